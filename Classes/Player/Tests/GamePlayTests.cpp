@@ -138,11 +138,14 @@ constexpr const char* kToBattle = "100 began 0 284 160\n102 ended 0 284 160\n"
 // 60 s of taps on the nearest walking monster, every 6 refreshes.
 constexpr int kTapsFrom = 600;
 constexpr int kTapsTo = kTapsFrom + 60 * 60;
-const std::vector<std::string> kTaps = {"VEXEL_TEST_TAPS=" + std::to_string(kTapsFrom) + "-" + std::to_string(kTapsTo)};
+const std::vector<std::string> kTaps = {"VEXEL_TEST_TAPS=" + std::to_string(kTapsFrom) + "-" +
+                                        std::to_string(kTapsTo)};
 // The status panel's leave button, then the dialog's OK.
-constexpr const char* kLeave = "900 began 0 535 21\n902 ended 0 535 21\n960 began 0 341 188\n962 ended 0 341 188\n";
+constexpr const char* kLeave =
+    "900 began 0 535 21\n902 ended 0 535 21\n960 began 0 341 188\n962 ended 0 341 188\n";
 // The title's upgrades button.
-constexpr const char* kToUpgrades = "100 began 0 284 160\n102 ended 0 284 160\n300 began 0 444 260\n302 ended 0 444 260\n";
+constexpr const char* kToUpgrades =
+    "100 began 0 284 160\n102 ended 0 284 160\n300 began 0 444 260\n302 ended 0 444 260\n";
 // The title's home buttons' faces.
 constexpr unsigned kTitleButtonPoints[][2] = {{248, 520}, {888, 520}};
 
@@ -283,8 +286,8 @@ TEST(GameLoss, WithoutATapTheBattleIsLostAndTheBackKeyReturnsToTheTitle)
 {
     TemporaryFolder home;
     const std::string tables = "VEXEL_TEST_TABLES=" VEXEL_GAME_TEST_TABLES;
-    const Play play = RunGame(home.Path(), 3600, std::string(kToBattle) + "3300 key down escape\n3302 key up escape\n",
-                              {tables});
+    const Play play = RunGame(
+        home.Path(), 3600, std::string(kToBattle) + "3300 key down escape\n3302 key up escape\n", {tables});
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     ASSERT_NE(Find(play, "tables "), nullptr) << play.run.output;
     EXPECT_EQ(Find(play, "kill "), nullptr) << Lines(play);

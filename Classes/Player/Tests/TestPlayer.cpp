@@ -12,9 +12,9 @@
 
 #include "Classes/Player/Player.h"
 #include "Classes/Vexel/AppController.h"
-#include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/NotificationCenter.h"
+#include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -94,8 +94,9 @@ void LogRotation(const char* name)
 int main(int argc, char** argv)
 {
     AddScriptingInternalCalls(kPacerCalls);
-    NotificationCenter::Default().AddObserver(kApplicationDidFinishLaunching, [](const Notification& notification)
-                                              { s_Controller = static_cast<AppController*>(const_cast<void*>(notification.object)); });
+    NotificationCenter::Default().AddObserver(
+        kApplicationDidFinishLaunching, [](const Notification& notification)
+        { s_Controller = static_cast<AppController*>(const_cast<void*>(notification.object)); });
     for (const char* name : {kVexelViewWillRotate, kVexelViewDidRotate})
         NotificationCenter::Default().AddObserver(name, [name](const Notification&) { LogRotation(name); });
     return RunPlayer(argc, argv);

@@ -21,9 +21,9 @@ namespace PlayerTests
     }
 }
 
-// One line per change of the game, "event <refresh> <what> ...": the director's state, spawns,
-// kills with the gold, waves, the boss, the dialog, the speed, the combo's fifties, one-shot
-// sounds, the upgrade list and saves. With VEXEL_TEST_TABLES=<folder> the tables there stand
+// Seeds the random numbers, then writes one line per change of the game, "event <refresh>
+// <what> ...": the director's state, spawns, kills with the gold, waves, the boss, the dialog,
+// the speed, the combo's fifties, one-shot sounds, the upgrade list and saves. With VEXEL_TEST_TABLES=<folder> the tables there stand
 // in for the game's. With VEXEL_TEST_TAPS="<from>-<to>" it also taps the walking monster nearest
 // the character every 6 refreshes between those refreshes, through the host's touch road.
 public class GameEventLog : MonoBehaviour
@@ -71,8 +71,12 @@ public class GameEventLog : MonoBehaviour
 
     static string Number(float value) { return value.ToString("0.###", CultureInfo.InvariantCulture); }
 
+    // The generator's seed for every run, so that the same input plays the same game.
+    const int Seed = 149;
+
     public void Awake()
     {
+        VexelEngine.Random.seed = Seed;
         if (!(SaveStore.Entries is LoggedEntries))
             SaveStore.Entries = new LoggedEntries(SaveStore.Entries);
         Action<AudioSource, AudioClip> play = PendingEngineCalls.PlayOneShot;
