@@ -44,6 +44,7 @@ public class GameEventLog : MonoBehaviour
     int m_TapFrom = -1;
     int m_TapTo = -1;
     int m_TapEnd = -1;
+    int m_NextTap;
 
     class LoggedEntries : ISaveEntries
     {
@@ -242,13 +243,19 @@ public class GameEventLog : MonoBehaviour
     void Tap(StageDirector director)
     {
         int refresh = PlayerTests.Native.Refresh();
-        if (refresh == m_TapEnd)
+        if (m_TapEnd >= 0 && refresh >= m_TapEnd)
         {
             PlayerTests.Native.Touch(3, 7, m_LastX, m_LastY);
             m_TapEnd = -1;
         }
-        if (m_TapFrom < 0 || refresh < m_TapFrom || refresh > m_TapTo || (refresh - m_TapFrom) % TapEvery != 0 ||
-            director.state != 1 || m_TapEnd >= 0)
+        // A frame can span more than one refresh: each tap is due at the first frame on or after
+        // its refresh.
+        if (m_TapFrom < 0 || refresh < m_TapFrom || refresh > m_TapTo || m_TapEnd >= 0)
+            return;
+        if (refresh < m_NextTap)
+            return;
+        m_NextTap = refresh + TapEvery - (refresh - m_TapFrom) % TapEvery;
+        if (director.state != 1)
             return;
         Camera main = Camera.main;
         if (main == null)
@@ -272,6 +279,7 @@ public class GameEventLog : MonoBehaviour
         Collider2D body = nearest.GetComponent<Collider2D>();
         Vector3 world = body != null ? body.bounds.center : nearest.transform.position;
         Vector3 pixel = main.WorldToScreenPoint(world);
+        // The landscape profile's scale: two pixels a point.
         float scale = 2.0f;
         m_LastX = pixel.x / scale;
         m_LastY = (Screen.height - pixel.y) / scale;
