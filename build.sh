@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the project on a Debian machine.
 #
-#   ./build.sh play [FLAGS]    install what is missing, build the player and the demo bundle
-#                              (Release), run the player on the bundle with the player's FLAGS
-#                              (--window-scale 0.5, --frames 300, --help ...): the player
-#                              chooses a window or headless and says which
+#   ./build.sh play [FLAGS]    install what is missing, build the player and the game bundle
+#                              (Release) and run the game as a 1136 x 640 landscape device: in
+#                              a window when a display answers (mouse as finger, Escape as the
+#                              back key), with the player's FLAGS (--window-scale 0.5 ...);
+#                              with --headless or no display, a committed input script plays
+#                              stage 1 (the opening, the stage select, 30 s of taps) for 2,400
+#                              frames, printing the log and writing the title's and the
+#                              battle's screenshots
 #   ./build.sh test            install, build and test every configuration: release, asan,
 #                              tsan, fuzz
 #   ./build.sh build [CONFIG]  install and build only
@@ -143,13 +147,32 @@ config=${2:-}
 case "$command" in
   play)
     install_packages
-    # The player depends on the demo bundle's data and scripts; tests and benchmarks wait.
+    # The player and the game's bundle; tests and benchmarks wait.
     build release VexelPlayer
-    # The game bundle too, for a run by hand (see README.md): it does not draw cleanly yet.
     build release VexelGameBundle
-    # The player tries the display and falls back to headless itself, saying why.
-    exec build/release/Classes/VexelPlayer --bundle build/release/Classes/DemoBundle \
-      --home build/release/Classes/DemoHome "${@:2}"
+    game=(build/release/Classes/VexelPlayer --bundle build/release/Classes/GameBundle
+          --home build/release/Classes/GameHome --device Classes/Player/Devices/Landscape1136x640.plist)
+    headless=
+    [ -z "${DISPLAY:-}" ] && headless=1
+    for flag in "${@:2}"; do if [ "$flag" = --headless ]; then headless=1; fi; done
+    if [ -z "$headless" ]; then
+      # The player opens the window, or falls back to headless itself if the display does
+      # not answer, saying why.
+      exec "${game[@]}" "${@:2}"
+    fi
+    # Headless: the committed input script plays stage 1 on the virtual clock, the title's
+    # screenshot from a short run first, then the battle's after frame 2,400.
+    shots=build/release/Classes/GameHome/Documents
+    # The script plays a new game: the saved progress of earlier runs goes first.
+    rm -f "$shots"/screenshot-*.png "$shots"/PlayerPreferences
+    "${game[@]}" --headless --frames 250 --screenshot-at 250 \
+      --input Classes/Player/Input/PlayStageOne.txt > /dev/null
+    rm -f "$shots"/PlayerPreferences
+    rest=()
+    for flag in "${@:2}"; do if [ "$flag" != --headless ]; then rest+=("$flag"); fi; done
+    "${game[@]}" --headless --frames 2400 --screenshot-at 2400 \
+      --input Classes/Player/Input/PlayStageOne.txt ${rest[@]+"${rest[@]}"}
+    echo "screenshots: the title $shots/screenshot-250.png, the battle $shots/screenshot-2400.png"
     ;;
   test)
     install_packages

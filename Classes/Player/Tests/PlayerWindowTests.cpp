@@ -20,6 +20,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "Classes/Player/Tests/TestPlayerWindow.h"
+
 namespace
 {
 std::vector<std::string> Flags(const TemporaryFolder& home, std::vector<std::string> more)
@@ -28,42 +30,6 @@ std::vector<std::string> Flags(const TemporaryFolder& home, std::vector<std::str
                                    "0.5",      "-batchmode"};
     flags.insert(flags.end(), more.begin(), more.end());
     return flags;
-}
-
-// The top-level window named "Vexel", or 0.
-Window FindPlayerWindow(Display* display)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i)
-    {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr)
-        {
-            if (std::string(name) == "Vexel")
-                found = children[i];
-            XFree(name);
-        }
-    }
-    XFree(children);
-    return found;
-}
-
-// Asks the window to close, as a window manager's close button does.
-void SendCloseRequest(Display* display, Window window)
-{
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XSync(display, False);
 }
 
 TEST(PlayerWindow, RunsItsFramesInAWindowOfTheProfilesSize)

@@ -11,8 +11,10 @@
 #include <cstdlib>
 
 #include "Classes/Player/Player.h"
+#include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/NotificationCenter.h"
+#include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -33,6 +35,9 @@ int32_t EnvironmentNumber(const char* name, int32_t fallback)
 }
 
 const ScriptingClassCalls kNative("PlayerTests.Native");
+
+// The application, from its launch notification: scripts hand it touches.
+AppController* s_Controller = nullptr;
 
 const ScriptingInternalCall kPacerCalls[] = {
     kNative.Call("Log",
@@ -60,6 +65,19 @@ const ScriptingInternalCall kPacerCalls[] = {
                  }),
     kNative.Call("RequestOrientation",
                  [](int32_t orientation) { GetScreenManager()->RequestOrientation(orientation); }),
+    // A touch as the host hands its own to the application, in points from the top-left.
+    kNative.Call("Touch",
+                 [](int32_t phase, int32_t finger, float x, float y)
+                 {
+                     if (s_Controller == nullptr || phase < 0 || phase > 4)
+                         return;
+                     HostTouch touch;
+                     touch.id = static_cast<uint64_t>(finger);
+                     touch.phase = static_cast<HostTouch::Phase>(phase);
+                     touch.x = x;
+                     touch.y = y;
+                     s_Controller->TouchesChanged({&touch, 1});
+                 }),
 };
 
 void LogRotation(const char* name)
@@ -76,6 +94,9 @@ void LogRotation(const char* name)
 int main(int argc, char** argv)
 {
     AddScriptingInternalCalls(kPacerCalls);
+    NotificationCenter::Default().AddObserver(
+        kApplicationDidFinishLaunching, [](const Notification& notification)
+        { s_Controller = static_cast<AppController*>(const_cast<void*>(notification.object)); });
     for (const char* name : {kVexelViewWillRotate, kVexelViewDidRotate})
         NotificationCenter::Default().AddObserver(name, [name](const Notification&) { LogRotation(name); });
     return RunPlayer(argc, argv);

@@ -21,10 +21,11 @@ struct PlayerRun
 };
 
 // Runs the test player with the flags and extra environment; once the console shows the third
-// frame, calls the action with the child's process id.
+// frame (or the given text), calls the action with the child's process id.
 inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
                                const std::vector<std::string>& environment = {},
-                               const std::function<void(pid_t)>& onThirdFrame = {})
+                               const std::function<void(pid_t)>& onThirdFrame = {},
+                               const std::string& actAfter = "Update 3 ")
 {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
@@ -50,7 +51,7 @@ inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
     for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof(buffer))) > 0;)
     {
         run.output.append(buffer, static_cast<size_t>(got));
-        if (!acted && run.output.find("Update 3 ") != std::string::npos)
+        if (!acted && run.output.find(actAfter) != std::string::npos)
         {
             onThirdFrame(child);
             acted = true;

@@ -1,0 +1,306 @@
+// The game played through in the headless player (the test player, on a copy of the game bundle
+// whose main scene carries an event log, Classes/Player/Tests/GameScripts/GameEventLog.cs): a
+// virtual 1/60 s clock, input scripts by display refresh, a temporary home. The log's
+// "event <refresh> ..." lines and the screenshots are what the tests read.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/Player/Tests/TestPlayerRun.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+
+namespace
+{
+constexpr unsigned kWidth = 1136;
+constexpr unsigned kHeight = 640;
+
+struct Event
+{
+    int refresh = 0;
+    std::string what;
+};
+
+struct Play
+{
+    PlayerRun run;
+    std::vector<Event> events;
+    std::vector<uint8_t> pixels;
+    std::string screenshotBytes;
+};
+
+std::vector<Event> EventsOf(const std::string& output)
+{
+    std::vector<Event> events;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("event ", 0) != 0)
+            continue;
+        const size_t space = line.find(' ', 6);
+        if (space == std::string::npos)
+            continue;
+        events.push_back({std::atoi(line.substr(6, space - 6).c_str()), line.substr(space + 1)});
+    }
+    return events;
+}
+
+// Runs the game for the frames in the home, the input script's text (if any) and the extra
+// environment; the screenshot after the last frame.
+Play RunGame(const std::string& home, int frames, const std::string& input,
+             const std::vector<std::string>& environment = {})
+{
+    const std::string count = std::to_string(frames);
+    std::vector<std::string> flags = {"--headless", "--bundle", VEXEL_GAME_PLAY_BUNDLE, "--home",
+                                      home,         "--device", VEXEL_GAME_DEVICE,      "-batchmode",
+                                      "--frames",   count,      "--screenshot-at",      count};
+    const std::string inputPath = home + "/input.txt";
+    if (!input.empty())
+    {
+        std::ofstream(inputPath) << input;
+        flags.insert(flags.end(), {"--input", inputPath});
+    }
+    Play play;
+    play.run = RunTestPlayer(flags, environment);
+    play.events = EventsOf(play.run.output);
+    const std::string path = home + "/Documents/screenshot-" + count + ".png";
+    std::ifstream file(path, std::ios::binary);
+    play.screenshotBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()))
+    {
+        image.format = PNG_FORMAT_RGBA;
+        play.pixels.resize(PNG_IMAGE_SIZE(image));
+        if (image.width != kWidth || image.height != kHeight ||
+            !png_image_finish_read(&image, nullptr, play.pixels.data(), 0, nullptr))
+            play.pixels.clear();
+    }
+    return play;
+}
+
+// The first event from the refresh on that starts with the text; null when there is none.
+const Event* Find(const Play& play, const std::string& start, int from = 0)
+{
+    for (const Event& event : play.events)
+        if (event.refresh >= from && event.what.rfind(start, 0) == 0)
+            return &event;
+    return nullptr;
+}
+
+std::vector<const Event*> All(const Play& play, const std::string& start)
+{
+    std::vector<const Event*> found;
+    for (const Event& event : play.events)
+        if (event.what.rfind(start, 0) == 0)
+            found.push_back(&event);
+    return found;
+}
+
+// The whitespace-separated words of an event.
+std::vector<std::string> Words(const Event& event)
+{
+    std::vector<std::string> words;
+    std::istringstream in(event.what);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::string Lines(const Play& play)
+{
+    std::string text;
+    for (const Event& event : play.events)
+        text += std::to_string(event.refresh) + " " + event.what + "\n";
+    return text;
+}
+
+// The face of a button: the atlas's orange.
+bool IsButtonOrange(const Play& play, unsigned x, unsigned y)
+{
+    const uint8_t* p = &play.pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+    return p[0] > 200 && p[1] > 140 && p[1] < 210 && p[2] < 110;
+}
+
+// Input positions are in the device's points (half its pixels) from the top-left corner: the
+// opening screen tapped away, the stages button, then the stage select's entry 1 tapped twice
+// (the first marks it, the second starts it). The battle begins at about refresh 590.
+constexpr const char* kToBattle = "100 began 0 284 160\n102 ended 0 284 160\n"
+                                  "300 began 0 124 282\n302 ended 0 124 282\n"
+                                  "420 began 0 188 101\n422 ended 0 188 101\n"
+                                  "460 began 0 188 101\n462 ended 0 188 101\n";
+// 60 s of taps on the nearest walking monster, every 6 refreshes.
+constexpr int kTapsFrom = 600;
+constexpr int kTapsTo = kTapsFrom + 60 * 60;
+const std::vector<std::string> kTaps = {"VEXEL_TEST_TAPS=" + std::to_string(kTapsFrom) + "-" +
+                                        std::to_string(kTapsTo)};
+// The status panel's leave button, then the dialog's OK.
+constexpr const char* kLeave =
+    "900 began 0 535 21\n902 ended 0 535 21\n960 began 0 341 188\n962 ended 0 341 188\n";
+// The title's upgrades button.
+constexpr const char* kToUpgrades =
+    "100 began 0 284 160\n102 ended 0 284 160\n300 began 0 444 260\n302 ended 0 444 260\n";
+// The title's home buttons' faces.
+constexpr unsigned kTitleButtonPoints[][2] = {{248, 520}, {888, 520}};
+
+class GameBattle : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Home = new TemporaryFolder;
+        s_Battle = new Play(RunGame(s_Home->Path(), kTapsTo, kToBattle, kTaps));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Battle;
+        delete s_Home;
+    }
+
+    static TemporaryFolder* s_Home;
+    static Play* s_Battle;
+};
+
+TemporaryFolder* GameBattle::s_Home = nullptr;
+Play* GameBattle::s_Battle = nullptr;
+
+// The stage starts from the stage select, the battle state follows, and a minute of taps on
+// the walking monsters kills them for gold, the kills shown as counted, the combo past 150
+// and the game sped up to 1.4.
+TEST_F(GameBattle, TapsOnTheMonstersKillThemForGoldAndRaiseTheCombo)
+{
+    const Play& play = *s_Battle;
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const Event* start = Find(play, "start state 0 ");
+    ASSERT_NE(start, nullptr) << play.run.output;
+    const Event* battle = Find(play, "state 0 -> 1");
+    ASSERT_NE(battle, nullptr) << Lines(play);
+    EXPECT_LT(battle->refresh, kTapsFrom + 30);
+    EXPECT_NE(Find(play, "sound stage"), nullptr);
+    EXPECT_NE(Find(play, "spawn kind "), nullptr);
+
+    const std::vector<const Event*> kills = All(play, "kill ");
+    ASSERT_FALSE(kills.empty()) << Lines(play);
+    for (const Event* kill : kills)
+    {
+        const std::vector<std::string> words = Words(*kill);
+        ASSERT_EQ(words.size(), 6u) << kill->what;
+        EXPECT_EQ(words[5], words[1]) << "kills shown at " << kill->refresh;
+    }
+    const std::vector<std::string> last = Words(*kills.back());
+    EXPECT_GT(std::atoi(last[1].c_str()), 10);
+    EXPECT_GT(std::atoll(last[3].c_str()), 0);
+
+    double combo = 0.0;
+    for (const Event* event : All(play, "combo "))
+        combo = std::max(combo, std::atof(event->what.c_str() + 6));
+    EXPECT_GT(combo, 150.0) << Lines(play);
+    const Event* speed = Find(play, "speed 1.4");
+    ASSERT_NE(speed, nullptr) << Lines(play);
+    EXPECT_GT(speed->refresh, battle->refresh);
+    ASSERT_FALSE(play.pixels.empty());
+}
+
+// The same input on the same build plays the same game: the virtual clock and the seeded
+// random numbers leave nothing to chance.
+TEST_F(GameBattle, TheSameInputPlaysTheSameGame)
+{
+    TemporaryFolder home;
+    const Play again = RunGame(home.Path(), kTapsTo, kToBattle, kTaps);
+    ASSERT_EQ(again.run.status, 0) << again.run.output;
+    EXPECT_EQ(Lines(again), Lines(*s_Battle));
+    EXPECT_FALSE(again.screenshotBytes.empty());
+    EXPECT_TRUE(again.screenshotBytes == s_Battle->screenshotBytes);
+}
+
+// Leaving by the status panel's button and the dialog's OK: the title again, the progress
+// saved with the battle's gold.
+class GameLeave : public ::testing::Test
+{
+protected:
+    TemporaryFolder m_Home;
+};
+
+TEST_F(GameLeave, TheStatusPanelAndTheDialogReturnToTheTitleAndSave)
+{
+    const Play play = RunGame(m_Home.Path(), 1300, std::string(kToBattle) + kLeave, kTaps);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const Event* dialog = Find(play, "dialog action 1");
+    ASSERT_NE(dialog, nullptr) << Lines(play);
+    EXPECT_GE(dialog->refresh, 900);
+    EXPECT_NE(Find(play, "dialog closed", dialog->refresh), nullptr);
+    const Event* saved = Find(play, "SaveProgress gold ", 962);
+    ASSERT_NE(saved, nullptr) << Lines(play);
+    EXPECT_GT(std::atoll(saved->what.c_str() + 18), 0);
+    ASSERT_FALSE(play.pixels.empty());
+    for (const auto& point : kTitleButtonPoints)
+        EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
+}
+
+// A second process on the same home starts where the first left, the upgrade list showing
+// the gold and the levels; an entry edited by hand resets to its default alone.
+TEST_F(GameLeave, TheNextProcessShowsTheSavedProgressAndAnEditedEntryResetsAlone)
+{
+    const Play first = RunGame(m_Home.Path(), 1300, std::string(kToBattle) + kLeave, kTaps);
+    const std::vector<const Event*> saves = All(first, "SaveProgress gold ");
+    ASSERT_FALSE(saves.empty()) << Lines(first);
+    const std::string gold = saves.back()->what.substr(18);
+    ASSERT_NE(gold, "0");
+
+    const Play second = RunGame(m_Home.Path(), 500, kToUpgrades);
+    ASSERT_EQ(second.run.status, 0) << second.run.output;
+    const Event* start = Find(second, "start ");
+    ASSERT_NE(start, nullptr) << second.run.output;
+    EXPECT_EQ(start->what, "start state 0 gold " + gold + " levels 1 1 1 stages 1 stage 1 wave 1");
+    const Event* upgrades = Find(second, "upgrades ");
+    ASSERT_NE(upgrades, nullptr) << Lines(second);
+    EXPECT_EQ(upgrades->what, "upgrades Lv.1 levels 1 1 1 gold " + gold);
+
+    // The gold's entry edited, its check left as it was.
+    const std::string preferences = m_Home.Path() + "/Documents/PlayerPreferences";
+    std::ifstream in(preferences);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string entry = "s progress.gold " + gold + "\n";
+    const size_t at = text.find(entry);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, entry.size(), "s progress.gold 999999\n");
+    std::ofstream(preferences) << text;
+
+    const Play third = RunGame(m_Home.Path(), 60, "");
+    const Event* reset = Find(third, "start ");
+    ASSERT_NE(reset, nullptr) << third.run.output;
+    EXPECT_EQ(reset->what, "start state 0 gold 0 levels 1 1 1 stages 1 stage 1 wave 1");
+}
+
+// The test tables' monsters are too strong to fall: without a tap they crowd the field until
+// the battle is lost, time stands still under the loss notice, and the back key goes to the
+// title.
+TEST(GameLoss, WithoutATapTheBattleIsLostAndTheBackKeyReturnsToTheTitle)
+{
+    TemporaryFolder home;
+    const std::string tables = "VEXEL_TEST_TABLES=" VEXEL_GAME_TEST_TABLES;
+    const Play play = RunGame(
+        home.Path(), 3600, std::string(kToBattle) + "3300 key down escape\n3302 key up escape\n", {tables});
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    ASSERT_NE(Find(play, "tables "), nullptr) << play.run.output;
+    EXPECT_EQ(Find(play, "kill "), nullptr) << Lines(play);
+    const Event* loss = Find(play, "dialog action 6");
+    ASSERT_NE(loss, nullptr) << Lines(play);
+    EXPECT_LT(loss->refresh, 3300);
+    const Event* still = Find(play, "timeScale 0", loss->refresh - 1);
+    ASSERT_NE(still, nullptr) << Lines(play);
+    EXPECT_LE(still->refresh, loss->refresh + 1);
+    EXPECT_NE(Find(play, "timeScale 1", 3300), nullptr) << Lines(play);
+    EXPECT_NE(Find(play, "SaveProgress gold ", 3300), nullptr) << Lines(play);
+    ASSERT_FALSE(play.pixels.empty());
+    for (const auto& point : kTitleButtonPoints)
+        EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
+}
+} // namespace
