@@ -676,9 +676,18 @@ uint32_t HandlePushOutputs(SubstanceHandle* handle, uint32_t flags, const uint32
         }
         if (index >= handle->outputIndex.size())
             return kSubstanceErrorNotFound;
-        if (std::find(handle->queuedOutputs.begin(), handle->queuedOutputs.end(), index) ==
+        if (std::find(handle->queuedOutputs.begin(), handle->queuedOutputs.end(), index) !=
             handle->queuedOutputs.end())
+            continue;
+        // The queue grows through the malloc callback, which may refuse.
+        try
+        {
             handle->queuedOutputs.push_back(index);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return kSubstanceErrorOutOfMemory;
+        }
     }
     return kSubstanceOK;
 }

@@ -21,9 +21,12 @@ const SubstanceKitFunctions& Kit()
 // Every block the kit takes through the callbacks, so that leaks and foreign frees show.
 std::map<void*, size_t> g_Blocks;
 int g_ForeignFrees = 0;
+bool g_RefuseMemory = false;
 
 void* CountingMalloc(size_t size, size_t alignment)
 {
+    if (g_RefuseMemory)
+        return nullptr;
     void* block = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
     g_Blocks[block] = size;
     return block;
@@ -79,6 +82,7 @@ protected:
     {
         g_Blocks.clear();
         g_ForeignFrees = 0;
+        g_RefuseMemory = false;
         g_Completed.clear();
         g_RaiseCalls = 0;
         g_ImagePixels.clear();
@@ -294,6 +298,27 @@ TEST_F(SubstanceKitTest, BadPackagesAndArgumentsAreRefused)
     EXPECT_NE(Kit().handlePushSetInput(m_Handle, 0, 2, kSubstanceInputInt, &value), 0u);
     SubstanceContext* bad = nullptr;
     EXPECT_NE(Kit().contextInit(&bad, nullptr, 0x10002, 0), 0u);
+}
+
+TEST_F(SubstanceKitTest, RefusedMemoryIsAnErrorCodeNotACrash)
+{
+    SubstanceHandle* handle = nullptr;
+    g_RefuseMemory = true;
+    EXPECT_EQ(Kit().handleInit(&handle, m_Context, kNoiseGraph, sizeof(kNoiseGraph) - 1, nullptr),
+              kSubstanceErrorOutOfMemory);
+    EXPECT_EQ(handle, nullptr);
+
+    g_RefuseMemory = false;
+    Open(kNoiseGraph);
+    g_RefuseMemory = true;
+    const uint32_t uid = 0x21;
+    EXPECT_EQ(Kit().handlePushOutputs(m_Handle, kSubstanceOutputsByUID, &uid, 1), kSubstanceErrorOutOfMemory);
+    g_RefuseMemory = false;
+    ASSERT_EQ(Kit().handlePushOutputs(m_Handle, kSubstanceOutputsByUID, &uid, 1), 0u);
+    g_RefuseMemory = true;
+    EXPECT_EQ(Kit().handleStart(m_Handle, 0), kSubstanceErrorOutOfMemory);
+    EXPECT_TRUE(g_Completed.empty());
+    g_RefuseMemory = false;
 }
 
 TEST_F(SubstanceKitTest, HandleNeedsTheMemoryCallbacks)
