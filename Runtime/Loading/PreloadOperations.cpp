@@ -76,6 +76,9 @@ void PreloadLevelOperation::SelectLevelObjects(dynamic_array<int32_t>& localIDs)
 
 void PreloadLevelOperation::Perform()
 {
+    const ProceduralLoadingHooks& procedural = HookSlot<ProceduralLoadingHooks>::Get();
+    if (procedural.beginLoad != nullptr)
+        procedural.beginLoad();
     PersistentManager& manager = GetPersistentManager();
     if (!m_AssetPath.empty())
     {
@@ -109,6 +112,8 @@ void PreloadLevelOperation::Perform()
     if (m_LevelPath.empty())
     {
         manager.AllowIntegrationAndWait();
+        if (procedural.waitForLoad != nullptr)
+            procedural.waitForLoad(&progress);
         MarkDone();
         return;
     }
@@ -123,6 +128,8 @@ void PreloadLevelOperation::Perform()
                                            static_cast<int32_t>(levelLocalIDs.size()), true, &progress);
         manager.ExtractThreadLoadedObjects(m_AwakeQueue);
     }
+    if (procedural.waitForLoad != nullptr)
+        procedural.waitForLoad(&progress);
     SetProgress(kLoadedLevelProgress);
 }
 

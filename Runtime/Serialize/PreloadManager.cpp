@@ -180,6 +180,10 @@ void RunPendingTextureUploads()
 void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
 {
     RunPendingTextureUploads();
+    const ProceduralLoadingHooks& procedural = HookSlot<ProceduralLoadingHooks>::Get();
+    if (procedural.update != nullptr && procedural.isProcessingDone != nullptr &&
+        !procedural.isProcessingDone())
+        procedural.update(stopping);
     // The sleep hands the processor to the loading thread once a frame.
     Thread::Sleep(kStepSleepSeconds);
 

@@ -44,6 +44,22 @@ struct PendingTextureUploadHooks
 // Runs the pending texture uploads when their entry is filled.
 void RunPendingTextureUploads();
 
+// The procedural-texture system's part in loading: each level operation raises its load
+// counter first and waits for the materials it loaded to be generated, and every loading
+// step advances the system while that generation is under way. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the procedural textures
+// (Runtime/Graphics/Textures/Substance/), installed while the system exists. Empty entries
+// do nothing. beginLoad and waitForLoad run on the loading thread, the others on the main
+// thread.
+struct LoadProgress;
+struct ProceduralLoadingHooks
+{
+    void (*beginLoad)() = nullptr;
+    void (*waitForLoad)(LoadProgress* progress) = nullptr;
+    bool (*isProcessingDone)() = nullptr;
+    void (*update)(bool stopping) = nullptr;
+};
+
 // How the loading thread joins the managed runtime: script assets and script behaviours are
 // read on it, so it attaches itself for its whole loop. A hook table
 // (Runtime/Core/Interfaces/HookSlot.h). Owner: the scripting runtime (Runtime/Mono/

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,60 @@ TEST_F(LevelLoadTest, LevelObjectsGetPreallocatedInstanceIDs)
     EXPECT_EQ(idOfClass[ClassID::Texture2D], start + 10);
     for (const auto& [classID, instanceID] : idOfClass)
         EXPECT_TRUE(IsLive(instanceID)) << classID;
+}
+
+// What the procedural-texture system was asked during a load: one record per call, and the
+// progress total seen by the wait.
+struct ProceduralCalls
+{
+    std::mutex mutex;
+    std::vector<std::string> calls;
+    float waitTotal = -1.0f;
+    std::atomic<int> pendingSteps{0};
+} g_Procedural;
+
+ProceduralLoadingHooks RecordingProceduralHooks()
+{
+    ProceduralLoadingHooks hooks;
+    hooks.beginLoad = []
+    {
+        std::lock_guard<std::mutex> lock(g_Procedural.mutex);
+        g_Procedural.calls.push_back("begin");
+    };
+    hooks.waitForLoad = [](LoadProgress* progress)
+    {
+        std::lock_guard<std::mutex> lock(g_Procedural.mutex);
+        g_Procedural.calls.push_back("wait");
+        g_Procedural.waitTotal = progress != nullptr ? progress->total : -2.0f;
+    };
+    hooks.isProcessingDone = [] { return g_Procedural.pendingSteps.load() == 0; };
+    hooks.update = [](bool stopping)
+    {
+        --g_Procedural.pendingSteps;
+        std::lock_guard<std::mutex> lock(g_Procedural.mutex);
+        g_Procedural.calls.push_back(stopping ? "update stopping" : "update");
+    };
+    return hooks;
+}
+
+TEST_F(LevelLoadTest, ALevelLoadRaisesTheProceduralLoadCounterFirstAndWaitsWithItsProgress)
+{
+    g_Procedural.calls.clear();
+    g_Procedural.pendingSteps = 2;
+    ScopedHookOverride<ProceduralLoadingHooks> procedural{RecordingProceduralHooks()};
+    auto& operation = Keep(PreloadLevelOperation::Create(m_Level, m_Shared, 0, kLoadSingleLevel, false));
+    ASSERT_TRUE(FramesUntil([&] { return operation.IsDone(); }));
+    std::lock_guard<std::mutex> lock(g_Procedural.mutex);
+    // Two steps while generation was under way, then none; begin before the wait.
+    std::vector<std::string> order;
+    for (const std::string& call : g_Procedural.calls)
+        if (call != "update")
+            order.push_back(call);
+    EXPECT_EQ(order, (std::vector<std::string>{"begin", "wait"}));
+    EXPECT_EQ(std::count(g_Procedural.calls.begin(), g_Procedural.calls.end(), "update"), 2);
+    // The wait sees the whole load's total: preloads 2 and 3, the shared file's 4 objects and
+    // the level's 4 selected ones (never its global manager).
+    EXPECT_EQ(g_Procedural.waitTotal, 10.0f);
 }
 
 TEST_F(LevelLoadTest, AMustCompleteLoadFinishesWithinTheNextUpdate)
