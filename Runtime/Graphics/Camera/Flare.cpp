@@ -155,8 +155,10 @@ void Flare::DrawElements(const Vector3f& p, float brightness, const ColorRGBAf& 
         return;
     const uint32_t vertexCount = static_cast<uint32_t>(m_Elements.size()) * 4;
     DynamicVBO& vbo = device->GetDynamicVBO();
+    // The devices write both pointers, indices or not.
     void* vertices = nullptr;
-    if (!vbo.AcquireChunk(kFlareChannels, vertexCount, 0, kDrawQuads, &vertices, nullptr) ||
+    void* indices = nullptr;
+    if (!vbo.AcquireChunk(kFlareChannels, vertexCount, 0, kDrawQuads, &vertices, &indices) ||
         vertices == nullptr)
         return;
     FillVertices(p, brightness, slotColor, static_cast<FlareVertex*>(vertices));
