@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
@@ -13,7 +12,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/FlareManager.h"
-#include "Runtime/Graphics/Camera/LightHaloFlareHooks.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 
@@ -45,30 +43,6 @@ void HandleLensFlareTransformChanged(Object* receiver, int32_t, MessageData&)
         flare.PushToManager();
 }
 
-int32_t AddManagedFlare()
-{
-    FlareManager* manager = GetFlareManager();
-    return manager != nullptr ? manager->AddFlare() : -1;
-}
-
-void UpdateManagedFlare(int32_t slot, int32_t flare, const Vector3f& position, bool directional,
-                        float brightness, const ColorRGBAf& color, float fadeSpeed, uint32_t layerMask,
-                        uint32_t ignoreLayers)
-{
-    if (FlareManager* manager = GetFlareManager())
-        manager->UpdateFlare(slot, flare, position, directional, brightness, color, fadeSpeed, layerMask,
-                             ignoreLayers);
-}
-
-void DeleteManagedFlare(int32_t slot)
-{
-    if (FlareManager* manager = GetFlareManager())
-        manager->DeleteFlare(slot);
-}
-
-// The halo entries stay empty: lights keep their halos in the level's halo manager directly.
-constexpr LightHaloFlareHooks kLightFlareHooks{
-    .addFlare = &AddManagedFlare, .updateFlare = &UpdateManagedFlare, .deleteFlare = &DeleteManagedFlare};
 } // namespace
 
 void Flare::Reset()
@@ -277,5 +251,4 @@ void InstallFlareClasses()
     lensFlare.init = &LensFlare::InitializeClass;
     InstallClassImplementation(ClassID::LensFlare, lensFlare);
     InstallClassImplementation(ClassID::FlareLayer, LabelConstructedClass<FlareLayer>());
-    HookSlot<LightHaloFlareHooks>::Install(kLightFlareHooks);
 }

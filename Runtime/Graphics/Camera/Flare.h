@@ -194,6 +194,5 @@ template <class TransferFunction> void FlareLayer::Transfer(TransferFunction& tr
     Behaviour::Transfer(transfer);
 }
 
-// Installs the flare, lens flare and flare layer classes, and the lights' flare entries of
-// LightHaloFlareHooks.
+// Installs the flare, lens flare and flare layer classes.
 void InstallFlareClasses();
