@@ -9,9 +9,21 @@
 
 namespace
 {
+// Every ray hits something.
+class BlockingRaycast final : public IRaycast
+{
+public:
+    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t,
+                              bool) override
+    {
+        return 0;
+    }
+    bool Raycast(const Ray&, float, int32_t, RaycastHitRecord&) override { return true; }
+};
+
 // A lens flare half a unit right of the view centre (48, 32), one white cell of half size
 // 0.5 tinted by its colour, added over black where it is; the other side stays black. A
-// camera without a flare layer draws none.
+// camera without a flare layer draws none, nor one whose view of the flare is blocked.
 TEST_F(EffectsTest, ALensFlareAddsItsColourOverTheCameraWithAFlareLayer)
 {
     ASSERT_NE(UseBuiltinShader("Internal-Flare.shader", "Hidden/Internal-Flare"), nullptr);
@@ -42,6 +54,13 @@ TEST_F(EffectsTest, ALensFlareAddsItsColourOverTheCameraWithAFlareLayer)
     Render();
     ExpectColor(Pixel(48, 32), {204, 102, 51});
     ExpectColor(Pixel(16, 32), {0, 0, 0});
+
+    // Occluded: it fades out at once at this speed.
+    BlockingRaycast blocking;
+    SetIRaycast(&blocking);
+    Render();
+    SetIRaycast(nullptr);
+    ExpectColor(Pixel(48, 32), {0, 0, 0});
 
     DestroyObjectChecked(&layer);
     DestroyObjectChecked(&lensFlare);
