@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CameraGUILayerHooks.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/FlareManager.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
@@ -66,6 +67,11 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
         return;
     if (((renderFlags & kRenderFlagOnDemand) != 0 || GetEnabled()) && results.replacementShader == 0)
     {
+        const auto* flareLayer =
+            static_cast<const Behaviour*>(GetGameObject().QueryComponentDerivedFrom(ClassID::FlareLayer));
+        if (FlareManager* flares = GetFlareManager();
+            flares != nullptr && flareLayer != nullptr && flareLayer->GetEnabled())
+            flares->RenderFlares(*this);
         manager.InvokeOnRenderObjectCallbacks();
         if (!IsAlive(*this, id))
             return;

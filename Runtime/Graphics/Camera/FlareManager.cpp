@@ -6,13 +6,24 @@
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/Flare.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Player/TimeManager.h"
 
 namespace
 {
 constexpr float kDirectionalRayLength = 10000.0f;
 constexpr float kCentreEpsilon = 0.00001f;
+
+constexpr uint32_t kFlareMaterialHideFlags = 13;
 
 FlareManager* g_FlareManager = nullptr;
 
@@ -196,4 +207,72 @@ Vector2f FlareDirectionToCentre(float x, float y)
         return Vector2f(1.0f, 0.0f);
     const float length = std::sqrt(squared);
     return Vector2f(x / length, y / length);
+}
+
+Material* GetFlareMaterial()
+{
+    static int32_t materialID = 0;
+    if (Object* existing = InstanceIDToObject(materialID))
+        return static_cast<Material*>(existing);
+    const ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Flare") : nullptr;
+    if (shader == nullptr)
+        return nullptr;
+    Material* material = Material::CreateMaterial(shader, kFlareMaterialHideFlags);
+    materialID = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+Vector3f FlareViewPosition(const FlareEntry& entry, const Matrix4x4f& worldToCamera, float nearClip)
+{
+    if (!entry.directional)
+        return worldToCamera.MultiplyPoint3(entry.position);
+    return -worldToCamera.MultiplyVector3(entry.position * (2.0f * nearClip));
+}
+
+void FlareManager::RenderFlares(const Camera& camera)
+{
+    Material* material = GetFlareMaterial();
+    GfxDevice* device = GetGfxDevice();
+    if (material == nullptr || material->GetShader() == nullptr || device == nullptr)
+        return;
+    const auto* time = static_cast<const TimeManager*>(GetManagerPtrFromContext(kTimeManagerIndex));
+    UpdateVisibility(camera, IsPlayerRunning() && time != nullptr ? time->GetDeltaTime() : 1.0f);
+    const auto found = m_CameraBrightness.find(camera.GetInstanceID());
+    if (found == m_CameraBrightness.end())
+        return;
+    const dynamic_array<float>& values = found->second;
+    const Matrix4x4f savedView = device->GetViewMatrix();
+    const Matrix4x4f savedWorld = device->GetWorldMatrix();
+    device->SetViewMatrix(Matrix4x4f::identity);
+    device->SetWorldMatrix(Matrix4x4f::identity);
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    FastPropertyName flareTexture;
+    flareTexture.Init("_FlareTexture");
+    int32_t appliedTexture = 0;
+    const VertexChannelMap* channels = nullptr;
+    for (size_t slot = 0; slot < m_Entries.size(); ++slot)
+    {
+        const FlareEntry& entry = m_Entries[slot];
+        if (!entry.used || values[slot] <= 0.0f)
+            continue;
+        auto* flare = dynamic_cast<Flare*>(InstanceIDToObject(entry.flare));
+        if (flare == nullptr)
+            continue;
+        auto* texture = dynamic_cast<TexEnvTexture*>(InstanceIDToObject(flare->GetTexture()));
+        if (texture == nullptr)
+            continue;
+        if (flare->GetTexture() != appliedTexture || channels == nullptr)
+        {
+            if (ShaderKit::PropertySheet* sheet = ShaderKit::GetGlobalPropertySheet())
+                sheet->SetTextureWithPlacement(flareTexture, texture, 1.0f, 1.0f, 0.0f, 0.0f);
+            channels = material->SetPass(0);
+            appliedTexture = flare->GetTexture();
+        }
+        if (channels != nullptr)
+            flare->DrawElements(FlareViewPosition(entry, worldToCamera, camera.GetNear()),
+                                values[slot] * entry.brightness, entry.color, *channels);
+    }
+    device->SetViewMatrix(savedView);
+    device->SetWorldMatrix(savedWorld);
 }

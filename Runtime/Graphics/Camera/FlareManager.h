@@ -10,11 +10,13 @@
 #include <map>
 
 #include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 
 class Camera;
+class Material;
 
 struct FlareEntry
 {
@@ -50,6 +52,11 @@ public:
     // Moves the camera's brightness of every slot it sees towards its visibility, by the
     // slot's fade speed times `timeStep` up and half that down.
     void UpdateVisibility(const Camera& camera, float timeStep);
+    // The camera's fade step (the frame's delta time while the player runs, else 1), then
+    // every used slot it sees with its flare over the picture, view matrix identity; the
+    // flare pass is applied again only when the texture changes. Nothing without the flare
+    // shader.
+    void RenderFlares(const Camera& camera);
     // -1 when the camera has no list or the slot is out of range.
     float GetCameraBrightness(int32_t cameraInstanceID, int32_t slot) const;
     const dynamic_array<FlareEntry>& GetEntries() const { return m_Entries; }
@@ -63,6 +70,11 @@ private:
 
 // Null outside start-up and shutdown.
 FlareManager* GetFlareManager();
+// The material of "Hidden/Internal-Flare", made once; null while the shader is missing.
+Material* GetFlareMaterial();
+// A slot's position in view space: a point through the camera's world-to-camera matrix, a
+// direction at twice the near plane in front of it.
+Vector3f FlareViewPosition(const FlareEntry& entry, const Matrix4x4f& worldToCamera, float nearClip);
 
 // One atlas cell of a flare texture: u from uA to uB, v (from the top) from vA to vB, inset by
 // the half texel (hx, hy) as the layout says.

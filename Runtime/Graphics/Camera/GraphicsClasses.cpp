@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/Flare.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Camera/Halo.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
@@ -138,6 +139,7 @@ void InstallGraphicsClasses()
     projector.init = &Projector::InitializeClass;
     InstallClassImplementation(ClassID::Projector, projector);
     InstallHaloClasses();
+    InstallFlareClasses();
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);

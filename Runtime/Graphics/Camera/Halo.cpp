@@ -184,9 +184,11 @@ void HaloManager::RenderHalos(const CullResults& results, const Matrix4x4f& worl
         return;
     const uint32_t considered = static_cast<uint32_t>(std::min<size_t>(m_Entries.size(), kMaxHalos));
     DynamicVBO& vbo = device->GetDynamicVBO();
+    // The devices write both pointers, indices or not.
     void* vertices = nullptr;
+    void* indices = nullptr;
     if (!vbo.AcquireChunk(kHaloChannels, considered * kVerticesPerHalo, 0, kDrawTriangleStrip, &vertices,
-                          nullptr) ||
+                          &indices) ||
         vertices == nullptr)
         return;
     const int32_t written = FillHaloVertices({m_Entries.data(), m_Entries.size()}, worldToCamera, cullingMask,

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/FlareManager.h"
 #include "Runtime/Graphics/Camera/Halo.h"
 #include "Runtime/Graphics/Camera/LightHaloFlareHooks.h"
 #include "Runtime/Graphics/Camera/LightManager.h"
@@ -421,10 +422,14 @@ void Light::UpdateFlare()
         RemoveFlare();
         return;
     }
+    // With the flare entries empty the process's flare manager keeps the slot.
     const LightHaloFlareHooks& hooks = HookSlot<LightHaloFlareHooks>::Get();
+    FlareManager* manager = hooks.addFlare == nullptr ? GetFlareManager() : nullptr;
     if (m_FlareSlot == -1)
-        m_FlareSlot = hooks.addFlare != nullptr ? hooks.addFlare() : -1;
-    if (m_FlareSlot == -1 || hooks.updateFlare == nullptr)
+        m_FlareSlot = hooks.addFlare != nullptr ? hooks.addFlare()
+                      : manager != nullptr      ? manager->AddFlare()
+                                                : -1;
+    if (m_FlareSlot == -1 || (hooks.updateFlare == nullptr && manager == nullptr))
         return;
     const GameObject& gameObject = GetGameObject();
     const Transform& transform = *gameObject.GetTransform();
@@ -434,8 +439,12 @@ void Light::UpdateFlare()
     const RenderSettings* settings = GetRenderSettings();
     const float strength = settings != nullptr ? settings->GetFlareStrength() : 0.0f;
     const float fadeSpeed = settings != nullptr ? settings->GetFlareFadeSpeed() : 0.0f;
-    hooks.updateFlare(m_FlareSlot, m_Flare.GetInstanceID(), position, directional, strength, m_EffectiveColor,
-                      fadeSpeed, LayerMaskOf(gameObject), kFlareIgnoreLayers);
+    if (hooks.updateFlare != nullptr)
+        hooks.updateFlare(m_FlareSlot, m_Flare.GetInstanceID(), position, directional, strength,
+                          m_EffectiveColor, fadeSpeed, LayerMaskOf(gameObject), kFlareIgnoreLayers);
+    else
+        manager->UpdateFlare(m_FlareSlot, m_Flare.GetInstanceID(), position, directional, strength,
+                             m_EffectiveColor, fadeSpeed, LayerMaskOf(gameObject), kFlareIgnoreLayers);
 }
 
 void Light::RemoveHalo()
@@ -462,6 +471,8 @@ void Light::RemoveFlare()
     const LightHaloFlareHooks& hooks = HookSlot<LightHaloFlareHooks>::Get();
     if (hooks.deleteFlare != nullptr)
         hooks.deleteFlare(m_FlareSlot);
+    else if (FlareManager* manager = hooks.addFlare == nullptr ? GetFlareManager() : nullptr)
+        manager->DeleteFlare(m_FlareSlot);
     m_FlareSlot = -1;
 }
 

@@ -2,11 +2,10 @@
 
 // What a light asks of the halo and flare managers: a halo handle and a flare slot of its
 // own, filled from the light and the render settings. A hook table
-// (Runtime/Core/Interfaces/HookSlot.h); its owner: the flare manager (not built yet) and
-// tests. Halos: with the halo entries empty the light calls the level's halo manager
-// (Runtime/Graphics/Camera/Halo.h) itself; a stand-in that fills them takes the light's halo
-// instead. An empty flare entry: no flare is made, so a light keeps flare slot -1 and nothing
-// is updated or removed. Main thread.
+// (Runtime/Core/Interfaces/HookSlot.h); its owner: tests, whose stand-ins take the light's
+// halo or flare. With the halo entries empty the light calls the level's halo manager
+// (Runtime/Graphics/Camera/Halo.h) itself; with the flare entries empty, the process's flare
+// manager (Runtime/Graphics/Camera/FlareManager.h). Main thread.
 
 #include <cstdint>
 
