@@ -64,6 +64,8 @@ struct ShadowCasterPart
     Material* material = nullptr;
 };
 
+static_assert(sizeof(void*) != 8 || (sizeof(ShadowCaster) == 32 && sizeof(ShadowCasterPart) == 24));
+
 void PrepareShadowCullData(const Camera& camera, const Vector3f& cameraPosition,
                            const ShadowReplacement& replacement,
                            const SceneCullingParameters& sceneCullParameters, ShadowCullData& data);

@@ -227,6 +227,18 @@ bool FitShadowMapToMemoryBudget(ShadowMapSize& size, int32_t format, bool cube, 
     return size.width >= 5 && size.height >= 5;
 }
 
+void GetSpotShadowClip(float range, float& nearClip, float& farClip)
+{
+    nearClip = 0.04f * range;
+    farClip = range;
+}
+
+void GetPointShadowClip(float range, float& nearClip, float& farClip)
+{
+    nearClip = std::min(0.01f, 0.01f * range);
+    farClip = 1.01f * range;
+}
+
 void GetCascadeGrid(int32_t cascadeCount, int32_t& columns, int32_t& rows)
 {
     columns = cascadeCount == 2 || cascadeCount == 4 ? 2 : 1;

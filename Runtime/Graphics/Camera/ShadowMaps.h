@@ -64,6 +64,12 @@ int32_t ChooseShadowMapFormat(int32_t lightType, const GraphicsCaps& caps);
 bool FitShadowMapToMemoryBudget(ShadowMapSize& size, int32_t format, bool cube, int64_t usedBytes,
                                 const GraphicsCaps& caps);
 
+// The clip distances of a light's shadow projection: a spot from 0.04 of its range to the
+// range; a point light's cube faces from 0.01 (less for a range below 1) to 1.01 ranges.
+void GetSpotShadowClip(float range, float& nearClip, float& farClip);
+void GetPointShadowClip(float range, float& nearClip, float& farClip);
+constexpr int32_t kPointShadowFaceCount = 6;
+
 // Columns and rows of the cascade tiles: 2 x 1 for two, 2 x 2 for four, else 1 x 1.
 void GetCascadeGrid(int32_t cascadeCount, int32_t& columns, int32_t& rows);
 // The pixel rectangle cascade c draws into; a single cascade keeps a one-pixel border.

@@ -157,6 +157,31 @@ TEST_F(ShadowMapsTest, MapSizesFollowTheViewAndTheDevice)
     EXPECT_EQ(CalculateShadowMapSize(Light::kPoint, 1024, 768, Rectf{0, 0, 1, 1}, 0, 1, caps).width, 256);
 }
 
+TEST(ShadowLightClip, SpotAndPointClipDistances)
+{
+    struct Case
+    {
+        float range;
+        float pointNear;
+        float pointFar;
+        float spotNear;
+    };
+    const Case cases[] = {
+        {0.5f, 0.005f, 0.505f, 0.02f}, {1.0f, 0.01f, 1.01f, 0.04f}, {10.0f, 0.01f, 10.1f, 0.4f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.range);
+        float nearClip = 0.0f;
+        float farClip = 0.0f;
+        GetPointShadowClip(c.range, nearClip, farClip);
+        EXPECT_FLOAT_EQ(nearClip, c.pointNear);
+        EXPECT_FLOAT_EQ(farClip, c.pointFar);
+        GetSpotShadowClip(c.range, nearClip, farClip);
+        EXPECT_FLOAT_EQ(nearClip, c.spotNear);
+        EXPECT_FLOAT_EQ(farClip, c.range);
+    }
+}
+
 TEST_F(ShadowMapsTest, FormatsByLightAndDevice)
 {
     struct Case
