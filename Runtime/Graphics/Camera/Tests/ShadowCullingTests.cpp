@@ -10,12 +10,16 @@
 
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/QualitySettings.h"
 
 namespace
@@ -446,5 +450,84 @@ TEST_F(ShadowCullingTest, LightmappedCastersAreDroppedWhenExcluded)
     baked.SetLightmapIndex(2);
     EXPECT_EQ(Casters(light, true), (std::vector<BaseRenderer*>{&plain}));
     EXPECT_EQ(Casters(light, false), (std::vector<BaseRenderer*>{&plain, &baked}));
+}
+
+class ShadowCasterCollectionTest : public ShadowCullingTest
+{
+protected:
+    // Shaders look their error shader up in the built-in resources (none here).
+    ShadowCasterCollectionTest() { CreateBuiltinResourceTables(); }
+    ~ShadowCasterCollectionTest() override
+    {
+        for (Object* object : m_Objects)
+            DeleteObject(object);
+        Shader::DestroyErrorShaderForm();
+        DestroyBuiltinResourceTables();
+    }
+    int32_t MakeMaterial(const std::string& subShaders)
+    {
+        Shader* shader =
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+        shader->SetScript(core::string(("Shader \"Object\" { " + subShaders + " }").c_str()));
+        m_Objects.push_back(shader);
+        Material* material = Material::CreateMaterial(shader, 0);
+        m_Objects.push_back(material);
+        return material->GetInstanceID();
+    }
+    void Collect(const Light& light)
+    {
+        const ShadowCullData& data = Cull();
+        lists.AllocateVisibleLists(results->sceneCullParameters.nodeSets);
+        CullShadowCastersForLight(light, data, false, lists.visibleLists);
+        CollectShadowCasters(light, data, lists.visibleLists, bounds, casters, parts);
+    }
+
+    std::vector<Object*> m_Objects;
+    CullResults lists;
+    MinMaxAABB bounds;
+    dynamic_array<ShadowCaster> casters{kMemTempAlloc};
+    dynamic_array<ShadowCasterPart> parts{kMemTempAlloc};
+};
+
+TEST_F(ShadowCasterCollectionTest, PartsAreTheSlotsWithAShadowCasterPass)
+{
+    const int32_t caster =
+        MakeMaterial("SubShader { Pass { } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } }");
+    const int32_t plain = MakeMaterial("SubShader { Pass { } }");
+    Light& light = AddLight(scene, Light::kDirectional);
+    TestRenderer& both = scene.AddRenderer("Both", Vector3f(0.0f, 0.0f, 20.0f));
+    both.materials = {plain, caster, 0, caster};
+    TestRenderer& none = scene.AddRenderer("None", Vector3f(0.0f, 1.0f, 20.0f));
+    none.materials = {plain};
+    // Behind the camera: casts into the view (light travels along +z) but is not in it.
+    TestRenderer& behind = scene.AddRenderer("Behind", Vector3f(0.0f, 0.0f, -20.0f));
+    behind.materials = {caster};
+    Collect(light);
+
+    ASSERT_EQ(casters.size(), 2u);
+    EXPECT_EQ(casters[0].node->renderer, &both);
+    EXPECT_EQ(casters[0].firstPart, 0);
+    EXPECT_EQ(casters[0].lastPart, 2);
+    EXPECT_EQ(casters[0].cascadeMask, 1u);
+    EXPECT_EQ(casters[1].node->renderer, &behind);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].subMeshIndex, 1);
+    EXPECT_EQ(parts[1].subMeshIndex, 3);
+    EXPECT_EQ(parts[0].material->GetInstanceID(), caster);
+    // Only the caster in the camera's view grows the bounds.
+    ExpectNear(bounds.m_Min, Vector3f(-0.5f, -0.5f, 19.5f));
+    ExpectNear(bounds.m_Max, Vector3f(0.5f, 0.5f, 20.5f));
+}
+
+TEST_F(ShadowCasterCollectionTest, ALocalLightLeavesTheBoundsEmpty)
+{
+    const int32_t caster =
+        MakeMaterial("SubShader { Pass { } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } }");
+    Light& light = AddLight(scene, Light::kPoint, Vector3f(0.0f, 0.0f, 18.0f));
+    TestRenderer& near = scene.AddRenderer("Near", Vector3f(0.0f, 0.0f, 20.0f));
+    near.materials = {caster};
+    Collect(light);
+    ASSERT_EQ(casters.size(), 1u);
+    EXPECT_TRUE(bounds.IsEmpty());
 }
 } // namespace
