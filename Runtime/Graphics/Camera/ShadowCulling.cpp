@@ -23,12 +23,12 @@
 
 namespace
 {
-constexpr float kMinimumAxisLength = 1e-5f;
+constexpr float kShadowMinimumAxisLength = 1e-5f;
 // A light closer than this to a frustum plane lies on it: the plane is kept but its edges
 // make no silhouette.
 constexpr float kOnPlaneDistance = 0.01f;
 constexpr float kMinimumCrossLength = 0.001f;
-constexpr float kMinimumW = 1e-7f;
+constexpr float kShadowMinimumW = 1e-7f;
 // The order in which the side planes meet: left, bottom, right, top.
 constexpr int32_t kSideCycle[4] = {kPlaneLeft, kPlaneBottom, kPlaneRight, kPlaneTop};
 
@@ -53,7 +53,7 @@ Vector3f ViewDirection(const Camera& camera)
 {
     const Vector3f axis = camera.GetCameraToWorldMatrix().GetAxisZ();
     const float length = Magnitude(axis);
-    return length > kMinimumAxisLength ? -(axis / length) : Vector3f::zero;
+    return length > kShadowMinimumAxisLength ? -(axis / length) : Vector3f::zero;
 }
 
 // The camera's projection built from its field of view or size, as if none was set by hand.
@@ -112,12 +112,12 @@ Vector3f ClipToWorldPoint(const Matrix4x4f& clipToWorld, const Vector3f& clip)
 {
     const Matrix4x4f& m = clipToWorld;
     const float w = m.Get(3, 0) * clip.x + m.Get(3, 1) * clip.y + m.Get(3, 2) * clip.z + m.Get(3, 3);
-    if (std::fabs(w) <= kMinimumW)
+    if (std::fabs(w) <= kShadowMinimumW)
         return Vector3f::zero;
     return m.MultiplyPoint3(clip) / w;
 }
 
-template <class T> T* Resolve(int32_t instanceID, int32_t classID)
+template <class T> T* ResolveShadowObject(int32_t instanceID, int32_t classID)
 {
     Object* object = InstanceIDToObject(instanceID);
     return object != nullptr && IsDerivedFromClassID(object->GetClassID(), classID) ? static_cast<T*>(object)
@@ -426,7 +426,7 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data,
                           dynamic_array<ShadowCasterPart>& parts)
 {
     const bool directional = light.GetType() == Light::kDirectional;
-    Shader* replacement = Resolve<Shader>(data.replacementShader, ClassID::Shader);
+    Shader* replacement = ResolveShadowObject<Shader>(data.replacementShader, ClassID::Shader);
     const SceneCullingParameters& scene = *data.sceneCullParameters;
     for (int32_t set = 0; set < kNodeSetCount; ++set)
     {
@@ -440,7 +440,8 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data,
             const BaseRenderer& renderer = *node.renderer;
             for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
             {
-                Material* material = Resolve<Material>(renderer.GetMaterial(slot), ClassID::Material);
+                Material* material =
+                    ResolveShadowObject<Material>(renderer.GetMaterial(slot), ClassID::Material);
                 if (material == nullptr)
                     continue;
                 Shader* materialShader = material->GetShader();

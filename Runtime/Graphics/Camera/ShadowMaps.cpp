@@ -26,7 +26,7 @@ int32_t NextPowerOfTwo(int32_t value)
     return result;
 }
 
-int32_t BuiltinIndex(const char* name)
+int32_t CascadeParamIndex(const char* name)
 {
     FastPropertyName property;
     property.Init(name);
@@ -45,12 +45,12 @@ struct CascadeParamIndices
 const CascadeParamIndices& CascadeParams()
 {
     static const CascadeParamIndices s_Indices{
-        {BuiltinIndex("_World2Shadow1"), BuiltinIndex("_World2Shadow2"), BuiltinIndex("_World2Shadow3")},
-        BuiltinIndex("_LightSplitsNear"),
-        BuiltinIndex("_LightSplitsFar"),
-        {BuiltinIndex("vexel_ShadowSplitSpheres0"), BuiltinIndex("vexel_ShadowSplitSpheres1"),
-         BuiltinIndex("vexel_ShadowSplitSpheres2"), BuiltinIndex("vexel_ShadowSplitSpheres3")},
-        BuiltinIndex("vexel_ShadowSplitSqRadii")};
+        {CascadeParamIndex("_World2Shadow1"), CascadeParamIndex("_World2Shadow2"), CascadeParamIndex("_World2Shadow3")},
+        CascadeParamIndex("_LightSplitsNear"),
+        CascadeParamIndex("_LightSplitsFar"),
+        {CascadeParamIndex("vexel_ShadowSplitSpheres0"), CascadeParamIndex("vexel_ShadowSplitSpheres1"),
+         CascadeParamIndex("vexel_ShadowSplitSpheres2"), CascadeParamIndex("vexel_ShadowSplitSpheres3")},
+        CascadeParamIndex("vexel_ShadowSplitSqRadii")};
     return s_Indices;
 }
 
