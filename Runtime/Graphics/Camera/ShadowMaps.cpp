@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Geometry/Intersection.h"
+#include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -45,7 +48,8 @@ struct CascadeParamIndices
 const CascadeParamIndices& CascadeParams()
 {
     static const CascadeParamIndices s_Indices{
-        {CascadeParamIndex("_World2Shadow1"), CascadeParamIndex("_World2Shadow2"), CascadeParamIndex("_World2Shadow3")},
+        {CascadeParamIndex("_World2Shadow1"), CascadeParamIndex("_World2Shadow2"),
+         CascadeParamIndex("_World2Shadow3")},
         CascadeParamIndex("_LightSplitsNear"),
         CascadeParamIndex("_LightSplitsFar"),
         {CascadeParamIndex("vexel_ShadowSplitSpheres0"), CascadeParamIndex("vexel_ShadowSplitSpheres1"),
@@ -237,6 +241,39 @@ void GetPointShadowClip(float range, float& nearClip, float& farClip)
 {
     nearClip = std::min(0.01f, 0.01f * range);
     farClip = 1.01f * range;
+}
+
+Matrix4x4f GetPointShadowFaceView(int32_t face, const Vector3f& position)
+{
+    struct FaceBasis
+    {
+        Vector3f forward;
+        Vector3f up;
+    };
+    static constexpr FaceBasis kFaces[kPointShadowFaceCount] = {
+        {{1, 0, 0}, {0, -1, 0}},  {{-1, 0, 0}, {0, -1, 0}}, {{0, 1, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {0, 0, -1}}, {{0, 0, 1}, {0, -1, 0}},  {{0, 0, -1}, {0, -1, 0}},
+    };
+    const FaceBasis& basis = kFaces[std::clamp(face, 0, kPointShadowFaceCount - 1)];
+    const Vector3f right = Cross(basis.forward, basis.up);
+    const Vector3f rows[3] = {right, basis.up, -basis.forward};
+    Matrix4x4f view = Matrix4x4f::identity;
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        view.Get(row, 0) = rows[row].x;
+        view.Get(row, 1) = rows[row].y;
+        view.Get(row, 2) = rows[row].z;
+        view.Get(row, 3) = -Dot(rows[row], position);
+    }
+    return view;
+}
+
+void MarkCastersForCubeFace(std::span<ShadowCaster> casters, const Matrix4x4f& faceWorldToClip)
+{
+    Plane planes[kPlaneCount];
+    ExtractProjectionPlanes(faceWorldToClip, planes);
+    for (ShadowCaster& caster : casters)
+        caster.cascadeMask = IntersectAABBPlaneArray(*caster.worldBounds, planes, 4) ? 1u : 0u;
 }
 
 void GetCascadeGrid(int32_t cascadeCount, int32_t& columns, int32_t& rows)

@@ -5,6 +5,7 @@
 // cascade shader values. Main thread.
 
 #include <cstdint>
+#include <span>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
 struct GraphicsCaps;
+struct ShadowCaster;
 struct QualitySetting;
 
 struct ShadowKeywords
@@ -69,6 +71,14 @@ bool FitShadowMapToMemoryBudget(ShadowMapSize& size, int32_t format, bool cube, 
 void GetSpotShadowClip(float range, float& nearClip, float& farClip);
 void GetPointShadowClip(float range, float& nearClip, float& farClip);
 constexpr int32_t kPointShadowFaceCount = 6;
+
+// The view of cube face 0 to 5 (+x, -x, +y, -y, +z, -z, looking out of the light at
+// position) in the device's cube-face convention: up is -y, except +z up for +y and -z up
+// for -y.
+Matrix4x4f GetPointShadowFaceView(int32_t face, const Vector3f& position);
+// Each caster's mask: 1 when its box passes the four side planes of the face's world-to-clip
+// matrix, else 0.
+void MarkCastersForCubeFace(std::span<ShadowCaster> casters, const Matrix4x4f& faceWorldToClip);
 
 // Columns and rows of the cascade tiles: 2 x 1 for two, 2 x 2 for four, else 1 x 1.
 void GetCascadeGrid(int32_t cascadeCount, int32_t& columns, int32_t& rows);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/Camera/ShadowMaps.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
@@ -180,6 +181,37 @@ TEST(ShadowLightClip, SpotAndPointClipDistances)
         EXPECT_FLOAT_EQ(nearClip, c.spotNear);
         EXPECT_FLOAT_EQ(farClip, c.range);
     }
+}
+
+TEST(ShadowCubeFaces, EachCasterGoesToTheFacesThatSeeIt)
+{
+    const Vector3f light(1.0f, 2.0f, 3.0f);
+    float nearClip = 0.0f;
+    float farClip = 0.0f;
+    GetPointShadowClip(10.0f, nearClip, farClip);
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, nearClip, farClip);
+    // Boxes 5 out along +x, -y and -z, and one straddling the +x / +z edge.
+    const AABB boxes[] = {AABB(light + Vector3f(5, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)),
+                          AABB(light + Vector3f(0, -5, 0), Vector3f(0.5f, 0.5f, 0.5f)),
+                          AABB(light + Vector3f(0, 0, -5), Vector3f(0.5f, 0.5f, 0.5f)),
+                          AABB(light + Vector3f(5, 0, 5), Vector3f(0.5f, 0.5f, 0.5f))};
+    ShadowCaster casters[4];
+    for (int32_t i = 0; i < 4; ++i)
+        casters[i].worldBounds = &boxes[i];
+    const uint32_t expected[kPointShadowFaceCount][4] = {
+        {1, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, 1, 0},
+    };
+    for (int32_t face = 0; face < kPointShadowFaceCount; ++face)
+    {
+        SCOPED_TRACE(face);
+        MarkCastersForCubeFace(casters, projection * GetPointShadowFaceView(face, light));
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(casters[i].cascadeMask, expected[face][i]) << i;
+    }
+    // The view looks along the face's axis: a point ahead lies at negative view z.
+    const Vector3f ahead = GetPointShadowFaceView(2, light).MultiplyPoint3(light + Vector3f(0, 4, 0));
+    EXPECT_NEAR(ahead.z, -4.0f, 1e-5f);
 }
 
 TEST_F(ShadowMapsTest, FormatsByLightAndDevice)
