@@ -276,6 +276,28 @@ void MarkCastersForCubeFace(std::span<ShadowCaster> casters, const Matrix4x4f& f
         caster.cascadeMask = IntersectAABBPlaneArray(*caster.worldBounds, planes, 4) ? 1u : 0u;
 }
 
+void AssignCastersToCascadeSpheres(std::span<ShadowCaster> casters, int32_t cascadeCount,
+                                   const Vector4f spheres[], const Vector3f& lightRight,
+                                   const Vector3f& lightUp)
+{
+    cascadeCount = std::clamp(cascadeCount, 1, kMaxShadowCascades);
+    for (ShadowCaster& caster : casters)
+    {
+        const AABB& bounds = *caster.worldBounds;
+        const float reach = Magnitude(bounds.m_Extent);
+        caster.cascadeMask = (1u << cascadeCount) - 1u;
+        for (int32_t c = 0; c < cascadeCount; ++c)
+        {
+            const Vector3f offset = bounds.m_Center - Vector3f(spheres[c].x, spheres[c].y, spheres[c].z);
+            const float across = Dot(offset, lightRight);
+            const float along = Dot(offset, lightUp);
+            const float limit = spheres[c].w + reach;
+            if (across * across + along * along > limit * limit)
+                caster.cascadeMask &= ~(1u << c);
+        }
+    }
+}
+
 void GetCascadeGrid(int32_t cascadeCount, int32_t& columns, int32_t& rows)
 {
     columns = cascadeCount == 2 || cascadeCount == 4 ? 2 : 1;

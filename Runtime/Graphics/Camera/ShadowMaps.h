@@ -80,6 +80,13 @@ Matrix4x4f GetPointShadowFaceView(int32_t face, const Vector3f& position);
 // matrix, else 0.
 void MarkCastersForCubeFace(std::span<ShadowCaster> casters, const Matrix4x4f& faceWorldToClip);
 
+// Stable fit: each caster starts in every cascade and leaves cascade c when, across the light
+// (along right and up), its box centre is farther from the cascade sphere's centre than the
+// sphere's radius plus the length of the box's extents. spheres: centre and radius.
+void AssignCastersToCascadeSpheres(std::span<ShadowCaster> casters, int32_t cascadeCount,
+                                   const Vector4f spheres[], const Vector3f& lightRight,
+                                   const Vector3f& lightUp);
+
 // Columns and rows of the cascade tiles: 2 x 1 for two, 2 x 2 for four, else 1 x 1.
 void GetCascadeGrid(int32_t cascadeCount, int32_t& columns, int32_t& rows);
 // The pixel rectangle cascade c draws into; a single cascade keeps a one-pixel border.

@@ -214,6 +214,23 @@ TEST(ShadowCubeFaces, EachCasterGoesToTheFacesThatSeeIt)
     EXPECT_NEAR(ahead.z, -4.0f, 1e-5f);
 }
 
+TEST(ShadowCascadeCasters, StableFitCastersGoToTheCascadesTheyOverlapAcrossTheLight)
+{
+    // A light looking down: right is +x, up is +z; height along the light never matters.
+    const Vector4f spheres[2] = {{0, 0, 0, 5}, {20, 0, 0, 10}};
+    const AABB boxes[] = {
+        AABB(Vector3f(3, 100, 0), Vector3f::zero), AABB(Vector3f(25, -50, 0), Vector3f::zero),
+        AABB(Vector3f(12, 0, 0), Vector3f::zero), AABB(Vector3f(7.5f, 0, 0), Vector3f(3, 0, 0)),
+        AABB(Vector3f(0, 0, 40), Vector3f::zero)};
+    const uint32_t expected[] = {1u, 2u, 2u, 3u, 0u};
+    ShadowCaster casters[5];
+    for (int32_t i = 0; i < 5; ++i)
+        casters[i].worldBounds = &boxes[i];
+    AssignCastersToCascadeSpheres(casters, 2, spheres, Vector3f(1, 0, 0), Vector3f(0, 0, 1));
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(casters[i].cascadeMask, expected[i]) << i;
+}
+
 TEST_F(ShadowMapsTest, FormatsByLightAndDevice)
 {
     struct Case
