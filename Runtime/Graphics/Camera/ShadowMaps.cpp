@@ -318,6 +318,32 @@ RectInt GetCascadeViewport(int32_t cascade, int32_t cascadeCount, int32_t width,
     return RectInt{column * tileWidth, row * tileHeight, tileWidth, tileHeight};
 }
 
+Matrix4x4f GetShadowBiasMatrix()
+{
+    Matrix4x4f bias = Matrix4x4f::identity;
+    for (int32_t axis = 0; axis < 3; ++axis)
+    {
+        bias.Get(axis, axis) = 0.5f;
+        bias.Get(axis, 3) = 0.5f;
+    }
+    return bias;
+}
+
+Matrix4x4f GetCascadeTileMatrix(int32_t cascade, int32_t cascadeCount)
+{
+    int32_t columns = 1;
+    int32_t rows = 1;
+    GetCascadeGrid(cascadeCount, columns, rows);
+    const int32_t column = cascade % columns;
+    const int32_t row = (cascade / columns) % rows;
+    Matrix4x4f tile = Matrix4x4f::identity;
+    tile.Get(0, 0) = 1.0f / static_cast<float>(columns);
+    tile.Get(1, 1) = 1.0f / static_cast<float>(rows);
+    tile.Get(0, 3) = static_cast<float>(column) / static_cast<float>(columns);
+    tile.Get(1, 3) = static_cast<float>(row) / static_cast<float>(rows);
+    return tile;
+}
+
 uint32_t QuantizeShadowCasterDepth(float depth)
 {
     // NaN fails every comparison: it lands on 0 with the negative depths.

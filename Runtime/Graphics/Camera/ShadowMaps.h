@@ -92,6 +92,11 @@ void GetCascadeGrid(int32_t cascadeCount, int32_t& columns, int32_t& rows);
 // The pixel rectangle cascade c draws into; a single cascade keeps a one-pixel border.
 RectInt GetCascadeViewport(int32_t cascade, int32_t cascadeCount, int32_t width, int32_t height);
 
+// Clip space to texture space: scale by 0.5, then move by 0.5 on x, y and z.
+Matrix4x4f GetShadowBiasMatrix();
+// Texture space of the whole map to cascade c's tile of it.
+Matrix4x4f GetCascadeTileMatrix(int32_t cascade, int32_t cascadeCount);
+
 // Sort entry of one caster part: word 0 holds the batching identifier (bits 16-31), the
 // transform kind (bits 14-15) and the quantised depth (bits 0-13); word 1 the material's key.
 struct ShadowCasterSortKey

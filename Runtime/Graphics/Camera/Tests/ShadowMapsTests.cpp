@@ -231,6 +231,34 @@ TEST(ShadowCascadeCasters, StableFitCastersGoToTheCascadesTheyOverlapAcrossTheLi
         EXPECT_EQ(casters[i].cascadeMask, expected[i]) << i;
 }
 
+TEST(ShadowCascadeTiles, TexturePointsLandInTheirTile)
+{
+    // Clip (-1, -1, -1) and (1, 1, 1) are texture (0, 0, 0) and (1, 1, 1).
+    const Matrix4x4f bias = GetShadowBiasMatrix();
+    EXPECT_EQ(bias.MultiplyPoint3(Vector3f(-1, -1, -1)), Vector3f(0, 0, 0));
+    EXPECT_EQ(bias.MultiplyPoint3(Vector3f(1, 1, 1)), Vector3f(1, 1, 1));
+    struct Case
+    {
+        int32_t cascade;
+        int32_t count;
+        Vector3f low;
+        Vector3f high;
+    };
+    const Case cases[] = {
+        {0, 1, {0, 0, 0}, {1, 1, 1}},
+        {1, 2, {0.5f, 0, 0}, {1, 1, 1}},
+        {2, 4, {0, 0.5f, 0}, {0.5f, 1, 1}},
+        {3, 4, {0.5f, 0.5f, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.cascade << " of " << c.count);
+        const Matrix4x4f tile = GetCascadeTileMatrix(c.cascade, c.count);
+        EXPECT_EQ(tile.MultiplyPoint3(Vector3f(0, 0, 0)), c.low);
+        EXPECT_EQ(tile.MultiplyPoint3(Vector3f(1, 1, 1)), c.high);
+    }
+}
+
 TEST_F(ShadowMapsTest, FormatsByLightAndDevice)
 {
     struct Case
