@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Camera/Internal/CameraLightCulling.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/SceneCulling.h"
+#include "Runtime/Graphics/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
@@ -231,6 +232,13 @@ void Camera::CullWithParameters(const CameraCullingParameters& parameters, CullR
         results.replacementShader = m_ReplacementShader;
         results.replacementTag = ShaderKit::GetShaderTagID(m_ReplacementTag);
         results.hasTag = !m_ReplacementTag.empty();
+    }
+    if (results.sceneCullParameters.cullLights)
+    {
+        results.shadowCullData = ShadowCullData();
+        const ShadowReplacement replacement{results.replacementShader, results.replacementTag, results.hasTag};
+        PrepareShadowCullData(*this, GetPosition(), replacement, results.sceneCullParameters, results.shadowCullData);
+        results.hasShadowCullData = true;
     }
     CullScene(results.sceneCullParameters, results);
     results.isCulled = true;

@@ -24,6 +24,8 @@ void CullResults::Reset()
     replacementShader = 0;
     replacementTag = 0;
     hasTag = false;
+    shadowCullData = ShadowCullData();
+    hasShadowCullData = false;
     isCulled = false;
 }
 

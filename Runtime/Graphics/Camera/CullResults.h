@@ -12,6 +12,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Graphics/Camera/LightCulling.h"
+#include "Runtime/Graphics/Camera/ShadowCullData.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
 
 struct SceneNode;
@@ -145,6 +146,10 @@ struct CullResults
     int32_t replacementShader = 0;
     int32_t replacementTag = 0;
     bool hasTag = false;
+    // Prepared by a cull that culls lights; refers to sceneCullParameters.
+    ShadowCullData shadowCullData;
+    bool hasShadowCullData = false;
+    const ShadowCullData* GetShadowCullData() const { return hasShadowCullData ? &shadowCullData : nullptr; }
     // Set when culling completed.
     bool isCulled = false;
 };

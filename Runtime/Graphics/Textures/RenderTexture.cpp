@@ -327,6 +327,22 @@ int64_t RenderTexture::GetMemoryEstimate() const
     return SaturatingMultiply(SaturatingAdd(color, depth), m_AntiAliasing);
 }
 
+int64_t EstimateRenderTextureSize(int32_t width, int32_t height, int32_t depthFormat, int32_t format,
+                                  int32_t mipCount, int32_t dimension, int32_t antiAliasing)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const int64_t pixels = SaturatingMultiply(std::max(width, 0), std::max(height, 0));
+    const bool depthTextureOnly = (format == kRTFormatDepth && caps.hasNativeDepthTexture) ||
+                                  (format == kRTFormatShadowMap && caps.hasNativeShadowMap);
+    int64_t color = depthTextureOnly ? 0 : SaturatingMultiply(pixels, ColorBytesPerPixel(format));
+    if (dimension == kTexDimCube)
+        color = SaturatingMultiply(color, kCubeFaces);
+    if (caps.hasAutoMipMapGeneration && mipCount > 1)
+        color = SaturatingAdd(color, color / 3);
+    const int64_t depth = SaturatingMultiply(pixels, DepthBytesPerPixel(depthFormat));
+    return SaturatingMultiply(SaturatingAdd(color, depth), std::max(antiAliasing, 1));
+}
+
 int32_t RenderTexture::GetExtraMemoryBytes() const
 {
     return static_cast<int32_t>(std::min<int64_t>(GetMemoryEstimate(), std::numeric_limits<int32_t>::max()));

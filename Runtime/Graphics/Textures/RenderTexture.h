@@ -214,6 +214,13 @@ private:
     bool m_DepthSampledAsTexture = false;
 };
 
+// The bytes the device statistics would count for a render texture of that shape: colour
+// (none for a depth or shadow-map format the device samples natively; six faces for a cube;
+// a third more with more than one mip on a device that makes mips) plus the depth buffer
+// (depth format 0 none, 1 16-bit, 2 24-bit), times the anti-aliasing samples. Saturated.
+int64_t EstimateRenderTextureSize(int32_t width, int32_t height, int32_t depthFormat, int32_t format,
+                                  int32_t mipCount, int32_t dimension, int32_t antiAliasing);
+
 // The object of the instance ID when it is a render texture, else null.
 RenderTexture* ResolveRenderTexture(int32_t instanceID);
 // The device's default (7) and default HDR (9) formats for those codes (8-bit RGBA and
