@@ -11,4 +11,5 @@ void AddIMGUIScriptBindings()
     AddGUIUtilityInternalCalls();
     AddGUIClipInternalCalls();
     AddGUILayerInternalCalls();
+    AddGUIElementInternalCalls();
 }

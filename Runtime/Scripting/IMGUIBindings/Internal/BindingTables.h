@@ -9,3 +9,4 @@ void AddGUIInternalCalls();
 void AddGUIUtilityInternalCalls();
 void AddGUIClipInternalCalls();
 void AddGUILayerInternalCalls();
+void AddGUIElementInternalCalls();
