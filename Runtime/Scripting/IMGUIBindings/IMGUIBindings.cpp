@@ -12,4 +12,6 @@ void AddIMGUIScriptBindings()
     AddGUIClipInternalCalls();
     AddGUILayerInternalCalls();
     AddGUIElementInternalCalls();
+    AddGUILayoutUtilityInternalCalls();
+    AddGUISettingsInternalCalls();
 }

@@ -10,3 +10,5 @@ void AddGUIUtilityInternalCalls();
 void AddGUIClipInternalCalls();
 void AddGUILayerInternalCalls();
 void AddGUIElementInternalCalls();
+void AddGUILayoutUtilityInternalCalls();
+void AddGUISettingsInternalCalls();
