@@ -8,19 +8,27 @@
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Fonts/GUIText.h"
 #include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
@@ -162,5 +170,101 @@ TEST_F(GUIElementBindingTest, ScriptsMakeFontsAndReplaceTheirCharacterRecords)
         {"then lacks it", 0},
     };
     ExpectFixtureCases(cases, Results("FontRecords"));
+}
+// One script GUI callback's worth of state for an event of the type over (0, 0, 100, 100).
+class ScriptWindowTest : public GUIElementBindingTest
+{
+protected:
+    void SetUp() override
+    {
+        GUIElementBindingTest::SetUp();
+        CreateIMGUIState();
+        GetGUIPersistentState().hotControl = 0;
+    }
+    void TearDown() override
+    {
+        DestroyIMGUIState();
+        GUIElementBindingTest::TearDown();
+    }
+
+    ScriptingArrayPtr InPass(int32_t type, const char* method)
+    {
+        IMGUIState& state = *GetIMGUIState();
+        InputEvent event;
+        event.type = type;
+        state.SetCurrentEvent(event);
+        state.clip.BeginFrame(state.GetCurrentEvent());
+        state.clip.Push(state.GetCurrentEvent(), Rectf{0.0f, 0.0f, 100.0f, 100.0f}, Vector2f(0.0f, 0.0f),
+                        Vector2f(0.0f, 0.0f), false);
+        state.BeginOnGUI(list);
+        ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "WindowFixtures");
+        ScriptingArrayPtr results =
+            reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, "WindowFixtures", method, nullptr));
+        state.EndOnGUI();
+        state.clip.Pop(state.GetCurrentEvent());
+        state.clip.EndFrame(state.GetCurrentEvent());
+        return results;
+    }
+
+    static constexpr int32_t kLayout = 8;
+    ObjectGUIState list;
+};
+
+TEST_F(ScriptWindowTest, AScriptWindowPassRunsTheBodiesAndTheLayoutReadsTheirRectangles)
+{
+    LogCapture log;
+    const FixtureCase cases[] = {
+        {"first window's x", 10},
+        {"first window's height", 40},
+        {"no modal window", 0},
+        {"both bodies ran", 2},
+        {"each once", 1},
+        {"bounds x", 10},
+        {"bounds y", 5},
+        {"bounds width", 50},
+        {"bounds height", 55},
+        {"window rectangle", 20},
+        {"unknown window", 0},
+        {"the window not asked for is gone", 0},
+        {"moved", 0},
+    };
+    ExpectFixtureCases(cases, InPass(kLayout, "LayoutPass"));
+    EXPECT_EQ(log.Count("Dragwindow can only be called within a window callback"), 0)
+        << "the bodies drag from inside their window";
+}
+
+TEST_F(ScriptWindowTest, ASecondModalWindowIsRefusedAndUnfocusingUnderItDoesNothing)
+{
+    LogCapture log;
+    const FixtureCase cases[] = {{"modal shown", 1}, {"refused: the caller's rectangle", 7}};
+    ExpectFixtureCases(cases, InPass(kLayout, "ModalWindows"));
+    EXPECT_EQ(log.Count("You cannot show two modal windows at once"), 1);
+    ASSERT_NE(GetIMGUIState()->windowState, nullptr);
+    EXPECT_EQ(GetIMGUIState()->windowState->focusedWindowID, 3) << "the modal window keeps the focus";
+}
+
+TEST_F(ScriptWindowTest, DraggingOutsideAWindowIsReported)
+{
+    LogCapture log;
+    InPass(kLayout, "DragOutside");
+    EXPECT_EQ(log.Count("Dragwindow can only be called within a window callback"), 1);
+}
+
+TEST_F(ScriptWindowTest, SettingsSkinsAndTheTextFieldInputFlag)
+{
+    auto* input = static_cast<InputManager*>(
+        CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(input, nullptr);
+    SetManagerPtrInContext(kInputManagerIndex, input);
+    const FixtureCase cases[] = {
+        {"cursor flash speed", 2},
+        {"text-field input set", 1},
+        {"text-field input cleared", 0},
+        {"an empty skin slot", 1},
+    };
+    ExpectFixtureCases(cases, InPass(kLayout, "Settings"));
+    EXPECT_FALSE(input->GetTextFieldInput()) << "the script's last write reached the input manager";
+    SetManagerPtrInContext(kInputManagerIndex, nullptr);
+    DeleteObject(input);
 }
 } // namespace
