@@ -14,4 +14,5 @@ void AddIMGUIScriptBindings()
     AddGUIElementInternalCalls();
     AddGUILayoutUtilityInternalCalls();
     AddGUISettingsInternalCalls();
+    AddTextGeneratorInternalCalls();
 }

@@ -12,3 +12,4 @@ void AddGUILayerInternalCalls();
 void AddGUIElementInternalCalls();
 void AddGUILayoutUtilityInternalCalls();
 void AddGUISettingsInternalCalls();
+void AddTextGeneratorInternalCalls();

@@ -171,6 +171,46 @@ TEST_F(GUIElementBindingTest, ScriptsMakeFontsAndReplaceTheirCharacterRecords)
     };
     ExpectFixtureCases(cases, Results("FontRecords"));
 }
+TEST_F(GUIElementBindingTest, TheTextGeneratorFitsPlacesAndCopiesItsResult)
+{
+    const Bytes file = ReadDejaVuFile("DejaVuSans.ttf");
+    Font* font = LoadStoredFont(DynamicStoredFont(file, {"DejaVu Sans"}));
+    ASSERT_NE(font, nullptr);
+    const FixtureCase cases[] = {
+        {"mode 0 valid", 1},
+        {"four vertices a position, the end's too", 24},
+        {"a cursor per position", 1},
+        {"one line", 1},
+        {"a short array takes its length", 1},
+        {"y up: below the top", 1},
+        {"mode 4 valid", 1},
+        {"mode 4 grew and stayed inside", 1},
+    };
+    void* arguments[] = {Scripting::GetManagedWrapper(font)};
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
+    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
+                                  CallStaticMethod(klass, "GeneratorFixtures", "Generate", arguments)));
+    DestroyFont(font);
+}
+
+TEST_F(GUIElementBindingTest, AGeneratorWithoutItsResultIsRefusedAndNoFontLaysNothingOut)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
+    const std::vector<std::string> expected = {
+        "NullReferenceException: GetRef",
+        "NullReferenceException: GetRef",
+        "NullReferenceException: GetRef",
+        "none",
+        "0",
+    };
+    EXPECT_EQ(FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                  CallStaticMethod(klass, "GeneratorFixtures", "Refusals", nullptr))),
+              expected);
+    const FixtureCase sizes[] = {{"vertex", 24}, {"character", 12}, {"line", 8}, {"font character", 52}};
+    ExpectFixtureCases(sizes, reinterpret_cast<ScriptingArrayPtr>(
+                                  CallStaticMethod(klass, "GeneratorFixtures", "Sizes", nullptr)));
+}
+
 // One script GUI callback's worth of state for an event of the type over (0, 0, 100, 100).
 class ScriptWindowTest : public GUIElementBindingTest
 {
