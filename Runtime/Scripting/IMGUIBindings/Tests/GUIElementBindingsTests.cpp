@@ -193,6 +193,34 @@ TEST_F(GUIElementBindingTest, TheTextGeneratorFitsPlacesAndCopiesItsResult)
     DestroyFont(font);
 }
 
+TEST_F(GUIElementBindingTest, OnAStoredFontTheUnboundedModeMeasuresAndFittingActsAsKeeping)
+{
+    StoredFont stored;
+    stored.fontSize = 10.0f;
+    stored.lineSpacing = 12.0f;
+    stored.ascent = 8.0f;
+    for (uint32_t code = 32; code < 127; ++code)
+    {
+        StoredCharacter character;
+        character.index = code;
+        character.uv = Rectf{0.0f, 0.0f, 0.1f, 0.1f};
+        character.vert = Rectf{0.0f, 0.0f, 5.0f, 9.0f};
+        character.width = 5.0f;
+        stored.characters.push_back(character);
+    }
+    Font* font = LoadStoredFont(stored);
+    ASSERT_NE(font, nullptr);
+    const FixtureCase cases[] = {
+        {"mode 1 valid", 1},    {"extents: the text's width", 25}, {"extents: its height", 12},
+        {"mode 2 lays out", 1}, {"at the size asked for", 1},
+    };
+    void* arguments[] = {Scripting::GetManagedWrapper(font)};
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
+    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
+                                  CallStaticMethod(klass, "GeneratorFixtures", "StoredFont", arguments)));
+    DestroyFont(font);
+}
+
 TEST_F(GUIElementBindingTest, AGeneratorWithoutItsResultIsRefusedAndNoFontLaysNothingOut)
 {
     ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");

@@ -48,6 +48,20 @@ namespace IMGUIBindingTests
             return End();
         }
 
+        // A font of stored boxes: every character advances 5, lines are 12 high.
+        public static double[] StoredFont(Font font)
+        {
+            Begin();
+            var g = new TextGenerator();
+            Add(Populate(g, font, "Hello", 0, 1, TextAnchor.UpperLeft, new Vector2(3, 3)));
+            Add(g.rectExtents.width); Add(g.rectExtents.height);
+            // Shrinking needs a dynamic font: here it lays out once at the size asked for.
+            Add(Populate(g, font, "Hello", 0, 2, TextAnchor.UpperLeft, new Vector2(200, 0.5f)));
+            Add(g.vertexCount > 0);
+            g.Dispose();
+            return End();
+        }
+
         public static string[] Refusals()
         {
             var texts = new System.Collections.Generic.List<string>();
