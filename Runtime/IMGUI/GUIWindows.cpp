@@ -4,9 +4,11 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Player/InputEvent.h"
 
@@ -116,7 +118,17 @@ void RunWindow(IMGUIState& state, GUIWindowState& windows, GUIWindow& window)
     const bool focused = window.id == windows.focusedWindowID;
     const int32_t savedFocusVisible = state.focusVisible;
     state.focusVisible = savedFocusVisible != 0 && focused ? 1 : 0;
-    // The window's frame is drawn by the style drawing of the script side.
+    // The frame and title, drawn before the body so that the body draws over them.
+    if (event.type == kGUIRepaint && window.style != 0 && g_ScriptCalls.styleOf != nullptr)
+        if (const GUIStyle* style = g_ScriptCalls.styleOf(window.style))
+        {
+            GUIContent title;
+            title.text = window.titleText;
+            title.tooltip = window.titleTooltip;
+            title.image = window.titleImage;
+            GUIStyleDrawing::Draw(*style, state, window.position, title,
+                                  Inside(window.position, event.mousePosition), false, focused, false);
+        }
     state.clip.Push(event, window.position, Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f), false);
     ObjectGUIState* savedList = state.objectState;
     const int32_t savedRunningWindow = state.GetRunningWindowID();
@@ -139,12 +151,23 @@ bool HoverAllowed(bool ignoreModal, const GUIWindowState& windows)
 }
 } // namespace
 
+// The managed style's first field points at its native record.
+static const GUIStyle* ManagedStyleOf(ScriptingGCHandle handle)
+{
+    ScriptingObjectPtr style = ScriptingGCHandleGetTarget(handle);
+    if (style == nullptr)
+        return nullptr;
+    return *reinterpret_cast<const GUIStyle* const*>(reinterpret_cast<const char*>(style) +
+                                                     g_ScriptingLayout.objectHeaderSize);
+}
+
 GUIWindowScriptCalls ManagedGUIWindowScriptCalls()
 {
     GUIWindowScriptCalls calls;
     calls.hold = &NewScriptingGCHandlePinned;
     calls.release = &FreeScriptingGCHandle;
     calls.call = &CallManagedWindowDelegate;
+    calls.styleOf = &ManagedStyleOf;
     return calls;
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class IMGUIState;
+struct GUIStyle;
 
 struct GUIWindow
 {
@@ -82,6 +83,9 @@ struct GUIWindowScriptCalls
     // Runs the window's callback for the current event (its clip, matrix and control-ID
     // list are installed); a thrown exception is handled or logged inside.
     void (*call)(IMGUIState& state, GUIWindow& window) = nullptr;
+    // The native style behind a held style object, or null: the window's frame is drawn with
+    // it on repaint.
+    const GUIStyle* (*styleOf)(ScriptingGCHandle handle) = nullptr;
 };
 // The managed runtime's calls.
 GUIWindowScriptCalls ManagedGUIWindowScriptCalls();

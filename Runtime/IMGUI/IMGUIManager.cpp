@@ -244,8 +244,9 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
     InputEvent& event = state.GetCurrentEvent();
     MoveSavedStateIn();
 
-    // The user-authorization dialog comes with the script API's GUI side: none yet.
-    if (m_Behaviours.empty())
+    MonoBehaviour* dialog =
+        m_Runner.authorizationDialog != nullptr ? m_Runner.authorizationDialog() : nullptr;
+    if (m_Behaviours.empty() && dialog == nullptr)
     {
         m_MouseUsed = false;
         return;
@@ -262,6 +263,9 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
     core::vector<int32_t, kMemDefault> layoutCallbacks;
     layoutCallbacks.swap(m_LayoutScratch);
     layoutCallbacks.clear();
+    if (dialog != nullptr)
+        layoutCallbacks.push_back(m_Runner.instanceID(*dialog));
+    else
     {
         IntrusiveList<MonoBehaviour> pending;
         pending.append(m_Behaviours);

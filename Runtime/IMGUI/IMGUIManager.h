@@ -28,6 +28,9 @@ struct GUIBehaviourRunner
     // callback of the pass is not found again and is skipped.
     int32_t (*instanceID)(MonoBehaviour& behaviour) = nullptr;
     MonoBehaviour* (*find)(int32_t instanceID) = nullptr;
+    // The user-authorization dialog's behaviour while a request waits for the user, else
+    // null; while there is one it is the pass's only callback (a modal dialog). Unset: none.
+    MonoBehaviour* (*authorizationDialog)() = nullptr;
 };
 // The script behaviours' calls.
 GUIBehaviourRunner MonoBehaviourGUIRunner();

@@ -4,6 +4,20 @@ namespace VexelEngine
 {
     public sealed class Font : Object
     {
+        // A new font without characters, named "".
+        public Font()
+        {
+            Internal_CreateFont(this, null);
+        }
+
+        public Font(string name)
+        {
+            Internal_CreateFont(this, name);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CreateFont(Font font, string name);
+
         // Called with no arguments after the engine rebuilt a font's glyph texture: every
         // record laid out before then is gone and text must ask for its characters again.
         public delegate void FontTextureRebuildCallback();
@@ -37,6 +51,27 @@ namespace VexelEngine
 
         // The family names the font was asked for, first choice first.
         public extern string[] fontNames
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // Whether the font can give the character; a dynamic font answers for every
+        // character its faces hold.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool HasCharacter(char c);
+
+        // A font that renders its glyphs on demand rather than holding stored records.
+        public extern bool dynamic
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The stored character records; setting them rebuilds the character lookup.
+        public extern CharacterInfo[] characterInfo
         {
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;

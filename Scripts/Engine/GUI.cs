@@ -8,8 +8,17 @@ namespace VexelEngine
         // Keeps toggles from taking the IDs of other kinds of controls.
         static readonly int s_ToggleHint = "Toggle".GetHashCode();
 
+        // The body of a window, given the window's ID.
+        public delegate void WindowFunction(int id);
+
+        // The engine runs a window's body through here.
         static void CallWindowDelegate(Delegate func, int id, object skin, int forceRect, float width,
-                                       float height, object style) { }
+                                       float height, object style)
+        {
+            WindowFunction function = func as WindowFunction;
+            if (function != null)
+                function(id);
+        }
 
         // The tint of everything the GUI draws, of the backgrounds and of the contents.
         public static Color color
@@ -145,6 +154,50 @@ namespace VexelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void BringWindowToBack(int windowID);
+
+        // A window at clientRect (kept as dragged unless forceRect) whose body runs in the
+        // window pass; answers where it is.
+        internal static Rect DoWindow(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style,
+                                      object skin, bool forceRect)
+        {
+            return INTERNAL_CALL_DoWindow(id, ref clientRect, func, title, style, skin, forceRect);
+        }
+
+        // The one window that takes every event while it is shown.
+        internal static Rect DoModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent title,
+                                           GUIStyle style, object skin)
+        {
+            return INTERNAL_CALL_DoModalWindow(id, ref clientRect, func, title, style, skin);
+        }
+
+        // Inside a window's body: the mouse drags the window by the part of it in position.
+        public static void DragWindow(Rect position)
+        {
+            INTERNAL_CALL_DragWindow(ref position);
+        }
+
+        public static void DragWindow()
+        {
+            DragWindow(new Rect(0, 0, 10000, 10000));
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Rect INTERNAL_CALL_DoWindow(int id, ref Rect clientRect, WindowFunction func, GUIContent title,
+                                                  GUIStyle style, object skin, bool forceRect);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Rect INTERNAL_CALL_DoModalWindow(int id, ref Rect clientRect, WindowFunction func,
+                                                       GUIContent title, GUIStyle style, object skin);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_DragWindow(ref Rect position);
+
+        // A window pass of the script's own, inside its GUI callback.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void Internal_BeginWindows();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void Internal_EndWindows();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool INTERNAL_CALL_DoButton(ref Rect position, GUIContent content, IntPtr style);

@@ -67,6 +67,33 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_ExitGUI();
         [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void UpdateUndoName();
 
+        // Tells the GUI manager whether the windows used the last event.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern void SetDidGUIWindowsEatLastEvent(bool value);
+
+        // The built-in skin of slot 0, and of any slot (null for an empty one).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetDefaultSkin();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal static extern Object Internal_GetBuiltinSkin(int skin);
+
+        // Whether a modal window is shown.
+        internal static extern bool hasModalWindow
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Whether a text field has the keyboard (the on-screen keyboard's cue).
+        internal static extern bool textFieldInput
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         // The system clipboard's text, which the text editors copy to and paste from.
         internal static extern string systemCopyBuffer
         {

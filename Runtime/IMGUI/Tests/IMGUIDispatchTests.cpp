@@ -127,6 +127,35 @@ TEST_F(IMGUIDispatch, InputGoesByRisingDepthAndRepaintByFallingDepth)
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"plain", "deep", "front"}));
 }
 
+// While a request waits for the user the dialog alone gets the events, also with no
+// behaviour in the list; once answered the behaviours get them again.
+StubBehaviour* g_Dialog = nullptr;
+
+TEST_F(IMGUIDispatch, APendingAuthorizationDialogTakesEveryEventAlone)
+{
+    GUIBehaviourRunner runner = StubRunner();
+    runner.authorizationDialog = []() { return reinterpret_cast<MonoBehaviour*>(g_Dialog); };
+    GetIMGUIManager()->SetBehaviourRunner(runner);
+    StubBehaviour dialog;
+    dialog.name = "dialog";
+    g_Live.push_back(&dialog);
+    dialog.instanceID = static_cast<int32_t>(g_Live.size());
+    g_Dialog = &dialog;
+    GetIMGUIManager()->DoGUI(Event(kGUIMouseDown), 1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"dialog"})) << "with an empty behaviour list";
+    Add("front", 0);
+    Add("plain", 9, false);
+    g_Calls.clear();
+    GetIMGUIManager()->DoGUI(Event(kGUIMouseDown), 1);
+    GetIMGUIManager()->Repaint();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"dialog", "dialog"}));
+    g_Dialog = nullptr;
+    g_Calls.clear();
+    GetIMGUIManager()->DoGUI(Event(kGUIMouseDown), 1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"plain", "front"}));
+    g_Live[dialog.instanceID - 1] = nullptr;
+}
+
 TEST_F(IMGUIDispatch, ABehaviourDestroyedByAnEarlierCallbackIsSkipped)
 {
     StubBehaviour& killer = Add("killer", 0);

@@ -1,4 +1,4 @@
-// VexelEngine.GUI: the native button and label over the style drawing.
+// VexelEngine.GUI: the native button and label over the style drawing, and the windows.
 
 #include <vector>
 
@@ -160,6 +160,52 @@ void CallUnfocusWindow()
         UnfocusWindow(*state);
 }
 
+// A window's title is converted to its own strings: the record keeps them past the call.
+Rectf CallDoWindow(int32_t id, const Rectf* clientRect, ScriptingObjectPtr callback, ScriptingObjectPtr title,
+                   ScriptingObjectPtr style, ScriptingObjectPtr skin, MonoBoolean forceRect, bool modal)
+{
+    IMGUIState* state = ScriptGUIState();
+    if (state == nullptr)
+        return *clientRect;
+    GUIContent content;
+    ConvertGUIContent(title, content);
+    return DoWindow(*state, id, *clientRect, forceRect != 0, modal, callback, skin, style, &content.text,
+                    &content.tooltip, content.image);
+}
+
+Rectf CallDoNonModalWindow(int32_t id, const Rectf* clientRect, ScriptingObjectPtr callback,
+                           ScriptingObjectPtr title, ScriptingObjectPtr style, ScriptingObjectPtr skin,
+                           MonoBoolean forceRect)
+{
+    return CallDoWindow(id, clientRect, callback, title, style, skin, forceRect, false);
+}
+
+Rectf CallDoModalWindow(int32_t id, const Rectf* clientRect, ScriptingObjectPtr callback,
+                        ScriptingObjectPtr title, ScriptingObjectPtr style, ScriptingObjectPtr skin)
+{
+    return CallDoWindow(id, clientRect, callback, title, style, skin, true, true);
+}
+
+void CallDragWindow(const Rectf* rect)
+{
+    if (IMGUIState* state = ScriptGUIState())
+        DragWindow(*state, *rect);
+}
+
+// The script's own window pass (inside its GUI callback): no clip set-up, the modal window
+// left to the pass of the GUI manager.
+void CallBeginWindows()
+{
+    if (IMGUIState* state = ScriptGUIState())
+        BeginWindows(*state, false, true);
+}
+
+void CallEndWindows()
+{
+    if (IMGUIState* state = ScriptGUIState())
+        EndWindows(*state, true);
+}
+
 void CallBringWindowToFront(int32_t id)
 {
     if (IMGUIState* state = ScriptGUIState())
@@ -203,6 +249,11 @@ const ScriptingInternalCall kGUICalls[] = {
     kGUI.Call("UnfocusWindow", &CallUnfocusWindow),
     kGUI.Call("BringWindowToFront", &CallBringWindowToFront),
     kGUI.Call("BringWindowToBack", &CallBringWindowToBack),
+    kGUI.Call("INTERNAL_CALL_DoWindow", &CallDoNonModalWindow),
+    kGUI.Call("INTERNAL_CALL_DoModalWindow", &CallDoModalWindow),
+    kGUI.Call("INTERNAL_CALL_DragWindow", &CallDragWindow),
+    kGUI.Call("Internal_BeginWindows", &CallBeginWindows),
+    kGUI.Call("Internal_EndWindows", &CallEndWindows),
     kGUI.Call("INTERNAL_CALL_DoButton", &CallDoButton),
     kGUI.Call("INTERNAL_CALL_DoLabel", &CallDoLabel),
 };

@@ -1,10 +1,17 @@
 // VexelEngine.GUIUtility: control IDs, the hot and keyboard controls, the GUI nesting depth,
-// the mouse-used flag and the process-wide copy buffer (no platform clipboard).
+// the mouse-used flag, the process-wide copy buffer (no platform clipboard), the built-in
+// skins, the modal-window and text-field-input flags and the window pass's report to the
+// GUI manager.
 
+#include "Runtime/IMGUI/GUIResources.h"
+#include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Platform/SystemCopyBuffer.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
 
@@ -81,7 +88,54 @@ void SetCopyBuffer(ScriptingStringPtr text)
     SetSystemCopyBuffer(core::string_view(utf8.data(), utf8.size()));
 }
 
+// Whether the windows used the last event; the GUI manager then keeps it from the rest.
+void SetDidGUIWindowsEatLastEvent(MonoBoolean eaten)
+{
+    if (IMGUIManager* manager = GetIMGUIManager())
+        manager->SetDidGUIWindowsEatLastEvent(eaten != 0);
+}
+
+ScriptingObjectPtr WrapperOf(Object* object)
+{
+    return object != nullptr ? Scripting::GetManagedWrapper(object) : nullptr;
+}
+
+ScriptingObjectPtr GetDefaultSkinCall()
+{
+    return WrapperOf(GetDefaultSkin());
+}
+
+// Null for a slot without a skin.
+ScriptingObjectPtr GetBuiltinSkinCall(int32_t index)
+{
+    return WrapperOf(GetBuiltinSkin(index));
+}
+
+MonoBoolean GetHasModalWindow()
+{
+    const IMGUIState* state = GetIMGUIState();
+    return state != nullptr && HasModalWindow(*state);
+}
+
+MonoBoolean GetTextFieldInput()
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->GetTextFieldInput();
+}
+
+void SetTextFieldInput(MonoBoolean textFieldInput)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetTextFieldInput(textFieldInput != 0);
+}
+
 const ScriptingInternalCall kGUIUtilityCalls[] = {
+    kGUIUtility.Call("SetDidGUIWindowsEatLastEvent", &SetDidGUIWindowsEatLastEvent),
+    kGUIUtility.Call("Internal_GetDefaultSkin", &GetDefaultSkinCall),
+    kGUIUtility.Call("Internal_GetBuiltinSkin", &GetBuiltinSkinCall),
+    kGUIUtility.Call("get_hasModalWindow", &GetHasModalWindow),
+    kGUIUtility.Call("get_textFieldInput", &GetTextFieldInput),
+    kGUIUtility.Call("set_textFieldInput", &SetTextFieldInput),
     kGUIUtility.Call("GetControlID", &GetControlIDCall),
     kGUIUtility.Call("INTERNAL_CALL_Internal_GetNextControlID2", &GetNextControlID2),
     kGUIUtility.Call("GetPermanentControlID", &GetPermanentControlIDCall),

@@ -11,4 +11,8 @@ void AddIMGUIScriptBindings()
     AddGUIUtilityInternalCalls();
     AddGUIClipInternalCalls();
     AddGUILayerInternalCalls();
+    AddGUIElementInternalCalls();
+    AddGUILayoutUtilityInternalCalls();
+    AddGUISettingsInternalCalls();
+    AddTextGeneratorInternalCalls();
 }

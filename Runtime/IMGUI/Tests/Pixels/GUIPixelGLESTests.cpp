@@ -26,6 +26,7 @@
 #include "Runtime/IMGUI/GUIClipDevice.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/InputEvent.h"
@@ -241,6 +242,68 @@ TEST_F(GUIPixelGLESTest, AStyleBackgroundIsNineSlicedAndDisabledHalvesItsAlpha)
             EXPECT_LE(std::abs(int(c[1]) - p.green), 1) << p.x << ", " << p.y;
         }
     }
+}
+
+// A window whose style is the nine-sliced ring: its repaint draws the frame over the window
+// rectangle before the body; a layout pass draws nothing.
+const GUIStyle* g_WindowStyle = nullptr;
+
+TEST_F(GUIPixelGLESTest, AWindowRepaintDrawsItsFrameWithItsStyle)
+{
+    GUIStyle style;
+    style.normal.background = FramedTexture()->GetInstanceID();
+    style.border = RectOffset{4, 4, 4, 4};
+    g_WindowStyle = &style;
+    GUIWindowScriptCalls calls;
+    calls.hold = [](ScriptingObjectPtr) -> ScriptingGCHandle { return 1; };
+    calls.release = [](ScriptingGCHandle) {};
+    calls.call = [](IMGUIState&, GUIWindow&) {};
+    calls.styleOf = [](ScriptingGCHandle handle) { return handle == 1 ? g_WindowStyle : nullptr; };
+    const GUIWindowScriptCalls previous = SetGUIWindowScriptCalls(calls);
+    // Any non-null object: the stub holds it without looking.
+    static int styleObject = 0;
+    auto* styleRef = reinterpret_cast<ScriptingObjectPtr>(&styleObject);
+    for (const int32_t type : {int32_t(kGUILayout), int32_t(kGUIRepaint)})
+    {
+        SCOPED_TRACE(type == kGUIRepaint ? "repaint" : "layout");
+        ClearToBlack();
+        {
+            Repaint repaint(m_State, Rectf{});
+            InputEvent event;
+            event.type = type;
+            m_State.SetCurrentEvent(event);
+            DoWindow(m_State, 1, Rectf{10.0f, 10.0f, 100.0f, 40.0f}, false, false, nullptr, nullptr,
+                     styleRef);
+            EndWindows(m_State, false);
+            InputEvent repaintEvent;
+            repaintEvent.type = kGUIRepaint;
+            m_State.SetCurrentEvent(repaintEvent);
+        }
+        const std::vector<uint8_t> pixels = Surface();
+        const bool drawn = type == kGUIRepaint;
+        struct Probe
+        {
+            int x, y;
+            int red, green;
+        };
+        const Probe probes[] = {
+            {10, 10, drawn ? 255 : 0, 0},
+            {109, 49, drawn ? 255 : 0, 0},
+            {60, 30, 0, drawn ? 255 : 0},
+            {9, 30, 0, 0},
+            {110, 30, 0, 0},
+        };
+        for (const Probe& p : probes)
+        {
+            const auto c = At(pixels, p.x, p.y);
+            EXPECT_LE(std::abs(int(c[0]) - p.red), 1) << p.x << ", " << p.y;
+            EXPECT_LE(std::abs(int(c[1]) - p.green), 1) << p.x << ", " << p.y;
+        }
+    }
+    // The stub lets the handles go before the runtime's calls come back.
+    m_State.windowState->ReleaseScriptObjects();
+    SetGUIWindowScriptCalls(previous);
+    g_WindowStyle = nullptr;
 }
 
 // "Hi" in the built-in font through the text material inside a region narrower than the

@@ -9,3 +9,7 @@ void AddGUIInternalCalls();
 void AddGUIUtilityInternalCalls();
 void AddGUIClipInternalCalls();
 void AddGUILayerInternalCalls();
+void AddGUIElementInternalCalls();
+void AddGUILayoutUtilityInternalCalls();
+void AddGUISettingsInternalCalls();
+void AddTextGeneratorInternalCalls();

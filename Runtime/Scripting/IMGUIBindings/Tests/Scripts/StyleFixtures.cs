@@ -136,7 +136,7 @@ namespace IMGUIBindingTests
             return texts.ToArray();
         }
 
-        static string Describe(Action call)
+        internal static string Describe(Action call)
         {
             try
             {
