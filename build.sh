@@ -105,8 +105,9 @@ run_tests() {
   # Called in a condition, where set -e does not apply: a failed build must stop here.
   build "$config" || return 1
   case "$config" in
-    asan) select=(-LE fuzz) ;;
-    tsan) select=(-L threads) ;;
+    # Tests labelled "slow" (minutes of game play) run in the release tree only.
+    asan) select=(-LE "fuzz|slow") ;;
+    tsan) select=(-L threads -LE slow) ;;
     fuzz) select=(-L fuzz) ;;
   esac
   echo "== tests: $config"
