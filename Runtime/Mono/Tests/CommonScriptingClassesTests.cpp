@@ -46,7 +46,8 @@ TEST(CommonScriptingClasses, TheEngineAssemblyFillsEveryRequiredSlotSilently)
     // Optional entries the engine assembly does not have yet stay empty.
     EXPECT_EQ(record.collision, nullptr);
     EXPECT_EQ(record.gameCenterPlatform, nullptr);
-    EXPECT_EQ(record.fireBannerWasClicked, nullptr);
+    ASSERT_NE(record.fireBannerWasClicked, nullptr);
+    EXPECT_STREQ(mono_method_get_name(record.fireBannerWasClicked->monoMethod), "FireBannerWasClicked");
     EXPECT_EQ(record.reserved100, nullptr);
     EXPECT_EQ(record.reserved101, nullptr);
 

@@ -364,8 +364,8 @@ TEST(ShellEntryPointsDeathTest, ARaisedScriptEventFiresOnceInTheNextFrame)
             LogCapture log;
             RaiseDeferredScriptEvent(DeferredScriptEvent::kBannerClicked);
             RaiseDeferredScriptEvent(DeferredScriptEvent::kBannerClicked);
-            // The loaded event's method throws; the interstitial's class does not exist yet;
-            // the engine's own display class does nothing.
+            // The fixture's handler of the loaded event throws; the interstitial and the
+            // displays have no listener.
             RaiseDeferredScriptEvent(DeferredScriptEvent::kBannerLoaded);
             RaiseDeferredScriptEvent(DeferredScriptEvent::kInterstitialLoaded);
             RaiseDeferredScriptEvent(DeferredScriptEvent::kDisplaysUpdated);

@@ -486,12 +486,12 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             g_Heard.clear();
             const PlayerLoopServices services = DefaultPlayerLoopServices();
             // The services of subsystems that do not exist yet stay empty; every other is filled.
-            CHILD_CHECK(services.updateProceduralMaterials == nullptr &&
-                        services.deliverGameCenterCallback == nullptr);
+            CHILD_CHECK(services.updateProceduralMaterials == nullptr);
             for (const void* filled : std::initializer_list<const void*>{
                      reinterpret_cast<const void*>(services.stepFixedTime),
                      reinterpret_cast<const void*>(services.updateWebStreams),
                      reinterpret_cast<const void*>(services.deliverPluginMessages),
+                     reinterpret_cast<const void*>(services.deliverGameCenterCallback),
                      reinterpret_cast<const void*>(services.updatePreloading),
                      reinterpret_cast<const void*>(services.notifyInvisibleRenderers),
                      reinterpret_cast<const void*>(services.collectRenderTextures),

@@ -1,8 +1,8 @@
 using System.Runtime.CompilerServices;
 
 // Managed fixtures of the shell's entry-point tests: a behaviour that asks for a target frame
-// rate and quits in the frame the test chose, and a stand-in for an engine class whose static
-// methods the deferred script events call.
+// rate, listens to the engine's banner events (which the deferred script events fire) and quits
+// in the frame the test chose.
 namespace ShellTests
 {
     public static class Native
@@ -21,6 +21,17 @@ namespace ShellTests
     public class Game : VexelEngine.MonoBehaviour
     {
         int frames;
+
+        // Listens to the engine's banner events as a game does; the loaded event's handler throws.
+        void Awake()
+        {
+            VexelEngine.ADBannerView.onBannerWasClicked += () => Native.Record("FireBannerWasClicked");
+            VexelEngine.ADBannerView.onBannerWasLoaded += () =>
+            {
+                Native.Record("FireBannerWasLoaded");
+                throw new System.InvalidOperationException("thrown by the fixture");
+            };
+        }
 
         void Start() { Native.SetTargetFrameRate(45); }
 
@@ -47,22 +58,6 @@ namespace ShellTests
             foreach (VexelEngine.Display display in VexelEngine.Display.displays)
                 Native.Record("display 0x" + ((System.IntPtr)field.GetValue(display)).ToInt64().ToString("x"));
             Native.Record(VexelEngine.Display.main == VexelEngine.Display.displays[0] ? "main first" : "main elsewhere");
-        }
-    }
-}
-
-// The banner view, whose loaded event throws; the interstitial ad is left out, as a class the
-// engine assembly does not have yet.
-namespace VexelEngine
-{
-    public static class ADBannerView
-    {
-        public static void FireBannerWasClicked() { ShellTests.Native.Record("FireBannerWasClicked"); }
-
-        public static void FireBannerWasLoaded()
-        {
-            ShellTests.Native.Record("FireBannerWasLoaded");
-            throw new System.InvalidOperationException("thrown by the fixture");
         }
     }
 }
