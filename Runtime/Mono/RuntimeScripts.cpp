@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/MonoManager.h"
 
 namespace
@@ -42,7 +44,19 @@ template <class Matches> Object* FindScript(Matches matches)
 
 void RegisterRuntimeScript(Object* script)
 {
-    GetMonoManager().GetRuntimeScripts().insert(script->GetInstanceID());
+    if (script == nullptr)
+        return;
+    MonoManager* manager = FindMonoManager();
+    if (manager == nullptr)
+    {
+        const char* name = Hooks().className != nullptr ? Hooks().className(script) : nullptr;
+        ErrorStringObject(Format("The script '%s' cannot be registered: there is no scripting host",
+                                 name != nullptr ? name : "")
+                              .c_str(),
+                          script->GetInstanceID());
+        return;
+    }
+    manager->GetRuntimeScripts().insert(script->GetInstanceID());
 }
 
 Object* FindRuntimeScriptByName(const char* className)

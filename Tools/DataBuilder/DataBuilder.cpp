@@ -414,6 +414,8 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
     const bool withScriptLayouts = SetsScriptFields(m_Descriptions);
     for (const DescribedObject* described : order)
     {
+        // The previous object, when it was a scripting host, left the context without one.
+        KeepDataBuilderScriptingHost();
         const int32_t classID = StringToClassID(described->className.c_str());
         if (classID < 0)
         {

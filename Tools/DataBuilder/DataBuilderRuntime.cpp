@@ -5,6 +5,7 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -108,6 +109,13 @@ bool StartDataBuilderScripting(const core::string& dataFolder,
     if (!start.started)
         error = start.error;
     return start.started;
+}
+
+void KeepDataBuilderScriptingHost()
+{
+    const ScriptingStart& start = GetScriptingStart();
+    if (start.manager != nullptr && FindMonoManager() != start.manager)
+        SetManagerPtrInContext(kMonoManagerIndex, start.manager);
 }
 
 void StopDataBuilderRuntime()

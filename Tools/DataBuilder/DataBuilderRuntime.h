@@ -24,3 +24,9 @@ void StopDataBuilderRuntime();
 // other is refused. False with a message.
 bool StartDataBuilderScripting(const core::string& dataFolder,
                                const core::vector<core::string>& scriptAssemblies, core::string& error);
+
+// Puts the builder's scripting host back in the manager context. A described scripting host
+// takes the context's slot while it is made and empties it when it is deleted after
+// writing; the builder's host, which binds the scripts, must be the one found afterwards.
+// Nothing happens before StartDataBuilderScripting has made the host.
+void KeepDataBuilderScriptingHost();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/RuntimeScripts.h"
@@ -78,4 +80,19 @@ TEST(RuntimeScripts, SearchesByNamesAndByClass)
     EXPECT_EQ(manager.GetRuntimeScripts().size(), 2u);
     DeleteObject(first);
     DeleteObject(third);
+}
+
+TEST(RuntimeScripts, ARegistrationWithoutAScriptingHostIsAnError)
+{
+    MonoManager& manager = StartRuntimeAndLoadAssemblies();
+    ScopedHookOverride scripts(kFakeScriptHooks);
+    SetManagerPtrInContext(kMonoManagerIndex, nullptr);
+    LogCapture capture;
+    FakeScript* orphan = FakeScript::Create("Orphan", "", "GameScripts.dll");
+    SetManagerPtrInContext(kMonoManagerIndex, &manager);
+    EXPECT_EQ(
+        (std::vector<std::string>{"The script 'Orphan' cannot be registered: there is no scripting host"}),
+        capture.Texts());
+    EXPECT_EQ(manager.GetRuntimeScripts().count(orphan->GetInstanceID()), 0u);
+    DeleteObject(orphan);
 }

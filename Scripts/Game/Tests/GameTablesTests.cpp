@@ -104,7 +104,7 @@ TEST(GameTablesTest, ABadLineEndsOnlyItsFileAndKeepsTheRecordsBeforeIt)
 TEST(GameTablesTest, TheShippedTablesLoadWholeWithoutAnError)
 {
     const FixtureCase cases[] = {
-        {"character levels", 60}, {"skill levels", 30}, {"touch levels", 30}, {"waves", 96}, {"bosses", 12},
+        {"character levels", 99}, {"skill levels", 25}, {"touch levels", 25}, {"waves", 216}, {"bosses", 27},
     };
     ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
     LogCapture capture;

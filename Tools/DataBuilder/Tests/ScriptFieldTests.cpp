@@ -234,4 +234,32 @@ TEST(ScriptFieldLayouts, ABehaviourThatSetsNoFieldsIsStoredAsThePlayerWillReadIt
         }
     }
 }
+// A file that describes its scripting host between behaviours with script fields: the
+// described host is only written, and the builder's own host still binds the later scripts.
+TEST(ScriptFieldLayouts, BehavioursAroundTheirFilesScriptingHostAreBuilt)
+{
+    const auto script = [](const char* name)
+    {
+        return std::string("object MonoScript ") + name +
+               "\n"
+               "    m_ClassName = \"FieldHolder\"\n"
+               "    m_Namespace = \"BuilderTests\"\n"
+               "    m_AssemblyName = \"GameScripts.dll\"\n";
+    };
+    const auto behaviour = [](const char* name, const char* scriptName)
+    {
+        return std::string("object MonoBehaviour ") + name + "\n    m_Script = &" + scriptName +
+               "\n    count = 7\n";
+    };
+    const std::string description = "file \"mainData\"\n" + script("first") + behaviour("before", "first") +
+                                    "object MonoManager scripting\n"
+                                    "    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", "
+                                    "\"GameScripts.dll\"]\n" +
+                                    script("second") + behaviour("after", "second");
+    TemporaryFolder folder;
+    std::string error;
+    EXPECT_EQ(0, RunTool(folder, description, kScriptFolder, error)) << error;
+    EXPECT_GT(StoredBehaviourSize(folder.Child("Data/mainData")), 0u);
+}
+
 } // namespace

@@ -4,13 +4,18 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/DataDescription.h"
 #include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GameBalance.h"
 #include "Tools/GameData/GamePrefabs.h"
 
 namespace
@@ -251,5 +256,71 @@ TEST(GameDataErrors, BadFontIsReportedNotFatal)
     GameArt empty;
     std::string png;
     EXPECT_FALSE(EncodeArtPNG(empty, png));
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The shipped tables, the bundle's copies and the committed ones the script tests read, hold
+// the generated text: one line per record, keys 1 to the table's size.
+TEST(GameDataTables, EveryTableHasItsSizeAndTheShippedCopiesMatch)
+{
+    struct Case
+    {
+        const char* name;
+        int records;
+        size_t fields;
+    };
+    const Case cases[] = {
+        {"Character", 99, 3}, {"SkillTouch", 25, 6}, {"MonsterWave", 216, 9}, {"Monster", 27, 3}};
+    const std::vector<BalanceTable> tables = BuildBalanceTables();
+    ASSERT_EQ(tables.size(), std::size(cases));
+    for (size_t i = 0; i < tables.size(); ++i)
+    {
+        const Case& c = cases[i];
+        const BalanceTable& table = tables[i];
+        EXPECT_EQ(table.name, c.name);
+        EXPECT_EQ(table.records, c.records) << c.name;
+        std::istringstream lines(table.text);
+        std::string line;
+        int key = 0;
+        while (std::getline(lines, line))
+        {
+            ++key;
+            EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(key)) << c.name;
+            EXPECT_EQ(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1, c.fields) << line;
+        }
+        EXPECT_EQ(key, c.records) << c.name;
+        const std::string file = std::string("/Game/Tables/") + c.name + ".txt";
+        EXPECT_EQ(ReadText(VEXEL_GAME_DATA_FILES + file), table.text) << c.name;
+        EXPECT_EQ(ReadText(std::string(VEXEL_GAME_SCRIPTS_FOLDER) + "/Resources/Tables/" + c.name + ".txt"),
+                  table.text)
+            << c.name;
+    }
+}
+
+// The formulas' anchors: the first and last records of each table.
+TEST(GameDataTables, FormulasGiveTheirEndRecords)
+{
+    const std::vector<BalanceTable> tables = BuildBalanceTables();
+    ASSERT_EQ(tables.size(), 4u);
+    const std::pair<std::string, std::string> ends[] = {
+        {"1,10,0", "99,2705,28581487102"},
+        {"1,1.05,0,1.5,1.0,0", "25,2.25,397865,7.5,3.4,104384"},
+        {"1,26,2,0,0,0,0,0,0", "216,1316,56,2632,76,3948,114,6580,226"},
+        {"1,1750,350", "27,222750,4250"},
+    };
+    for (size_t i = 0; i < tables.size(); ++i)
+    {
+        const std::string& text = tables[i].text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), ends[i].first);
+        const std::string last = text.substr(text.rfind('\n') + 1);
+        EXPECT_EQ(last.substr(0, ends[i].second.size()), ends[i].second) << last;
+    }
 }
 } // namespace

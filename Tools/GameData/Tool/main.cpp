@@ -2,9 +2,11 @@
 // Draws the game's interface art into the data-files folder (Game/UI/GameAtlas.png and the
 // texture's bytes) and writes the descriptions GameUI.vdesc and GameUIMain.vdesc (the interface
 // alone), GameWorld.vdesc and GameMain.vdesc (the game), GameSheets.vdesc and GameSounds.vdesc
-// (the game's pictures and sounds, their files under Game/Sheets and Game/Sounds) for the data builder. The
+// (the game's pictures and sounds, their files under Game/Sheets and Game/Sounds) for the data builder,
+// and the balance tables as Game/Tables/<name>.txt. The
 // output depends on nothing but the font, so two runs write the same bytes.
 #include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GameBalance.h"
 #include "Tools/GameData/GamePrefabs.h"
 #include "Tools/GameData/GameSheets.h"
 #include "Tools/GameData/GameSounds.h"
@@ -112,6 +114,9 @@ int main(int argc, char** argv)
         WriteFile(descriptionFolder / "GameSounds.vdesc", sounds.assets);
     for (const auto& [name, bytes] : world.files)
         if (!WriteFile(filesFolder / name, bytes))
+            return 1;
+    for (const gamedata::BalanceTable& table : gamedata::BuildBalanceTables())
+        if (!WriteFile(filesFolder / gamedata::kTablesFilesFolder / (table.name + ".txt"), table.text))
             return 1;
     return ok ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 
 namespace
@@ -45,6 +48,49 @@ TEST_F(CameraConversionTest, UnprojectsScreenPointsOnBothKindsOfCamera)
     ExpectNear(onPlane, Vector3f(1, 0, 0), 1e-4f);
     const Vector3f world(2, -3, 40);
     ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(world)), world, 1e-3f);
+}
+
+// World points to pixels on a 1024 x 600 window: an orthographic camera of size 300 under a
+// root (one world unit a pixel), also after the root moves, and a perspective one.
+TEST_F(CameraConversionTest, WorldPointsLandOnTheirPixelsOnBothKindsOfCamera)
+{
+    struct Case
+    {
+        const char* what;
+        bool orthographic;
+        Vector3f rootPosition;
+        Vector3f world;
+        Vector3f expected;
+    };
+    const float edge = 10.0f * std::tan(0.5235987756f) * 1024.0f / 600.0f;
+    const Case cases[] = {
+        {"orthographic centre", true, Vector3f::zero, Vector3f(0, 0, 0), Vector3f(512, 300, 100)},
+        {"orthographic right", true, Vector3f::zero, Vector3f(300, 0, 0), Vector3f(812, 300, 100)},
+        {"orthographic corner", true, Vector3f::zero, Vector3f(-512, -300, 50), Vector3f(0, 0, 150)},
+        {"orthographic, root moved", true, Vector3f(2000, 0, 0), Vector3f(2300, 100, 0),
+         Vector3f(812, 400, 100)},
+        {"perspective centre", false, Vector3f(0, 0, 90), Vector3f(0, 0, 0), Vector3f(512, 300, 10)},
+        {"perspective right edge", false, Vector3f(0, 0, 90), Vector3f(edge, 0, 0), Vector3f(1024, 300, 10)},
+        {"perspective top", false, Vector3f(0, 0, 90), Vector3f(0, 10.0f * std::tan(0.5235987756f), 0),
+         Vector3f(512, 600, 10)},
+    };
+    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 1024.0f, 600.0f});
+    GameObject& root = scene.CreateGameObject("CameraRoot");
+    Transform& cameraTransform = *camera.GetGameObject().GetTransform();
+    cameraTransform.SetParent(root.GetTransform(), kNoSetParentOption);
+    cameraTransform.SetLocalPosition(Vector3f(0, 0, -100));
+    camera.SetOrthographicSize(300.0f);
+    camera.SetFieldOfView(60.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        camera.SetOrthographic(c.orthographic);
+        root.GetTransform()->SetPosition(c.rootPosition);
+        bool projected = false;
+        ExpectNear(camera.WorldToScreenPoint(c.world, &projected), c.expected, 1e-2f);
+        EXPECT_TRUE(projected);
+    }
+    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 1024.0f, 768.0f});
 }
 
 TEST_F(CameraConversionTest, RaysStartOnTheNearPlaneWithAUnitDirection)

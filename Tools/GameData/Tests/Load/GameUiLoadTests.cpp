@@ -382,6 +382,23 @@ TEST(GameUiLoad, TheCharactersTriggerKillsMonstersInTheGamesOwnBattle)
               CallTexts("ActorPrefabCases", "Battled"));
 }
 
+// The game's own level: its main camera follows its root when the root moves back from the
+// title's place, so world points keep their pixels.
+TEST(GameUiLoad, TheLoadedMainCameraFollowsItsRoot)
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, true);
+    SetScriptFrameRate(60);
+    PumpScriptFrame();
+    EXPECT_EQ((std::vector<std::string>{"0"}), CallTexts("ActorPrefabCases", "CameraRootToTitle"));
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+    }
+    EXPECT_EQ((std::vector<std::string>{"0", "0", "300"}),
+              CallTexts("ActorPrefabCases", "CameraAfterRootMoves"));
+}
+
 // One finger going down at a screen point on the frames it is set; none otherwise.
 class OneTouchDown final : public TouchInput
 {

@@ -265,6 +265,28 @@ namespace GameDataTests
             return new[] { hero, director.monsters.Count + " " + boxed };
         }
 
+        // The loaded main camera's root at the title's place, as the title leaves it.
+        public static string[] CameraRootToTitle()
+        {
+            Camera main = Camera.main;
+            main.transform.parent.position = StageDirectorData.TitlePosition;
+            Vector3 atTitle = main.WorldToScreenPoint(main.transform.position);
+            return new[] { Number(atTitle.x - main.pixelRect.center.x) };
+        }
+
+        // The root back at the origin, as a battle puts it: the camera's own x lands on the
+        // middle of its pixels, a point 300 units right of it 300 units' worth further.
+        public static string[] CameraAfterRootMoves()
+        {
+            Camera main = Camera.main;
+            main.transform.parent.position = Vector3.zero;
+            Vector3 centre = main.WorldToScreenPoint(main.transform.position);
+            Vector3 right = main.WorldToScreenPoint(main.transform.position + new Vector3(300, 0, 0));
+            float perUnit = main.pixelRect.height / (2 * main.orthographicSize);
+            return new[] { Number(main.transform.position.x), Number(centre.x - main.pixelRect.center.x),
+                           Number((right.x - centre.x) / perUnit) };
+        }
+
         static int s_SeenState;
 
         // Stage 1 begun on the game's own director, as the stage select begins it.
