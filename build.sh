@@ -161,17 +161,14 @@ case "$command" in
       # not answer, saying why.
       exec "${game[@]}" "${@:2}"
     fi
-    # Headless: the committed input script plays stage 1 on the virtual clock, the title's
-    # screenshot from a short run first, then the battle's after frame 2,400.
+    # Headless: the committed input script plays stage 1 on the virtual clock, with the title's
+    # screenshot at frame 250 and the battle's after frame 2,400.
     shots=build/release/Classes/GameHome/Documents
     # The script plays a new game: the saved progress of earlier runs goes first.
     rm -f "$shots"/screenshot-*.png "$shots"/PlayerPreferences
-    "${game[@]}" --headless --frames 250 --screenshot-at 250 \
-      --input Classes/Player/Input/PlayStageOne.txt > /dev/null
-    rm -f "$shots"/PlayerPreferences
     rest=()
     for flag in "${@:2}"; do if [ "$flag" != --headless ]; then rest+=("$flag"); fi; done
-    "${game[@]}" --headless --frames 2400 --screenshot-at 2400 \
+    "${game[@]}" --headless --frames 2400 --screenshot-at 250,2400 \
       --input Classes/Player/Input/PlayStageOne.txt ${rest[@]+"${rest[@]}"}
     echo "screenshots: the title $shots/screenshot-250.png, the battle $shots/screenshot-2400.png"
     ;;
