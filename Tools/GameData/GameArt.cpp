@@ -329,11 +329,11 @@ bool BuildGameArt(const std::string& fontPath, int pixelSize, GameArt& out, std:
     return true;
 }
 
-bool EncodeArtPNG(const GameArt& art, std::string& out)
+bool EncodeRGBAPNG(const std::vector<uint8_t>& pixels, int width, int height, bool bottomFirst,
+                   std::string& out)
 {
     out.clear();
-    if (art.width <= 0 || art.height <= 0 ||
-        art.pixels.size() != static_cast<size_t>(art.width) * art.height * 4)
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -351,14 +351,22 @@ bool EncodeArtPNG(const GameArt& art, std::string& out)
             static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
         },
         nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(art.width), static_cast<png_uint_32>(art.height), 8,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int row = 0; row < art.height; ++row)
-        png_write_row(png, &art.pixels[static_cast<size_t>(row) * art.width * 4]);
+    for (int row = 0; row < height; ++row)
+    {
+        const int source = bottomFirst ? height - 1 - row : row;
+        png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<size_t>(source) * width * 4]));
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+bool EncodeArtPNG(const GameArt& art, std::string& out)
+{
+    return EncodeRGBAPNG(art.pixels, art.width, art.height, false, out);
 }
 } // namespace gamedata

@@ -72,6 +72,9 @@ inline constexpr const char* kLabelFontSprite = "LabelFont";
 // characters. False with error set when the font cannot be read or the atlas is too small.
 bool BuildGameArt(const std::string& fontPath, int pixelSize, GameArt& out, std::string& error);
 
+// An RGBA image as a PNG; rows top first unless bottomFirst. False when encoding fails.
+bool EncodeRGBAPNG(const std::vector<uint8_t>& pixels, int width, int height, bool bottomFirst,
+                   std::string& out);
 // The atlas as a PNG file. False when encoding fails.
 bool EncodeArtPNG(const GameArt& art, std::string& out);
 } // namespace gamedata

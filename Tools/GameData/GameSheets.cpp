@@ -1,5 +1,7 @@
 #include "Tools/GameData/GameSheets.h"
 
+#include "Tools/GameData/GameArt.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <png.h>
@@ -625,42 +627,6 @@ std::string SheetNumber(double value)
     return text;
 }
 } // namespace
-
-bool EncodeRGBAPNG(const std::vector<uint8_t>& pixels, int width, int height, bool bottomFirst,
-                   std::string& out)
-{
-    out.clear();
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        out.clear();
-        return false;
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = 0; row < height; ++row)
-    {
-        const int source = bottomFirst ? height - 1 - row : row;
-        png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<size_t>(source) * width * 4]));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 bool BuildGameSheets(const std::string& fontPath, std::vector<Sheet>& out, std::string& error)
 {

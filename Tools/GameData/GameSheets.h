@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tools/GameData/GameArt.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -60,7 +62,4 @@ bool BuildGameSheets(const std::string& fontPath, std::vector<Sheet>& out, std::
 // PNG of each sheet under Game/Sheets/. False with error set when a PNG cannot be encoded.
 bool DescribeGameSheets(const std::vector<Sheet>& sheets, GeneratedAssets& out, std::string& error);
 
-// An RGBA image as a PNG; rows top first unless bottomFirst. False when encoding fails.
-bool EncodeRGBAPNG(const std::vector<uint8_t>& pixels, int width, int height, bool bottomFirst,
-                   std::string& out);
 } // namespace gamedata

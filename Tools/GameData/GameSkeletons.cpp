@@ -1,6 +1,6 @@
 #include "Tools/GameData/GameSkeletons.h"
 
-#include <png.h>
+#include "Tools/GameData/GameArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -462,35 +462,7 @@ GameRig BuildGameRig(int actor)
 
 bool EncodeRigPagePNG(const GameRig& rig, std::string& out)
 {
-    out.clear();
-    if (rig.pageWidth <= 0 || rig.pageHeight <= 0 ||
-        rig.pagePixels.size() != static_cast<size_t>(rig.pageWidth) * rig.pageHeight * 4)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        out.clear();
-        return false;
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rig.pageWidth), static_cast<png_uint_32>(rig.pageHeight),
-                 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = 0; row < rig.pageHeight; ++row)
-        png_write_row(png, &rig.pagePixels[static_cast<size_t>(row) * rig.pageWidth * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return EncodeRGBAPNG(rig.pagePixels, rig.pageWidth, rig.pageHeight, false, out);
 }
 
 std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>& files)
