@@ -18,7 +18,8 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename names of the headers above.
-#include <X11/Xlib.h>
+#include "Classes/Player/Tests/TestPlayerWindow.h"
+
 #include <X11/Xutil.h>
 
 namespace
@@ -27,28 +28,6 @@ constexpr unsigned kWidth = 1136;
 constexpr unsigned kHeight = 640;
 // The title's home strip, from this row down.
 constexpr unsigned kHomeStripTop = 500;
-
-Window FindPlayerWindow(Display* display)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i)
-    {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr)
-        {
-            if (std::string(name) == "Vexel")
-                found = children[i];
-            XFree(name);
-        }
-    }
-    XFree(children);
-    return found;
-}
 
 // The window's pixels as RGBA; empty when it cannot be read or is not the profile's size.
 GameImage Capture(Display* display, Window window)
@@ -97,18 +76,6 @@ void Click(Display* display, Window window, int x, int y)
         XSync(display, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
-}
-
-void SendCloseRequest(Display* display, Window window)
-{
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XSync(display, False);
 }
 
 // Polls the window every 100 ms until the frame passes the check, for at most the seconds;
