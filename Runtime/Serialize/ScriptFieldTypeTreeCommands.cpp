@@ -6,17 +6,30 @@
 #include "Runtime/Serialize/Matrix4x4Transfer.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 
+#include <cstdint>
+
 namespace
 {
+// The field as the native type when it may be read in place: the managed instance aligns a
+// field to its own needs, which can be less than the native type's (a 16-aligned matrix).
+template <class T> T* InPlace(uint8_t* field)
+{
+    return field != nullptr && reinterpret_cast<uintptr_t>(field) % alignof(T) == 0
+               ? reinterpret_cast<T*>(field)
+               : nullptr;
+}
+
 // A node of the native type's layout. A field whose managed layout is the native one is
 // described in place (field: its address in the instance), so that the nodes' data
-// addresses are the instance's own; without it a zero stand-in is described.
+// addresses are the instance's own; without it, or when the address does not suit the
+// native type's alignment, a zero stand-in is described.
 template <class T>
 void DescribeNative(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags,
                     uint8_t* field = nullptr)
 {
     T standIn{};
-    transfer.Transfer(field != nullptr ? *reinterpret_cast<T*>(field) : standIn, name, metaFlags);
+    T* const inPlace = InPlace<T>(field);
+    transfer.Transfer(inPlace != nullptr ? *inPlace : standIn, name, metaFlags);
 }
 
 // The same, the node itself marked kMetaCompactStyle.
@@ -25,8 +38,9 @@ void DescribeCompact(TypeTreeBuilder& transfer, const char* name, TransferMetaFl
                      uint8_t* field = nullptr)
 {
     T standIn{};
-    T& value = field != nullptr ? *reinterpret_cast<T*>(field) : standIn;
-    transfer.BeginTransfer(name, SerializeTraits<T>::GetTypeString(), field, metaFlags | kMetaCompactStyle);
+    T* const inPlace = InPlace<T>(field);
+    T& value = inPlace != nullptr ? *inPlace : standIn;
+    transfer.BeginTransfer(name, SerializeTraits<T>::GetTypeString(), inPlace, metaFlags | kMetaCompactStyle);
     SerializeTraits<T>::Transfer(value, transfer);
     transfer.EndTransfer();
 }
