@@ -1,4 +1,5 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/InstanceIDMapTryLock.h"
 
 #include <sparsehash/dense_hash_map>
 
@@ -274,6 +275,11 @@ void LockInstanceIDMap()
 void UnlockInstanceIDMap()
 {
     g_InstanceIDMapMutex.Unlock();
+}
+
+bool TryLockInstanceIDMap()
+{
+    return g_InstanceIDMapMutex.TryLock();
 }
 
 int32_t AllocateRuntimeInstanceIDUnlocked()

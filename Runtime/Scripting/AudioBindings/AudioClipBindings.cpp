@@ -15,6 +15,7 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/InstanceIDMapTryLock.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -127,11 +128,17 @@ private:
 
 // The clip's current wrapper, never a new one: the kit thread makes no managed objects. An
 // assembly reload lets every wrapper go, together with the delegates the script had added to
-// it, so until a script takes the clip again there is nobody to call.
+// it, so until a script takes the clip again there is nobody to call. The mixer calls in
+// holding its own lock, while the main thread deletes objects holding the map's lock and
+// then waits for the mixer: the map is only tried, and a block that finds it taken reads
+// nothing from the script.
 ScriptingObjectPtr CurrentWrapperOf(const AudioClip& clip)
 {
-    InstanceIDMapLock lock;
-    return reinterpret_cast<ScriptingObjectPtr>(clip.GetCachedScriptingObject());
+    if (!TryLockInstanceIDMap())
+        return nullptr;
+    const auto wrapper = reinterpret_cast<ScriptingObjectPtr>(clip.GetCachedScriptingObject());
+    UnlockInstanceIDMap();
+    return wrapper;
 }
 
 enum class ClipScript
