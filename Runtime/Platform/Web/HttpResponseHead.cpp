@@ -72,8 +72,9 @@ void HttpResponseHead::AddLine(const char* line, size_t length)
     while (valueEnd > valueStart && IsBlank(text[valueEnd - 1]))
         --valueEnd;
     const core::string_view value = text.substr(valueStart, valueEnd - valueStart);
-    // A NUL inside a value would cut the text short wherever it is read as a C string.
-    if (value.find('\0') != core::string_view::npos)
+    // A NUL inside a value would cut the text short wherever it is read as a C string; a
+    // bare CR inside one would split the header text into a line of its own.
+    if (value.find('\0') != core::string_view::npos || value.find('\r') != core::string_view::npos)
         return;
     m_HeaderText.append(text.substr(0, colon));
     m_HeaderText.append(": ");

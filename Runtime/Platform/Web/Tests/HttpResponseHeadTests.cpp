@@ -55,10 +55,10 @@ TEST(HttpResponseHeadTest, KeepsTheFinalBlock)
     }
 }
 
-TEST(HttpResponseHeadTest, ValuesWithNulAreDropped)
+TEST(HttpResponseHeadTest, ValuesWithNulOrAnInnerCarriageReturnAreDropped)
 {
     HttpResponseHead head;
-    const std::string lines[] = {"HTTP/1.1 200 OK", std::string("A: x\0y", 6), "B: z"};
+    const std::string lines[] = {"HTTP/1.1 200 OK", std::string("A: x\0y", 6), "C: x\ry\r\n", "B: z\r\n"};
     for (const std::string& line : lines)
         head.AddLine(line.data(), line.size());
     EXPECT_EQ(head.GetHeaderText(), "B: z\n");
