@@ -279,7 +279,11 @@ TEST_F(LevelLoadTest, ALevelLoadRaisesTheProceduralLoadCounterFirstAndWaitsWithI
     g_Procedural.pendingSteps = 2;
     ScopedHookOverride<ProceduralLoadingHooks> procedural{RecordingProceduralHooks()};
     auto& operation = Keep(PreloadLevelOperation::Create(m_Level, m_Shared, 0, kLoadSingleLevel, false));
-    ASSERT_TRUE(FramesUntil([&] { return operation.IsDone(); }));
+    // A quick load can be done within the first frame: the steps go on until generation
+    // is done, and none follows once it is.
+    ASSERT_TRUE(FramesUntil([&] { return operation.IsDone() && g_Procedural.pendingSteps.load() == 0; }));
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdatePreloading();
     std::lock_guard<std::mutex> lock(g_Procedural.mutex);
     // Two steps while generation was under way, then none; begin before the wait.
     std::vector<std::string> order;
