@@ -418,6 +418,21 @@ TEST_F(GUIPassTest, ARepeatButtonHoldsWhileTheMouseStaysOverIt)
     ExpectFixtureCases(cases, Results("Results"));
 }
 
+// On a monotonic clock the tests replace, never the local time.
+TEST_F(GUIPassTest, AHeldScrollButtonStepsAfterTheFirstDelayThenAtTheRepeatDelay)
+{
+    const FixtureCase cases[] = {
+        {"100 ms after the press", 0},
+        {"249 ms", 0},
+        {"250 ms", 1},
+        {"10 ms later", 0},
+        {"29 ms later", 0},
+        {"31 ms later", 1},
+        {"long after", 1},
+    };
+    ExpectFixtureCases(cases, Results("ScrollRepeatSteps"));
+}
+
 TEST_F(GUIPassTest, TexturesScaleIntoTheirRectangleAndANullOneIsReported)
 {
     Object* object = CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault);

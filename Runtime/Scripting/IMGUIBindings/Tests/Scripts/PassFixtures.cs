@@ -413,6 +413,25 @@ namespace IMGUIBindingTests
             };
         }
 
+        // The held scroll button's steps on a clock the fixture moves: the press, then after
+        // 250 ms, then at most every 30 ms.
+        public static double[] ScrollRepeatSteps()
+        {
+            Begin();
+            double now = 100;
+            FieldInfo clock = typeof(GUI).GetField("repeatClock", BindingFlags.NonPublic | BindingFlags.Static);
+            object saved = clock.GetValue(null);
+            clock.SetValue(null, (Func<double>)(() => now));
+            Internals.Call(typeof(GUI), "StartScrollRepeat");
+            foreach (double t in new[] {100.1, 100.249, 100.25, 100.26, 100.279, 100.281, 100.5})
+            {
+                now = t;
+                Add((bool)Internals.Call(typeof(GUI), "ScrollRepeatDue"));
+            }
+            clock.SetValue(null, saved);
+            return End();
+        }
+
         // One button of the current skin, without text.
         public static void SkinButton()
         {
