@@ -29,6 +29,7 @@
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/InputEventQueue.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/DrawRecords.h"
@@ -271,6 +272,28 @@ TEST_F(GUIPassTest, EventsKeepTheirModifierBitsRayAndValueEquality)
         {"a copy is deep", 97},
     };
     ExpectFixtureCases(cases, Results("EventValues"));
+}
+
+TEST_F(GUIPassTest, EventsWithoutARecordAreRefusedAndTheQueuePopsInOrder)
+{
+    for (const int32_t clicks : {1, 2})
+    {
+        InputEvent event;
+        event.type = kGUIMouseDown;
+        event.clickCount = clicks;
+        GetInputEventQueue().PushBack(event);
+    }
+    const FixtureCase cases[] = {
+        {"Use without a record: GetRef", 1},
+        {"first popped", 1},
+        {"in queue order", 1},
+        {"second popped", 1},
+        {"", 2},
+        {"an empty queue answers false", 0},
+        {"and leaves the target", 2},
+        {"even a target without a record", 0},
+    };
+    ExpectFixtureCases(cases, Results("RecordsAndTheQueue"));
 }
 
 TEST_F(GUIPassTest, ADisabledGUIReadsKeyEventsAsIgnoredUntilTheyAreUsed)

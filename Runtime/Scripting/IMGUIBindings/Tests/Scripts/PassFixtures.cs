@@ -209,6 +209,25 @@ namespace IMGUIBindingTests
             return End();
         }
 
+        // An event without a record refuses every field; the queue pops in order into a
+        // record, then answers false and leaves the target alone.
+        public static double[] RecordsAndTheQueue()
+        {
+            Begin();
+            var bare = (Event)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(typeof(Event));
+            NullReferenceException refused = Raised<NullReferenceException>(() => bare.Use());
+            Add(refused != null && refused.Message == "GetRef");
+            var target = new Event();
+            for (int i = 0; i < 3; ++i)
+            {
+                bool popped = Event.PopEvent(target);
+                Add(popped);
+                Add(target.clickCount);
+            }
+            Add(Event.PopEvent(bare));
+            return End();
+        }
+
         // A key event read inside a pass with the GUI disabled, then used.
         public static void DisabledKeyEvents()
         {
