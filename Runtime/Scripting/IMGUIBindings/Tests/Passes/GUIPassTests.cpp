@@ -34,6 +34,7 @@
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/DrawRecords.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/Tests/GUIProbeBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -108,17 +109,7 @@ protected:
         CreateIMGUIManager();
         GetGUIPersistentState().hotControl = 0;
 
-        MonoScript* script =
-            CreateMonoScriptForClass(GetMonoManager().FindClass("IMGUIBindingTests", "GUIProbe"));
-        ASSERT_NE(script, nullptr);
-        GameObject& gameObject = m_Scene.CreateGameObject("GUI");
-        Object* object = CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault);
-        auto& behaviour = static_cast<MonoBehaviour&>(*object);
-        m_Scene.Adopt(behaviour);
-        behaviour.Reset();
-        behaviour.SetScript(script->GetInstanceID());
-        gameObject.AddComponentInternal(behaviour);
-        behaviour.SetEnabled(true);
+        AddGUIProbe(m_Scene);
     }
 
     void TearDown() override

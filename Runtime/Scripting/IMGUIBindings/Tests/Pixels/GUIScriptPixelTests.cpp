@@ -24,6 +24,7 @@
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/Tests/GUIProbeBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -76,21 +77,6 @@ protected:
         }
         ScriptPixelTest::TearDown();
     }
-
-    void AddProbe(SceneBuilder& scene)
-    {
-        MonoScript* script =
-            CreateMonoScriptForClass(GetMonoManager().FindClass("IMGUIBindingTests", "GUIProbe"));
-        ASSERT_NE(script, nullptr);
-        GameObject& gameObject = scene.CreateGameObject("GUI");
-        Object* object = CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault);
-        auto& behaviour = static_cast<MonoBehaviour&>(*object);
-        scene.Adopt(behaviour);
-        behaviour.Reset();
-        behaviour.SetScript(script->GetInstanceID());
-        gameObject.AddComponentInternal(behaviour);
-        behaviour.SetEnabled(true);
-    }
 };
 
 // The button's nine-sliced background covers its rectangle; nothing else is drawn.
@@ -102,7 +88,7 @@ TEST_F(GUIScriptPixelTest, AScriptButtonDrawsItsSkinsBackgroundInsideItsRectangl
     CreateIMGUIManager();
     GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
     SceneBuilder scene;
-    AddProbe(scene);
+    AddGUIProbe(scene);
     CallScript("PassFixtures", "SkinButton", {});
     Clear(ColorRGBAf{0, 0, 0, 1});
     GetRenderManager()->RenderCameras();
