@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/ShadowCulling.h"
+#include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -354,10 +355,32 @@ uint32_t QuantizeShadowCasterDepth(float depth)
     return std::min(static_cast<uint32_t>(16383.0f * depth), kShadowDepthBits);
 }
 
-uint32_t MakeShadowCasterKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, float depth)
+uint32_t QuantizeClipDepth(const Matrix4x4f& worldToClip, const Vector3f& point)
+{
+    const Matrix4x4f& m = worldToClip;
+    const float z = m.Get(2, 0) * point.x + m.Get(2, 1) * point.y + m.Get(2, 2) * point.z + m.Get(2, 3);
+    const float w = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
+    // Dividing by a w of 0 or less would turn the sign of the depth or give no number.
+    if (!(w > 0.0f))
+        return 0;
+    return QuantizeShadowCasterDepth(z / w);
+}
+
+uint32_t GetShadowBatchingIdentifier(BaseRenderer& renderer)
+{
+    // Buffers are at least 16-byte aligned: the bits above those tell them apart.
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(renderer.GetMeshBuffer()) >> 4) & 0xffffu;
+}
+
+uint32_t MakeShadowKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, uint32_t depthBits)
 {
     return ((batchingIdentifier & 0xffffu) << 16) | ((transformKind & 3u) << 14) |
-           QuantizeShadowCasterDepth(depth);
+           (depthBits & kShadowDepthBits);
+}
+
+uint32_t MakeShadowCasterKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, float depth)
+{
+    return MakeShadowKeyWord0(batchingIdentifier, transformKind, QuantizeShadowCasterDepth(depth));
 }
 
 bool ShadowCasterKeyLess(const ShadowCasterSortKey& a, const ShadowCasterSortKey& b)

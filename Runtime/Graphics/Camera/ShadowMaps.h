@@ -12,6 +12,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
+class BaseRenderer;
 struct GraphicsCaps;
 struct ShadowCaster;
 struct QualitySetting;
@@ -110,6 +111,12 @@ static_assert(sizeof(ShadowCasterSortKey) == 16);
 constexpr uint32_t kShadowDepthBits = 0x3fff;
 // Depth 0..1 to 0..16383: negative or NaN counts as 0, 1 or more (or infinity) as 16383.
 uint32_t QuantizeShadowCasterDepth(float depth);
+// The point's clip depth under the matrix, quantised: on or behind the eye plane (w 0 or
+// less) it counts as 0, as a negative or NaN depth does.
+uint32_t QuantizeClipDepth(const Matrix4x4f& worldToClip, const Vector3f& point);
+// The 16 bits that group a renderer's draws in the shadow keys: its mesh buffer's.
+uint32_t GetShadowBatchingIdentifier(BaseRenderer& renderer);
+uint32_t MakeShadowKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, uint32_t depthBits);
 uint32_t MakeShadowCasterKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, float depth);
 // Ascending by word 1, then word 0.
 bool ShadowCasterKeyLess(const ShadowCasterSortKey& a, const ShadowCasterSortKey& b);
