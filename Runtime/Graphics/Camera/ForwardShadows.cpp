@@ -122,16 +122,8 @@ void DrawCollectors(const ShadowReceiverList& run, const ShadowCollectorKey* key
                 channels = record.material->SetShadowCollectorPassWithShader(record.shader, subShader);
             }
             if (channels != nullptr)
-            {
-                if (Component* component = renderer.GetRendererComponent())
-                    batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, channels,
-                                node.worldMatrix, node.transformType);
-                else
-                {
-                    ApplyObjectMatrix(node.worldMatrix, node.transformType);
-                    renderer.Render(record.subsetIndex, *channels);
-                }
-            }
+                AddShadowPassDraw(batcher, renderer, record.subsetIndex, *channels, node.worldMatrix,
+                                  node.transformType);
         }
         previousWord0 = word0;
         previousWord1 = key.word1;

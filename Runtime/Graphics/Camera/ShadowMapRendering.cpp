@@ -37,7 +37,6 @@ constexpr size_t kStackKeyBytes = 2000;
 constexpr size_t kStackKeyCount = kStackKeyBytes / sizeof(ShadowCasterSortKey) - 1;
 constexpr int32_t kReservedCasters = 64;
 constexpr float kMinimumSliceScale = 1e-5f;
-constexpr float kMinimumW = 1e-7f;
 const ColorRGBAf kShadowClearColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr uint32_t kClearAll = kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
 
@@ -75,22 +74,6 @@ void SetBuiltinVector(int32_t index, const Vector4f& value)
     GetBuiltinParamValues().vectors[index] = value;
 }
 
-// The view of a camera placed at `eye` looking along the light's forward axis.
-Matrix4x4f LightBasisView(const Vector3f& eye, const Vector3f& right, const Vector3f& up,
-                          const Vector3f& forward)
-{
-    const Vector3f rows[3] = {right, up, -forward};
-    Matrix4x4f view = Matrix4x4f::identity;
-    for (int32_t row = 0; row < 3; ++row)
-    {
-        view.Get(row, 0) = rows[row].x;
-        view.Get(row, 1) = rows[row].y;
-        view.Get(row, 2) = rows[row].z;
-        view.Get(row, 3) = -Dot(rows[row], eye);
-    }
-    return view;
-}
-
 void GetBoxCorners(const MinMaxAABB& box, Vector3f corners[8])
 {
     for (int32_t i = 0; i < 8; ++i)
@@ -111,15 +94,6 @@ Matrix4x4f StandardProjectionBetween(const Camera& camera, float nearDistance, f
     return projection;
 }
 
-Vector3f ClipToPoint(const Matrix4x4f& inverse, const Vector3f& clip)
-{
-    const Matrix4x4f& m = inverse;
-    const float w = m.Get(3, 0) * clip.x + m.Get(3, 1) * clip.y + m.Get(3, 2) * clip.z + m.Get(3, 3);
-    if (std::fabs(w) <= kMinimumW)
-        return Vector3f::zero;
-    return m.MultiplyPoint3(clip) / w;
-}
-
 // The share of the projection's depth range the stable-fit slices reach: the shadow distance
 // measured along the frustum's corner rays, which the sphere around the view must hold.
 float StableDepthScale(const ShadowCullData& data)
@@ -127,7 +101,10 @@ float StableDepthScale(const ShadowCullData& data)
     const Camera& camera = *data.camera;
     Matrix4x4f inverse;
     Matrix4x4f::Invert(StandardProjectionBetween(camera, data.projectionNear, data.projectionFar), inverse);
-    const Vector3f corner = ClipToPoint(inverse, Vector3f(1.0f, 1.0f, 1.0f));
+    Vector3f corners[8];
+    GetFrustumPoints(inverse, corners);
+    // The far face's (+x, +y) corner.
+    const Vector3f& corner = corners[6];
     const float g = data.projectionFar != 0.0f ? Magnitude(corner) / data.projectionFar : 0.0f;
     if (g <= 0.0f)
         return 1.0f;
@@ -423,7 +400,7 @@ ShadowCascade FitShadowCascade(const ShadowCullData& data, int32_t index, const 
     const float centerY =
         SnapToTexel((minimum.y + maximum.y) * 0.5f, height / static_cast<float>(std::max(tileHeight, 1)));
     const Vector3f center = right * centerX + up * centerY + forward * ((zMin + zMax) * 0.5f);
-    cascade.view = LightBasisView(center - forward * (1.1f * halfDepth), right, up, forward);
+    cascade.view = GetShadowViewFromBasis(center - forward * (1.1f * halfDepth), right, up, forward);
     cascade.projectionNear = 0.1f * halfDepth;
     cascade.projectionFar = 2.2f * halfDepth;
     cascade.projection.SetOrtho(-width * 0.5f, width * 0.5f, -height * 0.5f, height * 0.5f,
@@ -548,14 +525,8 @@ void RenderShadowCasterParts(int32_t cascade, std::span<const ShadowCaster> cast
         if (channels == nullptr)
             continue;
         const TransformInfo& info = renderer.GetTransformInfo();
-        if (Component* component = renderer.GetRendererComponent())
-            batcher.Add(*static_cast<Renderer*>(component), part.subMeshIndex, channels, info.worldMatrix,
-                        info.transformType);
-        else
-        {
-            ApplyObjectMatrix(info.worldMatrix, info.transformType);
-            renderer.Render(part.subMeshIndex, *channels);
-        }
+        AddShadowPassDraw(batcher, renderer, part.subMeshIndex, *channels, info.worldMatrix,
+                          info.transformType);
     }
     batcher.Flush();
     device.SetViewMatrix(savedView);
