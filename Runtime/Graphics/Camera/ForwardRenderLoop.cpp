@@ -143,7 +143,7 @@ private:
     dynamic_array<int32_t>& m_Receivers;
     dynamic_array<ShadowLightEntry>& m_LocalShadows;
     DrawBatcher& m_Batcher;
-    // The run's copy of the camera's shadow data; null while shadows are off.
+    // The camera's shadow data (the maps draw from a copy); null while shadows are off.
     const ShadowCullData* m_ShadowData = nullptr;
     bool m_DualLightmaps = false;
     bool m_SoftShadows = false;
