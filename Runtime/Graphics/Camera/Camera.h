@@ -22,6 +22,7 @@
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Camera/RenderLoop.h"
 #include "Runtime/Graphics/Scene/IntermediateRenderer.h"
@@ -306,6 +307,11 @@ public:
     // The renderers queued for this camera only; they stay until it renders (without
     // kRenderFlagKeepIntermediates) or is destroyed.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    // Views of the node sets this camera culls as they are now: the renderer scene's static
+    // and dynamic nodes, the frame's and this camera's one-frame renderers, the terrains. A
+    // script called since a cull may have added or removed renderers, so what runs after one
+    // takes fresh views rather than the cull's.
+    void GetSceneNodeSets(CullNodeSetView (&sets)[kNodeSetCount]) const;
 
 private:
     void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);

@@ -88,7 +88,7 @@ TEST_F(MeshPixelTest, OfTwoOverlappingQuadsTheHigherSortingOrderIsOnTop)
 {
     MeshRenderer& red = MakeQuad(8, 40, kQuadRed);
     MeshRenderer& blue = MakeQuad(24, 56, kQuadBlue);
-    for (const auto [redOrder, blueOrder] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{5, -5}})
+    for (const auto& [redOrder, blueOrder] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{5, -5}})
     {
         int32_t order = redOrder;
         CallScript("MeshPixels", "SetOrder", {Scripting::GetManagedWrapper(&red), &order});
