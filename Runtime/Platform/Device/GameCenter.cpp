@@ -556,22 +556,28 @@ GameCenter::Leaderboard* GameCenter::LoadLeaderboard(ScriptingObjectPtr owner, c
                                                      int32_t from, int32_t count, int32_t playerScope,
                                                      int32_t timeScope)
 {
-    auto* leaderboard = new Leaderboard{NewScriptingGCHandlePinned(owner)};
-    if (!IsSupported())
-        return leaderboard;
-    Request(Format("loadScores %s %d %d %d %d", category.c_str(), from, count, playerScope, timeScope));
-    CompleteScoreLoad(owner, category);
-    return leaderboard;
+    return StartLeaderboardLoad(
+        owner, category,
+        Format("loadScores %s %d %d %d %d", category.c_str(), from, count, playerScope, timeScope));
 }
 
 GameCenter::Leaderboard* GameCenter::LoadLeaderboardOfPlayers(ScriptingObjectPtr owner,
                                                               const core::string& category, int32_t timeScope,
                                                               std::span<const core::string> playerIDs)
 {
+    return StartLeaderboardLoad(
+        owner, category,
+        Format("loadScoresOf %s %d %d", category.c_str(), timeScope, static_cast<int>(playerIDs.size())));
+}
+
+GameCenter::Leaderboard* GameCenter::StartLeaderboardLoad(ScriptingObjectPtr owner,
+                                                          const core::string& category,
+                                                          const core::string& request)
+{
     auto* leaderboard = new Leaderboard{NewScriptingGCHandlePinned(owner)};
     if (!IsSupported())
         return leaderboard;
-    Request(Format("loadScoresOf %s %d %d", category.c_str(), timeScope, static_cast<int>(playerIDs.size())));
+    Request(request);
     CompleteScoreLoad(owner, category);
     return leaderboard;
 }

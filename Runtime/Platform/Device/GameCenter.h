@@ -159,6 +159,8 @@ private:
     void TriggerPlayersCallback(bool friends);
     bool FillAchievementCache();
     void ReportAchievement(GameCenterKit::Achievement& achievement);
+    Leaderboard* StartLeaderboardLoad(ScriptingObjectPtr owner, const core::string& category,
+                                      const core::string& request);
     void CompleteScoreLoad(ScriptingObjectPtr owner, const core::string& category);
 
     GameCenterKit* m_Kit = nullptr;
