@@ -14,6 +14,7 @@ void AddCoreScriptBindings()
     AddGameObjectInternalCalls();
     AddHandheldInternalCalls();
     AddAdvertisementInternalCalls();
+    AddGameCenterInternalCalls();
     AddInputInternalCalls();
     AddIPhoneInternalCalls();
     AddLayerMaskInternalCalls();

@@ -11,6 +11,7 @@ void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
 void AddComponentInternalCalls();
 void AddDebugInternalCalls();
+void AddGameCenterInternalCalls();
 void AddGameObjectInternalCalls();
 void AddHandheldInternalCalls();
 void AddInputInternalCalls();
