@@ -34,4 +34,5 @@ void AddCoreScriptBindings()
     AddWeakListenerBindingsInternalCalls();
     AddWWWInternalCalls();
     AddCachingInternalCalls();
+    AddGizmosInternalCalls();
 }

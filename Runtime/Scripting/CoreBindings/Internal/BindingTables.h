@@ -33,3 +33,4 @@ void AddVector3InternalCalls();
 void AddWeakListenerBindingsInternalCalls();
 void AddWWWInternalCalls();
 void AddCachingInternalCalls();
+void AddGizmosInternalCalls();
