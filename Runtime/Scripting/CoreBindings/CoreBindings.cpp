@@ -35,4 +35,6 @@ void AddCoreScriptBindings()
     AddWWWInternalCalls();
     AddCachingInternalCalls();
     AddGizmosInternalCalls();
+    AddProfilerInternalCalls();
+    AddSystemInfoInternalCalls();
 }

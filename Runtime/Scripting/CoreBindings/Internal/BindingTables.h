@@ -34,3 +34,5 @@ void AddWeakListenerBindingsInternalCalls();
 void AddWWWInternalCalls();
 void AddCachingInternalCalls();
 void AddGizmosInternalCalls();
+void AddProfilerInternalCalls();
+void AddSystemInfoInternalCalls();
