@@ -34,6 +34,7 @@ void AddCoreScriptBindings()
     AddWeakListenerBindingsInternalCalls();
     AddWWWInternalCalls();
     AddCachingInternalCalls();
+    AddCrashReportInternalCalls();
     AddGizmosInternalCalls();
     AddProfilerInternalCalls();
     AddSystemInfoInternalCalls();

@@ -33,6 +33,7 @@ void AddVector3InternalCalls();
 void AddWeakListenerBindingsInternalCalls();
 void AddWWWInternalCalls();
 void AddCachingInternalCalls();
+void AddCrashReportInternalCalls();
 void AddGizmosInternalCalls();
 void AddProfilerInternalCalls();
 void AddSystemInfoInternalCalls();
