@@ -34,6 +34,7 @@ void AddCoreScriptBindings()
     AddWeakListenerBindingsInternalCalls();
     AddWWWInternalCalls();
     AddCachingInternalCalls();
+    AddAnimationInfoInternalCalls();
     AddCrashReportInternalCalls();
     AddGizmosInternalCalls();
     AddProfilerInternalCalls();

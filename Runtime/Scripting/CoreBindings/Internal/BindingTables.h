@@ -33,6 +33,7 @@ void AddVector3InternalCalls();
 void AddWeakListenerBindingsInternalCalls();
 void AddWWWInternalCalls();
 void AddCachingInternalCalls();
+void AddAnimationInfoInternalCalls();
 void AddCrashReportInternalCalls();
 void AddGizmosInternalCalls();
 void AddProfilerInternalCalls();
