@@ -639,7 +639,9 @@ TEST_F(AnimationEventTest, CallbacksThatSteerTheStateMoveTheEventCursorWithIt)
         }
         EXPECT_EQ(c.expected, Texts("CursorReceiver", "Take"));
         if (std::string(c.what) == "same time")
+        {
             EXPECT_EQ(c.expected, listed);
+        }
         EXPECT_NEAR(state.GetTime(), c.endTime, 1e-4f);
         start += 100.0;
     }
