@@ -16,7 +16,6 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ComputeBufferOfScript.h"
@@ -111,6 +110,21 @@ dynamic_array<ComputeBuffer*>& FinalizedBuffers() // guarded by g_FinalizedMutex
     static dynamic_array<ComputeBuffer*> buffers(kMemShader);
     return buffers;
 }
+// Main thread: releases the buffers handed over since the last call.
+void ReleaseFinalizedComputeBuffers()
+{
+    // The same label as the list, which the swap hands it.
+    dynamic_array<ComputeBuffer*> released(kMemShader);
+    {
+        std::lock_guard<std::mutex> lock(g_FinalizedMutex);
+        if (FinalizedBuffers().empty())
+            return;
+        released.swap(FinalizedBuffers());
+    }
+    for (ComputeBuffer* buffer : released)
+        VEXEL_DELETE(buffer, kMemShader);
+}
+
 // Main thread: whether the per-frame release is queued with the delayed-call manager.
 bool g_FrameReleaseQueued = false;
 
@@ -213,20 +227,6 @@ const ScriptingInternalCall kComputeCalls[] = {
                         }),
 };
 } // namespace
-
-void ReleaseFinalizedComputeBuffers()
-{
-    // The same label as the list, which the swap hands it.
-    dynamic_array<ComputeBuffer*> released(kMemShader);
-    {
-        std::lock_guard<std::mutex> lock(g_FinalizedMutex);
-        if (FinalizedBuffers().empty())
-            return;
-        released.swap(FinalizedBuffers());
-    }
-    for (ComputeBuffer* buffer : released)
-        VEXEL_DELETE(buffer, kMemShader);
-}
 
 void AddComputeInternalCalls()
 {

@@ -18,11 +18,6 @@ class Texture;
 // runtime starts.
 void AddGraphicsScriptBindings();
 
-// Releases the compute buffers whose managed objects were finalized since the last call. The
-// compute bindings call it themselves (at their next buffer call and once per frame through
-// the delayed-call manager); tests and shut-down may call it too.
-void ReleaseFinalizedComputeBuffers();
-
 // A mesh a script queued with Graphics.DrawMesh for the cameras of this frame. The mesh may
 // be null; a null camera means every camera; the block, when there is one, is the script's
 // and lives only as long as the call.
