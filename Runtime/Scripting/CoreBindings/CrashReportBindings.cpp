@@ -11,8 +11,6 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Platform/CrashReports.h"
@@ -43,12 +41,7 @@ ScriptingArrayPtr ReportFileNames()
         if (IsFileCreated(entry))
             names.push_back(GetLastPathNameComponent(entry));
     }
-    ScriptingArrayPtr array =
-        NewScriptingArray(GetScriptingManager().GetCommonClasses().string, names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        SetScriptingArrayObjectElement(
-            array, i, reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(names[i])));
-    return array;
+    return NewScriptingStringArray(names);
 }
 
 // Leaves both outputs as they are for a report that cannot be read.
