@@ -35,4 +35,9 @@ void AddCoreScriptBindings()
     AddWeakListenerBindingsInternalCalls();
     AddWWWInternalCalls();
     AddCachingInternalCalls();
+    AddAnimationInfoInternalCalls();
+    AddCrashReportInternalCalls();
+    AddGizmosInternalCalls();
+    AddProfilerInternalCalls();
+    AddSystemInfoInternalCalls();
 }

@@ -34,3 +34,8 @@ void AddVector3InternalCalls();
 void AddWeakListenerBindingsInternalCalls();
 void AddWWWInternalCalls();
 void AddCachingInternalCalls();
+void AddAnimationInfoInternalCalls();
+void AddCrashReportInternalCalls();
+void AddGizmosInternalCalls();
+void AddProfilerInternalCalls();
+void AddSystemInfoInternalCalls();
