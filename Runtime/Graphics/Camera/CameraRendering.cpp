@@ -113,7 +113,7 @@ void Camera::DoRender(CullResults& results, RenderRoutine routine, int32_t rende
     if (routine != nullptr)
         routine(*this, *m_RenderLoop, results);
     else
-        DoRenderLoop(*m_RenderLoop, results, false);
+        DoRenderLoop(*m_RenderLoop, results.sceneCullParameters.renderingPath, results, false);
     if (scriptMessages)
     {
         SendMessageAny(kOnPostRender, none);
