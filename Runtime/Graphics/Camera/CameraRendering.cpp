@@ -61,6 +61,7 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
     m_LastPosition = position;
     RenderManager& manager = *GetRenderManager();
     manager.SetCurrentCamera(id);
+    RenderDepthTextures(results);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     DoRender(results, nullptr, renderFlags);
     if (!IsAlive(*this, id))
@@ -89,6 +90,7 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
             return;
     }
     m_RenderLoop->CleanupAfterRenderLoop();
+    ReleaseDepthTextures();
 }
 
 void Camera::RenderGUILayer()
