@@ -324,14 +324,7 @@ void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool c
         }
         if (channels == nullptr)
             continue;
-        if (Component* component = renderer.GetRendererComponent())
-            m_Batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, channels,
-                          record.node->worldMatrix, record.node->transformType);
-        else
-        {
-            ApplyObjectMatrix(record.node->worldMatrix, record.node->transformType);
-            renderer.Render(record.subsetIndex, *channels);
-        }
+        DrawRecord(m_Batcher, record, *channels);
     }
     m_Batcher.Flush();
     SetOrDisableScissor(scissorWas, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);

@@ -15,6 +15,8 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/ReplacementShaders.h"
 #include "Runtime/Graphics/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -269,6 +271,19 @@ void RenderLoop::CleanupAfterRenderLoop()
     }
     m_TemporaryTextureCount = 0;
     ShaderKit::ReleaseGrabTextures();
+}
+
+void DrawRecord(DrawBatcher& batcher, const RenderObjectData& record, const VertexChannelMap& channels)
+{
+    BaseRenderer& renderer = *record.node->renderer;
+    if (Component* component = renderer.GetRendererComponent())
+        batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, &channels,
+                    record.node->worldMatrix, record.node->transformType);
+    else
+    {
+        ApplyObjectMatrix(record.node->worldMatrix, record.node->transformType);
+        renderer.Render(record.subsetIndex, channels);
+    }
 }
 
 void SetupLODFadeAndScale(GfxDevice& device, float lodFade, float inverseScale)

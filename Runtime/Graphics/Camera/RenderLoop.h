@@ -16,7 +16,9 @@
 #include "Runtime/Graphics/Camera/ImageFilters.h"
 
 class Camera;
+class DrawBatcher;
 class GfxDevice;
+class VertexChannelMap;
 struct ForwardLoopStorage;
 struct VertexLitLoopStorage;
 class Material;
@@ -145,6 +147,10 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
 RenderLoop* CreateRenderLoop(Camera& camera);
 // Null is ignored.
 void DeleteRenderLoop(RenderLoop* loop);
+
+// The paths' draw of one record with the pass's channels: a renderer component joins the
+// batcher, any other renderer (the one-frame ones) draws at once with its node's matrix.
+void DrawRecord(DrawBatcher& batcher, const RenderObjectData& record, const VertexChannelMap& channels);
 
 // The per-draw instance vector (0, 0, lodFade, inverseScale) and the "ENABLE_LOD_FADE"
 // keyword, off only for the fade 0.999 that a fully shown level carries.

@@ -373,14 +373,7 @@ void VertexLitRenderLoop::PerformRendering(bool sRGBWrite, bool clear)
         }
         if (channels == nullptr)
             continue;
-        if (Component* component = renderer.GetRendererComponent())
-            batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, channels,
-                        record.node->worldMatrix, record.node->transformType);
-        else
-        {
-            ApplyObjectMatrix(record.node->worldMatrix, record.node->transformType);
-            renderer.Render(record.subsetIndex, *channels);
-        }
+        DrawRecord(batcher, record, *channels);
     }
     batcher.Flush();
     device.SetSRGBWrite(false);

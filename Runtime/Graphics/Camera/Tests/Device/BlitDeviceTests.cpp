@@ -84,6 +84,19 @@ protected:
         ShaderPixelTest::TearDown();
     }
 
+    // A 64 x 64 render texture without depth, kept for the test.
+    RenderTexture& MakeTexture()
+    {
+        m_Texture = static_cast<RenderTexture*>(
+            CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
+        m_Texture->Reset();
+        m_Texture->SetWidth(64);
+        m_Texture->SetHeight(64);
+        m_Texture->SetDepthFormat(0);
+        m_Texture->PostLoad(kPostLoadCreatedAtRunTime);
+        return *m_Texture;
+    }
+
     Material& MakePassesMaterial(int passes) { return MakeMaterial(PassesShader(passes)); }
     Material& MakeMaterial(const std::string& text)
     {
@@ -138,14 +151,7 @@ TEST_F(BlitTest, APassNumberPicksThePassesAndABadOneIsRefused)
 TEST_F(BlitTest, MultiTapOffsetsReachTheirTextureCoordinateSetsInSourceTexels)
 {
     Material& material = MakeMaterial(kTapDifferenceShader);
-    m_Texture = static_cast<RenderTexture*>(
-        CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
-    m_Texture->Reset();
-    m_Texture->SetWidth(64);
-    m_Texture->SetHeight(64);
-    m_Texture->SetDepthFormat(0);
-    m_Texture->PostLoad(kPostLoadCreatedAtRunTime);
-    ASSERT_TRUE(m_Texture->Create());
+    ASSERT_TRUE(MakeTexture().Create());
     RenderTexture::SetActive(nullptr);
     Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     const Vector2f offsets[] = {{0.0f, 0.0f}, {16.0f, -8.0f}};
@@ -170,14 +176,7 @@ TEST_F(BlitTest, TheCopyShaderCopiesARenderTextureToTheBackBuffer)
     ASSERT_TRUE(shader->IsSupported());
     m_Mapper->GetShaders().Add(shader->GetInstanceID(), "Hidden/BlitCopy");
 
-    m_Texture = static_cast<RenderTexture*>(
-        CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
-    m_Texture->Reset();
-    m_Texture->SetWidth(64);
-    m_Texture->SetHeight(64);
-    m_Texture->SetDepthFormat(0);
-    m_Texture->PostLoad(kPostLoadCreatedAtRunTime);
-    ASSERT_TRUE(m_Texture->Create());
+    ASSERT_TRUE(MakeTexture().Create());
     RenderTexture::SetActive(m_Texture);
     Device().Clear(kGfxClearColor, ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1}, 1.0f, 0);
     RenderTexture::SetActive(nullptr);
