@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Camera/ForwardBatchState.h"
 #include "Runtime/Graphics/Camera/ForwardPasses.h"
 #include "Runtime/Graphics/Camera/ForwardShadows.h"
+#include "Runtime/Graphics/Camera/Internal/RenderableWalk.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
@@ -30,44 +31,8 @@
 
 namespace
 {
-// The render-path slots of a shader's sub-shaders: vertex-lit, vertex-lit lightmapped,
-// forward.
-constexpr int32_t kVertexSlot = 0;
-constexpr int32_t kVertexLightmapSlot = 1;
-constexpr int32_t kForwardSlot = 2;
 // Lightmap indices from this one up draw without a lightmap.
 constexpr uint16_t kFirstUnmappedIndex = 0xFE;
-
-// The renderables of the render manager within the loop's queue range, each run once per
-// pass over a list, in queue order.
-class RenderableWalk
-{
-public:
-    RenderableWalk(const RenderLoop& loop) : m_Start(loop.GetQueueStart()), m_End(loop.GetQueueEnd())
-    {
-        if (const RenderManager* manager = GetRenderManager())
-            m_List = &manager->GetRenderables();
-    }
-    // Runs the renderables not run yet whose queue is at most `queue`.
-    void RunUpTo(int32_t queue)
-    {
-        if (m_List == nullptr)
-            return;
-        while (m_Next < m_List->size() && (*m_List)[m_Next].queue <= queue)
-        {
-            const RenderManager::QueuedRenderable& entry = (*m_List)[m_Next++];
-            if (entry.queue >= m_Start && entry.queue < m_End)
-                entry.renderable->RenderRenderable();
-        }
-    }
-
-private:
-    const RenderManager::RenderableList* m_List = nullptr;
-    size_t m_Next = 0;
-    int32_t m_Start;
-    int32_t m_End;
-};
-
 } // namespace
 
 // What the gather keeps of one object for the draw.
@@ -554,14 +519,7 @@ void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool c
         }
         if (channels == nullptr)
             continue;
-        if (Component* component = renderer.GetRendererComponent())
-            m_Batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, channels,
-                          record.node->worldMatrix, record.node->transformType);
-        else
-        {
-            ApplyObjectMatrix(record.node->worldMatrix, record.node->transformType);
-            renderer.Render(record.subsetIndex, *channels);
-        }
+        DrawRecord(m_Batcher, record, *channels);
     }
     m_Batcher.Flush();
     SetShadowsOffKeywords();
