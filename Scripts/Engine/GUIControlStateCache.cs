@@ -33,6 +33,13 @@ namespace VexelEngine
             object state = s_States[controlID];
             return t.IsInstanceOfType(state) ? state : null;
         }
+
+        // As FindControlState, but null for an ID with nothing stored: the GUI's own query.
+        internal static object QueryControlState(Type t, int controlID)
+        {
+            object state;
+            return s_States.TryGetValue(controlID, out state) && t.IsInstanceOfType(state) ? state : null;
+        }
     }
 
     // Marks a class whose instances are GUI control states. Nothing in the player reads it.

@@ -1,5 +1,4 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 
 namespace VexelEngine
@@ -17,7 +16,6 @@ namespace VexelEngine
         internal static Vector2 screenPointOffset = Vector2.zero;
 
         // The per-control state objects of the controls that keep any, by control ID.
-        static readonly Dictionary<int, object> s_StateObjects = new Dictionary<int, object>();
 
         static void BeginGUI(int skinMode, int instanceID, int useGUILayout)
         {
@@ -108,20 +106,13 @@ namespace VexelEngine
         // The control's state object, made with the type's default constructor on first use.
         public static object GetControlStateObject(Type t, int controlID)
         {
-            object state;
-            if (!s_StateObjects.TryGetValue(controlID, out state) || state.GetType() != t)
-            {
-                state = Activator.CreateInstance(t);
-                s_StateObjects[controlID] = state;
-            }
-            return state;
+            return GUIControlStateCache.GetControlState(t, controlID);
         }
 
         // The control's state object when it has one of the type, else null.
         public static object QueryControlStateObject(Type t, int controlID)
         {
-            object state;
-            return s_StateObjects.TryGetValue(controlID, out state) && t.IsInstanceOfType(state) ? state : null;
+            return GUIControlStateCache.QueryControlState(t, controlID);
         }
 
         public static int hotControl
