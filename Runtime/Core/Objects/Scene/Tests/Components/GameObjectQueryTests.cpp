@@ -59,8 +59,10 @@ TEST_F(ComponentTest, MainCameraIsTheFirstEnabledOne)
     GameObject& enabled = CreateGameObject("Enabled");
     for (GameObject* gameObject : {&disabled, &noCamera, &enabled})
         gameObject->SetTag(5);
-    AddComponentByName(disabled, "Camera", nullptr);
+    // Behaviours start enabled: both cameras are switched off first.
+    static_cast<Behaviour*>(AddComponentByName(disabled, "Camera", nullptr))->SetEnabled(false);
     auto* camera = static_cast<Behaviour*>(AddComponentByName(enabled, "Camera", nullptr));
+    camera->SetEnabled(false);
     EXPECT_EQ(nullptr, FindMainCamera());
     camera->SetEnabled(true);
     EXPECT_EQ(camera, FindMainCamera());

@@ -25,7 +25,7 @@ struct FakeClass
     std::string name;
     std::string nameSpace;
     FakeClass* base = nullptr;
-    std::vector<FakeClass*> required;
+    std::vector<FakeClass*> required{};
     FakeClass* disallowMultiple = nullptr;
     // The script registered for the class: its type check result and editor flag.
     bool hasScript = false;
