@@ -6,12 +6,12 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Scene/ComponentDependencyTable.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/ScriptComponents.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
@@ -28,9 +28,9 @@ bool IsAlive(int32_t instanceID)
 
 void DetachFromFile(Object& object)
 {
-    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
-    if (object.IsPersistent() && hooks.detachObjectFromFile != nullptr)
-        hooks.detachObjectFromFile(object.GetInstanceID(), true);
+    PersistentManager* files = GetPersistentManagerPtr();
+    if (object.IsPersistent() && files != nullptr)
+        files->DetachObjectFromFile(object.GetInstanceID(), true);
 }
 
 // Calls function with the game object of every child of the game object's Transform, in

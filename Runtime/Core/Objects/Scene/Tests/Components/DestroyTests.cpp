@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Scene/Tests/Components/ComponentTestSupport.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
@@ -301,4 +302,39 @@ TEST_F(ComponentTest, DestroyingByInstanceIDs)
         EXPECT_FALSE(IsAlive(id));
     DestroyObjectsByInstanceIDs(nullptr, 3);
     DestroyObjectsByInstanceIDs(ids, -1);
+}
+
+// Objects read from a file leave it when they are destroyed, as a hierarchy or by instance
+// ID: the persistent manager forgets their IDs, so the file's local IDs no longer name them.
+TEST_F(ComponentTest, DestroyedPersistentObjectsAreDetachedFromTheirFile)
+{
+    CreatePathNamePersistentManager();
+    PersistentManager& files = GetPersistentManager();
+    const auto makePersistent = [&files](int32_t classID, int32_t localID)
+    {
+        const int32_t instanceID = files.PathAndLocalIDToInstanceID("Level.asset", localID);
+        Object* object = CreateObjectOfClass(classID, instanceID, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        object->SetIsPersistent(true);
+        return object;
+    };
+    auto& gameObject = static_cast<GameObject&>(*makePersistent(ClassID::GameObject, 1));
+    gameObject.SetName("Saved");
+    gameObject.PostLoad(kPostLoadCreatedAtRunTime);
+    auto& component = static_cast<Component&>(*makePersistent(kQuietComponentClassID, 2));
+    gameObject.AddComponentInternal(component);
+    const int32_t loose = makePersistent(kQuietComponentClassID, 3)->GetInstanceID();
+    const int32_t ids[] = {gameObject.GetInstanceID(), component.GetInstanceID(), loose};
+    SerializedObjectIdentifier identifier;
+    for (int32_t id : ids)
+        ASSERT_TRUE(files.GetRemapper().InstanceIDToFileAndLocalID(id, identifier)) << id;
+
+    DestroyObjectChecked(&gameObject);
+    DestroyObjectsByInstanceIDs(&loose, 1);
+    for (int32_t id : ids)
+    {
+        EXPECT_FALSE(IsAlive(id)) << id;
+        EXPECT_FALSE(files.GetRemapper().InstanceIDToFileAndLocalID(id, identifier)) << id;
+    }
+    DestroyPersistentManager();
 }
