@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 
-class NullVBO final : public BufferedVBO
+class NullVBO : public BufferedVBO
 {
 public:
     struct Draw

@@ -8,9 +8,9 @@
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Meshes/DrawUtilities.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
-#include "Runtime/Graphics/Textures/DrawUtilities.h"
 
 namespace
 {

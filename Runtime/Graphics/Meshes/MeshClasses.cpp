@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Graphics/Meshes/GameObjectBounds.h"
+#include "Runtime/Graphics/Meshes/LineRenderer.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -13,11 +14,10 @@
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/RendererCurveHooks.h"
-#include "Runtime/Graphics/Meshes/LineRenderer.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshRenderer.h"
-#include "Runtime/Graphics/Meshes/TrailRenderer.h"
 #include "Runtime/Graphics/Meshes/SpriteOutline.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Graphics/Meshes/TrailRenderer.h"
 #include "Runtime/Graphics/Textures/SpriteTracerHooks.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
@@ -105,7 +105,6 @@ void InstallMeshClasses()
     ClassImplementation trail = LabelConstructedClass<TrailRenderer>();
     trail.init = &TrailRenderer::InitializeClass;
     InstallClassImplementation(ClassID::TrailRenderer, trail);
-    InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
     HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);
     HookSlot<Collider2DFittingHooks>::Install(kCollider2DFittingHooks);

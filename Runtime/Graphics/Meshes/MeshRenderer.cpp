@@ -13,8 +13,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
+#include "Runtime/Graphics/Meshes/DrawUtilities.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
-#include "Runtime/Graphics/Textures/DrawUtilities.h"
 #include "Runtime/Player/BuildSettings.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshRenderer)

@@ -15,10 +15,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Meshes/DrawUtilities.h"
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
 #include "Runtime/Graphics/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
-#include "Runtime/Graphics/Textures/DrawUtilities.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/GfxDevice/NullVertexBuffers.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Graphics/Textures/MeshDrawHooks.h"
 
 namespace
 {
@@ -21,34 +22,6 @@ Matrix4x4f At(const Vector3f& position)
     Matrix4x4f matrix = Matrix4x4f::identity;
     matrix.SetTranslate(position);
     return matrix;
-}
-
-// The meshes whose buffer a draw asked for, through a stand-in of the mesh draw hooks (the
-// draw stops there: no buffer).
-std::vector<const Mesh*>& DrawnMeshes()
-{
-    static std::vector<const Mesh*> meshes;
-    return meshes;
-}
-
-VBO* RecordDrawnMesh(Mesh& mesh, uint32_t)
-{
-    DrawnMeshes().push_back(&mesh);
-    return nullptr;
-}
-
-int DrawCalls()
-{
-    const int draws = static_cast<int>(DrawnMeshes().size());
-    DrawnMeshes().clear();
-    return draws;
-}
-
-MeshDrawHooks RecordingDrawHooks()
-{
-    MeshDrawHooks hooks;
-    hooks.getVertexBuffer = &RecordDrawnMesh;
-    return hooks;
 }
 
 class IntermediateRendererTest : public testing::Test
@@ -60,7 +33,23 @@ protected:
         for (Mesh* mesh : meshes)
             if (mesh != nullptr)
                 DeleteObject(mesh);
-        DrawnMeshes().clear();
+    }
+
+    // The draws of the queued meshes' own buffers on the null device since the last call.
+    int DrawCalls()
+    {
+        int draws = 0;
+        for (Mesh* mesh : meshes)
+        {
+            if (mesh == nullptr)
+                continue;
+            const auto* buffer = static_cast<const NullVBO*>(mesh->GetVertexBuffer(0));
+            const size_t now = buffer != nullptr ? buffer->GetDraws().size() : 0;
+            size_t& counted = m_CountedDraws[mesh];
+            draws += static_cast<int>(now - std::min(now, counted));
+            counted = now;
+        }
+        return draws;
     }
 
     // A unit quad's corners with one triangle per sub-mesh.
@@ -93,7 +82,9 @@ protected:
 
     CameraSceneBuilder scene;
     std::vector<Mesh*> meshes;
-    ScopedHookOverride<MeshDrawHooks> drawHooks{RecordingDrawHooks()};
+
+private:
+    std::map<const Mesh*, size_t> m_CountedDraws;
 };
 
 TEST_F(IntermediateRendererTest, CreationClampsSubMeshAndLayerAndANullMeshHasAZeroBoxAtTheMatrix)

@@ -10,11 +10,12 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullVertexBuffers.h"
+#include "Runtime/Graphics/Meshes/DrawUtilities.h"
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
 #include "Runtime/Graphics/Meshes/PositionBounds.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
-#include "Runtime/Graphics/Textures/MeshDrawHooks.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
 namespace
@@ -165,20 +166,22 @@ TEST_F(MeshTest, ReplacingIndicesMovesTheFollowingSubMeshes)
     EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 3u);
 }
 
-TEST_F(MeshTest, TheImmediateMeshDrawsSeeTheSubMeshRangesThroughTheMeshes)
+TEST_F(MeshTest, TheImmediateMeshDrawsDrawTheSubMeshRangesFromTheMeshesBuffer)
 {
     Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2, 0, 2, 3}, {3, 2, 1}});
     mesh->ComputeSubMeshVertexRange(1);
-    const MeshDrawHooks& hooks = HookSlot<MeshDrawHooks>::Get();
-    ASSERT_NE(hooks.getSubMeshCount, nullptr);
-    EXPECT_EQ(hooks.getSubMeshCount(*mesh), 2u);
-    const MeshDrawRange second = hooks.getSubMeshRange(*mesh, 1);
+    VertexChannelMap channels;
+    channels.channelMask = 1;
+    DrawMeshNowWithMatrix(channels, *mesh, Matrix4x4f::identity, -1);
+    const auto* buffer = static_cast<const NullVBO*>(mesh->GetVertexBuffer(1));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->GetDraws().size(), 2u);
+    const NullVBO::Draw& second = buffer->GetDraws()[1];
     EXPECT_EQ(second.firstIndexByte, 12u);
     EXPECT_EQ(second.indexCount, 3u);
     EXPECT_EQ(second.topology, kPrimitiveTriangles);
     EXPECT_EQ(second.firstVertex, 1u);
     EXPECT_EQ(second.vertexCount, 3u);
-    EXPECT_EQ(hooks.getVertexBuffer(*mesh, 1), mesh->GetVertexBuffer(1));
 }
 
 TEST_F(MeshTest, PrimitiveCountsPerTopology)

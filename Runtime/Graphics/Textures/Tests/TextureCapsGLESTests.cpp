@@ -1,13 +1,11 @@
 // The texture classes under the capabilities a real OpenGL ES 3.0 context fills in (Mesa on
-// the surfaceless EGL platform): it has 3D textures and no sparse textures; neither OpenGL ES
-// device draws instances or runs compute programs.
+// the surfaceless EGL platform): it has 3D textures and no sparse textures.
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
-#include "Runtime/Graphics/Textures/DrawUtilities.h"
 #include "Runtime/Graphics/Textures/SparseTexture.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 
@@ -27,23 +25,5 @@ TEST_F(TextureCapsGLESTest, ASparseTextureIsRefusedWhereTheDriverHasNone)
     EXPECT_FALSE(texture->Create(256, 256, kTexFormatRGBA32, 1, false));
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"Sparse textures are not supported"});
     DestroyTexture(texture);
-}
-
-TEST_F(TextureCapsGLESTest, NeitherDeviceDrawsProceduralInstancesOrIndirectly)
-{
-    for (const bool gles30 : {false, true})
-    {
-        SCOPED_TRACE(gles30);
-        if (gles30)
-            FillCapsForGLES30();
-        EXPECT_FALSE(GetGraphicsCaps().hasInstancing);
-        EXPECT_FALSE(GetGraphicsCaps().hasComputeShaders);
-        LogCapture log;
-        // Refused before the device is reached.
-        DrawProcedural(kPrimitiveTriangles, 3, 2);
-        DrawProceduralIndirect(kPrimitiveTriangles, 1, 0);
-        EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Can't do instanced Graphics.DrawProcedural",
-                                                         "Can't do indirect Graphics.DrawProcedural"}));
-    }
 }
 } // namespace

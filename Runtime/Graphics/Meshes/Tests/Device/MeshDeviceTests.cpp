@@ -1,6 +1,7 @@
 // Meshes drawn through the OpenGL ES 2.0 device onto the 64 x 64 test surface: what the
 // device buffer holds after an upload and after an edit is what the pixels show, and mesh
-// and sprite renderers batched into one draw show what they show drawn one by one.
+// and sprite renderers batched into one draw show what they show drawn one by one. Neither
+// OpenGL ES device draws procedural instances or runs compute programs, so those draws log.
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,17 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
+#include "Runtime/Graphics/Meshes/DrawUtilities.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
-#include "Runtime/Graphics/Textures/DrawUtilities.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 
 namespace
@@ -338,5 +341,27 @@ TEST_F(MeshDeviceTest, ATextureSpriteShowsItsFourTexels)
     ExpectColor(Pixel(48, 16), {0, 255, 0, 255});
     ExpectColor(Pixel(16, 48), {0, 0, 255, 255});
     ExpectColor(Pixel(48, 48), {255, 255, 255, 255});
+}
+
+class ProceduralCapsGLESTest : public GLESContextTest
+{
+};
+
+TEST_F(ProceduralCapsGLESTest, NeitherDeviceDrawsProceduralInstancesOrIndirectly)
+{
+    for (const bool gles30 : {false, true})
+    {
+        SCOPED_TRACE(gles30);
+        if (gles30)
+            FillCapsForGLES30();
+        EXPECT_FALSE(GetGraphicsCaps().hasInstancing);
+        EXPECT_FALSE(GetGraphicsCaps().hasComputeShaders);
+        LogCapture log;
+        // Refused before the device is reached.
+        DrawProcedural(kPrimitiveTriangles, 3, 2);
+        DrawProceduralIndirect(kPrimitiveTriangles, 1, 0);
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Can't do instanced Graphics.DrawProcedural",
+                                                         "Can't do indirect Graphics.DrawProcedural"}));
+    }
 }
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-// Immediate draws the rendering code of other subsystems leans on: one sub-mesh of a mesh
+// Immediate draws the renderers, the cameras and the scripts lean on: one sub-mesh of a mesh
 // through its device buffer, a mesh drawn now with a matrix (the script draw of a mesh), and
-// draws without geometry whose vertices the bound program makes. The mesh side comes through
-// MeshDrawHooks, the current camera through CameraTargetHooks. Main thread.
+// draws without geometry whose vertices the bound program makes. The current camera, which
+// lies above, comes through CameraTargetHooks. Main thread.
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Textures/DrawUtilities.h"
+#include "Runtime/Graphics/Meshes/DrawUtilities.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,18 +6,12 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/CameraTargetHooks.h"
-#include "Runtime/Graphics/Textures/MeshDrawHooks.h"
 
 namespace
 {
-uint32_t SubMeshCount(const Mesh& mesh)
-{
-    const auto getCount = HookSlot<MeshDrawHooks>::Get().getSubMeshCount;
-    return getCount != nullptr ? getCount(mesh) : 0;
-}
-
 // Bad counts from scripts neither wrap the counters nor make them fall.
 void AddSaturated(int32_t& counter, int64_t added)
 {
@@ -36,19 +30,18 @@ void CountDraw(int64_t primitives)
 
 void DrawVBOSubMesh(VBO& vbo, const Mesh& mesh, const VertexChannelMap& channels, int32_t subMesh)
 {
-    const uint32_t count = SubMeshCount(mesh);
+    const uint32_t count = mesh.GetSubMeshCount();
     if (count == 0)
         return;
     const uint32_t index = static_cast<uint32_t>(std::clamp<int64_t>(subMesh, 0, count - 1));
-    const MeshDrawRange range = HookSlot<MeshDrawHooks>::Get().getSubMeshRange(mesh, index);
-    vbo.DrawVBO(channels, range.firstIndexByte, range.indexCount, range.topology, range.firstVertex,
+    const SubMesh& range = mesh.GetSubMesh(index);
+    vbo.DrawVBO(channels, range.firstByte, range.indexCount, range.topology, range.firstVertex,
                 range.vertexCount);
 }
 
 void DrawMeshSubset(const VertexChannelMap& channels, Mesh& mesh, int32_t subMesh)
 {
-    const auto getVertexBuffer = HookSlot<MeshDrawHooks>::Get().getVertexBuffer;
-    if (VBO* vbo = getVertexBuffer != nullptr ? getVertexBuffer(mesh, channels.channelMask) : nullptr)
+    if (VBO* vbo = mesh.GetVertexBuffer(channels.channelMask))
         DrawVBOSubMesh(*vbo, mesh, channels, subMesh);
 }
 
@@ -67,7 +60,7 @@ void DrawMeshNowInternal(const VertexChannelMap& channels, Mesh& mesh, const Mat
 
     if (subMesh == -1)
     {
-        const uint32_t count = SubMeshCount(mesh);
+        const uint32_t count = mesh.GetSubMeshCount();
         for (uint32_t index = 0; index < count; ++index)
             DrawMeshSubset(channels, mesh, static_cast<int32_t>(index));
     }
