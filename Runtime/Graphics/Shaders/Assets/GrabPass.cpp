@@ -7,16 +7,22 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Shaders/Assets/GrabTextureHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 
 namespace ShaderKit
 {
 namespace
 {
 constexpr int32_t kTexGenEyeLinear = 3;
+// The pool's stand-ins for the device's default and default HDR render-texture formats.
+constexpr int32_t kGrabTextureFormatDefault = 7;
+constexpr int32_t kGrabTextureFormatDefaultHDR = 9;
 
 // Main thread.
 struct GrabTextures
@@ -42,12 +48,32 @@ int32_t ToPixels(float side)
                                                           : static_cast<int32_t>(rounded);
 }
 
-RenderTexture* GetTemporary(const GrabTextureHooks& hooks, int32_t width, int32_t height, bool hdr)
+// A screen-sized grab with a 24-bit depth buffer, in the device's default format or its
+// default HDR format; null without a pool.
+RenderTexture* GetTemporary(int32_t width, int32_t height, bool hdr)
 {
-    if (hooks.getTemporary == nullptr)
+    RenderTexturePool* pool = GetRenderTexturePool();
+    if (pool == nullptr)
         return nullptr;
-    return hooks.getTemporary(width, height, 2,
-                              hdr ? kGrabTextureFormatDefaultHDR : kGrabTextureFormatDefault, 0, 0, 1);
+    return pool->GetTemporary(width, height, kRTDepth24Stencil,
+                              hdr ? kGrabTextureFormatDefaultHDR : kGrabTextureFormatDefault, 0,
+                              kReadWriteDefault, 1);
+}
+
+void ReleaseTemporary(RenderTexture* texture)
+{
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->ReleaseTemporary(texture);
+}
+
+// The texture, filtered bilinearly, becomes the global texture property: that property's
+// environment, or null without a global sheet.
+TexEnv* BindGlobalTexture(RenderTexture& texture, int32_t name)
+{
+    texture.SetFilterMode(kTexFilterBilinear);
+    texture.SetGlobalShaderProperty(FastPropertyName{name});
+    PropertySheet* sheet = GetGlobalPropertySheet();
+    return sheet != nullptr ? sheet->GetTexEnv(FastPropertyName{name}) : nullptr;
 }
 
 // Maps clip space onto the grabbed texture: M x projection, M scaling and offsetting by a
@@ -68,10 +94,14 @@ void ApplyGrabPass(int32_t grabTextureName)
     const ShaderSceneHooks& scene = HookSlot<ShaderSceneHooks>::Get();
     if (scene.getCurrentCamera == nullptr || !scene.getCurrentCamera(camera))
         return;
-    const GrabTextureHooks& hooks = HookSlot<GrabTextureHooks>::Get();
     int32_t width = 0;
     int32_t height = 0;
-    if (hooks.getActiveTextureSize == nullptr || !hooks.getActiveTextureSize(width, height))
+    if (const RenderTexture* active = RenderTexture::GetActive())
+    {
+        width = active->GetWidth();
+        height = active->GetHeight();
+    }
+    else
     {
         width = ToPixels(camera.viewportWidth);
         height = ToPixels(camera.viewportHeight);
@@ -95,46 +125,36 @@ void ApplyGrabPass(int32_t grabTextureName)
         }
         if (texture == nullptr)
         {
-            texture = GetTemporary(hooks, width, height, camera.hdr);
+            texture = GetTemporary(width, height, camera.hdr);
             textures.named.emplace_back(grabTextureName, texture);
         }
     }
     else
     {
-        if (textures.unnamed != nullptr && hooks.releaseTemporary != nullptr)
-            hooks.releaseTemporary(textures.unnamed);
-        textures.unnamed = texture = GetTemporary(hooks, width, height, camera.hdr);
+        ReleaseTemporary(textures.unnamed);
+        textures.unnamed = texture = GetTemporary(width, height, camera.hdr);
     }
     if (texture == nullptr)
         return;
-    if (copy && hooks.grabPixels != nullptr)
+    if (copy)
     {
         const RectInt& rect = camera.renderingRect;
-        hooks.grabPixels(texture, rect.x, rect.y, rect.width, rect.height);
+        texture->GrabPixels(rect.x, rect.y, rect.width, rect.height);
+        texture->CorrectVerticalTexelSize(false);
     }
 
     static const int32_t grabTextureProperty = FastPropertyName().Init("_GrabTexture");
     const int32_t property = grabTextureName != -1 ? grabTextureName : grabTextureProperty;
-    TexEnv* environment =
-        hooks.bindGlobalTexture != nullptr ? hooks.bindGlobalTexture(texture, property) : nullptr;
-    if (environment != nullptr)
+    if (TexEnv* environment = BindGlobalTexture(*texture, property))
         SetGrabMatrix(*environment, camera, *GetGfxDevice());
 }
 
 void ReleaseGrabTextures()
 {
     GrabTextures& textures = Textures();
-    const auto release = HookSlot<GrabTextureHooks>::Get().releaseTemporary;
-    if (release != nullptr)
-    {
-        for (const auto& [name, texture] : textures.named)
-        {
-            if (texture != nullptr)
-                release(texture);
-        }
-        if (textures.unnamed != nullptr)
-            release(textures.unnamed);
-    }
+    for (const auto& [name, texture] : textures.named)
+        ReleaseTemporary(texture);
+    ReleaseTemporary(textures.unnamed);
     ResetGrabTextures();
 }
 

@@ -1,32 +1,39 @@
+// Grab passes on the recording null device, with the engine's render-texture pool and the
+// render texture class (the textures' row) and a stand-in for the rendering camera: what
+// is borrowed, copied and bound as a global texture.
+
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderTestSupport.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
-#include "Runtime/Graphics/Shaders/Assets/GrabTextureHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 
 namespace
 {
 using namespace ShaderKit;
 
-// The pool, the copies and the bindings, counted.
-struct Pool
+constexpr const EngineSubsystem* kGrabPassRows[] = {&kTexturesSubsystem};
+
+class GrabPassEnvironment : public testing::Environment
 {
-    int temporaries = 0;
-    int released = 0;
-    int grabs = 0;
-    int32_t lastWidth = 0;
-    int32_t lastBound = -1;
-    float viewportWidth = 64;
-    char textures[8] = {};
-    PropertySheet* sheet = nullptr;
+public:
+    void SetUp() override { StartSceneRuntime(kGrabPassRows); }
+    void TearDown() override { StopSceneRuntime(); }
 };
-Pool* g_Pool = nullptr;
+
+const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new GrabPassEnvironment);
+
+float g_ViewportWidth = 64;
 
 class GrabPassTest : public ShaderTestBase
 {
@@ -34,43 +41,47 @@ protected:
     void SetUp() override
     {
         ShaderTestBase::SetUp();
-        g_Pool = &m_Pool;
-        m_Pool.sheet = VEXEL_NEW(PropertySheet, kMemShader);
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasRenderToTexture = true;
+        caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+        caps.maxRenderTextureSize = 4096;
+        m_Device.SetRecordingCalls(true);
+        CreateRenderTexturePool();
+        g_ViewportWidth = 64;
         m_Scene.Entries().getCurrentCamera = [](GrabCamera& camera)
         {
-            camera.viewportWidth = g_Pool->viewportWidth;
+            camera.viewportWidth = g_ViewportWidth;
             camera.viewportHeight = 32;
             camera.renderingRect = RectInt{0, 0, 64, 32};
             return true;
-        };
-        GrabTextureHooks& hooks = m_Textures.Entries();
-        hooks.getTemporary =
-            [](int32_t width, int32_t, int32_t depth, int32_t format, uint32_t, int32_t, int32_t)
-        {
-            EXPECT_EQ(depth, 2);
-            EXPECT_EQ(format, kGrabTextureFormatDefault);
-            g_Pool->lastWidth = width;
-            return reinterpret_cast<RenderTexture*>(&g_Pool->textures[g_Pool->temporaries++ % 8]);
-        };
-        hooks.releaseTemporary = [](RenderTexture*) { ++g_Pool->released; };
-        hooks.grabPixels = [](RenderTexture*, int32_t, int32_t, int32_t, int32_t) { ++g_Pool->grabs; };
-        hooks.bindGlobalTexture = [](RenderTexture*, int32_t name)
-        {
-            g_Pool->lastBound = name;
-            return g_Pool->sheet->GetOrCreateTexEnv(FastPropertyName{name}).texEnv;
         };
     }
     void TearDown() override
     {
         ResetGrabTextures();
-        m_Pool.sheet->ReleaseWithLabel(kMemShader);
-        g_Pool = nullptr;
+        GetRenderTexturePool()->Cleanup();
+        DestroyRenderTexturePool();
         ShaderTestBase::TearDown();
     }
 
-    Pool m_Pool;
+    // The copies of the current target into a texture.
+    int Grabs() const
+    {
+        int grabs = 0;
+        for (const core::string& call : m_Device.GetRecordedCalls())
+            grabs += call.rfind("GrabIntoRenderTexture(", 0) == 0 ? 1 : 0;
+        return grabs;
+    }
+    static size_t Borrowed() { return GetRenderTexturePool()->GetBorrowed().size(); }
+    // The global texture property's environment and its texture.
+    static TexEnv* Environment(FastPropertyName name) { return GetGlobalPropertySheet()->GetTexEnv(name); }
+    static RenderTexture* Bound(FastPropertyName name)
+    {
+        TexEnv* environment = Environment(name);
+        return environment != nullptr ? dynamic_cast<RenderTexture*>(environment->GetTexture()) : nullptr;
+    }
+
     ScopedHookOverride<ShaderSceneHooks> m_Scene;
-    ScopedHookOverride<GrabTextureHooks> m_Textures;
 };
 
 TEST_F(GrabPassTest, ANameIsGrabbedOncePerFrameAndUnnamedGrabsEachTime)
@@ -79,32 +90,51 @@ TEST_F(GrabPassTest, ANameIsGrabbedOncePerFrameAndUnnamedGrabsEachTime)
     named.Init("_Behind");
     ApplyGrabPass(named.index);
     ApplyGrabPass(named.index);
-    EXPECT_EQ(m_Pool.grabs, 1);
-    EXPECT_EQ(m_Pool.lastBound, named.index);
-    EXPECT_EQ(m_Pool.lastWidth, 64);
-    EXPECT_EQ(m_Pool.sheet->GetTexEnv(named)->GetTexGenMode(), 3);
+    EXPECT_EQ(Grabs(), 1);
+    const RenderTexture* behind = Bound(named);
+    ASSERT_NE(behind, nullptr);
+    EXPECT_EQ(behind->GetWidth(), 64);
+    EXPECT_EQ(behind->GetDepthFormat(), kRTDepth24Stencil);
+    EXPECT_EQ(behind->GetColorFormat(), ResolveRenderTextureFormat(7));
+    EXPECT_EQ(behind->GetFilterMode(), kTexFilterBilinear);
+    EXPECT_EQ(Environment(named)->GetTexGenMode(), 3);
 
     ApplyGrabPass(-1);
     ApplyGrabPass(-1);
-    EXPECT_EQ(m_Pool.grabs, 3);
-    EXPECT_EQ(m_Pool.released, 1);
+    EXPECT_EQ(Grabs(), 3);
+    // The first unnamed texture went back before the second was borrowed.
+    EXPECT_EQ(Borrowed(), 2u);
     FastPropertyName grabTexture;
-    EXPECT_EQ(m_Pool.lastBound, grabTexture.Init("_GrabTexture"));
+    grabTexture.Init("_GrabTexture");
+    EXPECT_NE(Bound(grabTexture), nullptr);
+    EXPECT_NE(Bound(grabTexture), behind);
 
     ReleaseGrabTextures();
-    EXPECT_EQ(m_Pool.released, 3);
+    EXPECT_EQ(Borrowed(), 0u);
     ApplyGrabPass(named.index);
-    EXPECT_EQ(m_Pool.grabs, 4);
+    EXPECT_EQ(Grabs(), 4);
 }
 
 TEST_F(GrabPassTest, AnEmptyOrInvalidViewportGrabsNothing)
 {
     for (float width : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()})
     {
-        m_Pool.viewportWidth = width;
+        g_ViewportWidth = width;
         ApplyGrabPass(-1);
     }
-    EXPECT_EQ(m_Pool.temporaries, 0);
-    EXPECT_EQ(m_Pool.lastBound, -1);
+    EXPECT_EQ(Borrowed(), 0u);
+    EXPECT_EQ(Grabs(), 0);
+    FastPropertyName grabTexture;
+    grabTexture.Init("_GrabTexture");
+    EXPECT_EQ(Bound(grabTexture), nullptr);
+}
+
+TEST_F(GrabPassTest, WithoutAPoolNothingIsGrabbed)
+{
+    GetRenderTexturePool()->Cleanup();
+    DestroyRenderTexturePool();
+    ApplyGrabPass(-1);
+    EXPECT_EQ(Grabs(), 0);
+    CreateRenderTexturePool();
 }
 } // namespace

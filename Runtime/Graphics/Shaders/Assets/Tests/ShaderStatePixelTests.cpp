@@ -2,24 +2,39 @@
 
 #include <cstdlib>
 
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
-#include "Runtime/Graphics/Shaders/Assets/GrabTextureHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 
 // Pass states drawn by the driver: the null device's state keeping with the state objects
 // set as OpenGL ES 3 calls (separate blend and stencil functions), a program of the test's
-// own drawing flat-coloured quads into the 64 x 64 surface.
+// own drawing flat-coloured quads into the 64 x 64 surface. Grab passes borrow from the
+// engine's render-texture pool (the textures' row is started for the render texture class).
 namespace
 {
 using namespace ShaderKit;
+
+constexpr const EngineSubsystem* kPixelTestRows[] = {&kTexturesSubsystem};
+
+class ShaderStatePixelEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { StartSceneRuntime(kPixelTestRows); }
+    void TearDown() override { StopSceneRuntime(); }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new ShaderStatePixelEnvironment);
 
 // The state codes translate as the OpenGL ES 2.0 device translates them.
 
@@ -87,6 +102,17 @@ public:
                                StencilOperationGLES(d.stencilPassOpBack));
         gl.glStencilMask(d.writeMask);
     }
+    // The null device's surfaces hold no pixels: a grab copies the framebuffer into the
+    // test's own GL texture instead.
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
+                               int32_t width, int32_t height) override
+    {
+        NullGfxDevice::GrabIntoRenderTexture(color, depth, x, y, width, height);
+        GL().glBindTexture(GL_TEXTURE_2D, grabTexture);
+        GL().glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    }
+
+    GLuint grabTexture = 0;
 };
 
 const char* const kVertex = "attribute vec4 pos;\nvoid main() { gl_Position = pos; }\n";
@@ -290,14 +316,11 @@ TEST_F(ShaderStatePixelTest, ANegativeOffsetWinsOverACoplanarQuad)
     ExpectNear(Read(32, 32), {0, 255, 0, 255});
 }
 
-// The pool hands out one GL texture, which the grab fills from the framebuffer.
-GLuint g_GrabTexture = 0;
-
 TEST_F(ShaderStatePixelTest, AGrabThenSamplingTheGrabTextureReadsTheScreen)
 {
     const GLFunctions& gl = GL();
-    gl.glGenTextures(1, &g_GrabTexture);
-    gl.glBindTexture(GL_TEXTURE_2D, g_GrabTexture);
+    gl.glGenTextures(1, &m_Device.grabTexture);
+    gl.glBindTexture(GL_TEXTURE_2D, m_Device.grabTexture);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -309,14 +332,12 @@ TEST_F(ShaderStatePixelTest, AGrabThenSamplingTheGrabTextureReadsTheScreen)
         camera.renderingRect = RectInt{0, 0, 64, 64};
         return true;
     };
-    ScopedHookOverride<GrabTextureHooks> textures;
-    textures.Entries().getTemporary = [](int32_t, int32_t, int32_t, int32_t, uint32_t, int32_t, int32_t)
-    { return reinterpret_cast<RenderTexture*>(&g_GrabTexture); };
-    textures.Entries().grabPixels = [](RenderTexture*, int32_t x, int32_t y, int32_t width, int32_t height)
-    {
-        GL().glBindTexture(GL_TEXTURE_2D, g_GrabTexture);
-        GL().glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-    };
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps savedCaps = caps;
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    caps.maxRenderTextureSize = 4096;
+    CreateRenderTexturePool();
 
     Clear(1, 0, 0, 1);
     Pass* grab = VEXEL_NEW(Pass, kMemShader, kPassGrab);
@@ -325,10 +346,13 @@ TEST_F(ShaderStatePixelTest, AGrabThenSamplingTheGrabTextureReadsTheScreen)
     Clear(0, 0, 1, 1);
     ShaderState state;
     gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, g_GrabTexture);
+    gl.glBindTexture(GL_TEXTURE_2D, m_Device.grabTexture);
     Draw(state, -1, 1, 0, kWhite, false, m_Grabbed);
     ExpectNear(Read(32, 32), {255, 0, 0, 255});
     ResetGrabTextures();
-    gl.glDeleteTextures(1, &g_GrabTexture);
+    GetRenderTexturePool()->Cleanup();
+    DestroyRenderTexturePool();
+    caps = savedCaps;
+    gl.glDeleteTextures(1, &m_Device.grabTexture);
 }
 } // namespace
