@@ -9,16 +9,16 @@
 
 #include <memory>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
-#include "Runtime/Graphics/Camera/Testing/FakeTexture.h"
 #include "Runtime/Graphics/Camera/Testing/LightProbeMeshes.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 
 namespace
 {
@@ -112,9 +112,16 @@ void BM_SetupObjectLightmaps(benchmark::State& state)
 {
     NullGfxDevice device;
     SetGfxDevice(&device);
-    static FakeTexture s_Texture(9);
-    ScopedHookOverride<SceneLightingHooks> textures;
-    textures.Entries().getTexture = [](int32_t) -> TexEnvTexture* { return &s_Texture; };
+    // The lightmaps' textures: instance IDs 1 to 4, made once per process with the object model.
+    static const bool s_Textures = []
+    {
+        static constexpr const EngineSubsystem* kRows[] = {&kTexturesSubsystem};
+        StartSceneRuntime(kRows);
+        for (int32_t id = 1; id <= 4; ++id)
+            CreateObjectOfClass(ClassID::Texture2D, id, kMemTexture, kCreateObjectDefault)->Reset();
+        return true;
+    }();
+    (void)s_Textures;
     {
         LightmapSettings settings(kMemRenderer);
         LightmapSettings::Lightmaps lightmaps(kMemTempAlloc);

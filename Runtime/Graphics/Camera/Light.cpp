@@ -15,14 +15,15 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/FlareManager.h"
 #include "Runtime/Graphics/Camera/Halo.h"
+#include "Runtime/Graphics/Camera/Internal/SceneTextures.h"
 #include "Runtime/Graphics/Camera/LightHaloFlareHooks.h"
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -45,14 +46,6 @@ void HandleTransformChanged(Object* receiver, int32_t, MessageData&)
 float ClampFromBelow(float value, float lower, float upper)
 {
     return value < lower ? lower : std::min(value, upper);
-}
-
-Texture* ResolveTexture(int32_t instanceID)
-{
-    Object* object = InstanceIDToObject(instanceID);
-    return object != nullptr && IsDerivedFromClassID(object->GetClassID(), ClassID::Texture)
-               ? static_cast<Texture*>(object)
-               : nullptr;
 }
 
 uint32_t LayerMaskOf(const GameObject& gameObject)
@@ -108,7 +101,7 @@ void Light::PostLoad(int32_t mode)
 
 void Light::CheckConsistency()
 {
-    if (const Texture* cookie = ResolveTexture(m_Cookie.GetInstanceID()))
+    if (const Texture* cookie = ResolveSceneTexture(m_Cookie.GetInstanceID()))
     {
         const bool cubemap = IsDerivedFromClassID(cookie->GetClassID(), ClassID::Cubemap);
         if (m_Type == kPoint ? !cubemap : cubemap)
@@ -250,7 +243,7 @@ float Light::GetBaseImportance() const
 
 bool Light::HasCookie() const
 {
-    return ResolveTexture(m_Cookie.GetInstanceID()) != nullptr;
+    return ResolveSceneTexture(m_Cookie.GetInstanceID()) != nullptr;
 }
 
 Vector3f Light::GetWorldDirectionToLight() const
@@ -535,12 +528,9 @@ TexEnvTexture* Light::ResolveLightTexture() const
     switch (m_TextureSource)
     {
     case TextureSource::kTexture:
-        return ResolveTexture(m_LightTexture);
+        return ResolveSceneTexture(m_LightTexture);
     case TextureSource::kAttenuation:
-    {
-        const SceneLightingHooks& hooks = HookSlot<SceneLightingHooks>::Get();
-        return hooks.getAttenuationTexture != nullptr ? hooks.getAttenuationTexture() : nullptr;
-    }
+        return GetBuiltinAttenuationTexture();
     default:
         return nullptr;
     }

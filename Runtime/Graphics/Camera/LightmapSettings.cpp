@@ -6,9 +6,9 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Graphics/Camera/Internal/SceneTextures.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
-#include "Runtime/Graphics/Shaders/TexEnvTexture.h"
+#include "Runtime/Graphics/Textures/Texture.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(LightmapSettings)
 
@@ -16,10 +16,7 @@ namespace
 {
 TextureID TextureIDOf(const PPtr<Texture2D>& reference)
 {
-    const SceneLightingHooks& hooks = HookSlot<SceneLightingHooks>::Get();
-    if (reference.GetInstanceID() == 0 || hooks.getTexture == nullptr)
-        return 0;
-    const TexEnvTexture* texture = hooks.getTexture(reference.GetInstanceID());
+    const Texture* texture = ResolveSceneTexture(reference.GetInstanceID());
     return texture != nullptr ? texture->GetTextureID() : 0;
 }
 } // namespace

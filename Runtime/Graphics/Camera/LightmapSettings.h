@@ -5,7 +5,7 @@
 // colour space they were baked in, the dual-lightmaps-in-forward switch and the level's
 // light probes. Beside the list it keeps the device texture IDs of each entry's three
 // textures, rebuilt whenever the list changes and after loading; the render paths bind from
-// them. Textures are resolved through SceneLightingHooks. Main thread.
+// them; a reference that names no texture keeps 0. Main thread.
 
 #include <cstdint>
 

@@ -7,11 +7,13 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
+#include "Runtime/Graphics/Camera/Internal/SceneTextures.h"
+#include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -42,11 +44,6 @@ void SetGlobalTexture(const char* name, TexEnvTexture* texture)
     FastPropertyName property;
     property.Init(name);
     sheet->SetTextureWithPlacement(property, texture, 1.0f, 1.0f, 0.0f, 0.0f);
-}
-
-TexEnvTexture* CallTextureHook(TexEnvTexture* (*hook)())
-{
-    return hook != nullptr ? hook() : nullptr;
 }
 } // namespace
 
@@ -86,11 +83,9 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::PostLoad(int32_t mode)
 {
     LevelGameManager::PostLoad(mode);
-    const SceneLightingHooks& hooks = HookSlot<SceneLightingHooks>::Get();
     // Made once per process: later calls find them made.
-    if (hooks.initializeBuiltinTextures != nullptr)
-        hooks.initializeBuiltinTextures();
-    SetGlobalTexture("_LightTextureB0", CallTextureHook(hooks.getAttenuationTexture));
+    InitializeBuiltinTextures();
+    SetGlobalTexture("_LightTextureB0", GetBuiltinAttenuationTexture());
     PushFogToDevice();
     PushHaloFalloff();
     if (GfxDevice* device = GetGfxDevice())
@@ -145,25 +140,22 @@ int32_t RenderSettings::SpotCookieOrDefault() const
 
 void RenderSettings::PushHaloFalloff() const
 {
-    const SceneLightingHooks& hooks = HookSlot<SceneLightingHooks>::Get();
-    TexEnvTexture* texture = nullptr;
-    if (hooks.getTexture != nullptr && m_HaloTexture.GetInstanceID() != 0)
-        texture = hooks.getTexture(m_HaloTexture.GetInstanceID());
-    if (texture == nullptr)
-        texture = CallTextureHook(hooks.getHaloFalloffTexture);
-    SetGlobalTexture("_HaloFalloff", texture);
+    TexEnvTexture* texture = ResolveSceneTexture(m_HaloTexture.GetInstanceID());
+    SetGlobalTexture("_HaloFalloff", texture != nullptr ? texture : GetBuiltinHaloTexture());
 }
 
 void RenderSettings::RefreshLightHalosAndFlares() const
 {
-    const SceneLightingHooks& hooks = HookSlot<SceneLightingHooks>::Get();
-    if (hooks.updateLightHaloAndFlare == nullptr)
-        return;
     dynamic_array<int32_t> lights(kMemTempAlloc);
     FindAllDerivedObjectIDs(ClassID::Light, &lights, false);
     for (const int32_t id : lights)
-        if (Object* light = InstanceIDToObject(id))
-            hooks.updateLightHaloAndFlare(*light);
+    {
+        if (auto* light = dynamic_cast<Light*>(InstanceIDToObject(id)))
+        {
+            light->UpdateHalo();
+            light->UpdateFlare();
+        }
+    }
 }
 
 void RenderSettings::SetUseFog(bool fog)

@@ -4,8 +4,8 @@
 // ambient light, the skybox material, the strengths of light halos and lens flares, the halo
 // falloff texture and the default spot-light cookie. Fog reaches the device's built-in fog
 // values at load and at every fog or ambient change; ambient only when a render loop asks.
-// The halo falloff and the light attenuation texture are global shader textures. Textures
-// and lights are reached through SceneLightingHooks. Main thread.
+// The halo falloff (the built-in halo texture unless the settings name one) and the built-in
+// light attenuation texture are global shader textures. Main thread.
 
 #include <cstdint>
 

@@ -7,30 +7,7 @@
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
 #include "Runtime/Graphics/Camera/WindZone.h"
-#include "Runtime/Graphics/Textures/BuiltinTextures.h"
-#include "Runtime/Graphics/Textures/Texture2D.h"
-
-namespace
-{
-void UpdateLightHaloAndFlare(Object& light)
-{
-    static_cast<Light&>(light).UpdateHalo();
-    static_cast<Light&>(light).UpdateFlare();
-}
-
-TexEnvTexture* AttenuationTexture()
-{
-    return GetBuiltinAttenuationTexture();
-}
-
-// The built-in textures' and the lights' entries; the halo falloff and the texture look-up
-// join with the rest of the built-in textures.
-constexpr SceneLightingHooks kSceneLightingHooks{.initializeBuiltinTextures = &InitializeBuiltinTextures,
-                                                 .getAttenuationTexture = &AttenuationTexture,
-                                                 .updateLightHaloAndFlare = &UpdateLightHaloAndFlare};
-} // namespace
 
 void InstallSceneLightingClasses()
 {
@@ -44,7 +21,6 @@ void InstallSceneLightingClasses()
     ClassImplementation light = LabelConstructedClass<Light>();
     light.init = &Light::InitializeClass;
     InstallClassImplementation(ClassID::Light, light);
-    HookSlot<SceneLightingHooks>::Install(kSceneLightingHooks);
 }
 
 namespace

@@ -3,9 +3,8 @@
 // Fills in the class-registry slots of the scene's lighting classes: the render settings
 // (with its class init registering the old ambient field name), the lightmap settings, the
 // light probes, the light probe group, the wind zone and the light (with its class init
-// registering its transform-changed handler); installs SceneLightingHooks with the built-in attenuation
-// texture and the lights' halo and flare rebuild, which stay installed for the process. The player calls it
-// on the main thread before RegisterCoreClasses, after the pending managers' stand-ins.
+// registering its transform-changed handler). The player calls it on the main thread before
+// RegisterCoreClasses, after the pending managers' stand-ins.
 #include "Runtime/Core/Objects/EngineSubsystem.h"
 
 void InstallSceneLightingClasses();

@@ -18,12 +18,11 @@
 #include "Runtime/Graphics/Camera/LightHaloFlareHooks.h"
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
-#include "Runtime/Graphics/Camera/Testing/FakeTexture.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -334,9 +333,10 @@ TEST_F(LightTest, TheLightMatrixMapsTheVolumeIntoTheLightTexture)
 
 TEST_F(LightTest, ShaderPropertiesCarryTheColourAndTheAttenuationTexture)
 {
-    static FakeTexture s_Attenuation(41);
-    ScopedHookOverride<SceneLightingHooks> textures;
-    textures.Entries().getAttenuationTexture = []() -> TexEnvTexture* { return &s_Attenuation; };
+    // Made once per process.
+    InitializeBuiltinTextures();
+    const TexEnvTexture* attenuation = GetBuiltinAttenuationTexture();
+    ASSERT_NE(attenuation, nullptr);
     ShaderKit::CreateGlobalPropertySheet();
     Light& light = AddLight(scene, Light::kPoint);
     light.SetColor(ColorRGBAf{0.5f, 0.25f, 1.0f, 1.0f});
@@ -349,7 +349,7 @@ TEST_F(LightTest, ShaderPropertiesCarryTheColourAndTheAttenuationTexture)
     texture.Init("_LightTexture0");
     const TexEnv* environment = ShaderKit::GetGlobalPropertySheet()->GetTexEnv(texture);
     ASSERT_NE(environment, nullptr);
-    EXPECT_EQ(environment->GetTexture(), &s_Attenuation);
+    EXPECT_EQ(environment->GetTexture(), attenuation);
     ShaderKit::ReleaseGlobalPropertySheet();
 }
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Graphics/Camera/LightProbeGroup.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -27,9 +25,6 @@ LightmapSettings::Lightmaps MakeLightmaps(int32_t count, int32_t firstID = 100)
 class LightmapSettingsTest : public testing::Test
 {
 protected:
-    LightmapSettingsTest() { m_Hooks.Entries().getTexture = &FakeTextureOf; }
-
-    ScopedHookOverride<SceneLightingHooks> m_Hooks;
     ScopedLightingObject<LightmapSettings> m_Settings{ClassID::LightmapSettings};
 };
 
@@ -84,7 +79,7 @@ TEST_F(LightmapSettingsTest, AppendingStopsAtTheLimitWithAnError)
             EXPECT_EQ(m_Settings->GetLightmaps()[static_cast<size_t>(c.current)].m_Lightmap.GetInstanceID(),
                       500);
             EXPECT_EQ(m_Settings->GetLightmapTextureIDs().back().lightmap,
-                      1500 + static_cast<int32_t>(c.after) - c.current - 1);
+                      NumberedTextureID(500 + static_cast<int32_t>(c.after) - c.current - 1));
         }
     }
 }
@@ -97,9 +92,9 @@ TEST_F(LightmapSettingsTest, TheCacheHoldsZeroForAMapThatDoesNotResolve)
     m_Settings->SetLightmaps(lightmaps);
     const auto& ids = m_Settings->GetLightmapTextureIDs();
     ASSERT_EQ(ids.size(), 2u);
-    EXPECT_EQ(ids[0].lightmap, 1100);
-    EXPECT_EQ(ids[0].indirectLightmap, 1300);
-    EXPECT_EQ(ids[1].lightmap, 1101);
+    EXPECT_EQ(ids[0].lightmap, NumberedTextureID(100));
+    EXPECT_EQ(ids[0].indirectLightmap, NumberedTextureID(300));
+    EXPECT_EQ(ids[1].lightmap, NumberedTextureID(101));
     EXPECT_EQ(ids[1].indirectLightmap, 0);
     EXPECT_EQ(ids[1].thirdLightmap, 0);
 }
@@ -119,7 +114,7 @@ TEST_F(LightmapSettingsTest, StoresTwoReferencesAnEntryAndRebuildsTheCacheAfterL
     ReadObjectFromMemory(*loaded, bytes, kNoTransferInstructionFlags);
     loaded->PostLoad(kPostLoadLoadedOnDemand);
     ASSERT_EQ(loaded->GetLightmapTextureIDs().size(), 1u);
-    EXPECT_EQ(loaded->GetLightmapTextureIDs()[0].lightmap, 1100);
+    EXPECT_EQ(loaded->GetLightmapTextureIDs()[0].lightmap, NumberedTextureID(100));
     EXPECT_EQ(loaded->GetLightmapTextureIDs()[0].thirdLightmap, 0);
     EXPECT_TRUE(loaded->UseDualLightmapsInForward());
 

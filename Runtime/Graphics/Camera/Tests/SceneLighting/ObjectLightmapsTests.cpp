@@ -9,7 +9,6 @@
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
 #include "Runtime/Graphics/Camera/QualityPassFilter.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
 #include "Runtime/Graphics/Camera/ShaderWarmup.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
@@ -39,7 +38,6 @@ class ObjectLightmapsTest : public testing::Test
 protected:
     ObjectLightmapsTest()
     {
-        m_Textures.Entries().getTexture = &FakeTextureOf;
         // The grey default 2D texture stands in for a missing map; the main made it.
         m_DefaultTexture = GetDefaultTextureID(kTexDim2D);
         LightmapSettings::Lightmaps lightmaps(kMemTempAlloc);
@@ -68,7 +66,6 @@ protected:
         return names;
     }
 
-    ScopedHookOverride<SceneLightingHooks> m_Textures;
     TextureID m_DefaultTexture = 0;
     ScopedLightingObject<LightmapSettings> m_Settings{ClassID::LightmapSettings};
 };
@@ -104,16 +101,16 @@ TEST_F(ObjectLightmapsTest, AValidIndexBindsItsMapsWithDefaultsForMissingOnes)
         TextureID indirect;
     };
     const Case cases[] = {
-        {LightmapSettings::kDirectionalLightmaps, 0, "DIRLIGHTMAP_ON", 1002},
+        {LightmapSettings::kDirectionalLightmaps, 0, "DIRLIGHTMAP_ON", NumberedTextureID(2)},
         {LightmapSettings::kSingleLightmaps, 1, "DIRLIGHTMAP_OFF", m_DefaultTexture},
-        {LightmapSettings::kDualLightmaps, 0, "DIRLIGHTMAP_OFF", 1002},
+        {LightmapSettings::kDualLightmaps, 0, "DIRLIGHTMAP_OFF", NumberedTextureID(2)},
     };
     for (const Case& c : cases)
     {
         m_Settings->SetLightmapsMode(c.mode);
         EXPECT_TRUE(SetupObjectLightmaps(*m_Settings, c.index, kTilingOffset, true));
         EXPECT_EQ(EnabledLightmapKeywords(), (std::vector<std::string>{"LIGHTMAP_ON", c.directional}));
-        EXPECT_EQ(DeviceTexture("vexel_Lightmap").GetTextureID(), 1001);
+        EXPECT_EQ(DeviceTexture("vexel_Lightmap").GetTextureID(), NumberedTextureID(1));
         EXPECT_EQ(DeviceTexture("vexel_LightmapInd").GetTextureID(), c.indirect);
         EXPECT_EQ(DeviceTexture("vexel_LightmapThird").GetTextureID(), m_DefaultTexture);
         const BuiltinShaderParamValues& values = TestDevice().GetBuiltinParamValues();

@@ -7,12 +7,14 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Graphics/Camera/LightHaloFlareHooks.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
-#include "Runtime/Graphics/Camera/SceneLightingHooks.h"
+#include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -150,19 +152,16 @@ TEST_F(RenderSettingsTest, FogAmountFollowsTheDensityWhateverTheMode)
 
 TEST_F(RenderSettingsTest, MissingTexturesFallBackToTheBuiltIns)
 {
-    static FakeTexture falloff(31);
-    static FakeTexture attenuation(32);
-    static FakeTexture halo(33);
-    ScopedHookOverride<SceneLightingHooks> hooks;
-    hooks.Entries().getHaloFalloffTexture = []() -> TexEnvTexture* { return &falloff; };
-    hooks.Entries().getAttenuationTexture = []() -> TexEnvTexture* { return &attenuation; };
+    const TexEnvTexture* falloff = GetBuiltinHaloTexture();
+    const TexEnvTexture* attenuation = GetBuiltinAttenuationTexture();
+    ASSERT_NE(falloff, nullptr);
+    ASSERT_NE(attenuation, nullptr);
 
     EXPECT_EQ(m_Settings->SpotCookieOrDefault(), BuiltinResourceInstanceID(10001));
     m_Settings->PostLoad(kPostLoadCreatedFromCode);
-    EXPECT_EQ(GlobalTexture("_HaloFalloff"), &falloff);
-    EXPECT_EQ(GlobalTexture("_LightTextureB0"), &attenuation);
+    EXPECT_EQ(GlobalTexture("_HaloFalloff"), falloff);
+    EXPECT_EQ(GlobalTexture("_LightTextureB0"), attenuation);
 
-    hooks.Entries().getTexture = [](int32_t id) -> TexEnvTexture* { return id == 5 ? &halo : nullptr; };
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
     WriteObjectToMemory(*m_Settings, bytes, kNoTransferInstructionFlags);
     const int32_t haloReference[2] = {5, 0};
@@ -170,25 +169,33 @@ TEST_F(RenderSettingsTest, MissingTexturesFallBackToTheBuiltIns)
     std::memcpy(bytes.data() + bytes.size() - 16, haloReference, 8);
     ReadObjectFromMemory(*m_Settings, bytes, kNoTransferInstructionFlags);
     m_Settings->PostLoad(kPostLoadLoadedOnDemand);
-    EXPECT_EQ(GlobalTexture("_HaloFalloff"), &halo);
+    EXPECT_EQ(GlobalTexture("_HaloFalloff"), static_cast<const TexEnvTexture*>(NumberedTexture(5)));
     // The spot cookie still resolves to nothing.
     EXPECT_EQ(m_Settings->SpotCookieOrDefault(), BuiltinResourceInstanceID(10001));
 }
 
 TEST_F(RenderSettingsTest, HaloAndFlareSettersRebuildEveryLight)
 {
+    // The lights' halos are stand-ins numbered as they are added; each rebuild updates one.
     static std::vector<int32_t> s_Updated;
-    ScopedHookOverride<SceneLightingHooks> hooks;
-    hooks.Entries().updateLightHaloAndFlare = [](Object& light)
-    { s_Updated.push_back(light.GetInstanceID()); };
-    const ScopedTestObject first(ClassID::Light);
-    const ScopedTestObject second(ClassID::Light);
+    static int32_t s_Halos = 0;
+    s_Halos = 0;
+    ScopedHookOverride<LightHaloFlareHooks> halos;
+    halos.Entries().addHalo = [] { return ++s_Halos; };
+    halos.Entries().updateHalo = [](int32_t halo, const Vector3f&, ColorRGBA32, float, uint32_t)
+    { s_Updated.push_back(halo); };
+    halos.Entries().deleteHalo = [](int32_t) {};
+    SceneBuilder scene;
+    for (const char* name : {"First", "Second"})
+        AddLight(scene, Light::kPoint, Vector3f::zero, name).SetDrawHalo(true);
+    const int32_t first = 1;
+    s_Updated.clear();
 
     m_Settings->SetHaloStrength(3.0f);
     m_Settings->SetFlareStrength(2.0f);
     m_Settings->SetFlareFadeSpeed(-1.0f);
     EXPECT_EQ(s_Updated.size(), 6u);
-    EXPECT_EQ(std::count(s_Updated.begin(), s_Updated.end(), first.GetInstanceID()), 3);
+    EXPECT_EQ(std::count(s_Updated.begin(), s_Updated.end(), first), 3);
     // Stored as given.
     EXPECT_EQ(m_Settings->GetHaloStrength(), 3.0f);
     EXPECT_EQ(m_Settings->GetFlareFadeSpeed(), -1.0f);

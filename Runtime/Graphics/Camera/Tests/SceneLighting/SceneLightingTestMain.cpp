@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
@@ -18,6 +18,7 @@ namespace
 {
 NullGfxDevice* g_Device = nullptr;
 constexpr int32_t kBuiltinInstanceIDBase = 70000;
+constexpr int32_t kNumberedTextureEnd = 1000;
 
 int32_t InstanceIDForBuiltin(const core::string&, int32_t localID)
 {
@@ -33,15 +34,17 @@ NullGfxDevice& TestDevice()
     return *g_Device;
 }
 
-TexEnvTexture* FakeTextureOf(int32_t instanceID)
+Texture2D* NumberedTexture(int32_t instanceID)
 {
-    static std::map<int32_t, std::unique_ptr<FakeTexture>> s_Textures;
-    if (instanceID <= 0 || instanceID >= 1000)
-        return nullptr;
-    std::unique_ptr<FakeTexture>& texture = s_Textures[instanceID];
-    if (texture == nullptr)
-        texture = std::make_unique<FakeTexture>(instanceID + 1000);
-    return texture.get();
+    Object* object =
+        instanceID > 0 && instanceID < kNumberedTextureEnd ? FindObjectInInstanceIDMap(instanceID) : nullptr;
+    return static_cast<Texture2D*>(object);
+}
+
+TextureID NumberedTextureID(int32_t instanceID)
+{
+    const Texture2D* texture = NumberedTexture(instanceID);
+    return texture != nullptr ? texture->GetTextureID() : 0;
 }
 
 int32_t BuiltinResourceInstanceID(int32_t localID)
@@ -50,7 +53,8 @@ int32_t BuiltinResourceInstanceID(int32_t localID)
 }
 
 // The class callbacks run once per process: start-up before the tests, shutdown after. The
-// built-in textures are made once too, for the default texture bound in place of a missing one.
+// built-in textures are made once too, for the default texture bound in place of a missing one,
+// and so are the numbered textures the tests' references name.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -61,7 +65,11 @@ int main(int argc, char** argv)
     CreateBuiltinResourceTables();
     GetBuiltinResourceTable().RegisterResources(&InstanceIDForBuiltin);
     InitializeBuiltinTextures();
+    for (int32_t id = 1; id < kNumberedTextureEnd; ++id)
+        CreateObjectOfClass(ClassID::Texture2D, id, kMemTexture, kCreateObjectDefault)->Reset();
     const int result = RUN_ALL_TESTS();
+    for (int32_t id = 1; id < kNumberedTextureEnd; ++id)
+        DeleteObject(FindObjectInInstanceIDMap(id));
     CleanupBuiltinTextures();
     DestroyBuiltinResourceTables();
     ShaderKit::ReleaseGlobalPropertySheet();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the scene lighting tests: the null device the main made current, the textures
-// their hooks resolve, and objects made for the length of a test.
+// that references of instance IDs 1 to 999 name, and objects made for the length of a test.
 
 #include <cstdint>
 
@@ -10,16 +10,17 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/Testing/FakeTexture.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 
 NullGfxDevice& TestDevice();
 
 // The instance ID the built-in table gave a resource of this local ID.
 int32_t BuiltinResourceInstanceID(int32_t localID);
 
-// The textures of instance IDs 1 to 999, whose device ID is the instance ID plus 1000; null
-// for other IDs.
-TexEnvTexture* FakeTextureOf(int32_t instanceID);
+// The 2D textures of instance IDs 1 to 999, which the main made; null for other IDs.
+Texture2D* NumberedTexture(int32_t instanceID);
+// Their device texture IDs; 0 for other IDs.
+TextureID NumberedTextureID(int32_t instanceID);
 
 // Made with its class's factory and reset; put in the manager context when given an index.
 template <class T> class ScopedLightingObject
