@@ -2,7 +2,6 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
-#include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/Texture.h"
@@ -15,24 +14,6 @@ uint32_t GetTextureID(Object& object)
 {
     const auto* texture = dynamic_cast<Texture*>(&object);
     return texture != nullptr ? static_cast<uint32_t>(texture->GetTextureID()) : 0;
-}
-
-float GetMipBias(Object& object)
-{
-    const auto* texture = dynamic_cast<Texture*>(&object);
-    return texture != nullptr ? texture->GetMipMapBias() : 0.0f;
-}
-
-bool HasMipMap(Object& object)
-{
-    const auto* texture = dynamic_cast<Texture*>(&object);
-    return texture != nullptr && texture->HasMipMap();
-}
-
-void SetMipBias(Object& object, float bias)
-{
-    if (auto* texture = dynamic_cast<Texture*>(&object))
-        texture->SetMipMapBias(bias);
 }
 
 // The quality level's LOD settings reach the LOD group manager; nothing while it does not
@@ -78,12 +59,4 @@ void InstallGraphicsStateHooks()
         .reapplyScreenResolution = &ReapplyScreenResolution,
     };
     HookSlot<GraphicsStateHooks>::Install(kStateHooks);
-    static constexpr ScreenshotCaptureHooks kScreenshotHooks{
-        .getAnisoLimits = &GetGlobalAnisoLimits,
-        .setAnisoLimits = &SetGlobalAnisoLimits,
-        .getMipBias = &GetMipBias,
-        .hasMipMap = &HasMipMap,
-        .setMipBias = &SetMipBias,
-    };
-    HookSlot<ScreenshotCaptureHooks>::Install(kScreenshotHooks);
 }

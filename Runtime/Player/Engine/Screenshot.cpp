@@ -15,9 +15,12 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Textures/GLTextureSettings.h"
 #include "Runtime/Graphics/Textures/Image/ImageFileCodecs.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
+#include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 
 namespace
@@ -81,12 +84,24 @@ struct SavedCamera
     Rectf viewport;
 };
 
+// A screen camera still alive, or null.
+Camera* FindCamera(int32_t instanceID)
+{
+    return dynamic_cast<Camera*>(FindObjectInInstanceIDMap(instanceID));
+}
+
+// Back to the projection and aspect the camera derives itself.
+void ResetProjection(Camera& camera)
+{
+    camera.ResetProjectionMatrix();
+    camera.ResetAspect();
+}
+
 // Renders n x n sub-frames, each with its cameras' projections shifted by a sub-pixel, and
 // interleaves them into the large image. Everything changed is put back; cameras and
 // textures destroyed meanwhile are skipped.
 void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, int32_t height, int32_t n)
 {
-    const ScreenshotCaptureHooks& hooks = HookSlot<ScreenshotCaptureHooks>::Get();
     ImageBuffer frame(width, height, kTexFormatRGBA32);
     if (frame.GetImageData() == nullptr)
     {
@@ -95,37 +110,28 @@ void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, i
     }
 
     core::vector<SavedCamera> cameras;
-    for (const int32_t camera : GetRenderManager()->GetScreenCameras())
+    for (const int32_t id : GetRenderManager()->GetScreenCameras())
     {
-        SavedCamera saved{camera, Rectf{}};
-        if (hooks.getNormalizedViewportRect != nullptr)
-            hooks.getNormalizedViewportRect(camera, saved.viewport);
-        cameras.push_back(saved);
+        if (const Camera* camera = FindCamera(id))
+            cameras.push_back(SavedCamera{id, camera->GetNormalizedViewportRect()});
     }
 
     int32_t savedMinAniso = 0;
     int32_t savedMaxAniso = 0;
-    const bool anisoHooks = hooks.getAnisoLimits != nullptr && hooks.setAnisoLimits != nullptr;
-    if (anisoHooks)
-    {
-        hooks.getAnisoLimits(savedMinAniso, savedMaxAniso);
-        hooks.setAnisoLimits(kSuperSizeAnisoLimit, kSuperSizeAnisoLimit);
-    }
+    GetGlobalAnisoLimits(savedMinAniso, savedMaxAniso);
+    SetGlobalAnisoLimits(kSuperSizeAnisoLimit, kSuperSizeAnisoLimit);
 
     core::vector<SavedTexture> textures;
-    const bool textureHooks = hooks.getMipBias != nullptr && hooks.setMipBias != nullptr;
-    if (textureHooks)
+    dynamic_array<Object*> live(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::Texture, &live, false);
+    const float extraBias = -1.0f - std::log2(static_cast<float>(n));
+    for (Object* object : live)
     {
-        dynamic_array<Object*> live(kMemTempAlloc);
-        FindAllDerivedObjects(ClassID::Texture, &live, false);
-        const float extraBias = -1.0f - std::log2(static_cast<float>(n));
-        for (Object* texture : live)
-        {
-            const float bias = hooks.getMipBias(*texture);
-            textures.push_back(SavedTexture{texture->GetInstanceID(), bias});
-            if (hooks.hasMipMap != nullptr && hooks.hasMipMap(*texture))
-                hooks.setMipBias(*texture, bias + extraBias);
-        }
+        auto& texture = static_cast<Texture&>(*object);
+        const float bias = texture.GetMipMapBias();
+        textures.push_back(SavedTexture{texture.GetInstanceID(), bias});
+        if (texture.HasMipMap())
+            texture.SetMipMapBias(bias + extraBias);
     }
 
     const PlayerLoopServices& services = GetPlayerLoopServices();
@@ -133,20 +139,17 @@ void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, i
     {
         for (int32_t j = 0; j < n; ++j)
         {
-            for (const SavedCamera& camera : cameras)
+            for (const SavedCamera& saved : cameras)
             {
-                const int32_t id = camera.instanceID;
-                if (hooks.resetProjectionAndAspect == nullptr || !hooks.resetProjectionAndAspect(id))
+                Camera* camera = FindCamera(saved.instanceID);
+                if (camera == nullptr)
                     continue;
-                Rectf viewport;
-                Matrix4x4f projection;
-                if (hooks.getScreenViewportRect == nullptr || !hooks.getScreenViewportRect(id, viewport) ||
-                    hooks.getProjectionMatrix == nullptr || !hooks.getProjectionMatrix(id, projection) ||
-                    hooks.setProjectionMatrix == nullptr)
-                    continue;
+                ResetProjection(*camera);
+                const Rectf viewport = camera->GetScreenViewportRect();
+                Matrix4x4f projection = camera->GetProjectionMatrix();
                 const double dx = (static_cast<double>(j) / n - 0.5) / (viewport.width * 0.5);
                 const double dy = (static_cast<double>(u) / n - 0.5) / (viewport.height * 0.5);
-                if (hooks.isOrthographic != nullptr && hooks.isOrthographic(id))
+                if (camera->GetOrthographic())
                 {
                     projection.Get(0, 3) = static_cast<float>(projection.Get(0, 3) - dx);
                     projection.Get(1, 3) = static_cast<float>(projection.Get(1, 3) - dy);
@@ -156,7 +159,7 @@ void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, i
                     projection.Get(0, 2) = static_cast<float>(projection.Get(0, 2) + dx);
                     projection.Get(1, 2) = static_cast<float>(projection.Get(1, 2) + dy);
                 }
-                hooks.setProjectionMatrix(id, projection);
+                camera->SetProjectionMatrix(projection);
             }
             if (services.renderScreenCameras != nullptr)
                 services.renderScreenCameras();
@@ -181,20 +184,19 @@ void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, i
         }
     }
 
-    if (anisoHooks)
-        hooks.setAnisoLimits(savedMinAniso, savedMaxAniso);
+    SetGlobalAnisoLimits(savedMinAniso, savedMaxAniso);
     for (const SavedTexture& saved : textures)
     {
         if (Object* texture = FindObjectInInstanceIDMap(saved.instanceID))
-            hooks.setMipBias(*texture, saved.mipBias);
+            static_cast<Texture*>(texture)->SetMipMapBias(saved.mipBias);
     }
-    for (const SavedCamera& camera : cameras)
+    for (const SavedCamera& saved : cameras)
     {
-        if (hooks.setNormalizedViewportRect == nullptr ||
-            !hooks.setNormalizedViewportRect(camera.instanceID, camera.viewport))
-            continue;
-        if (hooks.resetProjectionAndAspect != nullptr)
-            hooks.resetProjectionAndAspect(camera.instanceID);
+        if (Camera* camera = FindCamera(saved.instanceID))
+        {
+            camera->SetNormalizedViewportRect(saved.viewport);
+            ResetProjection(*camera);
+        }
     }
 }
 

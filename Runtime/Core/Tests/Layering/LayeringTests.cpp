@@ -227,7 +227,7 @@ TEST_F(Layering, HookTablesAreInstalledAboveEveryReader)
     ASSERT_FALSE(installers.empty());
     // The tables known to break the rule, until their readers call the owner directly. The
     // list must name exactly the tables that still break it.
-    const std::set<std::string> known = {"PlayerLoopHooks", "ScreenshotCaptureHooks"};
+    const std::set<std::string> known = {"PlayerLoopHooks"};
     std::vector<std::string> breaches;
     std::set<std::string> knownBreaches;
     for (const auto& [table, installedBy] : installers)

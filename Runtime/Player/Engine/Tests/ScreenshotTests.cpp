@@ -7,23 +7,24 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
+#include "Runtime/Graphics/Textures/GLTextureSettings.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/Screenshot.h"
@@ -33,18 +34,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
-void InstallTestClasses()
+void InstallCameraClass()
 {
-    InstallTestComponentClass<ClassID::Texture2D>(false);
     InstallClassImplementation(ClassID::Camera, LabelConstructedClass<Camera>());
 }
+
+constexpr const EngineSubsystem* kScreenshotRows[] = {&kTexturesSubsystem};
 
 class Environment : public testing::Environment
 {
 public:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallTestClasses);
+        StartSceneRuntime(kScreenshotRows, &InstallCameraClass);
         InitializeRenderManager();
     }
     void TearDown() override
@@ -155,134 +157,53 @@ TEST_F(ScreenshotTest, APlainCaptureIsWrittenUprightAsRGB)
     }
 }
 
-// A camera, textures and anisotropy limits behind fake hooks: the render pass records what
-// it sees, the hooks record every change.
-struct FakeGraphics
-{
-    struct Camera
-    {
-        bool exists = true;
-        bool orthographic = false;
-        Rectf normalized{0.25f, 0.0f, 0.5f, 1.0f};
-        Matrix4x4f projection;
-        int resets = 0;
-    };
-    std::map<int32_t, Camera> cameras;
-    std::map<int32_t, float> mipBiases;
-    std::set<int32_t> withMipMaps;
-    int32_t minAniso = 1;
-    int32_t maxAniso = 9;
-};
-
-FakeGraphics* g_Fake = nullptr;
-
-FakeGraphics::Camera* FindCamera(int32_t id)
-{
-    auto it = g_Fake->cameras.find(id);
-    return it == g_Fake->cameras.end() || !it->second.exists ? nullptr : &it->second;
-}
-
-ScreenshotCaptureHooks FakeCaptureHooks()
-{
-    ScreenshotCaptureHooks hooks;
-    hooks.getNormalizedViewportRect = [](int32_t id, Rectf& rect)
-    {
-        FakeGraphics::Camera* camera = FindCamera(id);
-        if (camera != nullptr)
-            rect = camera->normalized;
-        return camera != nullptr;
-    };
-    hooks.setNormalizedViewportRect = [](int32_t id, const Rectf& rect)
-    {
-        FakeGraphics::Camera* camera = FindCamera(id);
-        if (camera != nullptr)
-            camera->normalized = rect;
-        return camera != nullptr;
-    };
-    hooks.resetProjectionAndAspect = [](int32_t id)
-    {
-        FakeGraphics::Camera* camera = FindCamera(id);
-        if (camera == nullptr)
-            return false;
-        ++camera->resets;
-        camera->projection = Matrix4x4f();
-        return true;
-    };
-    hooks.getScreenViewportRect = [](int32_t id, Rectf& rect)
-    {
-        rect = Rectf{0.0f, 0.0f, 100.0f, 50.0f};
-        return FindCamera(id) != nullptr;
-    };
-    hooks.isOrthographic = [](int32_t id) { return FindCamera(id)->orthographic; };
-    hooks.getProjectionMatrix = [](int32_t id, Matrix4x4f& matrix)
-    {
-        matrix = FindCamera(id)->projection;
-        return true;
-    };
-    hooks.setProjectionMatrix = [](int32_t id, const Matrix4x4f& matrix)
-    {
-        FindCamera(id)->projection = matrix;
-        return true;
-    };
-    hooks.getAnisoLimits = [](int32_t& minimum, int32_t& maximum)
-    {
-        minimum = g_Fake->minAniso;
-        maximum = g_Fake->maxAniso;
-    };
-    hooks.setAnisoLimits = [](int32_t minimum, int32_t maximum)
-    {
-        g_Fake->minAniso = minimum;
-        g_Fake->maxAniso = maximum;
-    };
-    hooks.getMipBias = [](Object& texture) { return g_Fake->mipBiases[texture.GetInstanceID()]; };
-    hooks.hasMipMap = [](Object& texture) { return g_Fake->withMipMaps.count(texture.GetInstanceID()) != 0; };
-    hooks.setMipBias = [](Object& texture, float bias) { g_Fake->mipBiases[texture.GetInstanceID()] = bias; };
-    return hooks;
-}
-
+// Two registered cameras (perspective and orthographic, on the middle half of the window),
+// two textures with a mip bias of 0.5 (the first with mip maps) and anisotropy limits of 1
+// and 9; the render pass records what it sees of them in each sub-frame.
 class SuperSizeTest : public ScreenshotTest
 {
 protected:
     SuperSizeTest()
     {
-        g_Fake = &fake;
         g_SubFrames = &subFrames;
-        g_SubFrames->clear();
-        for (int i = 0; i < 2; ++i)
+        g_TextureIDs = &textureIDs;
+        for (const bool mipMaps : {true, false})
         {
-            Object* texture =
-                CreateObjectOfClass(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
+            auto* texture = static_cast<Texture2D*>(
+                CreateObjectOfClass(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
             scene.Adopt(*texture);
-            fake.mipBiases[texture->GetInstanceID()] = 0.5f;
+            texture->Reset();
+            texture->InitTexture(4, 4, kTexFormatRGBA32, mipMaps ? kTextureInitMipMaps : 0, 1);
+            texture->SetMipMapBias(0.5f);
             textureIDs.push_back(texture->GetInstanceID());
         }
-        // The first texture has mip maps, the second none.
-        fake.withMipMaps.insert(textureIDs[0]);
+        withMipMaps = textureIDs[0];
         std::sort(textureIDs.begin(), textureIDs.end());
-        // Two registered cameras; what the capture does to them goes to the fake.
         for (int32_t* id : {&s_Perspective, &s_Orthographic})
         {
             Camera* camera = static_cast<Camera*>(
                 CreateObjectOfClass(ClassID::Camera, 0, kMemBaseObject, kCreateObjectDefault));
             scene.Adopt(*camera);
+            camera->SetNormalizedViewportRect(Rectf{0.25f, 0.0f, 0.5f, 1.0f});
             GetRenderManager()->AddCamera(*camera);
             *id = camera->GetInstanceID();
-            fake.cameras[*id] = FakeGraphics::Camera{};
         }
-        fake.cameras[s_Orthographic].orthographic = true;
+        CameraOf(s_Orthographic)->SetOrthographic(true);
+        SetGlobalAnisoLimits(1, 9);
         services.renderScreenCameras = []
         {
-            const FakeGraphics::Camera& perspective = g_Fake->cameras[s_Perspective];
-            const FakeGraphics::Camera& orthographic = g_Fake->cameras[s_Orthographic];
-            SubFrame frame{perspective.projection.Get(0, 2),
-                           perspective.projection.Get(1, 2),
-                           orthographic.projection.Get(0, 3),
-                           orthographic.projection.Get(1, 3),
-                           g_Fake->minAniso,
-                           g_Fake->maxAniso,
+            const Matrix4x4f& perspective = CameraOf(s_Perspective)->GetProjectionMatrix();
+            const Camera* orthographic = CameraOf(s_Orthographic);
+            SubFrame frame{perspective.Get(0, 2),
+                           perspective.Get(1, 2),
+                           orthographic != nullptr ? orthographic->GetProjectionMatrix().Get(0, 3) : 0.0f,
+                           orthographic != nullptr ? orthographic->GetProjectionMatrix().Get(1, 3) : 0.0f,
+                           0,
+                           0,
                            {}};
-            for (const auto& [id, bias] : g_Fake->mipBiases)
-                frame.mipBiases.push_back(bias);
+            GetGlobalAnisoLimits(frame.minAniso, frame.maxAniso);
+            for (int32_t id : *g_TextureIDs)
+                frame.mipBiases.push_back(MipBias(id));
             g_SubFrames->push_back(frame);
         };
         services.repaintGUI = [] { g_SubFrames->back().repainted = true; };
@@ -292,9 +213,25 @@ protected:
     ~SuperSizeTest() override
     {
         GetPlayerLoopServices() = saved;
-        // A fresh registry without the fake cameras.
+        SetGlobalAnisoLimits(-1, -1);
+        // A fresh registry without the test's cameras.
         CleanupRenderManager();
         InitializeRenderManager();
+    }
+
+    static Camera* CameraOf(int32_t id) { return dynamic_cast<Camera*>(FindObjectInInstanceIDMap(id)); }
+    static float MipBias(int32_t id)
+    {
+        return static_cast<Texture*>(FindObjectInInstanceIDMap(id))->GetMipMapBias();
+    }
+    // The camera derives its projection and aspect again, from a centred frustum.
+    static void ExpectProjectionDerived(int32_t id)
+    {
+        const Camera* camera = CameraOf(id);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_TRUE(camera->IsProjectionImplicit());
+        EXPECT_TRUE(camera->IsAspectImplicit());
+        EXPECT_EQ(0.0f, camera->GetProjectionMatrix().Get(0, 2));
     }
 
     struct SubFrame
@@ -305,14 +242,14 @@ protected:
         bool repainted = false;
     };
     static inline std::vector<SubFrame>* g_SubFrames = nullptr;
+    static inline std::vector<int32_t>* g_TextureIDs = nullptr;
     static inline int32_t s_Perspective = 0;
     static inline int32_t s_Orthographic = 0;
 
-    FakeGraphics fake;
     std::vector<SubFrame> subFrames;
     std::vector<int32_t> textureIDs;
+    int32_t withMipMaps = 0;
     SceneBuilder scene;
-    ScopedHookOverride<ScreenshotCaptureHooks> hooks{FakeCaptureHooks()};
     PlayerLoopServices services;
     PlayerLoopServices saved;
 };
@@ -338,9 +275,10 @@ TEST_F(SuperSizeTest, FactorTwoInterleavesFourShiftedSubFramesAndRestoresEveryth
     }
 
     ASSERT_EQ(4u, subFrames.size());
-    // (j / n - 0.5) / (width / 2) and (u / n - 0.5) / (height / 2), in j-then-u order.
+    // (j / n - 0.5) / (width / 2) and (u / n - 0.5) / (height / 2) of the cameras' 50 x 50
+    // viewports, in j-then-u order.
     const float offsets[4][2] = {
-        {-0.5f / 50, -0.5f / 25}, {0.0f, -0.5f / 25}, {-0.5f / 50, 0.0f}, {0.0f, 0.0f}};
+        {-0.5f / 25, -0.5f / 25}, {0.0f, -0.5f / 25}, {-0.5f / 25, 0.0f}, {0.0f, 0.0f}};
     for (int i = 0; i < 4; ++i)
     {
         SCOPED_TRACE(i);
@@ -353,35 +291,36 @@ TEST_F(SuperSizeTest, FactorTwoInterleavesFourShiftedSubFramesAndRestoresEveryth
         // -1 - log2(2) added to the texture with mip maps only.
         std::vector<float> biases;
         for (int32_t id : textureIDs)
-            biases.push_back(fake.withMipMaps.count(id) != 0 ? -1.5f : 0.5f);
+            biases.push_back(id == withMipMaps ? -1.5f : 0.5f);
         EXPECT_EQ(biases, subFrames[i].mipBiases);
         EXPECT_TRUE(subFrames[i].repainted);
     }
 
-    EXPECT_EQ(1, fake.minAniso);
-    EXPECT_EQ(9, fake.maxAniso);
+    int32_t minAniso = 0;
+    int32_t maxAniso = 0;
+    GetGlobalAnisoLimits(minAniso, maxAniso);
+    EXPECT_EQ(1, minAniso);
+    EXPECT_EQ(9, maxAniso);
     for (int32_t id : textureIDs)
-        EXPECT_EQ(0.5f, fake.mipBiases[id]);
+        EXPECT_EQ(0.5f, MipBias(id));
     for (int32_t id : {s_Perspective, s_Orthographic})
     {
-        const FakeGraphics::Camera& camera = fake.cameras[id];
-        EXPECT_EQ(0.25f, camera.normalized.x);
-        EXPECT_EQ(0.5f, camera.normalized.width);
-        // Once per sub-frame and once at the end.
-        EXPECT_EQ(5, camera.resets);
-        EXPECT_EQ(0.0f, camera.projection.Get(0, 2));
+        SCOPED_TRACE(id);
+        const Rectf& normalized = CameraOf(id)->GetNormalizedViewportRect();
+        EXPECT_EQ(0.25f, normalized.x);
+        EXPECT_EQ(0.5f, normalized.width);
+        ExpectProjectionDerived(id);
     }
 }
 
 TEST_F(SuperSizeTest, ACameraDestroyedBeforeTheCaptureIsSkipped)
 {
-    fake.cameras[s_Orthographic].exists = false;
+    DeleteObject(CameraOf(s_Orthographic));
     RequestScreenshot("large.png", 3);
     Capture();
 
     EXPECT_EQ(9u, subFrames.size());
-    EXPECT_EQ(0, fake.cameras[s_Orthographic].resets);
-    EXPECT_EQ(10, fake.cameras[s_Perspective].resets);
+    ExpectProjectionDerived(s_Perspective);
     EXPECT_EQ(300, Decode(documents + "/large.png").width);
 }
 
