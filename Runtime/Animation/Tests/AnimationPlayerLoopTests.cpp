@@ -15,10 +15,8 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
-#include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
 #include "Runtime/Player/Engine/PlayerLoopHooks.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/TimeManager.h"
@@ -36,7 +34,6 @@ public:
         Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
         time->Reset();
         SetManagerPtrInContext(kTimeManagerIndex, time);
-        InstallPlayerLoopHooks();
     }
     void TearDown() override { StopSceneRuntime(); }
 };
@@ -71,11 +68,11 @@ AnimationClip& HoldClip()
 
 TEST(AnimationPlayerLoop, FixedStepsUpdateThePhysicsListAndTheFrameUpdatesTheOther)
 {
-    // Only the animation entry of the installed table runs; the other modules are not started.
+    // Only the animation entry of the engine's slots runs; the other modules are not started.
     PlayerLoopHooks animationOnly;
-    animationOnly.AnimationUpdate = HookSlot<PlayerLoopHooks>::Get().AnimationUpdate;
+    animationOnly.AnimationUpdate = DefaultPlayerLoopHooks().AnimationUpdate;
     ASSERT_NE(animationOnly.AnimationUpdate, nullptr);
-    ScopedHookOverride<PlayerLoopHooks> hooks(animationOnly);
+    GetPlayerLoopHooks() = animationOnly;
     NullGfxDevice device;
     SetGfxDevice(&device);
     PlayerLoopServices services;
@@ -127,6 +124,7 @@ TEST(AnimationPlayerLoop, FixedStepsUpdateThePhysicsListAndTheFrameUpdatesTheOth
     EXPECT_EQ(g_Visits, expected);
 
     Animation::SetUpdateHook(nullptr);
+    GetPlayerLoopHooks() = DefaultPlayerLoopHooks();
     SetGfxDevice(nullptr);
     DestroyAndFreeObject(&clip);
 }

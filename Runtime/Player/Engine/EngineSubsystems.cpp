@@ -29,7 +29,6 @@
 #include "Runtime/Player/Engine/GraphicsStateSetup.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
-#include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
@@ -89,8 +88,6 @@ constexpr EngineSubsystem kAudioRow = {
 constexpr EngineSubsystem kWebDownloadsRow = {.name = "Web downloads", .install = &InstallWebDownloads};
 constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks",
                                                 .install = &InstallWWWScriptHooks};
-constexpr EngineSubsystem kPlayerLoopHooksRow = {.name = "Player loop hooks",
-                                                 .install = &InstallPlayerLoopHooks};
 
 // The rows in start-up order; a row's needs come before it.
 constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
@@ -131,7 +128,6 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kPhysics2DRow,
     &kAudioRow,
     &kAnimationSubsystem,
-    &kPlayerLoopHooksRow,
     &kWebDownloadsRow,
     &kWWWScriptHooksRow,
 };

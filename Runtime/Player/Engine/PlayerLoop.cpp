@@ -103,7 +103,7 @@ bool DeviceValid()
 void RunFrame(GfxDevice* device, bool presentsAtFrameEnd)
 {
     const PlayerLoopServices& services = GetPlayerLoopServices();
-    const PlayerLoopHooks& hooks = HookSlot<PlayerLoopHooks>::Get();
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
 
     Call(services.updateTime);
     Call(services.updateWebStreams);
@@ -247,7 +247,7 @@ void RenderAndPresentFrame(bool present)
     }
     Call(services.renderOffscreenCameras);
     Call(services.renderScreenCameras);
-    Call(HookSlot<PlayerLoopHooks>::Get().CanvasRenderOverlay);
+    Call(GetPlayerLoopHooks().CanvasRenderOverlay);
     Call(services.repaintGUI);
     g_FramePendingPresent = true;
     if (present)

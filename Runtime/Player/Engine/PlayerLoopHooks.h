@@ -1,12 +1,10 @@
 #pragma once
 
-// The player loop's hook slots for the feature modules that may be absent: the loop calls
-// each named slot at its fixed point of the frame. A hook table (Runtime/Core/Interfaces/
-// HookSlot.h). Owner: the player's start-up (InstallPlayerLoopHooks, PlayerLoopHookSetup.h),
-// which installs the table once with the entries of the feature modules in the engine's
-// subsystem table. An empty slot is skipped. Main thread.
-
-#include "Runtime/Core/Interfaces/HookSlot.h"
+// The player loop's named slots for the feature modules that may be absent: the loop calls
+// each at its fixed point of the frame. Filled with the engine's modules by default
+// (DefaultPlayerLoopHooks: the 3D physics' five entries, the 2D physics' two, the animation
+// update); tests replace entries with recorders; an empty slot is skipped (a module that does
+// not exist yet: the canvas UI, the navigation meshes, the animator). Main thread.
 
 using PlayerLoopHook = void (*)();
 
@@ -31,3 +29,8 @@ struct PlayerLoopHooks
     PlayerLoopHook CanvasPreRender = nullptr;
     PlayerLoopHook CanvasRenderOverlay = nullptr;
 };
+
+// The engine's modules' entries.
+PlayerLoopHooks DefaultPlayerLoopHooks();
+// Starts as DefaultPlayerLoopHooks.
+PlayerLoopHooks& GetPlayerLoopHooks();

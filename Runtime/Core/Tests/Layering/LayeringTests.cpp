@@ -225,24 +225,14 @@ TEST_F(Layering, HookTablesAreInstalledAboveEveryReader)
         }
     }
     ASSERT_FALSE(installers.empty());
-    // The tables known to break the rule, until their readers call the owner directly. The
-    // list must name exactly the tables that still break it.
-    const std::set<std::string> known = {"PlayerLoopHooks"};
     std::vector<std::string> breaches;
-    std::set<std::string> knownBreaches;
     for (const auto& [table, installedBy] : installers)
     {
         for (const Owners& installer : installedBy)
             for (const Owners& reader : readers[table])
                 if (installer == reader || !s_Graph->Reaches(installer, reader))
-                {
-                    if (known.count(table) != 0)
-                        knownBreaches.insert(table);
-                    else
-                        breaches.push_back(table + ": installed by " + Join(installer) + ", read by " +
-                                           Join(reader));
-                }
+                    breaches.push_back(table + ": installed by " + Join(installer) + ", read by " +
+                                       Join(reader));
     }
     EXPECT_EQ(breaches, std::vector<std::string>{});
-    EXPECT_EQ(knownBreaches, known);
 }

@@ -9,7 +9,6 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Fonts/FontContext.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
@@ -140,15 +139,16 @@ protected:
         g_Device = &device;
         SetGfxDevice(&device);
         GetPlayerLoopServices() = RecordingServices();
+        GetPlayerLoopHooks() = RecordingHooks();
     }
     ~PlayerLoopTest() override
     {
+        GetPlayerLoopHooks() = DefaultPlayerLoopHooks();
         SetGfxDevice(nullptr);
         g_Device = nullptr;
     }
 
     NullGfxDevice device;
-    ScopedHookOverride<PlayerLoopHooks> hooks{RecordingHooks()};
 };
 
 TEST_F(PlayerLoopTest, OneFrameRunsEveryStepInOrder)
@@ -182,7 +182,7 @@ TEST_F(PlayerLoopTest, EachFixedStepRunsItsStepsAndOnlyTheFirstRecordsPoses)
 
 TEST_F(PlayerLoopTest, EmptySlotsAreSkipped)
 {
-    hooks.Entries() = PlayerLoopHooks{};
+    GetPlayerLoopHooks() = PlayerLoopHooks{};
     PlayerLoopServices services;
     services.behaviourUpdate = RECORD("Update");
     GetPlayerLoopServices() = services;
@@ -259,7 +259,7 @@ TEST_F(PlayerLoopTest, RecoverableLossAtFrameStartRunsTheFrame)
 
 TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeDrawsNothingAndRunsTheRest)
 {
-    hooks.Entries().CanvasPreRender = []
+    GetPlayerLoopHooks().CanvasPreRender = []
     {
         g_Calls.push_back("CanvasPreRender");
         g_Device->SetLost(true);

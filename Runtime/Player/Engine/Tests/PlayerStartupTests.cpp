@@ -273,7 +273,7 @@ TEST(PlayerStartupDeathTest, TheThreeDPhysicsJoinsTheManagersAndTheFrame)
             CHILD_CHECK(GetPhysicsManager() != nullptr);
             CHILD_CHECK(GetPhysicsSDK() != nullptr && GetMainScene() != nullptr);
             CHILD_CHECK(GetIRaycast() != nullptr && GetIPhysics() != nullptr);
-            const PlayerLoopHooks& hooks = HookSlot<PlayerLoopHooks>::Get();
+            const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
             CHILD_CHECK(hooks.PhysicsZeroTimeStep == &PhysicsStepZeroTime);
             CHILD_CHECK(hooks.PhysicsBeforeFirstFixedStep == &PhysicsRestoreInterpolatedPoses);
             CHILD_CHECK(hooks.PhysicsFixedUpdate == &PhysicsFixedUpdate);

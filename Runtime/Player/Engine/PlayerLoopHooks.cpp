@@ -1,13 +1,12 @@
-#include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
+#include "Runtime/Player/Engine/PlayerLoopHooks.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
-#include "Runtime/Player/Engine/PlayerLoopHooks.h"
 
-void InstallPlayerLoopHooks()
+PlayerLoopHooks DefaultPlayerLoopHooks()
 {
-    static constexpr PlayerLoopHooks kHooks{
+    return PlayerLoopHooks{
         .PhysicsZeroTimeStep = &PhysicsStepZeroTime,
         .PhysicsBeforeFirstFixedStep = &PhysicsRestoreInterpolatedPoses,
         .AnimationUpdate = &Animation::UpdateManager,
@@ -17,5 +16,10 @@ void InstallPlayerLoopHooks()
         .Physics2DUpdate = &Physics2DUpdateHook,
         .ClothUpdate = &PhysicsStepCloth,
     };
-    HookSlot<PlayerLoopHooks>::Install(kHooks);
+}
+
+PlayerLoopHooks& GetPlayerLoopHooks()
+{
+    static PlayerLoopHooks hooks = DefaultPlayerLoopHooks();
+    return hooks;
 }
