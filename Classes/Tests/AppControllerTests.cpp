@@ -52,6 +52,7 @@
 #include "Runtime/Platform/ReceivedNotifications.h"
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
+#include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"

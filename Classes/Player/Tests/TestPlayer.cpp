@@ -22,6 +22,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"

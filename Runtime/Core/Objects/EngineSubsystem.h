@@ -39,6 +39,10 @@ struct EngineSubsystem
     // At the graphics start, after the job scheduler exists and before the classes'
     // post-init callbacks.
     void (*startGraphics)() = nullptr;
+    // At the engine's clean-up, with the instance-ID map locked and the game objects gone,
+    // before the other objects are destroyed: what refers to engine objects without owning
+    // them lets them go (or finishes the work that reads them).
+    void (*releaseObjects)() = nullptr;
     // At the engine's clean-up, after every class's clean-up callback and before the job
     // scheduler stops.
     void (*cleanupEngine)() = nullptr;

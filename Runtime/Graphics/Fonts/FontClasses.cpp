@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Fonts/GUIText.h"
 #include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Fonts/TextMesh.h"
+#include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
@@ -38,5 +39,7 @@ constexpr const EngineSubsystem* kFontsSubsystemNeeds[] = {&kPlayerManagersSubsy
                                                            &kShaderAssetsSubsystem, &kMeshesSubsystem};
 } // namespace
 
-constinit const EngineSubsystem kFontsSubsystem = {
-    .name = "Fonts", .needs = kFontsSubsystemNeeds, .install = &InstallFontClasses};
+constinit const EngineSubsystem kFontsSubsystem = {.name = "Fonts",
+                                                   .needs = kFontsSubsystemNeeds,
+                                                   .install = &InstallFontClasses,
+                                                   .releaseObjects = &ClearTextMeshGenerators};

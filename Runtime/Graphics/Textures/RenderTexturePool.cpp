@@ -174,6 +174,12 @@ void CreateRenderTexturePool()
         g_RenderTexturePool = VEXEL_NEW(RenderTexturePool, kMemTexture);
 }
 
+void CleanupRenderTexturePool()
+{
+    if (g_RenderTexturePool != nullptr)
+        g_RenderTexturePool->Cleanup();
+}
+
 void DestroyRenderTexturePool()
 {
     VEXEL_DELETE(g_RenderTexturePool, kMemTexture);

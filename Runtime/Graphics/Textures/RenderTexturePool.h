@@ -72,6 +72,9 @@ private:
 };
 
 void CreateRenderTexturePool();
+// Destroys every pooled texture, when the pool exists (the engine's clean-up, before the
+// other objects are destroyed).
+void CleanupRenderTexturePool();
 // Frees the pool's bookkeeping; the engine's clean-up has destroyed every object before.
 void DestroyRenderTexturePool();
 // Null outside the engine's lifetime.

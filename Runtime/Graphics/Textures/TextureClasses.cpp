@@ -62,4 +62,5 @@ constinit const EngineSubsystem kTexturesSubsystem = {.name = "Textures",
                                                       .needs = kTexturesSubsystemNeeds,
                                                       .install = &InstallTextureClasses,
                                                       .startEngine = &CreateRenderTexturePool,
+                                                      .releaseObjects = &CleanupRenderTexturePool,
                                                       .cleanupEngine = &DestroyRenderTexturePool};

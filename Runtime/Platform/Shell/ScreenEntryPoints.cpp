@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"

@@ -12,6 +12,8 @@
 
 namespace
 {
+int32_t g_TargetFrameRate = -1;
+
 AsyncOperation* LoadLevelForScripts(core::string_view name, int32_t index, bool additive,
                                     bool mustCompleteNextFrame)
 {
@@ -58,4 +60,16 @@ void InstallApplicationPlayerHooks()
 {
     HookSlot<ApplicationPlayerHooks>::Install(kApplicationPlayerHooks);
     HookSlot<HandheldPlayerHooks>::Install(kHandheldPlayerHooks);
+}
+
+int32_t GetTargetFrameRate()
+{
+    return g_TargetFrameRate;
+}
+
+void SetTargetFrameRate(int32_t frameRate)
+{
+    g_TargetFrameRate = frameRate;
+    if (const auto changed = HookSlot<ShellCallbackHooks>::Get().targetFrameRateChanged)
+        changed(frameRate);
 }

@@ -29,6 +29,7 @@
 #include "Runtime/Player/Engine/GraphicsStateSetup.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
+#include "Runtime/Player/Engine/Screenshot.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
@@ -73,7 +74,10 @@ constexpr EngineSubsystem kAnimationScriptBindingsRow = {.name = "Animation scri
                                                          .addScriptBindings = &AddAnimationScriptBindings};
 constexpr EngineSubsystem kIMGUIScriptBindingsRow = {.name = "Immediate-mode GUI script bindings",
                                                      .addScriptBindings = &AddIMGUIScriptBindings};
-constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
+// A screenshot still being written must finish before the objects' IDs may be reused.
+constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine",
+                                              .install = &InstallPlayerLevelLoader,
+                                              .releaseObjects = &WaitForScreenshotThread};
 constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
                                                            .install = &InstallApplicationPlayerHooks};
 constexpr EngineSubsystem kAssetBundleCompatibilityRow = {.name = "Asset bundle compatibility",

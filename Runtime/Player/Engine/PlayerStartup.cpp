@@ -5,7 +5,6 @@
 #include "Runtime/Audio/AudioModuleCalls.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -30,10 +29,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
-#include "Runtime/Graphics/Shaders/Assets/CachedShaderPass.h"
-#include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
-#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -42,8 +38,6 @@
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Engine/EngineSubsystems.h"
-#include "Runtime/Player/Engine/Screenshot.h"
-#include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ManagerContextLoading.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -57,7 +51,6 @@ namespace
 bool g_RuntimeInitialized = false;
 bool g_GraphicsInitialized = false;
 int32_t g_PlayerPause = kPlayerRunning;
-int32_t g_TargetFrameRate = -1;
 core::string g_DataFolder;
 WWW* g_HardwareReport = nullptr;
 
@@ -243,7 +236,6 @@ bool InitializeEngineGraphics()
     GetBuiltinResourceTable().RegisterResources(
         [](const core::string& path, int32_t localID)
         { return GetPersistentManager().PathAndLocalIDToInstanceID(path, localID); });
-    Shader::GetDefault();
     g_GraphicsInitialized = true;
     GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Invoke();
     return true;
@@ -364,10 +356,7 @@ void DestroyAllObjects()
     }
 
     LockInstanceIDMap();
-    ClearTextMeshGenerators();
-    if (RenderTexturePool* pool = GetRenderTexturePool())
-        pool->Cleanup();
-    ResetCachedShaderPass();
+    RunEngineSubsystemStep(GetEngineSubsystems(), &EngineSubsystem::releaseObjects);
     DeleteObjectsUnlocked(false, false);
     DeleteObjectsUnlocked(true, false);
     for (int32_t index = kManagerCount - 1; index >= 1; --index)
@@ -379,8 +368,6 @@ void DestroyAllObjects()
         DeleteObjectUnlocked(manager);
     }
     DeleteObjectsUnlocked(true, true);
-    // A screenshot still being written must finish before the objects' IDs may be reused.
-    WaitForScreenshotThread();
     UnlockInstanceIDMap();
 }
 
@@ -403,18 +390,6 @@ void SetPlayerRunInBackground(bool runInBackground)
     settings->runInBackground = runInBackground;
     if (runInBackground)
         SetPlayerPause(kPlayerRunning);
-}
-
-int32_t GetTargetFrameRate()
-{
-    return g_TargetFrameRate;
-}
-
-void SetTargetFrameRate(int32_t frameRate)
-{
-    g_TargetFrameRate = frameRate;
-    if (const auto changed = HookSlot<ShellCallbackHooks>::Get().targetFrameRateChanged)
-        changed(frameRate);
 }
 
 const char* GetEngineVersion()

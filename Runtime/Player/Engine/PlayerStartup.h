@@ -50,10 +50,6 @@ const core::string& GetPlayerDataFolder();
 
 bool GetPlayerRunInBackground();
 void SetPlayerRunInBackground(bool runInBackground);
-// Starts at -1 (the platform's default rate).
-int32_t GetTargetFrameRate();
-// Also tells the shell (ShellCallbackHooks).
-void SetTargetFrameRate(int32_t frameRate);
 
 // The text printed at the engine's graphics start.
 const char* GetEngineVersion();

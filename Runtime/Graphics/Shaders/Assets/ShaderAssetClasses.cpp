@@ -1,8 +1,10 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
+#include "Runtime/Graphics/Shaders/Assets/CachedShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
@@ -26,8 +28,29 @@ void CleanupShaderSystem()
 
 namespace
 {
+// The error shader is read from the built-in resources once they are registered, at the end
+// of the graphics start-up.
+void LoadErrorShader()
+{
+    Shader::GetDefault();
+}
+
+void ListenForGraphicsStart()
+{
+    GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Register(&LoadErrorShader);
+}
+
+void StopListeningForGraphicsStart()
+{
+    GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Unregister(&LoadErrorShader);
+}
+
 constexpr const EngineSubsystem* kShaderAssetsSubsystemNeeds[] = {&kSceneGraphSubsystem};
 } // namespace
 
-constinit const EngineSubsystem kShaderAssetsSubsystem = {
-    .name = "Shader assets", .needs = kShaderAssetsSubsystemNeeds, .install = &InstallShaderAssetClasses};
+constinit const EngineSubsystem kShaderAssetsSubsystem = {.name = "Shader assets",
+                                                          .needs = kShaderAssetsSubsystemNeeds,
+                                                          .install = &InstallShaderAssetClasses,
+                                                          .startEngine = &ListenForGraphicsStart,
+                                                          .releaseObjects = &ResetCachedShaderPass,
+                                                          .cleanupEngine = &StopListeningForGraphicsStart};

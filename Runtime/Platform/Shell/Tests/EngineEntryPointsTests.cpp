@@ -35,6 +35,7 @@
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 #include "Runtime/Platform/Shell/MainContextProvider.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
+#include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Player/InputManager.h"
