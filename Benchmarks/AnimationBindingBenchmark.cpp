@@ -27,7 +27,8 @@
 namespace
 {
 constexpr int kCount = 1000;
-constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 const ScriptingClassCalls kStateLoops("VexelBenchmarks.AnimationStateLoops");
 const ScriptingInternalCall kEmptyCalls[] = {
@@ -39,12 +40,6 @@ const ScriptingInternalCall kEmptyCalls[] = {
                      }),
 };
 
-void InstallClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
 ScriptingClassPtr StateLoops()
 {
     static ScriptingClassPtr loops = []
@@ -52,7 +47,6 @@ ScriptingClassPtr StateLoops()
         void (*const bindings[])() = {&AddCoreScriptBindings, &AddAnimationScriptBindings,
                                       &AddPlayerScriptBindings};
         if (!StartScriptHost({.rows = kRows,
-                              .installExtraClasses = &InstallClasses,
                               .frameManagers = false,
                               .createManagers =
                                   []

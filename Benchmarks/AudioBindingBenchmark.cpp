@@ -33,11 +33,11 @@ const ScriptingInternalCall kBareCalls[] = {
     kLoops.Call("BareObjectCall", [](ScriptingObjectPtr) { return 1.0f; }),
 };
 
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallAudioModuleStartup();
-    InstallMonoManagerClass();
 }
 
 // The runtime starts once per process: both benchmarks share it and the source.
@@ -46,7 +46,8 @@ ScriptingClassPtr AudioLoops()
     static ScriptingClassPtr loops = []
     {
         void (*const bindings[])() = {&AddAudioScriptBindings};
-        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+        if (!StartScriptHost({.rows = kBenchmarkRows,
+                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .bindings = bindings,
                               .standIns = kBareCalls,

@@ -28,9 +28,10 @@ namespace
 constexpr int kRate = 44100;
 constexpr size_t kSamples = 1 << 20;
 
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallAudioModuleStartup();
 }
 
@@ -146,7 +147,7 @@ World& GetWorld()
 {
     static World* world = []
     {
-        StartSceneRuntime(&InstallBenchmarkClasses);
+        StartSceneRuntime(kBenchmarkRows, &InstallBenchmarkClasses);
         auto* w = new World;
         w->manager = static_cast<AudioManager*>(
             CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));

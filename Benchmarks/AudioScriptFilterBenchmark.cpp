@@ -32,12 +32,12 @@ namespace
 constexpr unsigned int kFrames = 1024;
 constexpr int kChannels = 2;
 
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+                                                     &kScriptClassesSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallAudioModuleStartup();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
 }
 
 struct FilterRig
@@ -52,7 +52,8 @@ FilterRig& Rig()
 {
     static FilterRig rig = []
     {
-        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+        if (!StartScriptHost({.rows = kBenchmarkRows,
+                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .dataFolder = VEXEL_BENCHMARK_DATA,
                               .scriptsAssembly = "BenchmarkScripts.dll"}))

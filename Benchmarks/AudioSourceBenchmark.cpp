@@ -24,9 +24,10 @@ using namespace vexel::kit;
 
 namespace
 {
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallAudioModuleStartup();
 }
 
@@ -76,7 +77,7 @@ World& GetWorld()
 {
     static World* world = []
     {
-        StartSceneRuntime(&InstallBenchmarkClasses);
+        StartSceneRuntime(kBenchmarkRows, &InstallBenchmarkClasses);
         auto* w = new World;
         w->time = static_cast<TimeManager*>(
             CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));

@@ -56,19 +56,19 @@ std::string CopyShader()
            "#endif\" } }\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\nFallback Off }";
 }
 
+constexpr const EngineSubsystem* kBlitBenchmarkRows[] = {&kTexturesSubsystem, &kShaderAssetsSubsystem};
+
 void InstallClasses()
 {
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallTextureClasses();
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
-    InstallShaderAssetClasses();
 }
 
 void BM_Blit(benchmark::State& state)
 {
     static const bool started = []
     {
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kBlitBenchmarkRows, &InstallClasses);
         CreateBuiltinResourceTables();
         return true;
     }();

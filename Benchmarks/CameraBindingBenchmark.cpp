@@ -30,12 +30,8 @@ const ScriptingInternalCall kBareCalls[] = {
     kLoops.Call("BareObjectCall", [](ScriptingObjectPtr) { return 1.0f; }),
 };
 
-void InstallBenchmarkClasses()
-{
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                     &kScriptingRuntimeSubsystem};
 
 // The runtime starts once per process: both benchmarks share it and the camera.
 ScriptingClassPtr CameraLoops()
@@ -43,7 +39,7 @@ ScriptingClassPtr CameraLoops()
     static ScriptingClassPtr loops = []
     {
         void (*const bindings[])() = {&AddGraphicsScriptBindings};
-        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+        if (!StartScriptHost({.rows = kBenchmarkRows,
                               .frameManagers = false,
                               .bindings = bindings,
                               .standIns = kBareCalls,

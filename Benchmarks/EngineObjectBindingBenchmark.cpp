@@ -34,11 +34,11 @@ const ScriptingInternalCall kBareCalls[] = {
 
 // The script classes carry the component lookups; the Light the lookups find is a recording
 // test component under the Light's class ID.
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+                                                     &kScriptClassesSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
     InstallTestComponentClass<ClassID::Light>(false);
 }
 
@@ -66,7 +66,8 @@ ScriptingClassPtr EngineObjectLoops()
     static ScriptingClassPtr loops = []
     {
         void (*const bindings[])() = {&AddCoreScriptBindings};
-        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+        if (!StartScriptHost({.rows = kBenchmarkRows,
+                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .bindings = bindings,
                               .standIns = kBareCalls,

@@ -27,18 +27,15 @@
 
 namespace
 {
-void InstallClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kIMGUIBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
+                                                          &kScriptClassesSubsystem};
 
 // The runtime and the GUI start once per process; the script asset lives as long.
 MonoScript& GUIBehaviourScript()
 {
     static MonoScript* script = []
     {
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kIMGUIBenchmarkRows);
         RegisterScriptModules();
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();

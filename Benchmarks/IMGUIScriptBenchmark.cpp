@@ -38,11 +38,8 @@ const ScriptingInternalCall kEmptyCalls[] = {
         "EmptyCall", +[](int32_t hint, int32_t) { return hint; }),
 };
 
-void InstallClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kIMGUIScriptBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
+                                                                &kScriptClassesSubsystem};
 
 // The runtime, the GUI and one behaviour start once per process.
 MonoBehaviour& ButtonsBehaviour()
@@ -51,7 +48,7 @@ MonoBehaviour& ButtonsBehaviour()
     static SceneBuilder* scene = nullptr;
     static MonoBehaviour* behaviour = []
     {
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kIMGUIScriptBenchmarkRows);
         SetGfxDevice(&device);
         CreateScreenManager();
         GetScreenManager()->SetWidthAndHeight(320.0f, 480.0f);

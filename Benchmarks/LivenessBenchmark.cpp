@@ -36,11 +36,8 @@ constexpr int32_t kHolderCount = 1000;
 constexpr int32_t kAssetsPerHolder = 97;
 constexpr int32_t kGarbageAssetCount = 10000;
 
-void InstallClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kLivenessBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
+                                                             &kScriptClassesSubsystem};
 
 Object* NewTextAsset()
 {
@@ -59,7 +56,7 @@ HeldWorld& World()
 {
     static HeldWorld* world = []
     {
-        if (!StartScriptHost({.installExtraClasses = &InstallClasses,
+        if (!StartScriptHost({.rows = kLivenessBenchmarkRows,
                               .frameManagers = false,
                               .dataFolder = VEXEL_BENCHMARK_DATA,
                               .scriptsAssembly = "BenchmarkScripts.dll"}))

@@ -39,10 +39,11 @@ namespace
 constexpr int kBatch = 1024;
 using Clock = std::chrono::steady_clock;
 
+constexpr const EngineSubsystem* kMaterialBenchmarkRows[] = {&kShaderAssetsSubsystem};
+
 void InstallClasses()
 {
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
 }
 
 // The runtime, the null device and a script mapper live for the whole program.
@@ -52,7 +53,7 @@ void EnsureRuntime()
     {
         static NullGfxDevice device;
         SetGfxDevice(&device);
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kMaterialBenchmarkRows, &InstallClasses);
         CreateBuiltinResourceTables();
         auto* mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));

@@ -54,12 +54,12 @@ const ScriptingInternalCall kBareCalls[] = {
                 }),
 };
 
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem,
+                                                     &kScriptingRuntimeSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
 }
 
 // The runtime starts once per process: the benchmarks share it and the material.
@@ -70,7 +70,8 @@ ScriptingClassPtr MaterialLoops()
         static NullGfxDevice device;
         SetGfxDevice(&device);
         void (*const bindings[])() = {&AddGraphicsScriptBindings};
-        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+        if (!StartScriptHost({.rows = kBenchmarkRows,
+                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .createManagers =
                                   []

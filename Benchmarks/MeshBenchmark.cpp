@@ -109,12 +109,11 @@ void CountMessage(Object* receiver, int32_t, MessageData&)
     ++static_cast<RebuildUser*>(receiver)->messages;
 }
 
+constexpr const EngineSubsystem* kMeshBenchmarkRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                         &kShaderAssetsSubsystem, &kMeshesSubsystem};
+
 void InstallMeshBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
     ClassImplementation user = LabelConstructedClass<RebuildUser>();
     user.init = []
     {
@@ -128,7 +127,7 @@ void StartMeshes()
 {
     static bool started = []
     {
-        StartSceneRuntime(&InstallMeshBenchmarkClasses);
+        StartSceneRuntime(kMeshBenchmarkRows, &InstallMeshBenchmarkClasses);
         return true;
     }();
     (void)started;

@@ -43,15 +43,13 @@ const ScriptingInternalCall kBareCalls[] = {
     kLoops.Call("BareObjectIntCall", [](ScriptingObjectPtr, int32_t) {}),
 };
 
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kGraphicsSceneSubsystem,
+                                                     &kTexturesSubsystem,       &kShaderAssetsSubsystem,
+                                                     &kMeshesSubsystem,         &kScriptingRuntimeSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallGraphicsSceneClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallMonoManagerClass();
 }
 
 // The runtime starts once per process: the benchmarks share it and the renderer.
@@ -61,7 +59,7 @@ ScriptingClassPtr MeshLoops()
     {
         static NullGfxDevice device;
         SetGfxDevice(&device);
-        StartSceneRuntime(&InstallBenchmarkClasses);
+        StartSceneRuntime(kBenchmarkRows, &InstallBenchmarkClasses);
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();
         AddScriptingInternalCalls(kBareCalls);

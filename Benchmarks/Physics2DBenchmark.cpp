@@ -63,9 +63,10 @@ void SetUpBody(b2Body& body)
     body.SetSleepingAllowed(false);
 }
 
+constexpr const EngineSubsystem* kPhysics2DBenchmarkRows[] = {&kPlayerManagersSubsystem};
+
 void InstallPhysics2DBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
 }
 
@@ -81,7 +82,7 @@ struct Physics2DRuntime
 {
     Physics2DRuntime()
     {
-        StartSceneRuntime(&InstallPhysics2DBenchmarkClasses);
+        StartSceneRuntime(kPhysics2DBenchmarkRows, &InstallPhysics2DBenchmarkClasses);
         static_cast<TimeManager&>(CreateManager(ClassID::TimeManager, kTimeManagerIndex))
             .SetFixedTimestep(kFixedStep);
         Physics2DSettings& settings = static_cast<Physics2DSettings&>(

@@ -59,11 +59,8 @@ void BM_EmptyFrameDrainPeerMutex(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyFrameDrainPeerMutex);
 
-void InstallClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kPluginMessageBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
+                                                                  &kScriptClassesSubsystem};
 
 // The runtime and the receivers, once per process.
 struct Receivers
@@ -74,7 +71,7 @@ struct Receivers
 
     Receivers()
     {
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kPluginMessageBenchmarkRows);
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
         MonoScript* script =

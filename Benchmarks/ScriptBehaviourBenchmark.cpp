@@ -27,10 +27,11 @@ namespace
 constexpr int32_t kBehaviourCounts[] = {1000, 10000, 100000};
 constexpr int32_t kNativeBehaviourClassID = ClassID::Halo;
 
+constexpr const EngineSubsystem* kScriptBehaviourBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
+                                                                    &kScriptClassesSubsystem};
+
 void InstallClasses()
 {
-    InstallMonoManagerClass();
-    InstallScriptClasses();
     InstallEmptyBehaviourClass<kNativeBehaviourClassID>();
 }
 
@@ -40,7 +41,8 @@ MonoScript& EmptyBehaviourScript()
     static MonoScript* script = []
     {
         // As the player does: parameterless methods get their unmanaged entry points.
-        if (!StartScriptHost({.installExtraClasses = &InstallClasses,
+        if (!StartScriptHost({.rows = kScriptBehaviourBenchmarkRows,
+                              .installExtraClasses = &InstallClasses,
                               .frameManagers = false,
                               .createManagers = &RegisterScriptModules,
                               .dataFolder = VEXEL_BENCHMARK_DATA,

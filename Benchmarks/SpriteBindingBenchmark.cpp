@@ -50,15 +50,13 @@ const ScriptingInternalCall kBareCalls[] = {
     kLoops.Call("BareColorCall", [](ScriptingObjectPtr, const ColorRGBAf&) {}),
 };
 
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kGraphicsSceneSubsystem,
+                                                     &kTexturesSubsystem,       &kShaderAssetsSubsystem,
+                                                     &kMeshesSubsystem,         &kScriptingRuntimeSubsystem};
+
 void InstallBenchmarkClasses()
 {
-    InstallPlayerManagerClasses();
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallGraphicsSceneClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallMonoManagerClass();
 }
 
 Sprite* MakeSprite(Texture2D& texture)
@@ -81,7 +79,8 @@ ScriptingClassPtr SpriteLoops()
         static NullGfxDevice device;
         SetGfxDevice(&device);
         void (*const bindings[])() = {&AddGraphicsScriptBindings};
-        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+        if (!StartScriptHost({.rows = kBenchmarkRows,
+                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .createManagers = &CreateBuiltinResourceTables,
                               .bindings = bindings,

@@ -51,13 +51,8 @@ float SpriteY(int n)
     return float((n * 53) % (kHeight - int(kSize) + 1));
 }
 
-void InstallSpriteClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-}
+constexpr const EngineSubsystem* kSpriteRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                  &kShaderAssetsSubsystem, &kMeshesSubsystem};
 
 bool CreateContext(benchmark::State& state, GLTestContext& context)
 {
@@ -79,7 +74,7 @@ void BM_SpriteFill_Renderers(benchmark::State& state)
 {
     static const bool started = []
     {
-        StartSceneRuntime(&InstallSpriteClasses);
+        StartSceneRuntime(kSpriteRows);
         return true;
     }();
     (void)started;

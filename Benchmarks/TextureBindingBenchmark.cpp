@@ -29,12 +29,8 @@ const ScriptingInternalCall kBareCalls[] = {
     kLoops.Call("BareObjectCall", [](ScriptingObjectPtr) { return 1; }),
 };
 
-void InstallBenchmarkClasses()
-{
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kTexturesSubsystem, &kShaderAssetsSubsystem,
+                                                     &kScriptingRuntimeSubsystem};
 
 // The runtime starts once per process: both benchmarks share it and the texture.
 ScriptingClassPtr TextureLoops()
@@ -42,7 +38,7 @@ ScriptingClassPtr TextureLoops()
     static ScriptingClassPtr loops = []
     {
         void (*const bindings[])() = {&AddGraphicsScriptBindings};
-        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+        if (!StartScriptHost({.rows = kBenchmarkRows,
                               .frameManagers = false,
                               .bindings = bindings,
                               .standIns = kBareCalls,

@@ -33,16 +33,17 @@ using namespace vexel::kit;
 
 namespace
 {
+constexpr const EngineSubsystem* kAudioTestRows[] = {&kPlayerManagersSubsystem};
+
 void InstallAudioTestClasses()
 {
-    InstallPlayerManagerClasses();
     InstallAudioModuleStartup();
 }
 
 class AudioEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallAudioTestClasses); }
+    void SetUp() override { StartSceneRuntime(kAudioTestRows, &InstallAudioTestClasses); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

@@ -32,9 +32,10 @@ using namespace vexel::kit;
 
 namespace
 {
+constexpr const EngineSubsystem* kSourceTestRows[] = {&kPlayerManagersSubsystem};
+
 void InstallSourceTestClasses()
 {
-    InstallPlayerManagerClasses();
     InstallAudioModuleStartup();
     // A stand-in rigid body with nothing behind it.
     InstallTestComponentClass<ClassID::Rigidbody>(false);
@@ -43,7 +44,7 @@ void InstallSourceTestClasses()
 class SourceEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallSourceTestClasses); }
+    void SetUp() override { StartSceneRuntime(kSourceTestRows, &InstallSourceTestClasses); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

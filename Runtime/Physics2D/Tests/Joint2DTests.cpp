@@ -29,9 +29,10 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kJointTestRows[] = {&kPlayerManagersSubsystem};
+
 void InstallJointTestClasses()
 {
-    InstallPlayerManagerClasses();
     InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
 }
 
@@ -48,7 +49,7 @@ class Joint2DEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallJointTestClasses);
+        StartSceneRuntime(kJointTestRows, &InstallJointTestClasses);
         CreateManager<TimeManager>(ClassID::TimeManager, kTimeManagerIndex);
         CreateManager<Physics2DSettings>(ClassID::Physics2DSettings, kPhysics2DSettingsIndex);
     }

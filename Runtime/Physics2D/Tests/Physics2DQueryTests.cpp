@@ -26,9 +26,10 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t kAll = -1;
 
+constexpr const EngineSubsystem* kQueryTestRows[] = {&kPlayerManagersSubsystem};
+
 void InstallQueryTestClasses()
 {
-    InstallPlayerManagerClasses();
     InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
 }
 
@@ -44,7 +45,7 @@ class QueryEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallQueryTestClasses);
+        StartSceneRuntime(kQueryTestRows, &InstallQueryTestClasses);
         CreateManager<TimeManager>(ClassID::TimeManager, kTimeManagerIndex);
         CreateManager<Physics2DSettings>(ClassID::Physics2DSettings, kPhysics2DSettingsIndex);
     }

@@ -28,9 +28,10 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kPhysics2DTestRows[] = {&kPlayerManagersSubsystem};
+
 void InstallPhysics2DTestClasses()
 {
-    InstallPlayerManagerClasses();
     InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
     InstallContactRecorder2DClass();
 }
@@ -48,7 +49,7 @@ class Physics2DEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallPhysics2DTestClasses);
+        StartSceneRuntime(kPhysics2DTestRows, &InstallPhysics2DTestClasses);
         CreateManager<TimeManager>(ClassID::TimeManager, kTimeManagerIndex);
         CreateManager<Physics2DSettings>(ClassID::Physics2DSettings, kPhysics2DSettingsIndex);
     }

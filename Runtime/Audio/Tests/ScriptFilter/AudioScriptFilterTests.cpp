@@ -43,23 +43,16 @@ using namespace vexel::kit;
 namespace
 {
 constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem};
-
-void InstallTestClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 class AudioScriptFilterTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(StartScriptHost({.rows = kRows,
-                                     .installExtraClasses = &InstallTestClasses,
-                                     .frameManagers = false,
-                                     .dataFolder = VEXEL_FILTER_TEST_DATA}));
+        ASSERT_TRUE(
+            StartScriptHost({.rows = kRows, .frameManagers = false, .dataFolder = VEXEL_FILTER_TEST_DATA}));
         m_Time = static_cast<TimeManager*>(
             CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerPtrInContext(kTimeManagerIndex, m_Time);

@@ -44,10 +44,11 @@ const uint8_t* FakeAddCharacter(Font&, uint32_t& width, uint32_t& height, int32_
     return g_Bitmap;
 }
 
+constexpr const EngineSubsystem* kFontScriptRows[] = {&kScriptingRuntimeSubsystem};
+
 void InstallFontScriptClasses()
 {
     InstallFontTestClasses();
-    InstallMonoManagerClass();
 }
 
 class FontScriptEnvironment : public testing::Environment
@@ -56,7 +57,8 @@ public:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallFontScriptClasses,
+        ASSERT_TRUE(StartScriptHost({.rows = kFontScriptRows,
+                                     .installExtraClasses = &InstallFontScriptClasses,
                                      .frameManagers = false,
                                      .createManagers = &CreateBuiltinResourceTables,
                                      .dataFolder = VEXEL_FONT_SCRIPT_TEST_DATA}));

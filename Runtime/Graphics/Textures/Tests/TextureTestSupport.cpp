@@ -15,10 +15,12 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kTextureTestRows[] = {&kTexturesSubsystem};
+
 class TextureTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallTextureTestClasses); }
+    void SetUp() override { StartSceneRuntime(kTextureTestRows, &InstallTextureTestClasses); }
     void TearDown() override { StopSceneRuntime(); }
 };
 
@@ -28,7 +30,6 @@ const testing::Environment* const g_Environment =
 
 void InstallTextureTestClasses()
 {
-    InstallTextureClasses();
     InstallClassImplementation(ClassID::ProceduralTexture, LabelConstructedClass<ProceduralTextureStandIn>());
 }
 

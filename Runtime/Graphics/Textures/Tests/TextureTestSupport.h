@@ -21,7 +21,7 @@ public:
     int32_t GetClassID() const override { return ClassID::ProceduralTexture; }
 };
 
-// Installs the texture classes and the stand-in; run before RegisterCoreClasses.
+// Installs the stand-in, after the textures' row; run before RegisterCoreClasses.
 void InstallTextureTestClasses();
 
 // A recording device in place for the test, the capabilities given (full non-power-of-two

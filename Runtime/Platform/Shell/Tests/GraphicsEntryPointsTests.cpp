@@ -72,11 +72,7 @@ public:
     int finishes = 0;
 };
 
-void InstallCameraClasses()
-{
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-}
+constexpr const EngineSubsystem* kCameraRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem};
 
 // Draws into the colour and depth surfaces given (null: the back buffer's).
 Camera& AddCameraOn(SceneBuilder& scene, RenderSurfaceHandle color, RenderSurfaceHandle depth)
@@ -92,7 +88,7 @@ void CheckCamerasLeaveTheirSurfaces()
 {
     FinishCountingDevice device;
     SetGfxDevice(&device);
-    StartSceneRuntime(&InstallCameraClasses);
+    StartSceneRuntime(kCameraRows);
     SceneBuilder scene;
     RenderSurfaceBase goneColor, goneDepth, otherColor, otherDepth;
     Camera& onColor = AddCameraOn(scene, &goneColor, &otherDepth);
@@ -100,7 +96,8 @@ void CheckCamerasLeaveTheirSurfaces()
     // Its depth is the back buffer's, null on this device: a null handle matches nothing.
     Camera& elsewhere = AddCameraOn(scene, &otherColor, nullptr);
     CHILD_CHECK(elsewhere.GetTargetDepthBuffer() == nullptr);
-    CHILD_CHECK(onColor.GetTargetColorBuffer(0) == &goneColor && onDepth.GetTargetDepthBuffer() == &goneDepth);
+    CHILD_CHECK(onColor.GetTargetColorBuffer(0) == &goneColor &&
+                onDepth.GetTargetDepthBuffer() == &goneDepth);
 
     DetachCamerasFromSurface(&goneColor, nullptr);
     CHILD_CHECK(device.finishes == 1);

@@ -49,16 +49,11 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 constexpr const char* kSignatureError =
     "Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 parameters and the "
     "parameter can only be: string, float, int, enum, Object and AnimationEvent.";
-
-void InstallTestClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
 
 std::string SignatureError(const char* method, const char* className)
 {
@@ -76,7 +71,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartScriptHost({.rows = kRows,
-                                     .installExtraClasses = &InstallTestClasses,
                                      .frameManagers = false,
                                      .bindings = kBindings,
                                      .dataFolder = VEXEL_BINDING_TEST_DATA}));

@@ -52,13 +52,8 @@
 namespace
 {
 constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem};
-
-void InstallTestClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 // Counts the kit starts.
 class CountingPort : public AudioKitPort
@@ -82,7 +77,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartScriptHost({.rows = kRows,
-                                     .installExtraClasses = &InstallTestClasses,
                                      .frameManagers = false,
                                      .bindings = kBindings,
                                      .dataFolder = VEXEL_BINDING_TEST_DATA}));

@@ -25,23 +25,16 @@
 namespace scratch_array_tests
 {
 constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem};
-
-void InstallTestClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 class AudioScratchArrayTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(StartScriptHost({.rows = kRows,
-                                     .installExtraClasses = &InstallTestClasses,
-                                     .frameManagers = false,
-                                     .dataFolder = VEXEL_BINDING_TEST_DATA}));
+        ASSERT_TRUE(
+            StartScriptHost({.rows = kRows, .frameManagers = false, .dataFolder = VEXEL_BINDING_TEST_DATA}));
         manager = static_cast<AudioManager*>(
             CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
         manager->Reset();

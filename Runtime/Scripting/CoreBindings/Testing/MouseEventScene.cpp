@@ -77,13 +77,12 @@ template <class T> T CallQuietReceiver(const char* method)
     return *static_cast<T*>(mono_object_unbox(CallStaticMethod(klass, kQuietReceiverClass, method, nullptr)));
 }
 
+constexpr const EngineSubsystem* kMouseEventRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                      &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+                                                      &kScriptClassesSubsystem};
+
 void InstallMouseEventClasses()
 {
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
     InstallTestComponentClass<ClassID::BoxCollider>(false);
     InstallTestComponentClass<ClassID::Rigidbody>(false);
     InstallEmptyBehaviourClass<ClassID::BoxCollider2D>();
@@ -174,7 +173,8 @@ bool StartMouseEventRuntime(const char* dataFolder, const char* scriptsAssembly)
     static NullGfxDevice device;
     SetGfxDevice(&device);
     void (*const bindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings};
-    if (!StartScriptHost({.installExtraClasses = &InstallMouseEventClasses,
+    if (!StartScriptHost({.rows = kMouseEventRows,
+                          .installExtraClasses = &InstallMouseEventClasses,
                           .frameManagers = false,
                           .bindings = bindings,
                           .standIns = kStandInCalls,

@@ -13,9 +13,10 @@ namespace
 {
 void (*g_InstallExtraClasses)() = nullptr;
 
+constexpr const EngineSubsystem* kBindingTestRows[] = {&kScriptingRuntimeSubsystem};
+
 void InstallBindingTestClasses()
 {
-    InstallMonoManagerClass();
     if (g_InstallExtraClasses != nullptr)
         g_InstallExtraClasses();
 }
@@ -25,7 +26,8 @@ void StartCoreBindingRuntime(void (*installExtraClasses)())
 {
     g_InstallExtraClasses = installExtraClasses;
     void (*const bindings[])() = {&AddCoreScriptBindings};
-    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallBindingTestClasses,
+    ASSERT_TRUE(StartScriptHost({.rows = kBindingTestRows,
+                                 .installExtraClasses = &InstallBindingTestClasses,
                                  .frameManagers = false,
                                  .bindings = bindings,
                                  .dataFolder = VEXEL_BINDING_TEST_DATA}));

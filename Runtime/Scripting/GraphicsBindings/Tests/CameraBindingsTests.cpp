@@ -36,13 +36,13 @@ namespace
 {
 constexpr int32_t kMainCameraTag = 5;
 
+constexpr const EngineSubsystem* kCameraBindingsTestsRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                               &kScriptingRuntimeSubsystem};
+
 void InstallClasses()
 {
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
     InstallClassImplementation(ClassID::Cubemap, LabelConstructedClass<Cubemap>());
-    InstallMonoManagerClass();
 }
 
 class CameraBindingTest : public testing::Test
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kCameraBindingsTestsRows, &InstallClasses);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }

@@ -42,12 +42,12 @@ public:
     std::vector<bool> destroyedOnMainThread;
 };
 
+constexpr const EngineSubsystem* kComputeRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem,
+                                                   &kScriptingRuntimeSubsystem};
+
 void InstallComputeClasses()
 {
-    InstallPlayerManagerClasses();
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
 }
 
 FastPropertyName KernelName(const char* text)
@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallComputeClasses);
+        StartSceneRuntime(kComputeRows, &InstallComputeClasses);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }

@@ -29,12 +29,8 @@
 
 namespace
 {
-void InstallCubeAndVolumeClasses()
-{
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kCubeAndVolumeRows[] = {&kTexturesSubsystem, &kShaderAssetsSubsystem,
+                                                         &kScriptingRuntimeSubsystem};
 
 // A null device with sparse textures of 256 x 256 tiles that keeps each tile upload.
 class SparseDevice : public NullGfxDevice
@@ -66,7 +62,7 @@ protected:
     {
         m_SavedCaps = GetGraphicsCaps();
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallCubeAndVolumeClasses);
+        StartSceneRuntime(kCubeAndVolumeRows);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }

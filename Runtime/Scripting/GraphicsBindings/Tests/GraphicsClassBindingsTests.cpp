@@ -35,13 +35,12 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kGraphicsClassTestRows[] = {
+    &kGraphicsSceneSubsystem, &kCameraSubsystem, &kShaderAssetsSubsystem, &kScriptingRuntimeSubsystem};
+
 void InstallGraphicsClassTestClasses()
 {
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallShaderAssetClasses();
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
-    InstallMonoManagerClass();
 }
 
 std::vector<ScriptQueuedMeshDraw>& QueuedMeshDraws()
@@ -82,7 +81,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallGraphicsClassTestClasses);
+        StartSceneRuntime(kGraphicsClassTestRows, &InstallGraphicsClassTestClasses);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         SetScriptQueuedMeshDrawHandler([](const ScriptQueuedMeshDraw& draw)

@@ -29,13 +29,8 @@
 
 namespace
 {
-void InstallLightingClasses()
-{
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallSceneLightingClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kLightingRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                    &kSceneLightingSubsystem, &kScriptingRuntimeSubsystem};
 
 class LightBindingTest : public testing::Test
 {
@@ -43,7 +38,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallLightingClasses);
+        StartSceneRuntime(kLightingRows);
         AddGraphicsScriptBindings();
         // The light's pixel light count is bound with the quality settings.
         AddPlayerScriptBindings();

@@ -33,15 +33,9 @@
 
 namespace
 {
-void InstallLineBindingClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallGraphicsSceneClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kLineBindingRows[] = {
+    &kPlayerManagersSubsystem, &kGraphicsSceneSubsystem, &kTexturesSubsystem,
+    &kShaderAssetsSubsystem,   &kMeshesSubsystem,        &kScriptingRuntimeSubsystem};
 
 class LineBindingTest : public testing::Test
 {
@@ -49,7 +43,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallLineBindingClasses);
+        StartSceneRuntime(kLineBindingRows);
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();
         AddCoreScriptBindings();

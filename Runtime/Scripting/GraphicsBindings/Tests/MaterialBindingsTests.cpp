@@ -45,12 +45,12 @@ Properties {
 SubShader { Tags { "RenderType"="Opaque" } Pass { } }
 })";
 
+constexpr const EngineSubsystem* kShaderRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem,
+                                                  &kScriptingRuntimeSubsystem};
+
 void InstallShaderClasses()
 {
-    InstallPlayerManagerClasses();
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
 }
 
 FastPropertyName PropertyName(const char* text)
@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallShaderClasses);
+        StartSceneRuntime(kShaderRows, &InstallShaderClasses);
         CreateBuiltinResourceTables();
         ShaderKit::CreateGlobalPropertySheet();
         m_Mapper = static_cast<ScriptMapper*>(

@@ -38,15 +38,9 @@
 
 namespace
 {
-void InstallMeshBindingClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallGraphicsSceneClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kMeshBindingRows[] = {
+    &kPlayerManagersSubsystem, &kGraphicsSceneSubsystem, &kTexturesSubsystem,
+    &kShaderAssetsSubsystem,   &kMeshesSubsystem,        &kScriptingRuntimeSubsystem};
 
 class MeshBindingTest : public testing::Test
 {
@@ -54,7 +48,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallMeshBindingClasses);
+        StartSceneRuntime(kMeshBindingRows);
         // Materials without a shader fall back to the built-in default.
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();

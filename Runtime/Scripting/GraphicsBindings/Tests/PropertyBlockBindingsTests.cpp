@@ -33,12 +33,8 @@
 
 namespace
 {
-void InstallBlockClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kBlockRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                 &kScriptingRuntimeSubsystem};
 
 // The native blocks made and freed while it watches: blocks of the native block's size under
 // the shader label. The finalizer thread frees blocks too, so the counts are kept under a lock.
@@ -91,7 +87,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallBlockClasses);
+        StartSceneRuntime(kBlockRows);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }

@@ -38,13 +38,8 @@
 
 namespace
 {
-void InstallRenderTextureBindingClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kRenderTextureBindingRows[] = {
+    &kPlayerManagersSubsystem, &kTexturesSubsystem, &kShaderAssetsSubsystem, &kScriptingRuntimeSubsystem};
 
 class RenderTextureBindingTest : public testing::Test
 {
@@ -57,7 +52,7 @@ protected:
         caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
         caps.maxRenderTextureSize = 4096;
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallRenderTextureBindingClasses);
+        StartSceneRuntime(kRenderTextureBindingRows);
         CreateRenderTexturePool();
         AddGraphicsScriptBindings();
         AddPlayerScriptBindings();

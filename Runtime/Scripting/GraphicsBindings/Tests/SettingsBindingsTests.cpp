@@ -36,15 +36,9 @@
 
 namespace
 {
-void InstallSettingsClasses()
-{
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallSceneLightingClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kSettingsRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                    &kSceneLightingSubsystem, &kTexturesSubsystem,
+                                                    &kShaderAssetsSubsystem,  &kScriptingRuntimeSubsystem};
 
 template <class T> T& MakeObject(int32_t classID)
 {
@@ -59,7 +53,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallSettingsClasses);
+        StartSceneRuntime(kSettingsRows);
         // The default material's shader is a built-in resource.
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();

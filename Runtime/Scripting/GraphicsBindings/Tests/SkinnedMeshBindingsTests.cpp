@@ -32,15 +32,9 @@
 
 namespace
 {
-void InstallSkinnedBindingClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallGraphicsSceneClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kSkinnedBindingRows[] = {
+    &kPlayerManagersSubsystem, &kGraphicsSceneSubsystem, &kTexturesSubsystem,
+    &kShaderAssetsSubsystem,   &kMeshesSubsystem,        &kScriptingRuntimeSubsystem};
 
 class SkinnedMeshBindingTest : public testing::Test
 {
@@ -48,7 +42,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallSkinnedBindingClasses);
+        StartSceneRuntime(kSkinnedBindingRows);
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();
         AddCoreScriptBindings();

@@ -39,15 +39,9 @@
 
 namespace
 {
-void InstallSpriteBindingClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallGraphicsSceneClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kSpriteBindingRows[] = {
+    &kPlayerManagersSubsystem, &kGraphicsSceneSubsystem, &kTexturesSubsystem,
+    &kShaderAssetsSubsystem,   &kMeshesSubsystem,        &kScriptingRuntimeSubsystem};
 
 class SpriteBindingTest : public testing::Test
 {
@@ -55,7 +49,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallSpriteBindingClasses);
+        StartSceneRuntime(kSpriteBindingRows);
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();
         // Object.name for the texture's name.

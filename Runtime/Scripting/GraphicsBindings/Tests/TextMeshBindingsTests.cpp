@@ -35,16 +35,9 @@
 
 namespace
 {
-void InstallTextMeshBindingClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallGraphicsSceneClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallFontClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kTextMeshBindingRows[] = {
+    &kPlayerManagersSubsystem, &kGraphicsSceneSubsystem, &kTexturesSubsystem,        &kShaderAssetsSubsystem,
+    &kMeshesSubsystem,         &kFontsSubsystem,         &kScriptingRuntimeSubsystem};
 
 class TextMeshBindingTest : public testing::Test
 {
@@ -52,7 +45,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallTextMeshBindingClasses);
+        StartSceneRuntime(kTextMeshBindingRows);
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));

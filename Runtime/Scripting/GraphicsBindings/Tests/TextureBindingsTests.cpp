@@ -33,12 +33,8 @@
 
 namespace
 {
-void InstallTextureBindingClasses()
-{
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kTextureBindingRows[] = {&kTexturesSubsystem, &kShaderAssetsSubsystem,
+                                                          &kScriptingRuntimeSubsystem};
 
 class TextureBindingTest : public testing::Test
 {
@@ -46,7 +42,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallTextureBindingClasses);
+        StartSceneRuntime(kTextureBindingRows);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }

@@ -24,11 +24,12 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kTextRows[] = {&kScriptingRuntimeSubsystem};
+
 void InstallTextClasses()
 {
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
     InstallClassImplementation(ClassID::Mesh, LabelConstructedClass<Mesh>());
-    InstallMonoManagerClass();
 }
 
 class ValueTypeTest : public testing::Test
@@ -36,7 +37,7 @@ class ValueTypeTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallTextClasses);
+        StartSceneRuntime(kTextRows, &InstallTextClasses);
         AddTextAssetInternalCalls();
         // The graphics tables with their value layouts, which the engine assembly must pass.
         AddGraphicsScriptBindings();

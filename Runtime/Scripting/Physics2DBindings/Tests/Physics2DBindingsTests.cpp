@@ -47,7 +47,8 @@ namespace
 {
 constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow, &kPlayerManagersSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 struct TextCase
 {
@@ -62,12 +63,6 @@ void CreateManager(int32_t classID, int32_t index)
     SetManagerPtrInContext(index, object);
 }
 
-void InstallTestClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
 constexpr void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysics2DScriptBindings,
                                          &AddComponentLookupInternalCalls};
 
@@ -77,7 +72,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartScriptHost({.rows = kRows,
-                                     .installExtraClasses = &InstallTestClasses,
                                      .frameManagers = false,
                                      .createManagers = &InstallPhysics2DScriptHooks,
                                      .bindings = kBindings,

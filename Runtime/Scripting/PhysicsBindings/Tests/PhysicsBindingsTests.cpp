@@ -40,7 +40,8 @@
 namespace
 {
 constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysicsRow, &kNamedObjectsSubsystem, &kPlayerManagersSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPhysicsRow, &kNamedObjectsSubsystem, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 struct TextCase
 {
@@ -53,12 +54,6 @@ template <class T> T* CreateManager(int32_t classID)
     return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-void InstallTestClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
 constexpr void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysicsScriptBindings};
 
 class PhysicsBindingTest : public testing::Test
@@ -68,7 +63,6 @@ protected:
     {
         // The script classes let scripts add engine components.
         ASSERT_TRUE(StartScriptHost({.rows = kRows,
-                                     .installExtraClasses = &InstallTestClasses,
                                      .frameManagers = false,
                                      .bindings = kBindings,
                                      .dataFolder = VEXEL_BINDING_TEST_DATA}));

@@ -17,16 +17,12 @@
 
 namespace
 {
-void InstallCurveTestClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kCurveTestRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem};
 
 std::string CurveText(const char* methodName)
 {
     void (*const bindings[])() = {&AddPlayerScriptBindings};
-    EXPECT_TRUE(StartScriptHost({.installExtraClasses = &InstallCurveTestClasses,
+    EXPECT_TRUE(StartScriptHost({.rows = kCurveTestRows,
                                  .frameManagers = false,
                                  .bindings = bindings,
                                  .dataFolder = VEXEL_BINDING_TEST_DATA}));

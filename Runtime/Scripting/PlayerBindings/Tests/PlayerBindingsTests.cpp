@@ -36,17 +36,14 @@
 
 namespace
 {
-void InstallClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kPlayerBindingsTestsRows[] = {&kPlayerManagersSubsystem,
+                                                               &kScriptingRuntimeSubsystem};
 
 constexpr void (*const kPlayerBindings[])() = {&AddPlayerScriptBindings};
 
 void StartRuntime()
 {
-    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallClasses,
+    ASSERT_TRUE(StartScriptHost({.rows = kPlayerBindingsTestsRows,
                                  .frameManagers = false,
                                  .bindings = kPlayerBindings,
                                  .dataFolder = VEXEL_BINDING_TEST_DATA}));

@@ -23,11 +23,7 @@
 
 namespace
 {
-void InstallRecordTestClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kRecordTestRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem};
 
 ScriptingClassPtr RecordFieldsClass()
 {
@@ -46,7 +42,7 @@ template <class T> T& FieldRecord(ScriptingObjectPtr instance, const char* field
 TEST(ScriptFieldRecords, RecordsRoundTripAndNullFieldsReceiveObjects)
 {
     void (*const bindings[])() = {&AddPlayerScriptBindings, &AddIMGUIScriptBindings};
-    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallRecordTestClasses,
+    ASSERT_TRUE(StartScriptHost({.rows = kRecordTestRows,
                                  .frameManagers = false,
                                  .bindings = bindings,
                                  .dataFolder = VEXEL_BINDING_TEST_DATA}));

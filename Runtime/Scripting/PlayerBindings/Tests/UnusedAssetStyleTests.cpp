@@ -21,12 +21,8 @@
 
 namespace
 {
-void InstallStyleTestClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kStyleTestRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+                                                     &kScriptClassesSubsystem};
 
 // Any asset serves as what a style refers to: the collection goes by instance ID.
 int32_t NewAsset(SceneBuilder& scene)
@@ -51,7 +47,7 @@ void Collect()
 TEST(UnusedAssetStyles, AStaticStyleKeepsItsBackgroundsAndFont)
 {
     void (*const bindings[])() = {&AddPlayerScriptBindings, &AddIMGUIScriptBindings};
-    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallStyleTestClasses,
+    ASSERT_TRUE(StartScriptHost({.rows = kStyleTestRows,
                                  .frameManagers = false,
                                  .bindings = bindings,
                                  .dataFolder = VEXEL_BINDING_TEST_DATA}));

@@ -37,12 +37,12 @@ template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassI
 
 namespace
 {
+constexpr const EngineSubsystem* kScriptTestHarnessRows[] = {
+    &kNamedObjectsSubsystem, &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+    &kScriptClassesSubsystem};
+
 void InstallClasses()
 {
-    InstallNamedClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
     // Engine components that component lookup tells apart.
     InstallTestComponentClass<ClassID::Camera>(false);
     InstallTestComponentClass<ClassID::MeshRenderer>(false);
@@ -94,7 +94,8 @@ namespace scripttest
 {
 void StartScriptRuntime()
 {
-    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallClasses,
+    ASSERT_TRUE(StartScriptHost({.rows = kScriptTestHarnessRows,
+                                 .installExtraClasses = &InstallClasses,
                                  .frameManagers = false,
                                  .createManagers = &CreatePlayerManagers,
                                  .standIns = kTestCalls,

@@ -10,16 +10,17 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kShaderAssetTestEnvironmentRows[] = {&kShaderAssetsSubsystem};
+
 void InstallClasses()
 {
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
 }
 
 class ShaderAssetEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallClasses); }
+    void SetUp() override { StartSceneRuntime(kShaderAssetTestEnvironmentRows, &InstallClasses); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

@@ -76,10 +76,11 @@ int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
     return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
 }
 
+constexpr const EngineSubsystem* kGUIPassTestsRows[] = {&kScriptingRuntimeSubsystem,
+                                                        &kScriptClassesSubsystem};
+
 void InstallClasses()
 {
-    InstallMonoManagerClass();
-    InstallScriptClasses();
     InstallFontTestClasses();
 }
 
@@ -88,7 +89,7 @@ class GUIPassTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kGUIPassTestsRows, &InstallClasses);
         SetGfxDevice(&m_Device);
         CreateScreenManager();
         GetScreenManager()->SetWidthAndHeight(320.0f, 480.0f);

@@ -25,18 +25,14 @@ int Quiet(int, const char*, va_list)
     return 0;
 }
 
-void InstallClasses()
-{
-    InstallNamedClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kScriptClassesFuzzRows[] = {
+    &kNamedObjectsSubsystem, &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 struct Runtime
 {
     Runtime()
     {
-        StartSceneRuntime(&InstallClasses);
+        StartSceneRuntime(kScriptClassesFuzzRows);
         SetLogPrintHook(&Quiet);
     }
 };
