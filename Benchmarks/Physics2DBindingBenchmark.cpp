@@ -37,9 +37,7 @@ constexpr int kPointCount = 4096;
 // The script's default mask: every layer but "Ignore Raycast".
 constexpr int32_t kDefaultMask = -5;
 
-constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
-                                           .startModule = &InstallPhysics2DModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow, &kPlayerManagersSubsystem,
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kPlayerManagersSubsystem,
                                             &kScriptingRuntimeSubsystem};
 void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysics2DScriptBindings};
 

@@ -38,13 +38,8 @@ struct PhysicsRuntime
 {
     PhysicsRuntime()
     {
-        static constexpr EngineSubsystem kSubsystems[] = {
-            {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup},
-            {.name = "Scene graph", .install = &InstallSceneClasses},
-            {.name = "Named objects", .install = &InstallNamedClasses},
-            {.name = "Player managers", .install = &InstallPlayerManagerClasses},
-        };
-        StartObjectModel(kSubsystems);
+        static constexpr const EngineSubsystem* kRows[] = {&kPhysicsSubsystem};
+        StartObjectModel(ResolveEngineSubsystems(kRows));
         SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject,
                                                                       kCreateObjectDefault));
         manager = static_cast<PhysicsManager*>(

@@ -34,9 +34,8 @@ namespace
 constexpr int kGridSide = 32;
 constexpr int kRayCount = 4 * kGridSide * kGridSide;
 
-constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysicsRow, &kNamedObjectsSubsystem, &kPlayerManagersSubsystem,
-                                            &kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPhysicsSubsystem, &kNamedObjectsSubsystem,
+                                            &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem};
 void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysicsScriptBindings};
 
 const ScriptingClassCalls kLoops("VexelBenchmarks.PhysicsLoops");

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Loading/WWW.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 void AudioModule::SetPause(bool pause)
 {
@@ -195,3 +196,11 @@ void InstallAudioModuleStartup()
 {
     InstallEngineModuleStartup(kEngineModuleAudio, &RegisterAudioModule);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kAudioSubsystemNeeds[] = {&kPlayerManagersSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kAudioSubsystem = {
+    .name = "Audio", .needs = kAudioSubsystemNeeds, .startModule = &InstallAudioModuleStartup};

@@ -3,6 +3,7 @@
 // The audio module: its start-up (module record, published IAudio) and class registration.
 
 #include "Runtime/Core/Interfaces/IAudio.h"
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 
 class AudioModule : public IAudio
 {
@@ -31,3 +32,5 @@ void RegisterAudioModule();
 void RegisterAudioClasses(void* unused);
 // Installs RegisterAudioModule as the audio module's start-up.
 void InstallAudioModuleStartup();
+// The module's row of the engine's table (its start-module column), with the rows it needs.
+extern const EngineSubsystem kAudioSubsystem;

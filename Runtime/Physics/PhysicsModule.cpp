@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Threads/CountingLock.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 namespace
@@ -451,3 +453,12 @@ void PhysicsStepCloth()
 {
     RunManagerStep<&PhysicsManager::StepCloth>();
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kPhysicsSubsystemNeeds[] = {&kNamedObjectsSubsystem,
+                                                             &kPlayerManagersSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kPhysicsSubsystem = {
+    .name = "3D physics", .needs = kPhysicsSubsystemNeeds, .startModule = &InstallPhysicsModuleStartup};

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Physics/PhysKit.h"
 
-// The module's row in the engine's subsystem table: installs RegisterPhysicsModule as the
-// 3D physics module's start-up. Before the managed runtime starts.
+// Installs RegisterPhysicsModule as the 3D physics module's start-up. Before the managed
+// runtime starts.
 void InstallPhysicsModuleStartup();
+// The module's row of the engine's table (its start-module column), with the rows it needs.
+extern const EngineSubsystem kPhysicsSubsystem;
 // Adds the module record, whose class registration is RegisterPhysicsClasses.
 void RegisterPhysicsModule();
 // Installs PhysicsManager and PhysicMaterial and registers the 23 classes' callbacks.

@@ -11,6 +11,7 @@
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
@@ -54,3 +55,11 @@ void InstallPhysics2DModuleStartup()
 {
     InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kPhysics2DSubsystemNeeds[] = {&kPlayerManagersSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kPhysics2DSubsystem = {
+    .name = "2D physics", .needs = kPhysics2DSubsystemNeeds, .startModule = &InstallPhysics2DModuleStartup};

@@ -37,13 +37,11 @@ void InstallTestClasses()
     InstallTestComponentClass<ClassID::RaycastCollider>(true);
 }
 
-constexpr EngineSubsystem kSubsystems[] = {
-    {.name = "3D physics", .startModule = &ChooseKit},
-    {.name = "Scene graph", .install = &InstallSceneClasses},
-    {.name = "Named objects", .install = &InstallNamedClasses},
-    {.name = "Player managers", .install = &InstallPlayerManagerClasses},
-    {.name = "Test classes", .install = &InstallTestClasses},
-};
+// The module's row with the kit the options choose, the rows it needs, then the test classes.
+constexpr const EngineSubsystem* kKitNeeds[] = {&kNamedObjectsSubsystem, &kPlayerManagersSubsystem};
+constexpr EngineSubsystem kKitRow = {.name = "3D physics", .needs = kKitNeeds, .startModule = &ChooseKit};
+constexpr EngineSubsystem kTestClassesRow = {.name = "Test classes", .install = &InstallTestClasses};
+constexpr const EngineSubsystem* kRows[] = {&kKitRow, &kTestClassesRow};
 
 class PhysicsTestEnvironment : public testing::Environment
 {
@@ -51,7 +49,7 @@ public:
     void SetUp() override
     {
         LogCapture capture;
-        StartObjectModel(kSubsystems);
+        StartObjectModel(ResolveEngineSubsystems(kRows));
         PhysicsStartupLog() = capture.Texts();
     }
     void TearDown() override { ShutdownObjectModel(); }

@@ -84,11 +84,9 @@ constexpr EngineSubsystem kAssetBundleCompatibilityRow = {.name = "Asset bundle 
                                                           .install = &InstallBundleCompatibility};
 constexpr EngineSubsystem kGraphicsStateRow = {.name = "Graphics state",
                                                .install = &InstallGraphicsStateHooks};
-constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
-constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
-                                           .startModule = &InstallPhysics2DModuleStartup};
-constexpr EngineSubsystem kAudioRow = {
-    .name = "Audio", .startModule = &InstallAudioModuleStartup, .install = &InstallRecordingAuthorization};
+// The device layer's answer to the audio module's recording requests.
+constexpr EngineSubsystem kRecordingAuthorizationRow = {.name = "Recording authorization",
+                                                        .install = &InstallRecordingAuthorization};
 constexpr EngineSubsystem kWebDownloadsRow = {.name = "Web downloads", .install = &InstallWebDownloads};
 constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks",
                                                 .install = &InstallWWWScriptHooks};
@@ -128,9 +126,10 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,
     &kGraphicsStateRow,
-    &kPhysicsRow,
-    &kPhysics2DRow,
-    &kAudioRow,
+    &kPhysicsSubsystem,
+    &kPhysics2DSubsystem,
+    &kAudioSubsystem,
+    &kRecordingAuthorizationRow,
     &kAnimationSubsystem,
     &kWebDownloadsRow,
     &kWWWScriptHooksRow,

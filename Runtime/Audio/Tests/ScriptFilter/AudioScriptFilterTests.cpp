@@ -42,8 +42,7 @@ using namespace vexel::kit;
 
 namespace
 {
-constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem,
+constexpr const EngineSubsystem* kRows[] = {&kAudioSubsystem, &kPlayerManagersSubsystem,
                                             &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 class AudioScriptFilterTest : public testing::Test

@@ -14,9 +14,9 @@
 namespace
 {
 constexpr EngineSubsystemStep kSteps[] = {
-    &EngineSubsystem::startModule,  &EngineSubsystem::install,       &EngineSubsystem::addScriptBindings,
-    &EngineSubsystem::startEngine,  &EngineSubsystem::startGraphics, &EngineSubsystem::cleanupEngine,
-    &EngineSubsystem::finalCleanup,
+    &EngineSubsystem::startModule,   &EngineSubsystem::install,       &EngineSubsystem::addScriptBindings,
+    &EngineSubsystem::startEngine,   &EngineSubsystem::startGraphics, &EngineSubsystem::releaseObjects,
+    &EngineSubsystem::cleanupEngine, &EngineSubsystem::finalCleanup,
 };
 
 TEST(EngineSubsystems, EachSubsystemHasOneNamedRowThatTakesPartInTheEngine)

@@ -11,18 +11,19 @@
 
 namespace
 {
-constexpr EngineSubsystem kSubsystems[] = {
-    {.name = "Player managers", .install = &InstallPlayerManagerClasses},
-    {.name = "Stand-in managers", .install = &InstallStandInManagerClasses},
-    // The navigation module is not linked in: its classes stay unregistered.
-    {.name = "No navigation module",
-     .install = [] { InstallEngineModuleStartup(kEngineModuleNavigation, [] {}); }},
-};
+constexpr EngineSubsystem kStandInManagersRow = {.name = "Stand-in managers",
+                                                 .install = &InstallStandInManagerClasses};
+// The navigation module is not linked in: its classes stay unregistered.
+constexpr EngineSubsystem kNoNavigationRow = {.name = "No navigation module", .install = [] {
+                                                  InstallEngineModuleStartup(kEngineModuleNavigation, [] {});
+                                              }};
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kStandInManagersRow,
+                                            &kNoNavigationRow};
 
 class ManagerLoadingEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartObjectModel(kSubsystems); }
+    void SetUp() override { StartObjectModel(ResolveEngineSubsystems(kRows)); }
     void TearDown() override { ShutdownObjectModel(); }
 };
 

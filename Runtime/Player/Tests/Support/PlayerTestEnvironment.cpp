@@ -9,14 +9,12 @@
 
 namespace
 {
-constexpr EngineSubsystem kSubsystems[] = {
-    {.name = "Player managers", .install = &InstallPlayerManagerClasses},
-};
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem};
 
 class PlayerTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartObjectModel(kSubsystems); }
+    void SetUp() override { StartObjectModel(ResolveEngineSubsystems(kRows)); }
     void TearDown() override { ShutdownObjectModel(); }
 };
 

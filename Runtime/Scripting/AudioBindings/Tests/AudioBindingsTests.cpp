@@ -51,8 +51,7 @@
 
 namespace
 {
-constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem,
+constexpr const EngineSubsystem* kRows[] = {&kAudioSubsystem, &kPlayerManagersSubsystem,
                                             &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 // Counts the kit starts.

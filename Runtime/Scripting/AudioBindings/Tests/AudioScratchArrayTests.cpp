@@ -24,8 +24,7 @@
 // Named: the suite builds in unity files beside the binding tests.
 namespace scratch_array_tests
 {
-constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem,
+constexpr const EngineSubsystem* kRows[] = {&kAudioSubsystem, &kPlayerManagersSubsystem,
                                             &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 class AudioScratchArrayTest : public testing::Test

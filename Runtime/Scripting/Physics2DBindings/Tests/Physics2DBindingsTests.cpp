@@ -45,9 +45,7 @@
 
 namespace
 {
-constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
-                                           .startModule = &InstallPhysics2DModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow, &kPlayerManagersSubsystem,
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kPlayerManagersSubsystem,
                                             &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 struct TextCase

@@ -36,10 +36,8 @@
 
 namespace
 {
-constexpr EngineSubsystem kLightmapPhysicsRow = {.name = "3D physics",
-                                                 .startModule = &InstallPhysicsModuleStartup};
 constexpr const EngineSubsystem* kLightmapRows[] = {
-    &kLightmapPhysicsRow,    &kNamedObjectsSubsystem,  &kPlayerManagersSubsystem, &kTexturesSubsystem,
+    &kPhysicsSubsystem,      &kNamedObjectsSubsystem,  &kPlayerManagersSubsystem, &kTexturesSubsystem,
     &kShaderAssetsSubsystem, &kGraphicsSceneSubsystem, &kMeshesSubsystem};
 
 template <class T> T* CreateLightmapTestManager(int32_t classID)

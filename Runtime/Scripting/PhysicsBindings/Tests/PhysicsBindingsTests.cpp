@@ -39,9 +39,9 @@
 
 namespace
 {
-constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysicsRow, &kNamedObjectsSubsystem, &kPlayerManagersSubsystem,
-                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPhysicsSubsystem, &kNamedObjectsSubsystem,
+                                            &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+                                            &kScriptClassesSubsystem};
 
 struct TextCase
 {

@@ -49,9 +49,7 @@ std::vector<LoggedEntry>& Logged()
 }
 
 // The 2D physics module, so that scenes carry real 2D bodies, colliders and joints.
-constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
-                                           .startModule = &InstallPhysics2DModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow};
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem};
 
 // Stands in for the input manager's buttons: every button reads the state the fixture set.
 struct ButtonsStandIn
@@ -350,7 +348,8 @@ void CreatePhysics2DManagers()
     SetManagerPtrInContext(kPhysics2DSettingsIndex, settings);
 }
 
-void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings, &AddPhysics2DScriptBindings};
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings,
+                               &AddPhysics2DScriptBindings};
 } // namespace
 
 void StartRigComponentRuntime()

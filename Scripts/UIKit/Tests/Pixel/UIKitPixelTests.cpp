@@ -51,10 +51,7 @@ constexpr const char* kMainData = "mainData";
 constexpr const char* kDataFiles[] = {kMainData, "UIKitShaders.assets", "UIKitPixelTest.assets"};
 
 // The 2D physics module, whose box colliders the event camera's point test finds.
-constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
-                                           .startModule = &InstallPhysics2DModuleStartup};
 // The 3D physics module, whose box colliders the event camera's rays meet in its 3D modes.
-constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
 
 // The touches of the next frame, as the scenes push them; emptied after each frame.
 class PixelTouches final : public TouchInput
@@ -129,7 +126,7 @@ protected:
     {
         std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
         rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem,
-                                 &kPhysics2DRow, &kPhysicsRow, &kFontsSubsystem});
+                                 &kPhysics2DSubsystem, &kPhysicsSubsystem, &kFontsSubsystem});
         return rows;
     }
 

@@ -37,8 +37,6 @@ constexpr float kLeft = 28.0f;
 constexpr float kBottom = 88.0f;
 constexpr float kRight = 228.0f;
 constexpr float kTop = 168.0f;
-constexpr EngineSubsystem kTouchPhysicsRow = {.name = "3D physics",
-                                              .startModule = &InstallPhysicsModuleStartup};
 
 class TouchRoadPixelTest : public ScriptPixelTest
 {
@@ -50,7 +48,7 @@ protected:
     std::vector<const EngineSubsystem*> SubsystemRows() const override
     {
         std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(), {&kTouchPhysicsRow, &kNamedObjectsSubsystem});
+        rows.insert(rows.end(), {&kPhysicsSubsystem, &kNamedObjectsSubsystem});
         return rows;
     }
 
