@@ -33,12 +33,7 @@ const ScriptingInternalCall kBareCalls[] = {
     kLoops.Call("BareObjectCall", [](ScriptingObjectPtr) { return 1.0f; }),
 };
 
-constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem};
-
-void InstallBenchmarkClasses()
-{
-    InstallAudioModuleStartup();
-}
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kAudioSubsystem, &kScriptingRuntimeSubsystem};
 
 // The runtime starts once per process: both benchmarks share it and the source.
 ScriptingClassPtr AudioLoops()
@@ -47,7 +42,6 @@ ScriptingClassPtr AudioLoops()
     {
         void (*const bindings[])() = {&AddAudioScriptBindings};
         if (!StartScriptHost({.rows = kBenchmarkRows,
-                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .bindings = bindings,
                               .standIns = kBareCalls,

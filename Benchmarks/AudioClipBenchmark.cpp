@@ -28,12 +28,7 @@ namespace
 constexpr int kRate = 44100;
 constexpr size_t kSamples = 1 << 20;
 
-constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem};
-
-void InstallBenchmarkClasses()
-{
-    InstallAudioModuleStartup();
-}
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kAudioSubsystem};
 
 std::vector<uint8_t> Wave16(const std::vector<int16_t>& samples)
 {
@@ -147,7 +142,7 @@ World& GetWorld()
 {
     static World* world = []
     {
-        StartSceneRuntime(kBenchmarkRows, &InstallBenchmarkClasses);
+        StartSceneRuntime(kBenchmarkRows);
         auto* w = new World;
         w->manager = static_cast<AudioManager*>(
             CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));

@@ -32,13 +32,8 @@ namespace
 constexpr unsigned int kFrames = 1024;
 constexpr int kChannels = 2;
 
-constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kAudioSubsystem, &kScriptingRuntimeSubsystem,
                                                      &kScriptClassesSubsystem};
-
-void InstallBenchmarkClasses()
-{
-    InstallAudioModuleStartup();
-}
 
 struct FilterRig
 {
@@ -53,7 +48,6 @@ FilterRig& Rig()
     static FilterRig rig = []
     {
         if (!StartScriptHost({.rows = kBenchmarkRows,
-                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .dataFolder = VEXEL_BENCHMARK_DATA,
                               .scriptsAssembly = "BenchmarkScripts.dll"}))

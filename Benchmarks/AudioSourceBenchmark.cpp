@@ -24,12 +24,7 @@ using namespace vexel::kit;
 
 namespace
 {
-constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem};
-
-void InstallBenchmarkClasses()
-{
-    InstallAudioModuleStartup();
-}
+constexpr const EngineSubsystem* kBenchmarkRows[] = {&kAudioSubsystem};
 
 std::vector<uint8_t> ToneWave()
 {
@@ -77,7 +72,7 @@ World& GetWorld()
 {
     static World* world = []
     {
-        StartSceneRuntime(kBenchmarkRows, &InstallBenchmarkClasses);
+        StartSceneRuntime(kBenchmarkRows);
         auto* w = new World;
         w->time = static_cast<TimeManager*>(
             CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));

@@ -16,9 +16,11 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kBuiltinTexturesBenchmarkRows[] = {&kTexturesSubsystem};
+
 void BM_InitializeBuiltinTextures(benchmark::State& state)
 {
-    static const bool started = (StartSceneRuntime(&InstallTextureClasses), true);
+    static const bool started = (StartSceneRuntime(kBuiltinTexturesBenchmarkRows), true);
     (void)started;
     GLTestContext context;
     std::string error;

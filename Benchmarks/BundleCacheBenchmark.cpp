@@ -146,7 +146,7 @@ LoadSetup& GetLoadSetup()
 {
     static LoadSetup setup = []
     {
-        StartSceneRuntime(&InstallLoadingTestClasses);
+        StartSceneRuntime(kLoadingTestRows);
         SetPlatformHomeFolder(Home().Path());
         InstallDiskCacheFileStreams();
         CreatePathNamePersistentManager();

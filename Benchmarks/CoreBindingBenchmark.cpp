@@ -32,6 +32,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kCoreBindingBenchmarkRows[] = {&kScriptingRuntimeSubsystem};
+
 // The length of the scripts' input arrays (MathLoops.kLength): one invoke runs one pass.
 constexpr int32_t kOpsPerPass = 1000;
 
@@ -41,7 +43,7 @@ ScriptingClassPtr BenchmarkScripts(const char* className)
     static const bool started = []
     {
         void (*const bindings[])() = {&AddCoreScriptBindings};
-        return StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
+        return StartScriptHost({.rows = kCoreBindingBenchmarkRows,
                                 .frameManagers = false,
                                 .bindings = bindings,
                                 .dataFolder = VEXEL_BENCHMARK_DATA,

@@ -97,12 +97,8 @@ LODGroupManager& ManagerWithGroups(int count)
 {
     static LODGroupManager* manager = [count]
     {
-        StartSceneRuntime(
-            []
-            {
-                InstallGraphicsSceneClasses();
-                InstallGraphicsClasses();
-            });
+        static constexpr const EngineSubsystem* kRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem};
+        StartSceneRuntime(kRows);
         LODGroupManager* made = GetLODGroupManager();
         std::mt19937 random(11);
         std::uniform_real_distribution<float> coordinate(-200.0f, 200.0f);

@@ -10,14 +10,16 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
 {
+constexpr const EngineSubsystem* kDelayedCallBenchmarkRows[] = {&kPlayerManagersSubsystem};
+
 constexpr int kQueuedCalls = 10000;
 constexpr int kDueCalls = 1000;
 constexpr int32_t kMode = DelayedCallManager::kRunDynamicFrameRate;
@@ -33,7 +35,7 @@ struct Managers
 {
     Managers()
     {
-        StartSceneRuntime(&InstallPlayerManagerClasses);
+        StartSceneRuntime(kDelayedCallBenchmarkRows);
         time = static_cast<TimeManager*>(
             CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerPtrInContext(kTimeManagerIndex, time);

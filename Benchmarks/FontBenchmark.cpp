@@ -64,7 +64,7 @@ struct Environment
 {
     Environment() : codes(BenchmarkCodes())
     {
-        StartSceneRuntime(&InstallFontTestClasses);
+        StartSceneRuntime(kFontTestRows);
         CreateBuiltinResourceTables();
         fontData = ReadDejaVuFile("DejaVuSans.ttf");
         font = LoadStoredFont(DynamicStoredFont(fontData, {"DejaVu Sans"}));

@@ -44,7 +44,7 @@ struct Environment
             return;
         device = static_cast<GfxDeviceGLES30*>(CreateGfxDeviceGLES30());
         SetGfxDevice(device);
-        StartSceneRuntime(&InstallFontTestClasses);
+        StartSceneRuntime(kFontTestRows);
         CreateBuiltinResourceTables();
         fontData = ReadDejaVuFile("DejaVuSans.ttf");
         texture = static_cast<Texture2D*>(

@@ -28,7 +28,7 @@
 namespace
 {
 constexpr const EngineSubsystem* kIMGUIBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
-                                                          &kScriptClassesSubsystem};
+                                                          &kScriptClassesSubsystem, &kIMGUISubsystem};
 
 // The runtime and the GUI start once per process; the script asset lives as long.
 MonoScript& GUIBehaviourScript()
@@ -39,7 +39,6 @@ MonoScript& GUIBehaviourScript()
         RegisterScriptModules();
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
-        InstallIMGUIHooks();
         CreateIMGUIManager();
         MonoScript* made =
             CreateMonoScriptForClass(GetMonoManager().FindClass("VexelBenchmarks", "EmptyGUIBehaviour"));

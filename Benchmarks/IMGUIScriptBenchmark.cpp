@@ -39,7 +39,7 @@ const ScriptingInternalCall kEmptyCalls[] = {
 };
 
 constexpr const EngineSubsystem* kIMGUIScriptBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
-                                                                &kScriptClassesSubsystem};
+                                                                &kScriptClassesSubsystem, &kIMGUISubsystem};
 
 // The runtime, the GUI and one behaviour start once per process.
 MonoBehaviour& ButtonsBehaviour()
@@ -58,7 +58,6 @@ MonoBehaviour& ButtonsBehaviour()
         AddScriptingInternalCalls(kEmptyCalls);
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
-        InstallIMGUIHooks();
         CreateIMGUIManager();
         MonoScript* script =
             CreateMonoScriptForClass(GetMonoManager().FindClass("VexelBenchmarks", "ButtonsGUIBehaviour"));

@@ -34,6 +34,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kImageFileBenchmarkRows[] = {&kTexturesSubsystem};
+
 constexpr int kSize = 2048;
 constexpr int kPNGLevel = 1;
 
@@ -51,7 +53,7 @@ struct Environment
 {
     Environment() : png(kMemDefault), jpeg(kMemDefault)
     {
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kImageFileBenchmarkRows);
         SetGfxDevice(&device);
         GetGraphicsCaps().maxTextureSize = 4096;
         picture = NewTexture();

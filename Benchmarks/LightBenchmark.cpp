@@ -23,6 +23,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kLightBenchmarkRows[] = {&kSceneLightingSubsystem};
+
 // Objects in a 40-unit cube 60 units in front of a camera at the origin looking down +z
 // (fov 60, far 1000), and point lights of range 30 among them: every light's box holds
 // most objects.
@@ -32,7 +34,7 @@ struct LitScene
     {
         static const bool s_Started = []
         {
-            StartSceneRuntime(&InstallSceneLightingClasses);
+            StartSceneRuntime(kLightBenchmarkRows);
             return true;
         }();
         (void)s_Started;

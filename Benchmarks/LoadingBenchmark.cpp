@@ -86,7 +86,7 @@ void StartRuntimeOnce()
 {
     if (g_RuntimeStarted)
         return;
-    StartSceneRuntime(&InstallLoadingTestClasses);
+    StartSceneRuntime(kLoadingTestRows);
     g_RuntimeStarted = true;
 }
 

@@ -22,6 +22,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kMeshUploadBenchmarkRows[] = {&kMeshesSubsystem};
+
 constexpr uint32_t kVertices = 1000;
 // Position, colour and uv: 12 + 4 + 8 bytes a vertex.
 constexpr size_t kVertexBytes = kVertices * 24;
@@ -30,7 +32,7 @@ void BM_DirtyUpload_Device(benchmark::State& state)
 {
     static const bool started = []
     {
-        StartSceneRuntime(&InstallMeshClasses);
+        StartSceneRuntime(kMeshUploadBenchmarkRows);
         return true;
     }();
     (void)started;

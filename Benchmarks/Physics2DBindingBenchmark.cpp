@@ -38,7 +38,7 @@ constexpr int kPointCount = 4096;
 constexpr int32_t kDefaultMask = -5;
 
 constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kPlayerManagersSubsystem,
-                                            &kScriptingRuntimeSubsystem};
+                                            &kScriptingRuntimeSubsystem, &kCoreScriptBindingsSubsystem};
 void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysics2DScriptBindings};
 
 const ScriptingClassCalls kLoops("VexelBenchmarks.Physics2DLoops");
@@ -70,7 +70,6 @@ struct ScriptWorld
     {
         if (!StartScriptHost({.rows = kRows,
                               .frameManagers = false,
-                              .createManagers = &InstallPhysics2DScriptHooks,
                               .bindings = kBindings,
                               .standIns = kBareCalls,
                               .dataFolder = VEXEL_BENCHMARK_DATA,

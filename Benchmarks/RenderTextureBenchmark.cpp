@@ -21,6 +21,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kRenderTextureBenchmarkRows[] = {&kTexturesSubsystem};
+
 constexpr int32_t kFreeTextures = 32;
 constexpr int kCollectsPerRound = 15;
 
@@ -29,7 +31,7 @@ struct PoolEnvironment
 {
     PoolEnvironment()
     {
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kRenderTextureBenchmarkRows);
         GetGraphicsCaps().hasRenderToTexture = true;
         SetGfxDevice(&device);
     }

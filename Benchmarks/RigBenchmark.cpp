@@ -30,6 +30,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kRigBenchmarkRows[] = {&kScriptingRuntimeSubsystem};
+
 constexpr int64_t kFramesPerPass = 1000;
 
 void FrameCounters(benchmark::State& state)
@@ -46,9 +48,8 @@ MonoClass* RigLoopClass(const char* name)
 {
     static const bool started = []
     {
-        return StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
-                                .frameManagers = false,
-                                .dataFolder = VEXEL_RIG_BENCHMARK_DATA});
+        return StartScriptHost(
+            {.rows = kRigBenchmarkRows, .frameManagers = false, .dataFolder = VEXEL_RIG_BENCHMARK_DATA});
     }();
     if (!started)
         abort();

@@ -18,6 +18,9 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kScreenBindingBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
+                                                                  &kDeviceScreenSubsystem};
+
 constexpr int32_t kOpsPerPass = 1000000;
 
 const ScriptingClassCalls kLoops("VexelBenchmarks.ScreenLoops");
@@ -32,12 +35,11 @@ ScriptingClassPtr ScreenLoops()
     static ScriptingClassPtr loops = []
     {
         void (*const bindings[])() = {&AddGraphicsScriptBindings};
-        if (!StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
+        if (!StartScriptHost({.rows = kScreenBindingBenchmarkRows,
                               .frameManagers = false,
                               .createManagers =
                                   []
                               {
-                                  InstallScreenManagerIPhone();
                                   CreateScreenManager();
                                   UpdateSurfaceSize(640, 1136, 1);
                               },

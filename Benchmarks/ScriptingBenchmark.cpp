@@ -12,6 +12,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -73,8 +74,9 @@ ScriptingWorld& World()
     {
         ScriptingWorld made;
         AddScriptingInternalCalls(kBenchmarkCalls);
+        static constexpr const EngineSubsystem* kRows[] = {&kScriptingRuntimeSubsystem};
         RunInitCallbacks();
-        InstallMonoManagerClass();
+        RunEngineSubsystemStep(ResolveEngineSubsystems(kRows), &EngineSubsystem::install);
         RegisterCoreClasses();
         InitializeClassTables();
         SetBasePath(VEXEL_BENCHMARK_DATA);

@@ -22,7 +22,7 @@ struct Environment
 {
     Environment()
     {
-        StartSceneRuntime(&InstallFontTestClasses);
+        StartSceneRuntime(kFontTestRows);
         StoredFont stored;
         stored.fontSize = 16.0f;
         stored.lineSpacing = 18.0f;

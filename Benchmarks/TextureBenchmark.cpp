@@ -31,6 +31,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kTextureBenchmarkRows[] = {&kTexturesSubsystem};
+
 constexpr int kSize = 1024;
 constexpr int kPendingTextures = 50;
 
@@ -72,7 +74,7 @@ struct TextureBenchmarkEnvironment
         ready = context.Create(2, 1, 1, error);
         if (!ready)
             return;
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kTextureBenchmarkRows);
         GetGraphicsCaps().npotSupport = 2;
         device = new DriverUploadDevice;
         SetGfxDevice(device);

@@ -29,6 +29,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kTextureGLES30BenchmarkRows[] = {&kTexturesSubsystem};
+
 constexpr int kSwitchSize = 256;
 constexpr int kGrabSize = 1024;
 constexpr int kFaceSize = 512;
@@ -42,7 +44,7 @@ struct DeviceEnvironment
         ready = context.Create(3, 64, 64, error);
         if (!ready)
             return;
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kTextureGLES30BenchmarkRows);
         device = CreateGfxDeviceGLES30();
         SetGfxDevice(device);
     }

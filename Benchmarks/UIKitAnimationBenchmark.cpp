@@ -24,19 +24,14 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem};
-
-void InstallClasses()
-{
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 ScriptingClassPtr AnimationLoops()
 {
     static ScriptingClassPtr loops = []
     {
-        StartSceneRuntime(kRows, &InstallClasses);
+        StartSceneRuntime(kRows);
         SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemManager,
                                                                       kCreateObjectDefault));
         AddCoreScriptBindings();

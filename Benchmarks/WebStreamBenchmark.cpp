@@ -68,7 +68,7 @@ const Bundle& GetBundle()
 {
     static const Bundle bundle = []
     {
-        StartSceneRuntime(&InstallLoadingTestClasses);
+        StartSceneRuntime(kLoadingTestRows);
         SerializedFileWriter texture;
         const dynamic_array<uint8_t> pixels = TextureBytes();
         texture.AddObjectBytes(1, ClassID::Texture2D, pixels.data(), pixels.size());

@@ -423,3 +423,8 @@ void InstallIMGUIHooks()
     HookSlot<GUIModalHooks>::Install(kModalHooks);
     GUIClipState::SetDeviceSetup(&SetupGUIClipDevice);
 }
+
+constinit const EngineSubsystem kIMGUISubsystem = {.name = "Immediate-mode GUI",
+                                                   .install = &InstallIMGUIHooks,
+                                                   .startEngine = &CreateIMGUIManager,
+                                                   .cleanupEngine = &DestroyIMGUIManager};

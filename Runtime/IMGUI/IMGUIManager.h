@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Player/InputEvent.h"
@@ -112,3 +113,5 @@ IMGUIManager* GetIMGUIManager();
 // Installs what the layers below ask of the GUI (the script behaviours' GUI calls, the
 // input manager's modal-window question); the GUI's subsystem row.
 void InstallIMGUIHooks();
+// The GUI's row of the engine's table: the hooks, the manager at engine start and clean-up.
+extern const EngineSubsystem kIMGUISubsystem;

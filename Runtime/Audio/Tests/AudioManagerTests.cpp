@@ -33,17 +33,12 @@ using namespace vexel::kit;
 
 namespace
 {
-constexpr const EngineSubsystem* kAudioTestRows[] = {&kPlayerManagersSubsystem};
-
-void InstallAudioTestClasses()
-{
-    InstallAudioModuleStartup();
-}
+constexpr const EngineSubsystem* kAudioTestRows[] = {&kAudioSubsystem};
 
 class AudioEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(kAudioTestRows, &InstallAudioTestClasses); }
+    void SetUp() override { StartSceneRuntime(kAudioTestRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

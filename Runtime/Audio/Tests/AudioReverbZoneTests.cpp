@@ -91,12 +91,8 @@ class ZoneEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(
-            []
-            {
-                InstallPlayerManagerClasses();
-                InstallAudioModuleStartup();
-            });
+        static constexpr const EngineSubsystem* kRows[] = {&kAudioSubsystem};
+        StartSceneRuntime(kRows);
     }
     void TearDown() override { StopSceneRuntime(); }
 };

@@ -32,11 +32,10 @@ using namespace vexel::kit;
 
 namespace
 {
-constexpr const EngineSubsystem* kSourceTestRows[] = {&kPlayerManagersSubsystem};
+constexpr const EngineSubsystem* kSourceTestRows[] = {&kAudioSubsystem};
 
 void InstallSourceTestClasses()
 {
-    InstallAudioModuleStartup();
     // A stand-in rigid body with nothing behind it.
     InstallTestComponentClass<ClassID::Rigidbody>(false);
 }

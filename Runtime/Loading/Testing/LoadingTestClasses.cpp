@@ -174,9 +174,10 @@ template <class T, int32_t ClassIDValue> void InstallWithClassID()
 }
 } // namespace
 
+namespace
+{
 void InstallLoadingTestClasses()
 {
-    InstallLoadingClasses();
     InstallClassImplementation(
         kReferencingComponentClassID,
         ClassImplementation{&CreateReferencingComponent, static_cast<int32_t>(sizeof(ReferencingComponent))});
@@ -187,3 +188,9 @@ void InstallLoadingTestClasses()
     InstallWithClassID<TestAsset, ClassID::Material>();
     InstallWithClassID<TestAsset, ClassID::Texture2D>();
 }
+
+constexpr const EngineSubsystem* kLoadingTestNeeds[] = {&kLoadingSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kLoadingTestSubsystem = {
+    .name = "Loading test classes", .needs = kLoadingTestNeeds, .install = &InstallLoadingTestClasses};

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -116,5 +117,7 @@ std::vector<uint8_t> ResourceManagerBytes(const std::vector<std::pair<std::strin
 ResourceManager& CreateResourceManager(const std::vector<std::pair<std::string, int32_t>>& container,
                                        const std::vector<StoredDependency>& dependentAssets = {});
 
-// Installs the classes above (with the loading library's own) before class registration.
-void InstallLoadingTestClasses();
+// The row of the scene start-up for loading tests: the loading library's row and the classes
+// above.
+extern const EngineSubsystem kLoadingTestSubsystem;
+inline constexpr const EngineSubsystem* kLoadingTestRows[] = {&kLoadingTestSubsystem};

@@ -11,7 +11,7 @@ namespace
 class LoadingTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallLoadingTestClasses); }
+    void SetUp() override { StartSceneRuntime(kLoadingTestRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

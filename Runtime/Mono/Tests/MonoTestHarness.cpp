@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
@@ -18,12 +19,14 @@ namespace
 {
 MonoManager* g_Manager = nullptr;
 
+constexpr const EngineSubsystem* kScriptingRows[] = {&kScriptingRuntimeSubsystem};
+
 // What engine start-up does before the global managers are read: the start-up callbacks
-// (the instance-ID map) and the class tables, with the scripting host's class installed.
+// (the instance-ID map) and the class tables, with the scripting host's row installed.
 void StartObjectModel()
 {
     RunInitCallbacks();
-    InstallMonoManagerClass();
+    RunEngineSubsystemStep(ResolveEngineSubsystems(kScriptingRows), &EngineSubsystem::install);
     RegisterCoreClasses();
     InitializeClassTables();
 }

@@ -169,3 +169,8 @@ int32_t GetRequestedOrientation()
 {
     return g_Screen.requestedOrientation;
 }
+
+constinit const EngineSubsystem kDeviceScreenSubsystem = {.name = "Device screen",
+                                                          .install = &InstallScreenManagerIPhone,
+                                                          .startEngine = &CreateScreenManager,
+                                                          .finalCleanup = &DestroyScreenManager};

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 
 struct ScreenSize
@@ -47,6 +48,9 @@ public:
 // The subsystem row's install: the device's screen manager is the one CreateScreenManager
 // makes (ScreenManagerHooks).
 void InstallScreenManagerIPhone();
+// The device screen's row of the engine's table: the hook, the manager made at engine start
+// and deleted last.
+extern const EngineSubsystem kDeviceScreenSubsystem;
 
 // The shell's reports and queries.
 // The drawable's size in pixels and the view's orientation: derives the current orientation

@@ -196,3 +196,6 @@ double iPhoneWWW::EstimateRemainingTime(size_t received, int64_t expected, doubl
         return remaining > 0 ? -1.0 : 0.0;
     return static_cast<double>(remaining) / rate;
 }
+
+constinit const EngineSubsystem kWebDownloadsSubsystem = {.name = "Web downloads",
+                                                          .install = &InstallWebDownloads};

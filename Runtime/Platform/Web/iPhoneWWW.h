@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Loading/WWW.h"
 
@@ -72,5 +73,6 @@ private:
 
 // Installs the factory behind WWW::Create (the engine's subsystem row).
 void InstallWebDownloads();
+extern const EngineSubsystem kWebDownloadsSubsystem;
 // The request header the engine adds to http and https requests.
 constexpr const char* kEngineVersionHeader = "X-Vexel-Version";

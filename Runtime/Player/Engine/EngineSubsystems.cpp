@@ -49,17 +49,6 @@ constexpr EngineSubsystem kShadersRow = {
     .name = "Shaders", .startGraphics = &CreateShaderPropertyGlobals, .cleanupEngine = &CleanupShaderSystem};
 constexpr EngineSubsystem kBuiltInTexturesRow = {.name = "Built-in textures",
                                                  .cleanupEngine = &CleanupBuiltinTextures};
-constexpr EngineSubsystem kDeviceScreenRow = {.name = "Device screen",
-                                              .install = &InstallScreenManagerIPhone,
-                                              .startEngine = &CreateScreenManager,
-                                              .finalCleanup = &DestroyScreenManager};
-constexpr EngineSubsystem kImmediateModeGuiRow = {.name = "Immediate-mode GUI",
-                                                  .install = &InstallIMGUIHooks,
-                                                  .startEngine = &CreateIMGUIManager,
-                                                  .cleanupEngine = &DestroyIMGUIManager};
-constexpr EngineSubsystem kCoreScriptBindingsRow = {.name = "Core script bindings",
-                                                    .install = &InstallPhysics2DScriptHooks,
-                                                    .addScriptBindings = &AddCoreScriptBindings};
 constexpr EngineSubsystem kPlayerScriptBindingsRow = {.name = "Player script bindings",
                                                       .addScriptBindings = &AddPlayerScriptBindings};
 constexpr EngineSubsystem kGraphicsScriptBindingsRow = {.name = "Graphics script bindings",
@@ -87,9 +76,6 @@ constexpr EngineSubsystem kGraphicsStateRow = {.name = "Graphics state",
 // The device layer's answer to the audio module's recording requests.
 constexpr EngineSubsystem kRecordingAuthorizationRow = {.name = "Recording authorization",
                                                         .install = &InstallRecordingAuthorization};
-constexpr EngineSubsystem kWebDownloadsRow = {.name = "Web downloads", .install = &InstallWebDownloads};
-constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks",
-                                                .install = &InstallWWWScriptHooks};
 
 // The rows in start-up order; a row's needs come before it.
 constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
@@ -101,12 +87,12 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kShadersRow,
     &kTexturesSubsystem,
     &kBuiltInTexturesRow,
-    &kDeviceScreenRow,
+    &kDeviceScreenSubsystem,
     &kGraphicsSceneSubsystem,
     &kCameraSubsystem,
     &kSceneLightingSubsystem,
     &kMeshesSubsystem,
-    &kImmediateModeGuiRow,
+    &kIMGUISubsystem,
     // The scripting host and the script classes are installed after the runtime started
     // (their internal calls are registered with it at once); no script assembly is loaded
     // before the scripting host is read with the other global managers.
@@ -114,7 +100,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kScriptClassesSubsystem,
     &kShaderAssetsSubsystem,
     &kFontsSubsystem,
-    &kCoreScriptBindingsRow,
+    &kCoreScriptBindingsSubsystem,
     &kPlayerScriptBindingsRow,
     &kGraphicsScriptBindingsRow,
     &kPhysicsScriptBindingsRow,
@@ -131,8 +117,8 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kAudioSubsystem,
     &kRecordingAuthorizationRow,
     &kAnimationSubsystem,
-    &kWebDownloadsRow,
-    &kWWWScriptHooksRow,
+    &kWebDownloadsSubsystem,
+    &kWWWScriptHooksSubsystem,
 };
 } // namespace
 

@@ -41,3 +41,9 @@ void AddCoreScriptBindings()
     AddProfilerInternalCalls();
     AddSystemInfoInternalCalls();
 }
+
+constinit const EngineSubsystem kCoreScriptBindingsSubsystem = {.name = "Core script bindings",
+                                                                .install = &InstallPhysics2DScriptHooks,
+                                                                .addScriptBindings = &AddCoreScriptBindings};
+constinit const EngineSubsystem kWWWScriptHooksSubsystem = {.name = "WWW script hooks",
+                                                            .install = &InstallWWWScriptHooks};

@@ -4,6 +4,8 @@
 // transforms, behaviours, time, random numbers and the native kernels behind the managed
 // value types. Main thread.
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
+
 // Adds the internal-call tables; the engine runs it once at start-up, before the managed
 // runtime starts.
 void AddCoreScriptBindings();
@@ -15,3 +17,8 @@ void InstallPhysics2DScriptHooks();
 // Installs the check through which a coroutine yielding a download resumes (the WWW script
 // hooks' row).
 void InstallWWWScriptHooks();
+
+// The rows of the engine's table: the core script API with the 2D collision hooks, and the
+// coroutines' wait on a download.
+extern const EngineSubsystem kCoreScriptBindingsSubsystem;
+extern const EngineSubsystem kWWWScriptHooksSubsystem;

@@ -9,11 +9,15 @@
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 
+namespace
+{
+constexpr const EngineSubsystem* kRigTestingRows[] = {&kScriptingRuntimeSubsystem};
+} // namespace
+
 void StartRigRuntime()
 {
-    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
-                                 .frameManagers = false,
-                                 .dataFolder = VEXEL_RIG_TEST_DATA}));
+    ASSERT_TRUE(StartScriptHost(
+        {.rows = kRigTestingRows, .frameManagers = false, .dataFolder = VEXEL_RIG_TEST_DATA}));
 }
 
 ScriptingArrayPtr CallRigFixture(const char* className, const char* methodName)

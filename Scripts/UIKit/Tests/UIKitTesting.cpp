@@ -44,6 +44,7 @@
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Platform/SystemCopyBuffer.h"
 #include "Runtime/Platform/Web/WWWConnection.h"
+#include "Runtime/Platform/Web/iPhoneWWW.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -652,9 +653,11 @@ void InstallKitTestClasses()
     InstallSwitchedOnBehaviourClass<ClassID::Animator>();
 }
 
-constexpr const EngineSubsystem* kKitRows[] = {&kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem,
-                                               &kScriptClassesSubsystem, &kGraphicsSceneSubsystem,
-                                               &kMeshesSubsystem};
+// With the player's rows for downloads: the platform's factory behind WWW, and a coroutine's
+// wait on one.
+constexpr const EngineSubsystem* kKitRows[] = {
+    &kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kGraphicsSceneSubsystem,
+    &kMeshesSubsystem,           &kWebDownloadsSubsystem, &kWWWScriptHooksSubsystem};
 
 // The built-in tags and layers (MainCamera among them) with a tag manager for the sorting
 // layers; time and delayed calls drive the frames.

@@ -510,10 +510,6 @@ TEST(SampleBehaviours, TextureDownloadShowsThePictureAndLeavesTheWidgetOnFailure
         std::filesystem::temp_directory_path() / ("UISampleDownload." + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     OneFileServer server(folder / "picture.png");
-    // The player's rows for downloads: the platform's factory behind WWW, and a coroutine's
-    // wait on one.
-    InstallWebDownloads();
-    InstallWWWScriptHooks();
     void* arguments[] = {NewScriptingStringFromStd(core::string(folder.c_str())),
                          NewScriptingStringFromStd(core::string(server.Url().c_str()))};
     const FixtureCase kCases[] = {

@@ -150,12 +150,14 @@ StoredFont DynamicStoredFont(const Bytes& fontData, std::vector<std::string> nam
     return font;
 }
 
-void InstallFontTestClasses()
+namespace
 {
-    InstallPlayerManagerClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallFontClasses();
-}
+constexpr const EngineSubsystem* kFontTestNeeds[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                     &kShaderAssetsSubsystem, &kMeshesSubsystem,
+                                                     &kFontsSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kFontTestSubsystem = {
+    .name = "Font test classes", .needs = kFontTestNeeds, .install = [] {
+        InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
+    }};

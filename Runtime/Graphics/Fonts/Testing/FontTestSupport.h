@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -69,7 +70,7 @@ Bytes ReadDejaVuFile(const char* name);
 // A dynamic font of size 16 with the file embedded and the names given.
 StoredFont DynamicStoredFont(const Bytes& fontData, std::vector<std::string> names);
 
-// The install callback of the scene start-up for fonts: the player's managers, text assets,
-// the texture, material and font classes (whose init callback starts the font engine) and
-// text meshes.
-void InstallFontTestClasses();
+// The row of the scene start-up for fonts: the player's managers, the texture, material,
+// mesh and font rows (the fonts' class init starts the font engine) and the text asset class.
+extern const EngineSubsystem kFontTestSubsystem;
+inline constexpr const EngineSubsystem* kFontTestRows[] = {&kFontTestSubsystem};

@@ -44,12 +44,7 @@ const uint8_t* FakeAddCharacter(Font&, uint32_t& width, uint32_t& height, int32_
     return g_Bitmap;
 }
 
-constexpr const EngineSubsystem* kFontScriptRows[] = {&kScriptingRuntimeSubsystem};
-
-void InstallFontScriptClasses()
-{
-    InstallFontTestClasses();
-}
+constexpr const EngineSubsystem* kFontScriptRows[] = {&kScriptingRuntimeSubsystem, &kFontTestSubsystem};
 
 class FontScriptEnvironment : public testing::Environment
 {
@@ -58,7 +53,6 @@ public:
     {
         SetGfxDevice(&m_Device);
         ASSERT_TRUE(StartScriptHost({.rows = kFontScriptRows,
-                                     .installExtraClasses = &InstallFontScriptClasses,
                                      .frameManagers = false,
                                      .createManagers = &CreateBuiltinResourceTables,
                                      .dataFolder = VEXEL_FONT_SCRIPT_TEST_DATA}));

@@ -1,8 +1,8 @@
 // Runs the engine's start-up order for the font tests before the first test and the
 // shutdown order after the last: the scene runtime with the font test classes (meshes and
-// text meshes among them) and empty built-in resource tables, so that face selection can ask for the built-in font. The system font folder is a missing
-// one unless a test names another, so that the OS font index of every test is empty and the
-// installed fonts never answer for a test's own.
+// text meshes among them) and empty built-in resource tables, so that face selection can ask for the built-in
+// font. The system font folder is a missing one unless a test names another, so that the OS font index of
+// every test is empty and the installed fonts never answer for a test's own.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class FontEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallFontTestClasses);
+        StartSceneRuntime(kFontTestRows);
         CreateBuiltinResourceTables();
     }
     void TearDown() override

@@ -5,11 +5,13 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kGraphicsSceneTestEnvironmentRows[] = {&kGraphicsSceneSubsystem};
+
 // The scene settings class's callbacks create the renderer scene at start-up.
 class GraphicsSceneTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallGraphicsSceneClasses); }
+    void SetUp() override { StartSceneRuntime(kGraphicsSceneTestEnvironmentRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

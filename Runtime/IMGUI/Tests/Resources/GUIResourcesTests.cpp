@@ -36,7 +36,7 @@ public:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallFontTestClasses);
+        StartSceneRuntime(kFontTestRows);
         ShaderKit::CreateGlobalPropertySheet();
         CreateBuiltinResourceTables();
     }

@@ -38,7 +38,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallLoadingTestClasses);
+        StartSceneRuntime(kLoadingTestRows);
         SetLogPrintHook(&Quiet);
         CreatePathNamePersistentManager();
         compressed = TestBundleArchive("CAB-fuzz", true).Write();

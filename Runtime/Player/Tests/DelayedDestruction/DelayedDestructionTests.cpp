@@ -20,10 +20,12 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kDelayedDestructionTestsRows[] = {&kPlayerManagersSubsystem};
+
 class Environment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallPlayerManagerClasses); }
+    void SetUp() override { StartSceneRuntime(kDelayedDestructionTestsRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -9,25 +11,12 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 
-namespace
+void StartCoreBindingRuntime(EngineSubsystemRows rows)
 {
-void (*g_InstallExtraClasses)() = nullptr;
-
-constexpr const EngineSubsystem* kBindingTestRows[] = {&kScriptingRuntimeSubsystem};
-
-void InstallBindingTestClasses()
-{
-    if (g_InstallExtraClasses != nullptr)
-        g_InstallExtraClasses();
-}
-} // namespace
-
-void StartCoreBindingRuntime(void (*installExtraClasses)())
-{
-    g_InstallExtraClasses = installExtraClasses;
+    std::vector<const EngineSubsystem*> wanted = {&kScriptingRuntimeSubsystem};
+    wanted.insert(wanted.end(), rows.begin(), rows.end());
     void (*const bindings[])() = {&AddCoreScriptBindings};
-    ASSERT_TRUE(StartScriptHost({.rows = kBindingTestRows,
-                                 .installExtraClasses = &InstallBindingTestClasses,
+    ASSERT_TRUE(StartScriptHost({.rows = wanted,
                                  .frameManagers = false,
                                  .bindings = bindings,
                                  .dataFolder = VEXEL_BINDING_TEST_DATA}));

@@ -29,13 +29,15 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kHandheldRows[] = {&kPlayerManagersSubsystem};
+
 using Texts = std::vector<std::string>;
 
 std::vector<std::string> g_Events;
 
 PlayerSettings& StartWithPlayerSettings()
 {
-    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    StartCoreBindingRuntime(kHandheldRows);
     Object* settings = CreateObjectOfClass(ClassID::PlayerSettings, 0, kMemBaseObject, kCreateObjectDefault);
     SetManagerPtrInContext(kPlayerSettingsIndex, settings);
     return GetPlayerSettings();
@@ -122,7 +124,7 @@ TEST(HandheldBindings, ColourComponentsToBytes)
 // The indicator without a shell to show it reads no setting, so it does not raise.
 TEST(HandheldBindings, WithoutPlayerSettingsTheSettingsRaiseAManagedError)
 {
-    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    StartCoreBindingRuntime(kHandheldRows);
     const std::string raised =
         "VexelException: There are no player settings: the global managers were never read.";
     EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("HandheldCases", "WithoutSettings")),
@@ -131,7 +133,7 @@ TEST(HandheldBindings, WithoutPlayerSettingsTheSettingsRaiseAManagedError)
 
 TEST(DeviceBindings, GenerationIdentifiersAndTheBackupExclusionOfAFile)
 {
-    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    StartCoreBindingRuntime(kHandheldRows);
     const Texts identifiers = FixtureTexts(CallCoreBindingFixture("DeviceCases", "Identifiers"));
     ASSERT_EQ(identifiers.size(), 3u);
     EXPECT_EQ(identifiers[0], std::to_string(DeviceGenerationFromModel()));

@@ -19,11 +19,13 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kInputRows[] = {&kPlayerManagersSubsystem};
+
 using Texts = std::vector<std::string>;
 
 InputManager& StartWithInputManager()
 {
-    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    StartCoreBindingRuntime(kInputRows);
     Object* input = CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault);
     SetManagerPtrInContext(kInputManagerIndex, input);
     return GetInputManager();
@@ -95,7 +97,7 @@ TEST(InputBindings, KeyCodesNamesAxesAndMouseButtons)
 
 TEST(InputBindings, WithoutAnInputManagerEveryCallRaisesAndQuittingDoesNothing)
 {
-    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    StartCoreBindingRuntime(kInputRows);
     const std::string raised = "VexelException: There is no input: the input manager was never created.";
     EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("InputCases", "WithoutManager")), Texts(7, raised));
 }

@@ -23,6 +23,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kDisplayBindingsTestsRows[] = {&kScriptingRuntimeSubsystem};
+
 // Two connected screens; their handles are the addresses of these records.
 struct FakeScreen
 {
@@ -78,7 +80,7 @@ class DisplayBindingTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
+        StartSceneRuntime(kDisplayBindingsTestsRows);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         g_Requests.clear();

@@ -20,6 +20,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kGLBindingsTestsRows[] = {&kScriptingRuntimeSubsystem};
+
 Matrix4x4f Translation(float x, float y, float z)
 {
     Matrix4x4f matrix = Matrix4x4f::identity;
@@ -49,7 +51,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallMonoManagerClass);
+        StartSceneRuntime(kGLBindingsTestsRows);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }

@@ -38,6 +38,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kInternalCallCompletenessTestsRows[] = {&kScriptingRuntimeSubsystem};
+
 // Managed classes whose internal calls have no native bodies yet, with the work that binds
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
@@ -111,7 +113,7 @@ class InternalCallCompletenessTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
+        StartSceneRuntime(kInternalCallCompletenessTestsRows);
         // The families the player's start-up adds; the bridge adds its own as it starts.
         AddTextAssetInternalCalls();
         AddMonoBehaviourInternalCalls();

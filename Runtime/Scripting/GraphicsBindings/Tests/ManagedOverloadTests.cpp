@@ -21,6 +21,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kManagedOverloadTestsRows[] = {&kScriptingRuntimeSubsystem};
+
 std::vector<std::string> s_Calls;
 ColorRGBAf s_TextColor{1, 1, 1, 1};
 MonoBoolean s_Orthographic = 1;
@@ -87,7 +89,7 @@ class ManagedOverloadTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
+        StartSceneRuntime(kManagedOverloadTestsRows);
         // Random.Range for the argument-less emission.
         AddCoreScriptBindings();
         AddScriptingInternalCalls(kRecordingCalls);

@@ -21,13 +21,15 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kScreenBindingsTestsRows[] = {&kScriptingRuntimeSubsystem,
+                                                               &kDeviceScreenSubsystem};
+
 class ScreenBindingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
-        InstallScreenManagerIPhone();
+        StartSceneRuntime(kScreenBindingsTestsRows);
         CreateScreenManager();
         // A portrait phone's drawable.
         UpdateSurfaceSize(640, 1136, 1);

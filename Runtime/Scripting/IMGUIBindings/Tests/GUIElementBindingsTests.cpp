@@ -40,12 +40,8 @@ class GUIElementBindingTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(
-            []
-            {
-                InstallMonoManagerClass();
-                InstallFontTestClasses();
-            });
+        static constexpr const EngineSubsystem* kRows[] = {&kScriptingRuntimeSubsystem, &kFontTestSubsystem};
+        StartSceneRuntime(kRows);
         CreateBuiltinResourceTables();
         AddCoreScriptBindings();
         AddGraphicsScriptBindings();

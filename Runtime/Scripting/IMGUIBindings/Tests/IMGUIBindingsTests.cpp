@@ -28,12 +28,14 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kIMGUIBindingsTestsRows[] = {&kScriptingRuntimeSubsystem};
+
 class IMGUIBindingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
+        StartSceneRuntime(kIMGUIBindingsTestsRows);
         AddCoreScriptBindings();
         AddIMGUIScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));

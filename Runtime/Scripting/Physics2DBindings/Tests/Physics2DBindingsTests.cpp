@@ -46,7 +46,8 @@
 namespace
 {
 constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kPlayerManagersSubsystem,
-                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem,
+                                            &kCoreScriptBindingsSubsystem};
 
 struct TextCase
 {
@@ -71,7 +72,6 @@ protected:
     {
         ASSERT_TRUE(StartScriptHost({.rows = kRows,
                                      .frameManagers = false,
-                                     .createManagers = &InstallPhysics2DScriptHooks,
                                      .bindings = kBindings,
                                      .dataFolder = VEXEL_BINDING_TEST_DATA}));
         CreateManager(ClassID::TimeManager, kTimeManagerIndex);

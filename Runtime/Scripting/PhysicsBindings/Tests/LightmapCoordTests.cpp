@@ -36,9 +36,10 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kLightmapRows[] = {
-    &kPhysicsSubsystem,      &kNamedObjectsSubsystem,  &kPlayerManagersSubsystem, &kTexturesSubsystem,
-    &kShaderAssetsSubsystem, &kGraphicsSceneSubsystem, &kMeshesSubsystem};
+constexpr const EngineSubsystem* kLightmapRows[] = {&kPhysicsSubsystem,        &kNamedObjectsSubsystem,
+                                                    &kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                    &kShaderAssetsSubsystem,   &kGraphicsSceneSubsystem,
+                                                    &kMeshesSubsystem,         &kScriptingRuntimeSubsystem};
 
 template <class T> T* CreateLightmapTestManager(int32_t classID)
 {
@@ -55,7 +56,6 @@ protected:
     {
         SetGfxDevice(&device);
         ASSERT_TRUE(StartScriptHost({.rows = kLightmapRows,
-                                     .installExtraClasses = &InstallMonoManagerClass,
                                      .frameManagers = false,
                                      .bindings = kLightmapBindings,
                                      .dataFolder = VEXEL_BINDING_TEST_DATA}));

@@ -49,7 +49,7 @@ std::vector<LoggedEntry>& Logged()
 }
 
 // The 2D physics module, so that scenes carry real 2D bodies, colliders and joints.
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kCoreScriptBindingsSubsystem};
 
 // Stands in for the input manager's buttons: every button reads the state the fixture set.
 struct ButtonsStandIn
@@ -338,10 +338,9 @@ const ScriptingInternalCall kStandInCalls[] = {
         }),
 };
 
-// The 2D physics settings and script hooks the 2D bodies and casts need.
+// The 2D physics settings the 2D bodies and casts need.
 void CreatePhysics2DManagers()
 {
-    InstallPhysics2DScriptHooks();
     Object* settings =
         CreateObjectOfClass(ClassID::Physics2DSettings, 0, kMemBaseObject, kCreateObjectDefault);
     settings->Reset();

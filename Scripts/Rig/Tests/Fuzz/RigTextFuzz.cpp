@@ -18,6 +18,7 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kRigTextFuzzRows[] = {&kScriptingRuntimeSubsystem};
 
 MonoMethod* s_Feed = nullptr;
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     *argc += 3;
     *argv = arguments;
 
-    StartSceneRuntime(&InstallMonoManagerClass);
+    StartSceneRuntime(kRigTextFuzzRows);
     if (!StartRuntimeWithScriptHost(VEXEL_RIG_FUZZ_DATA))
     {
         std::fprintf(stderr, "The managed runtime did not start\n");

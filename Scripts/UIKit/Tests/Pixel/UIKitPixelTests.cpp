@@ -126,7 +126,8 @@ protected:
     {
         std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
         rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem,
-                                 &kPhysics2DSubsystem, &kPhysicsSubsystem, &kFontsSubsystem});
+                                 &kPhysics2DSubsystem, &kPhysicsSubsystem, &kFontsSubsystem,
+                                 &kCoreScriptBindingsSubsystem});
         return rows;
     }
 
@@ -134,7 +135,6 @@ protected:
     // files read from there by their plain names.
     void BeforeRuntimeStarts() override
     {
-        InstallPhysics2DScriptHooks();
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
         AddPhysics2DScriptBindings();

@@ -41,10 +41,17 @@ template <class TransferFunction> void TestAsset::Transfer(TransferFunction& tra
 
 IMPLEMENT_OBJECT_SERIALIZE(TestAsset)
 
+namespace
+{
 void InstallCloningTestClasses()
 {
-    InstallNamedClasses();
     Install<ReferenceComponent>();
     Install<TestAsset>();
     InstallTestBehaviourClass<ClassID::MonoBehaviour>();
 }
+
+constexpr const EngineSubsystem* kCloningTestNeeds[] = {&kNamedObjectsSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kCloningTestSubsystem = {
+    .name = "Cloning test classes", .needs = kCloningTestNeeds, .install = &InstallCloningTestClasses};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -36,6 +37,7 @@ public:
     float shininess = 0.0f;
 };
 
-// Installs the two classes, the named classes and a test behaviour as the script
-// behaviour class (MonoBehaviour).
-void InstallCloningTestClasses();
+// The row of the scene start-up for cloning tests: the named objects' row, the two classes and
+// a test behaviour as the script behaviour class (MonoBehaviour).
+extern const EngineSubsystem kCloningTestSubsystem;
+inline constexpr const EngineSubsystem* kCloningTestRows[] = {&kCloningTestSubsystem};

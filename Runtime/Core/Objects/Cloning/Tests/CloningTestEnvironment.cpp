@@ -11,7 +11,7 @@ namespace
 class CloningTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallCloningTestClasses); }
+    void SetUp() override { StartSceneRuntime(kCloningTestRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

@@ -8,10 +8,12 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kNamedTestEnvironmentRows[] = {&kNamedObjectsSubsystem};
+
 class NamedTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallNamedClasses); }
+    void SetUp() override { StartSceneRuntime(kNamedTestEnvironmentRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

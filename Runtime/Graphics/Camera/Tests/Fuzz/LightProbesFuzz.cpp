@@ -21,6 +21,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kLightProbesFuzzRows[] = {&kSceneLightingSubsystem};
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -30,7 +32,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallSceneLightingClasses);
+        StartSceneRuntime(kLightProbesFuzzRows);
         SetLogPrintHook(&Quiet);
     }
 };

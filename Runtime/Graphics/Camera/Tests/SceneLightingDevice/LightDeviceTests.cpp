@@ -17,11 +17,13 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kLightDeviceTestsRows[] = {&kSceneLightingSubsystem};
+
 // Lights are components: the object model runs for the whole executable.
 class SceneEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallSceneLightingClasses); }
+    void SetUp() override { StartSceneRuntime(kLightDeviceTestsRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

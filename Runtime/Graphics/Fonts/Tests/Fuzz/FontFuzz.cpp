@@ -37,7 +37,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallFontTestClasses);
+        StartSceneRuntime(kFontTestRows);
         CreateBuiltinResourceTables();
         SetLogPrintHook(&Quiet);
         // A static font with records in the table and the list, kerning pairs and names.

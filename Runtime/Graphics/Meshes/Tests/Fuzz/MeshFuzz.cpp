@@ -23,6 +23,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kMeshFuzzRows[] = {&kMeshesSubsystem};
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -66,7 +68,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallMeshClasses);
+        StartSceneRuntime(kMeshFuzzRows);
         SetLogPrintHook(&Quiet);
         seed = SeedMesh(0);
         compressedSeed = SeedMesh(2);

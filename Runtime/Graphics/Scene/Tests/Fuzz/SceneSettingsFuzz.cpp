@@ -33,6 +33,8 @@ struct OcclusionQuery
 
 namespace
 {
+constexpr const EngineSubsystem* kSceneSettingsFuzzRows[] = {&kGraphicsSceneSubsystem};
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -88,7 +90,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallGraphicsSceneClasses);
+        StartSceneRuntime(kSceneSettingsFuzzRows);
         SetLogPrintHook(&Quiet);
         SetOcclusionKit(&kit);
     }

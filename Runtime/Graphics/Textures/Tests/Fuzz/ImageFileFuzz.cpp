@@ -26,6 +26,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kImageFileFuzzRows[] = {&kTexturesSubsystem};
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -56,7 +58,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kImageFileFuzzRows);
         SetLogPrintHook(&Quiet);
         SetGfxDevice(&device);
         ImageBuffer image(16, 16, kTexFormatRGBA32);

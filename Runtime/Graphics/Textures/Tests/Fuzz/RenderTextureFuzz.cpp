@@ -22,6 +22,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kRenderTextureFuzzRows[] = {&kTexturesSubsystem};
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -37,7 +39,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kRenderTextureFuzzRows);
         SetLogPrintHook(&Quiet);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = true;

@@ -26,6 +26,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kStoredTextureFuzzRows[] = {&kTexturesSubsystem};
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -42,7 +44,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kStoredTextureFuzzRows);
         SetLogPrintHook(&Quiet);
         GetGraphicsCaps().has3DTextures = true;
         SetGfxDevice(&device);

@@ -21,6 +21,8 @@
 
 namespace
 {
+constexpr const EngineSubsystem* kTexture2DFuzzRows[] = {&kTexturesSubsystem};
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -36,7 +38,7 @@ struct Setup
 {
     Setup()
     {
-        StartSceneRuntime(&InstallTextureClasses);
+        StartSceneRuntime(kTexture2DFuzzRows);
         SetLogPrintHook(&Quiet);
         GetGraphicsCaps().npotSupport = 1;
         SetGfxDevice(&device);

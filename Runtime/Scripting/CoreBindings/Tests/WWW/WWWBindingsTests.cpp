@@ -67,10 +67,11 @@ bool PumpUntilDone()
     return true;
 }
 
+constexpr const EngineSubsystem* kDownloadRows[] = {&kWebDownloadsSubsystem};
+
 void StartWithDownloads()
 {
-    StartCoreBindingRuntime();
-    InstallWebDownloads();
+    StartCoreBindingRuntime(kDownloadRows);
 }
 } // namespace
 
@@ -260,20 +261,15 @@ TEST(WWWBindings, CachingAnswersOverTheCacheFolders)
 
 namespace
 {
-void InstallFrameClasses()
-{
-    InstallNamedClasses();
-    InstallPlayerManagerClasses();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kFrameRows[] = {&kNamedObjectsSubsystem, &kPlayerManagersSubsystem,
+                                                 &kScriptClassesSubsystem, &kWebDownloadsSubsystem,
+                                                 &kWWWScriptHooksSubsystem};
 } // namespace
 
 TEST(WWWBindings, ACoroutineYieldingADownloadResumesOnceItIsDone)
 {
-    StartCoreBindingRuntime(&InstallFrameClasses);
+    StartCoreBindingRuntime(kFrameRows);
     ASSERT_TRUE(CreateScriptFrameManagers(false));
-    InstallWebDownloads();
-    InstallWWWScriptHooks();
     LoopbackHttpServer server;
     SceneBuilder scene;
     GameObject& gameObject = scene.CreateGameObject("Waiter");
@@ -311,11 +307,8 @@ TEST(WWWBindings, ACoroutineYieldingADownloadResumesOnceItIsDone)
 
 namespace
 {
-void InstallBundleClasses()
-{
-    InstallNamedClasses();
-    InstallLoadingTestClasses();
-}
+constexpr const EngineSubsystem* kBundleRows[] = {&kNamedObjectsSubsystem, &kLoadingTestSubsystem,
+                                                  &kWebDownloadsSubsystem};
 
 // Frames until the script's download is done; false after a bound only a hang reaches.
 bool PumpUntilCachedDownloadDone()
@@ -336,9 +329,8 @@ TEST(WWWBindings, DownloadsByVersionAreCachedAndThenServedFromTheCache)
 {
     TemporaryFolder home("vexel-www-cached");
     SetPlatformHomeFolder(home.Path());
-    StartCoreBindingRuntime(&InstallBundleClasses);
+    StartCoreBindingRuntime(kBundleRows);
     CreatePathNamePersistentManager();
-    InstallWebDownloads();
     LoopbackHttpServer server;
     const dynamic_array<uint8_t> archive = TestBundleArchive("CAB-served", true).Write();
     server.SetFile("served.vex", std::string(archive.begin(), archive.end()));

@@ -76,20 +76,15 @@ int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
     return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
 }
 
-constexpr const EngineSubsystem* kGUIPassTestsRows[] = {&kScriptingRuntimeSubsystem,
-                                                        &kScriptClassesSubsystem};
-
-void InstallClasses()
-{
-    InstallFontTestClasses();
-}
+constexpr const EngineSubsystem* kGUIPassTestsRows[] = {&kScriptingRuntimeSubsystem, &kScriptClassesSubsystem,
+                                                        &kFontTestSubsystem, &kIMGUISubsystem};
 
 class GUIPassTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kGUIPassTestsRows, &InstallClasses);
+        StartSceneRuntime(kGUIPassTestsRows);
         SetGfxDevice(&m_Device);
         CreateScreenManager();
         GetScreenManager()->SetWidthAndHeight(320.0f, 480.0f);
@@ -106,7 +101,6 @@ protected:
         // Registered last, the recording body wins over the graphics bindings' own.
         AddScriptingInternalCalls(kRecordingGraphicsCalls);
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
-        InstallIMGUIHooks();
         CreateIMGUIManager();
         GetGUIPersistentState().hotControl = 0;
 

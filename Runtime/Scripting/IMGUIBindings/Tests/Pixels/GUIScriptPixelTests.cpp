@@ -52,7 +52,8 @@ protected:
     std::vector<const EngineSubsystem*> SubsystemRows() const override
     {
         std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kFontsSubsystem});
+        rows.insert(rows.end(),
+                    {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kFontsSubsystem, &kIMGUISubsystem});
         return rows;
     }
 
@@ -84,7 +85,6 @@ TEST_F(GUIScriptPixelTest, AScriptButtonDrawsItsSkinsBackgroundInsideItsRectangl
 {
     if (IsSkipped())
         return;
-    InstallIMGUIHooks();
     CreateIMGUIManager();
     GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
     SceneBuilder scene;

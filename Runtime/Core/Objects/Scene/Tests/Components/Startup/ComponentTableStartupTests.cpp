@@ -17,6 +17,8 @@ void AudioModuleWithoutClasses()
 {
     AddModuleRecord(ModuleRecord{});
 }
+
+constexpr const EngineSubsystem* kSceneRows[] = {&kSceneGraphSubsystem};
 } // namespace
 
 TEST(ComponentTableStartup, BuildsOnlyOnceTheRegistryIsCompleteAndSkipsUnregisteredNames)
@@ -24,7 +26,7 @@ TEST(ComponentTableStartup, BuildsOnlyOnceTheRegistryIsCompleteAndSkipsUnregiste
     EXPECT_TRUE(FindRequiredComponentClasses(ClassID::Rigidbody).empty());
 
     RunInitCallbacks();
-    InstallSceneClasses();
+    RunEngineSubsystemStep(ResolveEngineSubsystems(kSceneRows), &EngineSubsystem::install);
     InstallEngineModuleStartup(kEngineModuleAudio, &AudioModuleWithoutClasses);
     RegisterCoreClasses();
     // Registered but without the derivation tables: nothing is built yet.
