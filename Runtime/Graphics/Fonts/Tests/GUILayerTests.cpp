@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -57,6 +58,12 @@ public:
     }
     void TearDown() override
     {
+        // The texture elements' shared material, made on first use.
+        dynamic_array<Object*> materials(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::Material, &materials, false);
+        for (Object* material : materials)
+            DeleteObject(material);
+        CleanupGUITextureMaterial();
         DestroyBuiltinResourceTables();
         StopCameraDrawingScene();
     }

@@ -264,7 +264,9 @@ TEST_F(GUITextureGLESTest, ATextElementLightsPixelsOnlyInsideItsScreenRectangle)
     EXPECT_GT(rect.height, 0.0f);
     int lit = 0;
     int stray = 0;
-    for (int y = 0; y < kSurface; ++y)
+    // The camera clears and draws only the window's rows; above them the surface holds
+    // whatever the driver left there.
+    for (int y = 0; y < kWindowHeight; ++y)
         for (int x = 0; x < kSurface; ++x)
         {
             if (pixels[4 * size_t(y * kSurface + x)] < 64)

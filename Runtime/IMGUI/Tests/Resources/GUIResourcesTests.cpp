@@ -42,6 +42,15 @@ public:
     }
     void TearDown() override
     {
+        // The clip texture and the materials the resources made on first use.
+        ForgetGUIResources();
+        for (const int32_t classID : {ClassID::Material, ClassID::Texture2D})
+        {
+            dynamic_array<Object*> made(kMemTempAlloc);
+            FindAllDerivedObjects(classID, &made, false);
+            for (Object* object : made)
+                DeleteObject(object);
+        }
         DestroyBuiltinResourceTables();
         ShaderKit::ReleaseGlobalPropertySheet();
         StopSceneRuntime();
