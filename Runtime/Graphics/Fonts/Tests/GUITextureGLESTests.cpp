@@ -96,8 +96,10 @@ protected:
         if (!IsSkipped())
         {
             m_Scene.reset();
-            // The shared material and the built-in shader keep state objects of this device.
-            for (const int32_t classID : {ClassID::Material, ClassID::Shader, ClassID::Texture2D})
+            // The shared material and the built-in shader keep state objects of this device; the
+            // built-in font is loaded by the element that falls back on it.
+            for (const int32_t classID :
+                 {ClassID::Material, ClassID::Shader, ClassID::Font, ClassID::Texture2D})
             {
                 dynamic_array<Object*> loaded(kMemTempAlloc);
                 FindAllDerivedObjects(classID, &loaded, false);
