@@ -5,11 +5,16 @@
 // runtime's allocation counter of the thread, before and after); a script's Debug.Log of a
 // short text, stack extraction included, beside the sink's bare native log of it, both
 // printed to a capturing hook; and VexelEvent.Invoke with four runtime listeners, with the
-// managed bytes an invocation allocates.
+// managed bytes an invocation allocates; a GUI pass's look-ups of existing control states
+// through GUIControlStateCache beside a bare Dictionary<int, object>.TryGetValue with the same
+// type test (the cache's ratio to it printed as "ratio_to_bare"), and the bytes a text element
+// list's enumeration allocates beside those of its enumerator alone.
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -216,3 +221,52 @@ void VexelEventInvokeAllocations(benchmark::State& state)
 }
 BENCHMARK(VexelEventInvokeAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
+
+// Times its own passes so that the ratio to the bare look-up is printed beside it.
+double PassSeconds(const char* passName, int passes)
+{
+    MonoMethod* pass = LoopMethod("ControlStateLoops", passName, 0);
+    MonoObject* exception = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < passes; ++i)
+        mono_runtime_invoke(pass, nullptr, nullptr, &exception);
+    if (exception != nullptr)
+        abort();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ScriptControlStateLookups(benchmark::State& state)
+{
+    ScriptPass(state, "ControlStateLoops", "CachedStates");
+    // One side-by-side measure of both passes for the ratio, the bare pass first.
+    constexpr int kPasses = 2000;
+    const double bare = PassSeconds("BareDictionaryStates", kPasses);
+    const double cached = PassSeconds("CachedStates", kPasses);
+    state.counters["ratio_to_bare"] = cached / bare;
+}
+BENCHMARK_CAPTURE(ScriptPass, BareDictionaryStateLookups, "ControlStateLoops", "BareDictionaryStates");
+BENCHMARK(ScriptControlStateLookups);
+
+void ScriptTextElementEnumeration(benchmark::State& state)
+{
+    int32_t passes = 10000;
+    void* arguments[] = {&passes};
+    int64_t enumeration = 0;
+    int64_t enumerator = 0;
+    for (auto _ : state)
+    {
+        for (const auto& [name, bytes] : {std::pair{"EnumerationAllocatedBytes", &enumeration},
+                                          std::pair{"EnumeratorAllocatedBytes", &enumerator}})
+        {
+            MonoObject* exception = nullptr;
+            MonoObject* boxed =
+                mono_runtime_invoke(LoopMethod("ControlStateLoops", name, 1), nullptr, arguments, &exception);
+            if (exception != nullptr)
+                abort();
+            *bytes = *static_cast<int64_t*>(mono_object_unbox(boxed));
+        }
+    }
+    state.counters["bytes_per_enumeration"] = static_cast<double>(enumeration) / passes;
+    state.counters["bytes_per_enumerator"] = static_cast<double>(enumerator) / passes;
+}
+BENCHMARK(ScriptTextElementEnumeration)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,9 @@
 # first: DEPENDS names the targets that make them (vexel_managed_folder), and FILES the
 # assemblies, so that a changed script rebuilds the folder.
 #
+# Behaviours of the engine's own scripts (the built-in skin in the built-in resources) find
+# them in the build's engine assembly when the folder has no Managed assemblies of its own.
+#
 # The descriptions' file values name files of the data-files folder (VEXEL_DATA_FILES_DIR),
 # which configuring fills from the Debian packages that build.sh installs: the font the
 # built-in resources embed as "Arial.ttf" (Liberation Sans, metric-compatible with it), as
@@ -33,12 +36,15 @@ function(vexel_data_folder)
   add_custom_command(
     OUTPUT "${stamp}"
     COMMAND "${CMAKE_COMMAND}" -E env ${VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT}
-            $<TARGET_FILE:VexelDataBuilderTool> --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}" ${descriptions}
+            $<TARGET_FILE:VexelDataBuilderTool> --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}"
+            --engine-scripts "${VEXEL_DATA_DIR}" ${descriptions}
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
     DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${ARG_FILES} ${ARG_DEPENDS} VexelDataBuilderTool
+            "${VEXEL_MANAGED_DIR}/VexelEngine.dll"
     COMMENT "Building the data folder ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${ARG_NAME} DEPENDS "${stamp}")
+  add_dependencies(${ARG_NAME} VexelEngineAssembly)
   if(ARG_DEPENDS)
     add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
   endif()

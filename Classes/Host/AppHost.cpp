@@ -59,8 +59,23 @@ EglContext* AppHost::CreateSharedContext(const EglContext& shareContext)
     auto context = std::make_unique<EglContext>();
     if (!context->CreateShared(shareContext))
         return nullptr;
+    return KeepContext(std::move(context));
+}
+
+EglContext* AppHost::CreateScreenContext(int32_t, int32_t, const EglContext& shareContext)
+{
+    return CreateSharedContext(shareContext);
+}
+
+EglContext* AppHost::KeepContext(std::unique_ptr<EglContext> context)
+{
     m_SharedContexts.push_back(std::move(context));
     return m_SharedContexts.back().get();
+}
+
+void AppHost::DestroyKeptContexts()
+{
+    m_SharedContexts.clear();
 }
 
 void AppHost::ResizeDrawable(int32_t width, int32_t height)

@@ -81,6 +81,11 @@ public:
     // A context in the share group of one of the host's contexts, of its client version, kept
     // to the host's end; null when the other has no context or none could be made.
     EglContext* CreateSharedContext(const EglContext& shareContext);
+    // A context for another screen of width x height pixels, in the share group of one of the
+    // host's contexts and kept to the host's end: the window host shows its presents in a new
+    // window of that size, the headless host has nothing to show them on (a plain shared
+    // context). Null when none could be made.
+    virtual EglContext* CreateScreenContext(int32_t width, int32_t height, const EglContext& shareContext);
 
     // Launches the application, runs the loop until it is terminated; the exit status.
     int Run(AppHostDelegate& delegate);
@@ -102,6 +107,10 @@ protected:
     // missed are not made up: one refresh for however many passed. beforeRefresh (may be
     // empty) runs first in each.
     void StartRefreshTimer(RunLoop::Task beforeRefresh);
+    // Keeps a context the host made to the host's end.
+    EglContext* KeepContext(std::unique_ptr<EglContext> context);
+    // Destroys the kept contexts; a host does so before the contexts they share with.
+    void DestroyKeptContexts();
 
 private:
     void Terminate();

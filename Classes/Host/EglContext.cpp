@@ -149,6 +149,36 @@ bool EglContext::CreateShared(const EglContext& shareContext)
     return true;
 }
 
+bool EglContext::CreateSharedForX11Window(const EglContext& shareContext, unsigned long window)
+{
+    if (!shareContext.m_IsWindow)
+    {
+        ErrorString("EGL: a window surface needs a window's context to share with");
+        return false;
+    }
+    if (!CreateShared(shareContext))
+        return false;
+    m_Surface =
+        eglCreateWindowSurface(m_Display, m_Config, static_cast<EGLNativeWindowType>(window), nullptr);
+    if (m_Surface == EGL_NO_SURFACE)
+    {
+        ErrorString("EGL: no window surface");
+        Destroy();
+        return false;
+    }
+    m_OwnsSurface = true;
+    // The swap interval belongs to the surface current when it is set.
+    const EGLContext context = eglGetCurrentContext();
+    const EGLSurface draw = eglGetCurrentSurface(EGL_DRAW);
+    const EGLSurface read = eglGetCurrentSurface(EGL_READ);
+    if (eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context))
+    {
+        eglSwapInterval(m_Display, 0);
+        eglMakeCurrent(m_Display, draw, read, context);
+    }
+    return true;
+}
+
 bool EglContext::IsCurrent() const
 {
     return m_Context != EGL_NO_CONTEXT && eglGetCurrentContext() == m_Context;
@@ -217,16 +247,15 @@ void EglContext::Destroy()
             eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_Display, m_Context);
     }
+    if ((m_OwnsDisplay || m_OwnsSurface) && m_Surface != EGL_NO_SURFACE)
+        eglDestroySurface(m_Display, m_Surface);
     if (m_OwnsDisplay)
-    {
-        if (m_Surface != EGL_NO_SURFACE)
-            eglDestroySurface(m_Display, m_Surface);
         eglTerminate(m_Display);
-    }
     m_Display = EGL_NO_DISPLAY;
     m_Context = EGL_NO_CONTEXT;
     m_Surface = EGL_NO_SURFACE;
     m_ClientVersion = 0;
     m_IsWindow = false;
     m_OwnsDisplay = true;
+    m_OwnsSurface = false;
 }

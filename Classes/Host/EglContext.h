@@ -4,7 +4,8 @@
 // - headless: the surfaceless platform (eglGetPlatformDisplayEXT with
 //   EGL_PLATFORM_SURFACELESS_MESA) and no surface; where the driver has no surfaceless
 //   contexts, a pbuffer of the drawable's size instead;
-// - X11: EGL_PLATFORM_X11_KHR on the host's connection, a window surface, swap interval 0.
+// - X11: EGL_PLATFORM_X11_KHR on the host's connection, a window surface, swap interval 0;
+//   another window of the connection gets a shared context with a window surface of its own.
 // The shell draws into framebuffers of its own (its rendering surfaces); only the window's
 // present copies one to the surface. A shared context uses the display, configuration and
 // surface of the context it shares with, which owns them and must outlive it. Never the
@@ -30,6 +31,9 @@ public:
     // A context of the other's client version in its share group. False, logged, when none
     // could be made or the other has none.
     bool CreateShared(const EglContext& shareContext);
+    // The same, drawing to a window surface of its own on another window of the other's X11
+    // connection (swap interval 0); the other must be a window's context.
+    bool CreateSharedForX11Window(const EglContext& shareContext, unsigned long window);
 
     // Releases the context, its surface and the display; the host does so before it closes
     // the window system's connection.
@@ -71,6 +75,8 @@ private:
     std::function<bool()> m_SwapCheck;
     // False for a shared context: the display and surface are the other's.
     bool m_OwnsDisplay = true;
+    // A shared context's window surface of its own.
+    bool m_OwnsSurface = false;
     // The fences of the headless frames in flight, oldest first.
     static constexpr int kMaxFramesInFlight = 2;
     EGLSync m_Fences[kMaxFramesInFlight] = {};

@@ -138,7 +138,13 @@ X11Host::~X11Host()
 {
     if (!m_ConnectionLost)
         GetRunLoop().RemoveFdSource(ConnectionNumber(m_Display));
+    DestroyKeptContexts();
     GetContext().Destroy();
+    if (!m_ConnectionLost)
+    {
+        for (const unsigned long window : m_ScreenWindows)
+            XDestroyWindow(m_Display, window);
+    }
     if (!m_WindowGone)
         XDestroyWindow(m_Display, m_Window);
     XCloseDisplay(m_Display);
@@ -182,6 +188,38 @@ int X11Host::CreateMainContext(int clientVersion)
         context.SetSwapCheck([this] { return ConnectionStands(); });
     }
     return context.GetClientVersion();
+}
+
+EglContext* X11Host::CreateScreenContext(int32_t width, int32_t height, const EglContext& shareContext)
+{
+    if (m_ConnectionLost)
+        return nullptr;
+    const int screen = DefaultScreen(m_Display);
+    const unsigned long window = XCreateSimpleWindow(
+        m_Display, RootWindow(m_Display, screen), 0, 0, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), 0, BlackPixel(m_Display, screen), BlackPixel(m_Display, screen));
+    XStoreName(m_Display, window,
+               Format("Vexel external display %d", static_cast<int>(m_ScreenWindows.size()) + 1).c_str());
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = width;
+    hints->min_height = hints->max_height = height;
+    XSetWMNormalHints(m_Display, window, hints);
+    XFree(hints);
+    // Without the protocol a window manager's close would end the whole connection.
+    Atom protocols[] = {m_DeleteWindowAtom};
+    XSetWMProtocols(m_Display, window, protocols, 1);
+    XMapWindow(m_Display, window);
+    XFlush(m_Display);
+    auto context = std::make_unique<EglContext>();
+    if (!context->CreateSharedForX11Window(shareContext, window))
+    {
+        XDestroyWindow(m_Display, window);
+        return nullptr;
+    }
+    context->SetSwapCheck([this] { return ConnectionStands(); });
+    m_ScreenWindows.push_back(window);
+    return KeepContext(std::move(context));
 }
 
 void X11Host::Started()
@@ -293,7 +331,8 @@ void X11Host::HandleEvent(XEvent& event)
         }
         break;
     case ClientMessage:
-        if (static_cast<unsigned long>(event.xclient.data.l[0]) == m_DeleteWindowAtom)
+        if (event.xclient.window == m_Window &&
+            static_cast<unsigned long>(event.xclient.data.l[0]) == m_DeleteWindowAtom)
             RequestTermination();
         break;
     case ButtonPress:

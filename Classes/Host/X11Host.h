@@ -11,7 +11,7 @@
 // server terminates with status 1, each with a message. The pointer stays the window
 // system's. Keys reach the application by their engine names (HostKeys.h) and typed text as
 // text; the wheel's buttons 4 and 5 are a step away from and towards the user. F5 to F8 turn
-// the device to orientations 1 to 4. Main thread.
+// the device to orientations 1 to 4. Other screens show in windows of their own. Main thread.
 
 #include <memory>
 
@@ -48,6 +48,10 @@ public:
     ~X11Host() override;
 
     int CreateMainContext(int clientVersion) override;
+    // A window of its own named "Vexel external display <n>" (n from 1 in the order made),
+    // of the size asked for, mapped at once; its input is not read and a close request to it
+    // is ignored, since a screen's connection is the platform's to end.
+    EglContext* CreateScreenContext(int32_t width, int32_t height, const EglContext& shareContext) override;
     // Drawn with XPutImage at each exposure until the context exists.
     void ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height) override;
 
@@ -78,6 +82,8 @@ private:
     const uint8_t* m_SplashPixels = nullptr;
     uint32_t m_SplashWidth = 0;
     uint32_t m_SplashHeight = 0;
+    // The other screens' windows, in the order made; destroyed with the host.
+    core::vector<unsigned long> m_ScreenWindows;
     bool m_WindowGone = false;
     bool m_ConnectionLost = false;
 };

@@ -168,6 +168,10 @@ int RunPlayer(int argc, const char* const* argv)
     HostContextProvider contextProvider(host);
     SetMainContextProvider(&contextProvider);
     AppController controller(host, GetEngineFacade(), mainScreen, bundle, ReadBundleInterfaceInfo(info));
+    core::vector<Screen> externalScreens;
+    for (const ExternalDisplaySize& size : options.externalDisplays)
+        externalScreens.push_back({.pixelWidth = size.width, .pixelHeight = size.height, .scale = 1.0f});
+    controller.SetExternalScreens(externalScreens);
     int64_t frames = 0;
     controller.SetFrameObserver(
         [&]

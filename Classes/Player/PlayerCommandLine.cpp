@@ -10,7 +10,7 @@ namespace
 {
 constexpr const char* kUsage =
     "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N] "
-    "[--screenshot-at T] [--input FILE] [--help] [--version] [engine flags...]\n";
+    "[--screenshot-at T] [--input FILE] [--external-display WxH]... [--help] [--version] [engine flags...]\n";
 
 constexpr const char* kFlags =
     "  --bundle D         the application bundle (D/Data, D/Info.plist); the executable's folder by default\n"
@@ -30,6 +30,10 @@ constexpr const char* kFlags =
     "                     \"<refresh> resign|active\", \"<refresh> orientation 1-4\",\n"
     "                     \"<refresh> began|moved|stationary|ended|cancelled <finger> <x> <y>\",\n"
     "                     \"<refresh> key down|up <key name>\", \"<refresh> text \\\"<typed text>\\\"\"\n"
+    "  --external-display WxH\n"
+    "                     one more screen of W x H pixels (each at most 8192), connected at launch:\n"
+    "                     a window of its own once a script first uses it (headless, no window);\n"
+    "                     may be given more than once\n"
     "  --help, -h         this text\n"
     "  --version          the engine's version\n"
     "  other arguments go to the engine (-batchmode, -automated)\n";
@@ -61,6 +65,24 @@ bool ReadCounts(const char* text, core::vector<int64_t>& counts)
     }
 }
 
+// "640x480": two whole numbers from 1 to kMaxExternalDisplaySide.
+bool ReadDisplaySize(const char* text, core::vector<ExternalDisplaySize>& displays)
+{
+    const char* end = text + std::strlen(text);
+    ExternalDisplaySize size;
+    const auto width = std::from_chars(text, end, size.width);
+    if (width.ec != std::errc() || width.ptr == end || *width.ptr != 'x')
+        return false;
+    const auto height = std::from_chars(width.ptr + 1, end, size.height);
+    if (height.ec != std::errc() || height.ptr != end || height.ptr == width.ptr + 1)
+        return false;
+    if (size.width < 1 || size.height < 1 || size.width > kMaxExternalDisplaySide ||
+        size.height > kMaxExternalDisplaySide)
+        return false;
+    displays.push_back(size);
+    return true;
+}
+
 bool ReadScale(const char* text, float& scale)
 {
     const char* end = text + std::strlen(text);
@@ -83,6 +105,7 @@ const char* ValueOf(core::string_view flag)
         {"--window-scale", "a number above 0 and at most 16"},
         {"--frames", "a whole number from 0"},
         {"--screenshot-at", "whole numbers from 0, separated by commas"},
+        {"--external-display", "a size WxH, each side from 1 to 8192"},
     };
     for (const auto& value : kValues)
     {
@@ -139,6 +162,8 @@ PlayerCommandLineResult ParsePlayerCommandLine(int argc, const char* const* argv
             valid = ReadScale(value, options.windowScale);
         else if (flag == "--frames")
             valid = ReadCount(value, options.frames);
+        else if (flag == "--external-display")
+            valid = ReadDisplaySize(value, options.externalDisplays);
         else
             valid = ReadCounts(value, options.screenshotAt);
         if (!valid)

@@ -3,7 +3,8 @@
 // The player's command line:
 //
 //   VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N]
-//               [--screenshot-at T] [--input FILE] [--help | -h] [--version] [engine flags...]
+//               [--screenshot-at T] [--input FILE] [--external-display WxH]... [--help | -h]
+//               [--version] [engine flags...]
 //
 // --bundle: the application bundle (<D>/Data, <D>/Info.plist), by default the executable's
 // folder; --home: the home folder of Documents, Library, Library/Caches and tmp; --device:
@@ -12,14 +13,24 @@
 // the headless host even when a display server answers; --frames: end after N display-link
 // frames, whatever the application's state (0, the default, runs until the application is
 // terminated); --screenshot-at: after frame T's present, write Documents/screenshot-T.png
-// (T at most N when N is given; a comma list "30,200" writes one after each of its frames); --input: the headless host's input script
-// (HostInputScript.h: life-cycle events, touches and keys by refresh); --help and -h print
-// the flags, --version the engine's version. Every other argument goes to the engine's
-// command line ("-batchmode", "-automated").
+// (T at most N when N is given; a comma list "30,200" writes one after each of its frames); --input: the
+// headless host's input script (HostInputScript.h: life-cycle events, touches and keys by refresh);
+// --external-display: one more screen of W x H pixels connected at launch, each flag one (the window host
+// shows it in a window of its own once a script first uses it); --help and -h print the flags, --version the
+// engine's version. Every other argument goes to the engine's command line ("-batchmode", "-automated").
 
 #include <cstdint>
 
 #include "Runtime/Core/Utilities/CoreString.h"
+
+// The largest side of an external display, in pixels.
+constexpr int32_t kMaxExternalDisplaySide = 8192;
+
+struct ExternalDisplaySize
+{
+    int32_t width = 0;
+    int32_t height = 0;
+};
 
 struct PlayerOptions
 {
@@ -32,6 +43,8 @@ struct PlayerOptions
     int64_t frames = 0;
     // The frames to write a screenshot after, in the order given.
     core::vector<int64_t> screenshotAt;
+    // The external screens, in the order given.
+    core::vector<ExternalDisplaySize> externalDisplays;
     // argv[0], then the engine's own flags, in order.
     core::vector<const char*> engineArguments;
 };

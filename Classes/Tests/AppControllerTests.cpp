@@ -486,6 +486,44 @@ TEST(AppController, TheMainDisplayIsTheOnlyOneInTheListAndPresentsOnlyFromTheFra
     });
 }
 
+// The display script class's backends on the main display of the headless host: its extents
+// are the surface's system size, also after a resolution request, which logs and goes to the
+// screen manager; its buffers are the surface's; a handle that is no connection answers false.
+TEST(AppController, TheMainDisplaysScriptBackendsReadTheSurfaceAndAskTheScreenManager)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        CreateScreenManager();
+        const DisplayScriptHooks& scripts = HookSlot<DisplayScriptHooks>::Get();
+        const VexelRenderingSurface& surface = shell.controller.GetMainDisplay()->GetSurface();
+        int32_t width = 0;
+        int32_t height = 0;
+        CHILD_CHECK(scripts.getSystemSize(&kScreen, width, height) &&
+                    width == static_cast<int32_t>(surface.systemW) &&
+                    height == static_cast<int32_t>(surface.systemH) && width > 0);
+        LogCapture log;
+        CHILD_CHECK(scripts.setRenderingResolution(&kScreen, 320, 240));
+        CHILD_CHECK(log.Console() == "Requesting Resolution: 320x240\n");
+        const ScreenManager::PendingRequest& request = GetScreenManager()->GetPendingRequest();
+        CHILD_CHECK(request.width == 320 && request.height == 240);
+        int32_t afterWidth = 0;
+        int32_t afterHeight = 0;
+        CHILD_CHECK(scripts.getSystemSize(&kScreen, afterWidth, afterHeight) && afterWidth == width &&
+                    afterHeight == height);
+        RenderSurfaceHandle color = nullptr;
+        RenderSurfaceHandle depth = nullptr;
+        CHILD_CHECK(scripts.getRenderingBuffers(&kScreen, &color, &depth) &&
+                    color == surface.vexelColorBuffer && depth == surface.vexelDepthBuffer);
+        const Screen unknown = kScreen;
+        CHILD_CHECK(!scripts.getSystemSize(&unknown, width, height) &&
+                    !scripts.getRenderingBuffers(&unknown, &color, &depth) &&
+                    !scripts.setRenderingResolution(&unknown, 1, 1));
+        CHILD_CHECK(GetScreenManager()->GetPendingRequest().width == 320);
+        DestroyScreenManager();
+    });
+}
+
 // Records the rotation notifications in the engine's list.
 struct RotationObserver
 {

@@ -151,7 +151,9 @@ void AppController::DidFinishLaunching(const LaunchOptions& options)
     AppendLocalNotification(options.localNotification);
     AppendRemoteNotification(options.remoteNotification);
     StartDeviceOrientationNotifications();
-    const Screen* screens[] = {&m_MainScreen};
+    core::vector<const Screen*> screens{&m_MainScreen};
+    for (const Screen& screen : m_ExternalScreens)
+        screens.push_back(&screen);
     DisplayManager::Initialize(m_Host, screens);
     m_MainDisplay = &DisplayManager::Instance()->GetMainDisplay().CreateView(InitVexelView(), false);
     m_Window = m_MainDisplay->GetWindow();

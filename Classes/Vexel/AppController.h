@@ -52,8 +52,8 @@ public:
     AppController& operator=(const AppController&) = delete;
 
     // Keeps the notification the application was opened with, starts the device's
-    // orientation notifications, makes the display manager, the main view and window, then
-    // starts the engine without graphics.
+    // orientation notifications, makes the display manager over the main and the external
+    // screens, the main view and window, then starts the engine without graphics.
     void DidFinishLaunching(const LaunchOptions& options) override;
     void DidBecomeActive() override;
     void WillResignActive() override;
@@ -130,6 +130,9 @@ public:
     // inactive, not after the resign's repaint (the player counts its frames and takes its
     // screenshots there, so a frame count ends a run in any state).
     void SetFrameObserver(std::function<void()> observer) { m_FrameObserver = std::move(observer); }
+    // The platform's screens besides the main one, connected at launch (before it); each must
+    // outlive the controller.
+    void SetExternalScreens(std::span<const Screen> screens) { m_ExternalScreens = screens; }
 
     // VexelViewHost.
     bool IsEngineStarted() const override { return m_EngineStarted; }
@@ -166,6 +169,7 @@ private:
     AppHost& m_Host;
     EngineFacade& m_Engine;
     const Screen& m_MainScreen;
+    std::span<const Screen> m_ExternalScreens;
     const core::string m_BundlePath;
     const BundleInterfaceInfo m_BundleInfo;
     std::optional<SplashScreen> m_Splash;

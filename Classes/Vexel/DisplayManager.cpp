@@ -88,7 +88,10 @@ void DisplayConnection::CreateContext(const EglContext* shareContext)
     if (m_Surface.context != nullptr)
         return;
     m_Surface.layer = &m_Drawable;
-    m_Surface.context = CreateEaglContext(m_Host, shareContext);
+    m_Surface.context =
+        shareContext != nullptr
+            ? m_Host.CreateScreenContext(m_Screen->pixelWidth, m_Screen->pixelHeight, *shareContext)
+            : CreateEaglContext(m_Host, nullptr);
 }
 
 void DisplayConnection::Present()
@@ -96,12 +99,16 @@ void DisplayConnection::Present()
     ++m_PresentCount;
     if (m_Surface.context == nullptr)
         return;
-    PreparePresentRenderingSurface(m_Surface, g_DisplayManager->GetMainDisplay().GetContext());
+    DisplayConnection& main = g_DisplayManager->GetMainDisplay();
+    PreparePresentRenderingSurface(m_Surface, main.GetContext());
     {
+        // The main screen shows in the host's drawable, another in its own window of its pixels.
+        const bool isMain = &main == this;
         EaglContextGuard guard(m_Surface.context);
         m_Surface.context->PresentFramebuffer(m_Surface.systemFB, static_cast<int32_t>(m_Surface.systemW),
                                               static_cast<int32_t>(m_Surface.systemH),
-                                              m_Host.GetDrawableWidth(), m_Host.GetDrawableHeight());
+                                              isMain ? m_Host.GetDrawableWidth() : m_Screen->pixelWidth,
+                                              isMain ? m_Host.GetDrawableHeight() : m_Screen->pixelHeight);
     }
     if (!m_NeedRecreateSurface)
         return;

@@ -39,11 +39,13 @@ public:
     bool HasView() const { return m_View != nullptr || m_HasExternalView; }
     float GetViewContentScale() const { return m_ViewContentScale; }
     // Nothing when the surface has a context; otherwise gives it the drawable as its layer and
-    // a context (CreateEaglContext: the host's main one without a share context).
+    // a context: without a share context the host's main one (CreateEaglContext), with one the
+    // host's context for a screen of this one's pixels (a window of its own on a display).
     void CreateContext(const EglContext* shareContext);
     // Prepares the surface's present (PreparePresentRenderingSurface with the main display's
-    // context), then shows the system buffer: a window copies it scaled to its own size and
-    // swaps, the headless host shows nothing. Nothing without a context.
+    // context), then shows the system buffer: a window copies it scaled to its own size (the
+    // host's drawable for the main screen, the screen's pixels for another) and swaps, the
+    // headless host shows nothing. Nothing without a context.
     void Present();
     // With the main display's context as share context (the main display's own when it is
     // that one), rebuilds the rendering surface for the request over the drawable the view's

@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Player/InputEvent.h"
 
 namespace
@@ -138,7 +140,20 @@ const UTF16String* IMGUIState::GetTooltip() const
 
 void IMGUIState::SetCurrentEvent(const InputEvent& event)
 {
+    if (FindMonoManager() != nullptr)
+    {
+        if (ScriptingMethodPtr makeCurrent = GetScriptingManager().GetCommonClasses().makeMasterEventCurrent)
+        {
+            ScriptingInvocation invocation(makeCurrent);
+            invocation.InvokeDiscardingException();
+        }
+    }
     *m_CurrentEvent = event;
+}
+
+void IMGUIState::SetCurrentEventRecord(InputEvent* record)
+{
+    m_CurrentEvent = record != nullptr ? record : m_OwnEvent;
 }
 
 void CreateIMGUIState()

@@ -85,8 +85,12 @@ public:
     void SetKeyboardTooltip(const UTF16String& text);
     // The tooltip scripts read: the mouse one, else the keyboard one; null when neither.
     const UTF16String* GetTooltip() const;
-    // Copies the event into the state's own current-event record.
+    // Lets the scripts make their master event current (which points the state at its
+    // record), then copies the event into the current record.
     void SetCurrentEvent(const InputEvent& event);
+    // The record GUI code reads from now on; null puts the state's own record back. The
+    // record stays its owner's (a script event); the owner keeps it alive while it is current.
+    void SetCurrentEventRecord(InputEvent* record);
     InputEvent& GetCurrentEvent() { return *m_CurrentEvent; }
     // The ID of the window whose function runs; -1 outside windows.
     int32_t GetRunningWindowID() const { return m_RunningWindowID; }

@@ -69,28 +69,35 @@ bool IsReservedFileName(core::string_view name)
            view.substr(view.size() - kAssets.size()) == kAssets &&
            IsDigits(view.substr(kShared.size(), view.size() - kShared.size() - kAssets.size()));
 }
+} // namespace
 
+core::string BundleFileNamesError(core::string_view bundleName, const core::vector<core::string>& names,
+                                  bool throughWebStream)
+{
+    if (!HasBundleFileNames(names, throughWebStream))
+        return kNotABundleError;
+    for (const core::string& name : names)
+    {
+        if (IsReservedFileName(name))
+            return Format(
+                "The asset bundle '%s' can't be loaded because its file '%s' has the name of one of "
+                "the game's own files.",
+                core::string(bundleName).c_str(), name.c_str());
+    }
+    return core::string();
+}
+
+namespace
+{
 // Logs the refusal and gives false when the names are no bundle's or name reserved files.
 bool CheckBundleFileNames(core::string_view bundleName, const core::vector<core::string>& names,
                           bool throughWebStream)
 {
-    if (!HasBundleFileNames(names, throughWebStream))
-    {
-        ErrorString(kNotABundleError);
-        return false;
-    }
-    for (const core::string& name : names)
-    {
-        if (IsReservedFileName(name))
-        {
-            ErrorString(
-                Format("The asset bundle '%s' can't be loaded because its file '%s' has the name of one of "
-                       "the game's own files.",
-                       core::string(bundleName).c_str(), name.c_str()));
-            return false;
-        }
-    }
-    return true;
+    const core::string error = BundleFileNamesError(bundleName, names, throughWebStream);
+    if (error.empty())
+        return true;
+    ErrorString(error);
+    return false;
 }
 
 // Under the persistent manager's lock, held by the caller.

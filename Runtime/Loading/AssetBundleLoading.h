@@ -27,6 +27,11 @@ inline constexpr char kUnknownBundleName[] = "<unknown>";
 // parsing asset bundle" or "Asset bundle is incomplete" logged) when the buffer does not
 // begin with a whole web archive header.
 WebStream* CreateBundleWebStream(const uint8_t* bytes, size_t length);
+// Why the names cannot be a bundle's files (not a bundle's, or one names one of the game's own
+// files), "" when they can; through a web stream the second file may be the one named for the
+// build. Any thread.
+core::string BundleFileNamesError(core::string_view bundleName, const core::vector<core::string>& names,
+                                  bool throughWebStream);
 // The buffer is copied into a web stream, decoded before the call returns, then loaded.
 AssetBundle* LoadAssetBundleFromMemoryImmediate(const uint8_t* bytes, size_t length, bool checkCompatibility);
 // An uncompressed ("VexelRaw", format version 3) bundle file; its files are read from the

@@ -29,6 +29,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/URL.h"
 #include "Runtime/Loading/AssetBundle.h"
+#include "Runtime/Loading/AssetBundleLoading.h"
 #include "Runtime/Platform/SystemServices.h"
 #include "Runtime/Serialize/CRC32.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -56,14 +57,20 @@ core::string NamedCachePath(core::string_view name)
     return AppendPathName(root, name);
 }
 
-// The first line of a named cache's "__info": its expiration time; false without one.
+// The first line of a named cache's "__info": its expiration time. False, leaving the time
+// as it was, without the file or when it is incomplete: the format number (above 0) and the
+// oldest entry's last use must follow, since a file cut short may hold a cut first line.
 bool ReadCacheExpiration(const core::string& folder, int32_t* expiration)
 {
     std::ifstream file(std::string(AppendPathName(folder, kInfoFileName)));
-    long long value = 0;
-    if (!(file >> value))
+    // Written as the 32-bit time sign-extended to an unsigned 64-bit number: read it the same
+    // way and keep the low 32 bits.
+    unsigned long long value = 0;
+    long long format = 0;
+    unsigned long long oldestUse = 0;
+    if (!(file >> value >> format >> oldestUse) || format <= 0)
         return false;
-    *expiration = static_cast<int32_t>(value);
+    *expiration = static_cast<int32_t>(static_cast<uint32_t>(value));
     return true;
 }
 
@@ -386,11 +393,20 @@ bool CachingManager::OpenCache(core::string_view name, uint64_t maximumAvailable
     return true;
 }
 
+bool CachingManager::CleanCache()
+{
+    if (!m_CurrentCache->Clean())
+        return false;
+    m_CacheIndex.reset();
+    return true;
+}
+
 bool CachingManager::CleanNamedCache(core::string_view name)
 {
     const core::string folder = NamedCachePath(name);
     if (folder.empty() || !IsDirectoryCreated(folder) || IsFileOrDirectoryInUse(folder))
         return false;
+    m_CacheIndex.reset();
     return DeleteCacheFolder(folder);
 }
 
@@ -427,7 +443,9 @@ void CachingManager::ResetNoBackupFlag(core::string_view url, int32_t version) c
         ResetNoBackupAttribute(path.c_str());
 }
 
-core::vector<CacheIndexEntry> CachingManager::GetCacheIndex() const
+namespace
+{
+core::vector<CacheIndexEntry> ReadCacheIndex()
 {
     core::vector<CacheIndexEntry> index;
     const core::string root = GetCacheRootPath();
@@ -455,6 +473,14 @@ core::vector<CacheIndexEntry> CachingManager::GetCacheIndex() const
         index.push_back(entry);
     }
     return index;
+}
+} // namespace
+
+const core::vector<CacheIndexEntry>& CachingManager::GetCacheIndex()
+{
+    if (!m_CacheIndex)
+        m_CacheIndex = ReadCacheIndex();
+    return *m_CacheIndex;
 }
 
 CachingManager& GetCachingManager()
@@ -766,6 +792,15 @@ void AsyncCachedVexelWebStream::LoadCachedBundle()
                              m_ExpectedCRC, computed);
             return;
         }
+    }
+    // The folder's files came from an archive that no bundle loader has looked at yet: a file
+    // under one of the game's own names would stand in for it. A new download brings the
+    // same names, so this is a failure, not a reason to download again.
+    m_Error = BundleFileNamesError(URLForLog(m_URL), names, true);
+    if (!m_Error.empty())
+    {
+        m_Failed = true;
+        return;
     }
     PersistentManager& manager = GetPersistentManager();
     {

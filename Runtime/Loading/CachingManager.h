@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -121,7 +122,8 @@ public:
     bool GetEnabled() const { return m_Enabled.load(); }
     void SetEnabled(bool enabled) { m_Enabled.store(enabled); }
 
-    bool CleanCache() { return m_CurrentCache->Clean(); }
+    // Both drop the cache index once they delete.
+    bool CleanCache();
     // Exactly one path component; false for other names and when nothing was deleted.
     bool CleanNamedCache(core::string_view name);
     bool IsVersionCached(core::string_view url, int32_t version) const;
@@ -130,12 +132,15 @@ public:
     // The no-backup attribute on each file the bundle's "__info" lists.
     void SetNoBackupFlag(core::string_view url, int32_t version) const;
     void ResetNoBackupFlag(core::string_view url, int32_t version) const;
-    // The named caches on disk ("Temp" left out, expired ones deleted), in folder order.
-    core::vector<CacheIndexEntry> GetCacheIndex() const;
+    // The named caches on disk ("Temp" left out, expired ones deleted), in folder order. Read
+    // from disk at the first call and kept until a clean deletes a cache.
+    const core::vector<CacheIndexEntry>& GetCacheIndex();
 
 private:
     std::unique_ptr<BundleCache> m_CurrentCache;
     std::atomic<bool> m_Enabled{true};
+    // Main thread (the scripts' calls).
+    std::optional<core::vector<CacheIndexEntry>> m_CacheIndex;
 };
 
 // Made at first use.
@@ -188,7 +193,8 @@ public:
     void SetAllowSceneActivation(bool) override {}
 
     // After done: the bundle's instance ID (0 for none), the error, and whether a file of the
-    // bundle was already loaded from elsewhere (the one failure a new download cannot mend).
+    // bundle was already loaded from elsewhere or its files are no bundle's or name one of the
+    // game's own (failures a new download cannot mend).
     int32_t GetBundleInstanceID() const { return m_BundleInstanceID; }
     AssetBundle* GetAssetBundle() const;
     const core::string& GetError() const { return m_Error; }

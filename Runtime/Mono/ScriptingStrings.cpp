@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/UTF8.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 
 namespace
 {
@@ -25,6 +26,15 @@ ScriptingStringPtr NewScriptingString(const char* utf8)
 ScriptingStringPtr NewScriptingStringFromStd(const core::string& text)
 {
     return NewScriptingString(text.c_str());
+}
+
+ScriptingArrayPtr NewScriptingStringArray(std::span<const core::string> texts)
+{
+    ScriptingArrayPtr array = NewScriptingArray(mono_get_string_class(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        SetScriptingArrayObjectElement(
+            array, i, reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(texts[i])));
+    return array;
 }
 
 ScriptingStringPtr NewScriptingStringCStr(const char* text)

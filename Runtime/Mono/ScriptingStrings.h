@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -17,6 +18,8 @@ ScriptingStringPtr NewScriptingStringCStr(const char* text);
 ScriptingStringPtr NewScriptingStringWithLength(const char* utf8, size_t byteCount);
 // UTF-16 text ended by a 0 unit.
 ScriptingStringPtr NewScriptingStringUTF16(const uint16_t* utf16);
+// A managed string array of the texts, in their order.
+ScriptingArrayPtr NewScriptingStringArray(std::span<const core::string> texts);
 
 // Short ASCII strings (up to kScriptingStringFastPathLength characters) are copied through
 // a stack buffer, embedded NULs kept; others go through the runtime's UTF-8 conversion and

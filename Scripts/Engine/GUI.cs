@@ -5,19 +5,126 @@ namespace VexelEngine
 {
     public class GUI
     {
-        // Keeps toggles from taking the IDs of other kinds of controls.
-        static readonly int s_ToggleHint = "Toggle".GetHashCode();
+        // The control hints: kinds of control never take each other's IDs. Distinct from each
+        // other and from the native button's.
+        internal static readonly int s_BoxHint = "VexelGUI.Box".GetHashCode();
+        internal static readonly int s_RepeatButtonHint = "VexelGUI.RepeatButton".GetHashCode();
+        internal static readonly int s_ToggleHint = "VexelGUI.Toggle".GetHashCode();
+        internal static readonly int s_ButtonGridHint = "VexelGUI.ButtonGrid".GetHashCode();
+        internal static readonly int s_SliderHint = "VexelGUI.Slider".GetHashCode();
+        internal static readonly int s_BeginGroupHint = "VexelGUI.BeginGroup".GetHashCode();
+        internal static readonly int s_ScrollViewHint = "VexelGUI.ScrollView".GetHashCode();
+
+        // How far a scrollbar's arrow button moves it.
+        internal static float scrollStepSize = 10;
+        // The scrollbar whose arrow button was pressed last.
+        internal static int scrollControlID;
+        // The text field that owns the on-screen keyboard.
+        internal static int hotTextField = -1;
+        // The side of the slider thumb where a page scroll started.
+        internal static int scrollTroughSide;
+
+        // Seconds on a clock that only moves forward; tests set their own.
+        internal static Func<double> repeatClock = MonotonicSeconds;
+        static readonly System.Diagnostics.Stopwatch s_Monotonic = System.Diagnostics.Stopwatch.StartNew();
+        // When a held scroll button steps again, on repeatClock.
+        internal static double nextScrollStepTime = repeatClock();
+
+        // A held button steps on its press, again after the first delay, then at most once per
+        // repeat delay.
+        internal const double kFirstRepeatDelay = 0.25;
+        internal const double kRepeatDelay = 0.03;
+
+        static GUISkin s_Skin;
+        static Rect s_ToolTipRect;
+
+        static double MonotonicSeconds()
+        {
+            return s_Monotonic.Elapsed.TotalSeconds;
+        }
+
+        // The press of a repeating scroll button: its first step, then a wait.
+        internal static void StartScrollRepeat()
+        {
+            nextScrollStepTime = repeatClock() + kFirstRepeatDelay;
+        }
+
+        // While the button stays held: whether it steps now.
+        internal static bool ScrollRepeatDue()
+        {
+            double now = repeatClock();
+            if (now < nextScrollStepTime)
+                return false;
+            nextScrollStepTime = now + kRepeatDelay;
+            return true;
+        }
 
         // The body of a window, given the window's ID.
         public delegate void WindowFunction(int id);
 
-        // The engine runs a window's body through here.
+        // The window pass runs a window's body through here, in the window's own layout cache
+        // and with the window's skin.
         static void CallWindowDelegate(Delegate func, int id, object skin, int forceRect, float width,
                                        float height, object style)
         {
+            GUILayoutUtility.SelectCache(id, true);
+            GUISkin callerSkin = s_Skin;
+            bool layout = Event.current.type == EventType.Layout;
+            if (layout)
+            {
+                GUILayoutOption[] options = forceRect != 0
+                    ? new[] {new GUILayoutOption(GUILayoutOptionKind.FixedWidth, width),
+                             new GUILayoutOption(GUILayoutOptionKind.FixedHeight, height)}
+                    : null;
+                GUILayoutUtility.BeginWindowLayout(id, (style as GUIStyle) ?? GUIStyle.none, options);
+            }
+            GUISkin windowSkin = skin as GUISkin;
+            if (windowSkin != null)
+            {
+                s_Skin = windowSkin;
+                windowSkin.MakeCurrent();
+            }
             WindowFunction function = func as WindowFunction;
             if (function != null)
                 function(id);
+            if (layout)
+                GUILayoutUtility.PerformLayout();
+            s_Skin = callerSkin;
+            if (callerSkin != null)
+                callerSkin.MakeCurrent();
+        }
+
+        // The skin the controls take their default styles from; null installs the default one.
+        public static GUISkin skin
+        {
+            get
+            {
+                GUIUtility.CheckOnGUI();
+                return s_Skin;
+            }
+            set
+            {
+                GUIUtility.CheckOnGUI();
+                if (value == null)
+                    value = GUIUtility.GetDefaultSkin();
+                s_Skin = value;
+                if (value != null)
+                    value.MakeCurrent();
+            }
+        }
+
+        // The matrix GUI coordinates go through; one that cannot be inverted is refused.
+        public static Matrix4x4 matrix
+        {
+            get { return GUIClip.GetMatrix(); }
+            set { GUIClip.SetMatrix(value); }
+        }
+
+        // Kept for scripts; nothing reads it.
+        public static Rect tooltipRect
+        {
+            get { return s_ToolTipRect; }
+            set { s_ToolTipRect = value; }
         }
 
         // The tint of everything the GUI draws, of the backgrounds and of the contents.
@@ -84,23 +191,241 @@ namespace VexelEngine
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }
 
-        public static bool Toggle(Rect position, bool value, GUIContent content, GUIStyle style)
+        public static void Label(Rect position, string text) { Label(position, GUIContent.Temp(text), s_Skin.label); }
+        public static void Label(Rect position, Texture image) { Label(position, GUIContent.Temp(image), s_Skin.label); }
+        public static void Label(Rect position, GUIContent content) { Label(position, content, s_Skin.label); }
+        public static void Label(Rect position, string text, GUIStyle style) { Label(position, GUIContent.Temp(text), style); }
+        public static void Label(Rect position, Texture image, GUIStyle style) { Label(position, GUIContent.Temp(image), style); }
+
+        // A label drawn with the style; its tooltip shows while the mouse is over it.
+        public static void Label(Rect position, GUIContent content, GUIStyle style)
         {
-            int id = GUIUtility.GetControlID(s_ToggleHint, FocusType.Native, position);
-            return INTERNAL_CALL_DoToggle(ref position, id, value, content, style.m_Ptr);
+            GUIUtility.CheckOnGUI();
+            DoLabel(position, content, style.m_Ptr);
         }
+
+        public static void Box(Rect position, string text) { Box(position, GUIContent.Temp(text), s_Skin.box); }
+        public static void Box(Rect position, Texture image) { Box(position, GUIContent.Temp(image), s_Skin.box); }
+        public static void Box(Rect position, GUIContent content) { Box(position, content, s_Skin.box); }
+        public static void Box(Rect position, string text, GUIStyle style) { Box(position, GUIContent.Temp(text), style); }
+        public static void Box(Rect position, Texture image, GUIStyle style) { Box(position, GUIContent.Temp(image), style); }
+
+        // A passive control: drawn on repaint, reacts to nothing.
+        public static void Box(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_BoxHint, FocusType.Passive);
+            if (Event.current.type == EventType.Repaint)
+                style.Draw(position, content, id);
+        }
+
+        public static bool Button(Rect position, string text) { return Button(position, GUIContent.Temp(text), s_Skin.button); }
+        public static bool Button(Rect position, Texture image) { return Button(position, GUIContent.Temp(image), s_Skin.button); }
+        public static bool Button(Rect position, GUIContent content) { return Button(position, content, s_Skin.button); }
+        public static bool Button(Rect position, string text, GUIStyle style) { return Button(position, GUIContent.Temp(text), style); }
+        public static bool Button(Rect position, Texture image, GUIStyle style) { return Button(position, GUIContent.Temp(image), style); }
 
         // A button drawn with the style: true once when it was clicked, or pressed with Space
         // while it has keyboard focus.
         public static bool Button(Rect position, GUIContent content, GUIStyle style)
         {
+            GUIUtility.CheckOnGUI();
             return DoButton(position, content, style.m_Ptr);
         }
 
-        // A label drawn with the style; its tooltip shows while the mouse is over it.
-        public static void Label(Rect position, GUIContent content, GUIStyle style)
+        public static bool RepeatButton(Rect position, string text) { return DoRepeatButton(position, GUIContent.Temp(text), s_Skin.button, FocusType.Native); }
+        public static bool RepeatButton(Rect position, Texture image) { return DoRepeatButton(position, GUIContent.Temp(image), s_Skin.button, FocusType.Native); }
+        public static bool RepeatButton(Rect position, GUIContent content) { return DoRepeatButton(position, content, s_Skin.button, FocusType.Native); }
+        public static bool RepeatButton(Rect position, string text, GUIStyle style) { return DoRepeatButton(position, GUIContent.Temp(text), style, FocusType.Native); }
+        public static bool RepeatButton(Rect position, Texture image, GUIStyle style) { return DoRepeatButton(position, GUIContent.Temp(image), style, FocusType.Native); }
+        public static bool RepeatButton(Rect position, GUIContent content, GUIStyle style) { return DoRepeatButton(position, content, style, FocusType.Native); }
+
+        // True on every repaint while the button is held with the mouse over it, and once for a
+        // release over it.
+        internal static bool DoRepeatButton(Rect position, GUIContent content, GUIStyle style, FocusType focusType)
         {
-            DoLabel(position, content, style.m_Ptr);
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_RepeatButtonHint, focusType, position);
+            Event current = Event.current;
+            switch (current.GetTypeForControl(id))
+            {
+                case EventType.MouseDown:
+                    if (position.Contains(current.mousePosition))
+                    {
+                        GUIUtility.hotControl = id;
+                        current.Use();
+                    }
+                    return false;
+                case EventType.MouseUp:
+                    if (GUIUtility.hotControl != id)
+                        return false;
+                    GUIUtility.hotControl = 0;
+                    current.Use();
+                    return position.Contains(current.mousePosition);
+                case EventType.Repaint:
+                    style.Draw(position, content, id);
+                    return id == GUIUtility.hotControl && position.Contains(current.mousePosition);
+                default:
+                    return false;
+            }
+        }
+
+        public static bool Toggle(Rect position, bool value, string text) { return Toggle(position, value, GUIContent.Temp(text), s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, Texture image) { return Toggle(position, value, GUIContent.Temp(image), s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, GUIContent content) { return Toggle(position, value, content, s_Skin.toggle); }
+        public static bool Toggle(Rect position, bool value, string text, GUIStyle style) { return Toggle(position, value, GUIContent.Temp(text), style); }
+        public static bool Toggle(Rect position, bool value, Texture image, GUIStyle style) { return Toggle(position, value, GUIContent.Temp(image), style); }
+
+        public static bool Toggle(Rect position, bool value, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_ToggleHint, FocusType.Native, position);
+            return DoToggle(position, id, value, content, style.m_Ptr);
+        }
+
+        public static bool Toggle(Rect position, int id, bool value, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            return DoToggle(position, id, value, content, style.m_Ptr);
+        }
+
+        internal static bool DoToggle(Rect position, int id, bool value, GUIContent content, IntPtr style)
+        {
+            return INTERNAL_CALL_DoToggle(ref position, id, value, content, style);
+        }
+
+        public static void DrawTexture(Rect position, Texture image)
+        {
+            DrawTexture(position, image, ScaleMode.StretchToFill, true, 0);
+        }
+
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode)
+        {
+            DrawTexture(position, image, scaleMode, true, 0);
+        }
+
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend)
+        {
+            DrawTexture(position, image, scaleMode, alphaBlend, 0);
+        }
+
+        // On repaint: the image scaled into the rectangle; an aspect of 0 takes the image's own.
+        public static void DrawTexture(Rect position, Texture image, ScaleMode scaleMode, bool alphaBlend,
+                                       float imageAspect)
+        {
+            GUIUtility.CheckOnGUI();
+            if (Event.current.type != EventType.Repaint)
+                return;
+            if (image == null)
+            {
+                Debug.LogWarning("null texture passed to GUI.DrawTexture");
+                return;
+            }
+            if (imageAspect == 0)
+                imageAspect = (float)image.width / (float)image.height;
+            Rect screenRect, sourceRect;
+            if (!CalculateScaledTextureRects(position, scaleMode, imageAspect, out screenRect, out sourceRect))
+                return;
+            DrawTextureRecord(screenRect, image, sourceRect, alphaBlend);
+        }
+
+        // The screen and source rectangles of the scale mode; false for a mode there is none of.
+        public static bool CalculateScaledTextureRects(Rect position, ScaleMode scaleMode, float imageAspect,
+                                                       out Rect outScreenRect, out Rect outSourceRect)
+        {
+            float screenAspect = position.width / position.height;
+            switch (scaleMode)
+            {
+                case ScaleMode.StretchToFill:
+                    outScreenRect = position;
+                    outSourceRect = new Rect(0, 0, 1, 1);
+                    return true;
+                case ScaleMode.ScaleAndCrop:
+                    outScreenRect = position;
+                    if (imageAspect < screenAspect)
+                    {
+                        float f = imageAspect / screenAspect;
+                        outSourceRect = new Rect(0, (1 - f) * 0.5f, 1, f);
+                    }
+                    else
+                    {
+                        float f = screenAspect / imageAspect;
+                        outSourceRect = new Rect(0.5f - f * 0.5f, 0, f, 1);
+                    }
+                    return true;
+                case ScaleMode.ScaleToFit:
+                    outSourceRect = new Rect(0, 0, 1, 1);
+                    if (imageAspect < screenAspect)
+                    {
+                        float f = imageAspect / screenAspect;
+                        outScreenRect = new Rect(position.x + position.width * (1 - f) * 0.5f, position.y,
+                                                 f * position.width, position.height);
+                    }
+                    else
+                    {
+                        float f = screenAspect / imageAspect;
+                        outScreenRect = new Rect(position.x, position.y + position.height * (1 - f) * 0.5f,
+                                                 position.width, f * position.height);
+                    }
+                    return true;
+                default:
+                    outScreenRect = new Rect();
+                    outSourceRect = new Rect();
+                    return false;
+            }
+        }
+
+        public static void DrawTextureWithTexCoords(Rect position, Texture image, Rect texCoords)
+        {
+            DrawTextureWithTexCoords(position, image, texCoords, true);
+        }
+
+        // On repaint: the part of the image in texture coordinates, stretched over the rectangle.
+        public static void DrawTextureWithTexCoords(Rect position, Texture image, Rect texCoords, bool alphaBlend)
+        {
+            GUIUtility.CheckOnGUI();
+            if (Event.current.type == EventType.Repaint)
+                DrawTextureRecord(position, image, texCoords, alphaBlend);
+        }
+
+        static void DrawTextureRecord(Rect screenRect, Texture image, Rect sourceRect, bool alphaBlend)
+        {
+            var arguments = new DrawTextureArguments();
+            arguments.screenRect = screenRect;
+            arguments.texture = image;
+            arguments.sourceRect = sourceRect;
+            arguments.color = color;
+            arguments.material = alphaBlend ? blendMaterial : blitMaterial;
+            Graphics.DrawTexture(ref arguments);
+        }
+
+        public static void BeginGroup(Rect position) { BeginGroup(position, GUIContent.none, GUIStyle.none); }
+        public static void BeginGroup(Rect position, string text) { BeginGroup(position, GUIContent.Temp(text), GUIStyle.none); }
+        public static void BeginGroup(Rect position, Texture image) { BeginGroup(position, GUIContent.Temp(image), GUIStyle.none); }
+        public static void BeginGroup(Rect position, GUIContent content) { BeginGroup(position, content, GUIStyle.none); }
+        public static void BeginGroup(Rect position, GUIStyle style) { BeginGroup(position, GUIContent.none, style); }
+        public static void BeginGroup(Rect position, string text, GUIStyle style) { BeginGroup(position, GUIContent.Temp(text), style); }
+        public static void BeginGroup(Rect position, Texture image, GUIStyle style) { BeginGroup(position, GUIContent.Temp(image), style); }
+
+        // Until the matching EndGroup, coordinates start at the rectangle's corner and drawing
+        // is cut to it. A group with content or a style draws it and takes the mouse over it.
+        public static void BeginGroup(Rect position, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_BeginGroupHint, FocusType.Passive);
+            if (!ReferenceEquals(content, GUIContent.none) || !ReferenceEquals(style, GUIStyle.none))
+            {
+                if (Event.current.type == EventType.Repaint)
+                    style.Draw(position, content, id);
+                else if (position.Contains(Event.current.mousePosition))
+                    GUIUtility.mouseUsed = true;
+            }
+            GUIClip.Push(position, Vector2.zero, Vector2.zero, false);
+        }
+
+        public static void EndGroup()
+        {
+            GUIClip.Pop();
         }
 
         internal static bool DoButton(Rect position, GUIContent content, IntPtr style)

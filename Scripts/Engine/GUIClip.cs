@@ -71,9 +71,10 @@ namespace VexelEngine
             INTERNAL_CALL_SetMatrix(ref m);
         }
 
-        internal static Vector2 absoluteMousePosition
+        // The mouse in screen space.
+        public static Vector2 GetAbsoluteMousePosition()
         {
-            get { return Internal_GetAbsoluteMousePosition(); }
+            return Internal_GetAbsoluteMousePosition();
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]

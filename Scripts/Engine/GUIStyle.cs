@@ -15,9 +15,15 @@ namespace VexelEngine
         GUIStyleState m_Normal, m_Hover, m_Active, m_Focused, m_OnNormal, m_OnHover, m_OnActive, m_OnFocused;
         RectOffset m_Border, m_Margin, m_Padding, m_Overflow;
 
+        static GUIStyle s_None;
+
+        // Whether text selections show the keyboard focus.
+        internal static bool showKeyboardFocus = true;
+
         public GUIStyle()
         {
             Init();
+            RegisterObjectForAssetGarbageCollection();
         }
 
         // An independent copy of the other style.
@@ -29,6 +35,17 @@ namespace VexelEngine
         ~GUIStyle()
         {
             Cleanup();
+        }
+
+        // The style that draws nothing and has no margins, padding or fixed sizes.
+        public static GUIStyle none
+        {
+            get
+            {
+                if (s_None == null)
+                    s_None = new GUIStyle();
+                return s_None;
+            }
         }
 
         public extern string name
@@ -44,10 +61,10 @@ namespace VexelEngine
             return cached;
         }
 
-        void SetState(ref GUIStyleState cached, int index, GUIStyleState value)
+        // Copies the values in: a handle read before keeps showing the style's own state.
+        void SetState(int index, GUIStyleState value)
         {
             AssignStyleState(index, value.m_Ptr);
-            cached = null;
         }
 
         RectOffset Offset(ref RectOffset cached, int index)
@@ -57,25 +74,24 @@ namespace VexelEngine
             return cached;
         }
 
-        void SetOffset(ref RectOffset cached, int index, RectOffset value)
+        void SetOffset(int index, RectOffset value)
         {
             AssignRectOffset(index, value.m_Ptr);
-            cached = null;
         }
 
-        public GUIStyleState normal { get { return State(ref m_Normal, 0); } set { SetState(ref m_Normal, 0, value); } }
-        public GUIStyleState hover { get { return State(ref m_Hover, 1); } set { SetState(ref m_Hover, 1, value); } }
-        public GUIStyleState active { get { return State(ref m_Active, 2); } set { SetState(ref m_Active, 2, value); } }
-        public GUIStyleState focused { get { return State(ref m_Focused, 3); } set { SetState(ref m_Focused, 3, value); } }
-        public GUIStyleState onNormal { get { return State(ref m_OnNormal, 4); } set { SetState(ref m_OnNormal, 4, value); } }
-        public GUIStyleState onHover { get { return State(ref m_OnHover, 5); } set { SetState(ref m_OnHover, 5, value); } }
-        public GUIStyleState onActive { get { return State(ref m_OnActive, 6); } set { SetState(ref m_OnActive, 6, value); } }
-        public GUIStyleState onFocused { get { return State(ref m_OnFocused, 7); } set { SetState(ref m_OnFocused, 7, value); } }
+        public GUIStyleState normal { get { return State(ref m_Normal, 0); } set { SetState(0, value); } }
+        public GUIStyleState hover { get { return State(ref m_Hover, 1); } set { SetState(1, value); } }
+        public GUIStyleState active { get { return State(ref m_Active, 2); } set { SetState(2, value); } }
+        public GUIStyleState focused { get { return State(ref m_Focused, 3); } set { SetState(3, value); } }
+        public GUIStyleState onNormal { get { return State(ref m_OnNormal, 4); } set { SetState(4, value); } }
+        public GUIStyleState onHover { get { return State(ref m_OnHover, 5); } set { SetState(5, value); } }
+        public GUIStyleState onActive { get { return State(ref m_OnActive, 6); } set { SetState(6, value); } }
+        public GUIStyleState onFocused { get { return State(ref m_OnFocused, 7); } set { SetState(7, value); } }
 
-        public RectOffset border { get { return Offset(ref m_Border, 0); } set { SetOffset(ref m_Border, 0, value); } }
-        public RectOffset margin { get { return Offset(ref m_Margin, 1); } set { SetOffset(ref m_Margin, 1, value); } }
-        public RectOffset padding { get { return Offset(ref m_Padding, 2); } set { SetOffset(ref m_Padding, 2, value); } }
-        public RectOffset overflow { get { return Offset(ref m_Overflow, 3); } set { SetOffset(ref m_Overflow, 3, value); } }
+        public RectOffset border { get { return Offset(ref m_Border, 0); } set { SetOffset(0, value); } }
+        public RectOffset margin { get { return Offset(ref m_Margin, 1); } set { SetOffset(1, value); } }
+        public RectOffset padding { get { return Offset(ref m_Padding, 2); } set { SetOffset(2, value); } }
+        public RectOffset overflow { get { return Offset(ref m_Overflow, 3); } set { SetOffset(3, value); } }
 
         public extern ImagePosition imagePosition
         {
@@ -202,6 +218,21 @@ namespace VexelEngine
             public int drawSelectionAsComposition;
         }
 
+        public void Draw(Rect position, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            Draw(position, GUIContent.none, isHover, isActive, on, hasKeyboardFocus);
+        }
+
+        public void Draw(Rect position, string text, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            Draw(position, GUIContent.Temp(text), isHover, isActive, on, hasKeyboardFocus);
+        }
+
+        public void Draw(Rect position, Texture image, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            Draw(position, GUIContent.Temp(image), isHover, isActive, on, hasKeyboardFocus);
+        }
+
         public void Draw(Rect position, GUIContent content, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
         {
             var arguments = new Internal_DrawArguments
@@ -227,24 +258,48 @@ namespace VexelEngine
             INTERNAL_CALL_Internal_DrawPrefixLabel(m_Ptr, ref position, content, controlID, false);
         }
 
+        // Only on repaint, in the on half of the current skin's blink.
         public void DrawCursor(Rect position, GUIContent content, int controlID, int character)
         {
-            Color color = new Color(1, 1, 1, 1);
+            if (Event.current.type != EventType.Repaint)
+                return;
+            Color color = CursorColor(GUI.skin.settings);
             INTERNAL_CALL_Internal_DrawCursor(m_Ptr, ref position, content, character, ref color);
+        }
+
+        // The settings' caret colour, transparent in the off half of a blink.
+        static Color CursorColor(GUISettings settings)
+        {
+            float flash = settings.cursorFlashSpeed;
+            if (flash == 0)
+                return settings.cursorColor;
+            float t = ((Time.realtimeSinceStartup - Internal_GetCursorFlashOffset()) % flash) / flash;
+            return t < 0.5f ? settings.cursorColor : new Color(0, 0, 0, 0);
         }
 
         public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
                                           int lastSelectedCharacter)
         {
+            DrawWithTextSelection(position, content, controlID, firstSelectedCharacter, lastSelectedCharacter, false);
+        }
+
+        internal void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                            int lastSelectedCharacter, bool drawSelectionAsComposition)
+        {
+            GUISettings settings = GUI.skin.settings;
             var arguments = new Internal_DrawWithTextSelectionArguments
             {
                 target = m_Ptr,
                 position = position,
                 firstPos = firstSelectedCharacter,
                 lastPos = lastSelectedCharacter,
-                cursorColor = new Color(1, 1, 1, 1),
-                selectionColor = new Color(0.5f, 0.5f, 1, 1),
-                hasKeyboardFocus = 1,
+                cursorColor = CursorColor(settings),
+                selectionColor = settings.selectionColor,
+                isHover = position.Contains(Event.current.mousePosition) ? 1 : 0,
+                isActive = controlID == GUIUtility.hotControl ? 1 : 0,
+                on = 0,
+                hasKeyboardFocus = controlID == GUIUtility.keyboardControl && showKeyboardFocus ? 1 : 0,
+                drawSelectionAsComposition = drawSelectionAsComposition ? 1 : 0,
             };
             Internal_DrawWithTextSelection(content, ref arguments);
         }
@@ -268,6 +323,37 @@ namespace VexelEngine
             return value;
         }
 
+        // The screen size of content of this size: the fixed sizes where set, else the size
+        // with the padding, rounded up to whole pixels.
+        public Vector2 CalcScreenSize(Vector2 contentSize)
+        {
+            RectOffset pad = padding;
+            return new Vector2(fixedWidth != 0 ? fixedWidth : Mathf.Ceil(contentSize.x + pad.left + pad.right),
+                               fixedHeight != 0 ? fixedHeight : Mathf.Ceil(contentSize.y + pad.top + pad.bottom));
+        }
+
+        // Whether the height of content depends on the width it gets (wrapped text).
+        public bool isHeightDependantOnWidth
+        {
+            get { return fixedHeight == 0 && wordWrap && imagePosition != ImagePosition.ImageOnly; }
+        }
+
+        public override string ToString()
+        {
+            return string.Format("GUIStyle '{0}'", name);
+        }
+
+        // The current skin's style of that name; without a current skin, the error style.
+        public static implicit operator GUIStyle(string str)
+        {
+            if (GUISkin.current == null)
+            {
+                Debug.LogError("Unable to use a named GUIStyle without a current skin. Most likely you need to move your GUIStyle initialization code to OnGUI");
+                return GUISkin.error;
+            }
+            return GUISkin.current.GetStyle(str);
+        }
+
         public float CalcHeight(GUIContent content, float width)
         {
             return Internal_CalcHeight(m_Ptr, content, width);
@@ -276,11 +362,6 @@ namespace VexelEngine
         public void CalcMinMaxWidth(GUIContent content, out float minWidth, out float maxWidth)
         {
             Internal_CalcMinMaxWidth(m_Ptr, content, out minWidth, out maxWidth);
-        }
-
-        internal static float cursorFlashOffset
-        {
-            get { return Internal_GetCursorFlashOffset(); }
         }
 
         // The default font of every style without its own; null: the built-in font.

@@ -235,7 +235,7 @@ namespace VexelEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void DrawTexture(ref DrawTextureArguments arguments);
+        internal static extern void DrawTexture(ref DrawTextureArguments arguments);
 
         // Copies: a null destination is the screen. With a material, pass -1 draws every pass.
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -47,6 +47,16 @@ std::vector<Update> Updates(const std::string& output)
     return updates;
 }
 
+TEST(PlayerEndToEnd, ExternalDisplaysReachTheScriptsInTheOrderGivenAtTheirSizes)
+{
+    TemporaryFolder home;
+    const PlayerRun run = RunTestPlayer(
+        Flags(home, {"--frames", "4", "--external-display", "200x150", "--external-display", "64x32"}));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Displays 3 200x150 64x32\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Update 5 "), std::string::npos) << "the frames run on" << run.output;
+}
+
 TEST(PlayerEndToEnd, SixtyFramesHeadlessThenTheClearColourOnTheScreenshotAndStatusZero)
 {
     TemporaryFolder home;
@@ -329,7 +339,8 @@ TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
     TemporaryFolder home;
     const std::string usage = "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] "
                               "[--headless] [--frames N] "
-                              "[--screenshot-at T] [--input FILE] [--help] [--version] [engine flags...]\n";
+                              "[--screenshot-at T] [--input FILE] [--external-display WxH]... [--help] "
+                              "[--version] [engine flags...]\n";
     std::ofstream(home.Child("file")) << "x";
     std::ofstream(home.Child("notes.plist")) << "not a property list";
     MakeSparseFile(home.Child("huge.txt"), (off_t{1} << 31) + 1);
@@ -377,6 +388,26 @@ TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
          2,
          "--window-scale 17: expected a number above 0 and at most 16\n" + usage},
         {{"--frames"}, {}, 2, "--frames: needs a whole number from 0\n" + usage},
+        {{"--external-display", "640"},
+         {},
+         2,
+         "--external-display 640: expected a size WxH, each side from 1 to 8192\n" + usage},
+        {{"--external-display", "0x480"},
+         {},
+         2,
+         "--external-display 0x480: expected a size WxH, each side from 1 to 8192\n" + usage},
+        {{"--external-display", "640x8193"},
+         {},
+         2,
+         "--external-display 640x8193: expected a size WxH, each side from 1 to 8192\n" + usage},
+        {{"--external-display", "640x"},
+         {},
+         2,
+         "--external-display 640x: expected a size WxH, each side from 1 to 8192\n" + usage},
+        {{"--external-display", "640x480x2"},
+         {},
+         2,
+         "--external-display 640x480x2: expected a size WxH, each side from 1 to 8192\n" + usage},
         {{"--device", ""}, {}, 2, "--device : expected a file\n" + usage},
         {{"--unknown"}, {}, 2, "--unknown: unknown flag\n" + usage},
         {{"--frames", "5", "--screenshot-at", "6"},

@@ -113,6 +113,31 @@ TEST(PlayerWindow, AWindowTooLargeForTheDisplayIsScaledDownToFitAndSaysSo)
     EXPECT_EQ(run.output.rfind(line, 0), 0u) << run.output;
 }
 
+TEST(PlayerWindow, AnExternalDisplayGetsAWindowOfItsOwnAtItsFirstUse)
+{
+    TemporaryFolder home;
+    std::pair<unsigned, unsigned> external, main;
+    // The script reads the external display's size in its second frame, which makes the window.
+    const PlayerRun run = RunTestPlayer(
+        Flags(home, {"--external-display", "200x150"}), {},
+        [&](pid_t)
+        {
+            Display* display = XOpenDisplay(nullptr);
+            ASSERT_NE(display, nullptr);
+            const Window window = FindWindowNamed(display, "Vexel external display 1");
+            external = WindowSize(display, window);
+            main = WindowSize(display, FindPlayerWindow(display));
+            SendCloseRequest(display, FindPlayerWindow(display));
+            XCloseDisplay(display);
+        },
+        "Displays 2 ");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Displays 2 200x150\n"), std::string::npos) << run.output;
+    EXPECT_EQ(external, (std::pair<unsigned, unsigned>{200, 150}));
+    EXPECT_EQ(main, (std::pair<unsigned, unsigned>{320, 568}));
+    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+}
+
 TEST(PlayerWindow, KeysTextAndTheWheelFromXdotoolReachTheScript)
 {
     TemporaryFolder home;

@@ -1,15 +1,15 @@
 #pragma once
 
 // The player's window on the display server, for the tests that run it under Xvfb: found by
-// its name, asked to close as a window manager asks, clicked as a mouse clicks. Include it
-// after every other header: Xlib's macros (None, Bool, Status) would rename their names.
+// its name (the external displays' by theirs), asked to close as a window manager asks, clicked as a mouse
+// clicks. Include it after every other header: Xlib's macros (None, Bool, Status) would rename their names.
 
 #include <X11/Xlib.h>
 
 #include <string>
 
-// The top-level window named "Vexel", or 0.
-inline Window FindPlayerWindow(Display* display)
+// The top-level window of the name, or 0.
+inline Window FindWindowNamed(Display* display, const std::string& wanted)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -22,13 +22,19 @@ inline Window FindPlayerWindow(Display* display)
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) != 0 && name != nullptr)
         {
-            if (std::string(name) == "Vexel")
+            if (std::string(name) == wanted)
                 found = children[i];
             XFree(name);
         }
     }
     XFree(children);
     return found;
+}
+
+// The player's own window, "Vexel".
+inline Window FindPlayerWindow(Display* display)
+{
+    return FindWindowNamed(display, "Vexel");
 }
 
 // Asks the window to close, as a window manager's close button does.

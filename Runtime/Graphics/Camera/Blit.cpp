@@ -24,6 +24,17 @@ FastPropertyName MainTexName()
     return name;
 }
 
+FastPropertyName BlurOffsetsName()
+{
+    static const FastPropertyName name = []
+    {
+        FastPropertyName interned;
+        interned.Init("_BlurOffsets");
+        return interned;
+    }();
+    return name;
+}
+
 // The surfaces of GetImageFilterSurfaces: inside a filter chain the final target may come
 // with the scene's depth.
 void SetBlitRenderTarget(RenderTexture* texture, uint32_t flags)
@@ -107,6 +118,68 @@ void DrawBlit(Texture* source, RenderTexture* destination, Material& material, i
         }
         else
             ErrorString("Invalid pass number for Graphics.Blit");
+    }
+    if (beganFrame)
+        device->EndFrame();
+}
+
+void DrawBlitMultiTap(Texture* source, RenderTexture* destination, Material& material, int32_t tapCount,
+                      const Vector2f* offsets)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    if (offsets == nullptr)
+        tapCount = 0;
+    const bool beganFrame = !device->IsInsideFrame();
+    if (beganFrame)
+        device->BeginFrame();
+    const RenderTexture* active = RenderTexture::GetActive();
+    SetBlitRenderTarget(destination, active != nullptr && active->GetAntiAliasing() > 1 ? 2u : 0u);
+    bool flipped = false;
+    Vector2f texel(0.0f, 0.0f);
+    if (source != nullptr)
+    {
+        if (material.HasProperty(MainTexName()))
+            material.SetTexture(MainTexName(), source);
+        flipped = source->GetTexelSize().y < 0.0f;
+        const int32_t width = source->GetGLWidth();
+        const int32_t height = source->GetGLHeight();
+        texel = Vector2f(width > 0 ? 1.0f / static_cast<float>(width) : 0.0f,
+                         height > 0 ? 1.0f / static_cast<float>(height) : 0.0f);
+    }
+    const float vTop = flipped ? 0.0f : 1.0f;
+    const float vBottom = flipped ? 1.0f : 0.0f;
+    const float ySign = flipped ? -1.0f : 1.0f;
+    const auto setTapTexCoords = [&](float u, float v)
+    {
+        for (int32_t tap = 0; tap < tapCount; ++tap)
+            device->ImmediateTexCoord(tap, u + offsets[tap].x * texel.x, v + ySign * offsets[tap].y * texel.y,
+                                      0.0f);
+    };
+    // An empty offset list still draws every pass, with no tap to shift.
+    const Vector2f first = tapCount > 0 ? offsets[0] : Vector2f(0.0f, 0.0f);
+    {
+        DeviceMVPMatricesState saved(*device);
+        LoadFullScreenOrtho(-1.0f, 100.0f, false, *device);
+        device->SetWorldMatrix(Matrix4x4f::identity);
+        const int32_t passCount = material.GetPassCount();
+        for (int32_t pass = 0; pass < passCount; ++pass)
+        {
+            material.SetColor(BlurOffsetsName(), ColorRGBAf{first.x, first.y, 0.0f, flipped ? 1.0f : 0.0f});
+            if (material.SetPass(pass, 0) == nullptr)
+                continue;
+            device->ImmediateBegin(kPrimitiveQuads);
+            setTapTexCoords(0.0f, vBottom);
+            device->ImmediateVertex(0.0f, 0.0f, 0.1f);
+            setTapTexCoords(0.0f, vTop);
+            device->ImmediateVertex(0.0f, 1.0f, 0.1f);
+            setTapTexCoords(1.0f, vTop);
+            device->ImmediateVertex(1.0f, 1.0f, 0.1f);
+            setTapTexCoords(1.0f, vBottom);
+            device->ImmediateVertex(1.0f, 0.0f, 0.1f);
+            device->ImmediateEnd();
+        }
     }
     if (beganFrame)
         device->EndFrame();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/Vector2.h"
+
 class Material;
 class RenderTexture;
 class Texture;
@@ -17,6 +19,13 @@ class Texture;
 // multi-sampled. Any other pass number logs "Invalid pass number for Graphics.Blit" and draws
 // nothing.
 void DrawBlit(Texture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget);
+
+// Every pass of the material over the destination (null: the back buffer), which always
+// becomes the target, each vertex carrying one texture-coordinate set per tap: set j is the
+// corner moved by offsets[j] source texels. "_BlurOffsets" holds the first offset, with 1 in
+// its w when the source is stored upside down. Without a source the taps sit on the corners.
+void DrawBlitMultiTap(Texture* source, RenderTexture* destination, Material& material, int32_t tapCount,
+                      const Vector2f* offsets);
 
 // The source copied into the destination with the built-in "Hidden/BlitCopy" shader, whose
 // material is made on first use and kept. False when the shader cannot be found.

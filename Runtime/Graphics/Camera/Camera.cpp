@@ -36,6 +36,7 @@ Camera::Camera(MemoryLabel label) : Behaviour(label), m_RenderLoop(CreateRenderL
 
 Camera::~Camera()
 {
+    ReleaseDepthTextures();
     DeleteRenderLoop(m_RenderLoop);
 }
 

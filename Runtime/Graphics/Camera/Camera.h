@@ -9,7 +9,8 @@
 //
 // Files: Camera.cpp (state, setters, matrices, life cycle), CameraTargets.cpp (viewports,
 // target rectangles, targets), CameraConversions.cpp (world, viewport and screen space),
-// CameraRendering.cpp (the frame walk's cull and render). Main thread.
+// CameraRendering.cpp (the frame walk's cull and render), CameraDepthTextures.cpp (the depth
+// textures of a render). Main thread.
 
 #include <cstdint>
 
@@ -22,9 +23,11 @@
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Camera/RenderLoop.h"
 #include "Runtime/Graphics/Scene/IntermediateRenderer.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Serialize/BitFieldTransfer.h"
 #include "Runtime/Serialize/ColorTransfer.h"
@@ -37,6 +40,7 @@ template <> struct PPtrClassName<RenderTexture>
 };
 
 class Cubemap;
+class Shader;
 struct CameraCullingParameters;
 struct CullResults;
 struct Plane;
@@ -242,6 +246,17 @@ public:
 
     // The frame walk (CameraRendering.cpp): Render draws a culled camera.
     void Render(CullResults& results, int32_t renderFlags);
+    // The depth textures the camera's depth texture mode asks for (CameraDepthTextures.cpp):
+    // bit 1 "_CameraDepthTexture" (a depth-format texture drawn with the built-in
+    // "Hidden/Camera-DepthTexture"), bit 2 "_CameraDepthNormalsTexture" (ARGB32 with
+    // "Hidden/Camera-DepthNormalTexture"), each a screen-sized temporary texture drawn by
+    // replacement on "RenderType" and kept until the render ends. Also switches
+    // "SOFTPARTICLES_ON" by the quality level. Nothing is drawn without a shader, render
+    // textures or the depth format.
+    void RenderDepthTextures(const CullResults& results);
+    // The built-in depth shaders when the script mapper has them and they are supported.
+    static Shader* FindDepthTextureShader();
+    static Shader* FindDepthNormalsTextureShader();
     // Draws the screen-space GUI elements through the GUI layer on the camera's game object,
     // when there is an enabled one (CameraGUILayerHooks).
     void RenderGUILayer();
@@ -306,6 +321,11 @@ public:
     // The renderers queued for this camera only; they stay until it renders (without
     // kRenderFlagKeepIntermediates) or is destroyed.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    // Views of the node sets this camera culls as they are now: the renderer scene's static
+    // and dynamic nodes, the frame's and this camera's one-frame renderers, the terrains. A
+    // script called since a cull may have added or removed renderers, so what runs after one
+    // takes fresh views rather than the cull's.
+    void GetSceneNodeSets(CullNodeSetView (&sets)[kNodeSetCount]) const;
 
 private:
     void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
@@ -318,6 +338,10 @@ private:
                               RenderSurfaceHandle depth, int32_t buffersTexture);
     Matrix4x4f CalculateImplicitProjection(float nearPlane, float farPlane) const;
     bool IsRegistered() const;
+    void RenderDepthTexture(const CullResults& results, RenderTexture*& slot, int32_t format, Shader* shader,
+                            const ColorRGBAf& clearColor, FastPropertyName property);
+    // Hands the depth textures back to the temporary pool.
+    void ReleaseDepthTextures();
 
     mutable Matrix4x4f m_WorldToCameraMatrix = Matrix4x4f::identity;
     mutable Matrix4x4f m_ProjectionMatrix = Matrix4x4f::identity;
@@ -335,6 +359,9 @@ private:
     core::string m_ReplacementTag;
     RenderLoop* m_RenderLoop;
     IntermediateRenderers m_IntermediateRenderers;
+    // Borrowed from the temporary pool for one render.
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
     uint32_t m_ClearFlags = kSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};

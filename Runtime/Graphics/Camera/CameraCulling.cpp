@@ -236,8 +236,10 @@ void Camera::CullWithParameters(const CameraCullingParameters& parameters, CullR
     if (results.sceneCullParameters.cullLights)
     {
         results.shadowCullData = ShadowCullData();
-        const ShadowReplacement replacement{results.replacementShader, results.replacementTag, results.hasTag};
-        PrepareShadowCullData(*this, GetPosition(), replacement, results.sceneCullParameters, results.shadowCullData);
+        const ShadowReplacement replacement{results.replacementShader, results.replacementTag,
+                                            results.hasTag};
+        PrepareShadowCullData(*this, GetPosition(), replacement, results.sceneCullParameters,
+                              results.shadowCullData);
         results.hasShadowCullData = true;
     }
     CullScene(results.sceneCullParameters, results);
@@ -247,31 +249,38 @@ void Camera::CullWithParameters(const CameraCullingParameters& parameters, CullR
         m_IsCulling = false;
 }
 
+void Camera::GetSceneNodeSets(CullNodeSetView (&sets)[kNodeSetCount]) const
+{
+    for (CullNodeSetView& set : sets)
+        set = CullNodeSetView{};
+    if (const RendererScene* rendererScene = GetRendererScene())
+    {
+        sets[kStaticNodes] = {rendererScene->StaticBounds(), rendererScene->StaticNodes(),
+                              rendererScene->StaticNodeCount()};
+        sets[kDynamicNodes] = {rendererScene->DynamicBounds(), rendererScene->DynamicNodes(),
+                               rendererScene->DynamicNodeCount()};
+        const IntermediateRenderers& frame = rendererScene->GetFrameIntermediates();
+        sets[kFrameIntermediateNodes] = {frame.GetBoundingBoxes(), frame.GetSceneNodes(),
+                                         static_cast<int32_t>(frame.Size())};
+    }
+    const IntermediateRenderers& own = m_IntermediateRenderers;
+    sets[kCameraIntermediateNodes] = {own.GetBoundingBoxes(), own.GetSceneNodes(),
+                                      static_cast<int32_t>(own.Size())};
+    if (ITerrainManager* terrain = GetITerrainManager())
+    {
+        CullNodeSetView& terrainNodes = sets[kTerrainNodes];
+        terrain->CollectTerrainNodes(terrainNodes.nodes, terrainNodes.bounds, terrainNodes.count);
+    }
+}
+
 void Camera::PrepareSceneCullingParameters(const CameraCullingParameters& parameters,
                                            CullResults& results) const
 {
     SceneCullingParameters& scene = results.sceneCullParameters;
-    if (const RendererScene* rendererScene = GetRendererScene())
-    {
-        scene.nodeSets[kStaticNodes] = {rendererScene->StaticBounds(), rendererScene->StaticNodes(),
-                                        rendererScene->StaticNodeCount()};
-        scene.nodeSets[kDynamicNodes] = {rendererScene->DynamicBounds(), rendererScene->DynamicNodes(),
-                                         rendererScene->DynamicNodeCount()};
-        // The occlusion kit answers no visibility queries here: the planes cull every set.
-        scene.useOcclusion = false;
-        scene.occlusionVisible = false;
-        const IntermediateRenderers& frame = rendererScene->GetFrameIntermediates();
-        scene.nodeSets[kFrameIntermediateNodes] = {frame.GetBoundingBoxes(), frame.GetSceneNodes(),
-                                                   static_cast<int32_t>(frame.Size())};
-    }
-    const IntermediateRenderers& own = m_IntermediateRenderers;
-    scene.nodeSets[kCameraIntermediateNodes] = {own.GetBoundingBoxes(), own.GetSceneNodes(),
-                                                static_cast<int32_t>(own.Size())};
-    if (ITerrainManager* terrain = GetITerrainManager())
-    {
-        CullNodeSetView& terrainNodes = scene.nodeSets[kTerrainNodes];
-        terrain->CollectTerrainNodes(terrainNodes.nodes, terrainNodes.bounds, terrainNodes.count);
-    }
+    GetSceneNodeSets(scene.nodeSets);
+    // The occlusion kit answers no visibility queries here: the planes cull every set.
+    scene.useOcclusion = false;
+    scene.occlusionVisible = false;
     results.AllocateVisibleLists(scene.nodeSets);
     CalculateCullingParameters(scene);
     scene.cullLights = (parameters.flags & CameraCullingParameters::kCullLightsAndShadows) != 0;

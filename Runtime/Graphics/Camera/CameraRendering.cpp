@@ -61,6 +61,7 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
     m_LastPosition = position;
     RenderManager& manager = *GetRenderManager();
     manager.SetCurrentCamera(id);
+    RenderDepthTextures(results);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     DoRender(results, nullptr, renderFlags);
     if (!IsAlive(*this, id))
@@ -89,6 +90,7 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
             return;
     }
     m_RenderLoop->CleanupAfterRenderLoop();
+    ReleaseDepthTextures();
 }
 
 void Camera::RenderGUILayer()
@@ -113,7 +115,7 @@ void Camera::DoRender(CullResults& results, RenderRoutine routine, int32_t rende
     if (routine != nullptr)
         routine(*this, *m_RenderLoop, results);
     else
-        DoRenderLoop(*m_RenderLoop, results, false);
+        DoRenderLoop(*m_RenderLoop, results.sceneCullParameters.renderingPath, results, false);
     if (scriptMessages)
     {
         SendMessageAny(kOnPostRender, none);

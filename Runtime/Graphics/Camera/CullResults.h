@@ -95,7 +95,8 @@ struct SceneCullingParameters
     bool lightsForLightmappedObjects = false;
     bool needsPerObjectLights = false;
     bool cullLights = false;
-    int32_t renderingPath = 0;
+    // Camera::RenderingPath; a cull fills it in, and results made by hand draw forward.
+    int32_t renderingPath = 1;
 };
 
 // What the camera's cull entry points hand to the cull core.

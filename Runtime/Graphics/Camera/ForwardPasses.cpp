@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Graphics/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
@@ -15,21 +16,8 @@ bool IsForwardPassSuitable(uint32_t softVegetationMask, uint32_t requiredOptions
     if ((requiredOptions & ~softVegetationMask) != 0)
         return false;
     if (vertexLitFallback)
-    {
-        switch (lightMode)
-        {
-        case ShaderKit::kLightModeAlways:
-            return true;
-        case ShaderKit::kLightModeVertex:
-            return !lightmapped;
-        case ShaderKit::kLightModeVertexLM:
-            return lightmapped && !rgbmLightmaps;
-        case ShaderKit::kLightModeVertexLMRGBM:
-            return lightmapped && rgbmLightmaps;
-        default:
-            return false;
-        }
-    }
+        return IsVertexLitPassSuitable(softVegetationMask, requiredOptions, lightMode, lightmapped,
+                                       rgbmLightmaps);
     switch (lightMode)
     {
     case ShaderKit::kLightModeAlways:

@@ -7,6 +7,8 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/ForwardBatchState.h"
 #include "Runtime/Graphics/Camera/ForwardPasses.h"
+#include "Runtime/Graphics/Camera/ForwardShadows.h"
+#include "Runtime/Graphics/Camera/Internal/RenderableWalk.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
@@ -14,6 +16,9 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Camera/ShadowBlur.h"
+#include "Runtime/Graphics/Camera/ShadowCulling.h"
+#include "Runtime/Graphics/Camera/ShadowMaps.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -21,48 +26,13 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Player/QualitySettings.h"
 
 namespace
 {
-// The render-path slots of a shader's sub-shaders: vertex-lit, vertex-lit lightmapped,
-// forward.
-constexpr int32_t kVertexSlot = 0;
-constexpr int32_t kVertexLightmapSlot = 1;
-constexpr int32_t kForwardSlot = 2;
 // Lightmap indices from this one up draw without a lightmap.
 constexpr uint16_t kFirstUnmappedIndex = 0xFE;
-
-// The renderables of the render manager within the loop's queue range, each run once per
-// pass over a list, in queue order.
-class RenderableWalk
-{
-public:
-    RenderableWalk(const RenderLoop& loop) : m_Start(loop.GetQueueStart()), m_End(loop.GetQueueEnd())
-    {
-        if (const RenderManager* manager = GetRenderManager())
-            m_List = &manager->GetRenderables();
-    }
-    // Runs the renderables not run yet whose queue is at most `queue`.
-    void RunUpTo(int32_t queue)
-    {
-        if (m_List == nullptr)
-            return;
-        while (m_Next < m_List->size() && (*m_List)[m_Next].queue <= queue)
-        {
-            const RenderManager::QueuedRenderable& entry = (*m_List)[m_Next++];
-            if (entry.queue >= m_Start && entry.queue < m_End)
-                entry.renderable->RenderRenderable();
-        }
-    }
-
-private:
-    const RenderManager::RenderableList* m_List = nullptr;
-    size_t m_Next = 0;
-    int32_t m_Start;
-    int32_t m_End;
-};
-
 } // namespace
 
 // What the gather keeps of one object for the draw.
@@ -81,6 +51,9 @@ struct ForwardLoopStorage
     dynamic_array<uint8_t> lightBlocks{kMemRenderer};
     dynamic_array<ForwardPassEntry> passes{kMemRenderer};
     dynamic_array<ForwardSortItem> sortItems{kMemRenderer};
+    // The records in the shadow range, and the local lights whose maps they need.
+    dynamic_array<int32_t> shadowReceivers{kMemRenderer};
+    dynamic_array<ShadowLightEntry> localShadows{kMemRenderer};
     DrawBatcher batcher{kMemRenderer};
 };
 
@@ -93,14 +66,18 @@ public:
     ForwardRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, const CulledLightSet& lights)
         : m_Loop(loop), m_Objects(objects), m_Lights(lights), m_Storage(loop.GetForwardStorage()),
           m_PerObject(m_Storage.perObject), m_LightBlocks(m_Storage.lightBlocks), m_Passes(m_Storage.passes),
+          m_Receivers(m_Storage.shadowReceivers), m_LocalShadows(m_Storage.localShadows),
           m_Batcher(m_Storage.batcher)
     {
         m_PerObject.resize_uninitialized(0);
         m_LightBlocks.resize_uninitialized(0);
         m_Passes.resize_uninitialized(0);
+        m_Receivers.resize_uninitialized(0);
+        m_LocalShadows.resize_uninitialized(0);
     }
 
-    void Gather(bool linear);
+    // Shadows are rendered for the opaque list only.
+    void Gather(bool linear, bool opaque);
     void Sort(bool opaque) { SortForwardPasses(m_Passes, m_Objects, opaque, m_Storage.sortItems); }
     void PerformRendering(bool inDeferred, bool sRGBWrite, bool clear);
 
@@ -110,9 +87,16 @@ private:
         return *reinterpret_cast<const PerObjectLighting*>(m_LightBlocks.data() + object.lightingOffset);
     }
     void DrawAdditive(const RenderObjectData& record, const ForwardObject& object, int32_t pass,
-                      GfxDevice& device);
+                      bool receives, GfxDevice& device);
     void SetUpBaseLights(int32_t lightMode, const RenderObjectData& record, const ForwardObject& object,
-                         GfxDevice& device);
+                         bool receives, GfxDevice& device);
+    // The receiver's box goes to the main shadowed light's and to its local shadow lights'.
+    void GatherShadowReceiver(const RenderObjectData& record, const ShaderKit::SubShader& subShader,
+                              const PerObjectLighting& lighting, bool additiveShadows);
+    ShadowLightEntry* FindLocalShadow(int32_t light);
+    bool ReceivesShadows(const RenderObjectData& record) const;
+    void RenderShadowMaps(bool clear);
+    void ReturnShadowMaps();
 
     RenderLoop& m_Loop;
     const RenderObjectDataList& m_Objects;
@@ -121,10 +105,145 @@ private:
     dynamic_array<ForwardObject>& m_PerObject;
     dynamic_array<uint8_t>& m_LightBlocks;
     dynamic_array<ForwardPassEntry>& m_Passes;
+    dynamic_array<int32_t>& m_Receivers;
+    dynamic_array<ShadowLightEntry>& m_LocalShadows;
     DrawBatcher& m_Batcher;
+    // The camera's shadow data (the maps draw from a copy); null while shadows are off.
+    const ShadowCullData* m_ShadowData = nullptr;
+    bool m_DualLightmaps = false;
+    bool m_SoftShadows = false;
+    // Index of the main shadowed light in the culled set, -1 for none.
+    int32_t m_MainShadowLight = -1;
+    ShadowLightEntry m_MainShadow;
+    // A shadow map was asked for in this run.
+    bool m_ShadowsAttempted = false;
 };
 
-void ForwardRenderLoop::Gather(bool linear)
+bool HasShadows(const CulledLight& light)
+{
+    return light.light != nullptr && light.light->GetShadows() != 0;
+}
+
+// The quality level casts shadows within a distance, and the device can draw them.
+bool ShadowsEnabled()
+{
+    const QualitySettings* quality = TryGetQualitySettings();
+    return quality != nullptr && quality->GetCurrent().shadows != 0 &&
+           quality->GetCurrent().shadowDistance > 0.0f && DeviceSupportsShadows();
+}
+
+void GrowBox(MinMaxAABB& box, const AABB& bounds)
+{
+    box.Encapsulate(bounds.GetMin());
+    box.Encapsulate(bounds.GetMax());
+}
+
+void Expand(MinMaxAABB& box, float amount)
+{
+    const Vector3f grow(amount, amount, amount);
+    box.m_Min -= grow;
+    box.m_Max += grow;
+}
+
+ShadowLightEntry* ForwardRenderLoop::FindLocalShadow(int32_t light)
+{
+    const CulledLight* culled = &m_Lights.lights[static_cast<size_t>(light)];
+    for (ShadowLightEntry& entry : m_LocalShadows)
+        if (entry.light == culled)
+            return &entry;
+    return nullptr;
+}
+
+void ForwardRenderLoop::GatherShadowReceiver(const RenderObjectData& record,
+                                             const ShaderKit::SubShader& subShader,
+                                             const PerObjectLighting& lighting, bool additiveShadows)
+{
+    const VisibleNode& node = *record.node;
+    if (!node.renderer->GetReceiveShadows())
+        return;
+    if (lighting.mainLight >= 0 && HasShadows(m_Lights.lights[static_cast<size_t>(lighting.mainLight)]))
+    {
+        if (m_MainShadowLight < 0)
+        {
+            m_MainShadowLight = lighting.mainLight;
+            m_MainShadow.light = &m_Lights.lights[static_cast<size_t>(lighting.mainLight)];
+        }
+        if (lighting.mainLight == m_MainShadowLight)
+            GrowBox(m_MainShadow.receiverBounds, node.worldAABB);
+    }
+    if (!additiveShadows || !subShader.ForwardAddWantsShadows())
+        return;
+    const int32_t* lights = lighting.GetLights();
+    for (int32_t j = 0; j < lighting.pixelLightCount; ++j)
+    {
+        const CulledLight& light = m_Lights.lights[static_cast<size_t>(lights[j])];
+        if (!HasShadows(light))
+            continue;
+        ShadowLightEntry* entry = FindLocalShadow(lights[j]);
+        if (entry == nullptr)
+        {
+            if (light.type != Light::kDirectional)
+            {
+                // A light whose nearest reach lies beyond the shadow distance shadows nothing here.
+                const Vector3f position = light.light->GetGameObject().GetTransform()->GetPosition();
+                const float viewZ = m_Loop.GetWorldToCamera().MultiplyPoint3(position).z;
+                if (m_ShadowData->shadowDistance < -viewZ - light.light->GetRange())
+                    continue;
+            }
+            entry = &m_LocalShadows.emplace_back();
+            entry->light = &light;
+        }
+        GrowBox(entry->receiverBounds, node.worldAABB);
+    }
+}
+
+bool ForwardRenderLoop::ReceivesShadows(const RenderObjectData& record) const
+{
+    return m_ShadowsAttempted && record.node->renderer->GetReceiveShadows() &&
+           IsWithinShadowDistance(*m_ShadowData, record.node->worldAABB);
+}
+
+void ForwardRenderLoop::RenderShadowMaps(bool clear)
+{
+    if (m_ShadowData == nullptr)
+        return;
+    ShadowCullData data = *m_ShadowData;
+    const ShadowReceiverList run{m_Loop, m_Objects,
+                                 std::span<const int32_t>(m_Receivers.data(), m_Receivers.size())};
+    if (m_MainShadowLight >= 0)
+    {
+        Expand(m_MainShadow.receiverBounds, 0.01f);
+        RenderShadowMapForLight(run, m_MainShadow, data, m_SoftShadows, m_DualLightmaps, clear);
+        m_ShadowsAttempted = true;
+    }
+    for (ShadowLightEntry& entry : m_LocalShadows)
+    {
+        Expand(entry.receiverBounds, 0.01f);
+        RenderShadowMapForLight(run, entry, data, m_SoftShadows, false, clear);
+        m_ShadowsAttempted = true;
+    }
+    if (m_ShadowsAttempted)
+    {
+        m_Loop.GetCamera().SetupRender(kRenderFlagSetRenderTarget);
+        SetShadowsOffKeywords();
+    }
+}
+
+void ForwardRenderLoop::ReturnShadowMaps()
+{
+    RenderTexturePool* pool = GetRenderTexturePool();
+    if (pool == nullptr)
+        return;
+    pool->ReleaseTemporary(m_MainShadow.texture);
+    m_MainShadow.texture = nullptr;
+    for (ShadowLightEntry& entry : m_LocalShadows)
+    {
+        pool->ReleaseTemporary(entry.texture);
+        entry.texture = nullptr;
+    }
+}
+
+void ForwardRenderLoop::Gather(bool linear, bool opaque)
 {
     const QualitySettings* quality = TryGetQualitySettings();
     const uint32_t softVegetation =
@@ -140,6 +259,14 @@ void ForwardRenderLoop::Gather(bool linear)
 
     const CullResults* results = m_Loop.GetCullResults();
     const bool perObjectLights = results != nullptr && !results->perObjectLightOffsets.empty();
+    m_DualLightmaps = dualLightmaps;
+    m_SoftShadows = SoftShadowBlurAllowed();
+    // Additive lights cast shadows under the same switches as the main light.
+    const bool shadows =
+        opaque && results != nullptr && results->GetShadowCullData() != nullptr && ShadowsEnabled();
+    m_ShadowData = shadows ? results->GetShadowCullData() : nullptr;
+    if (shadows)
+        m_Receivers.reserve(m_Objects.size());
     m_PerObject.resize_initialized(m_Objects.size());
     m_LightBlocks.reserve(m_Objects.size() * (sizeof(PerObjectLighting) + 8 * sizeof(int32_t)));
     m_Passes.reserve(m_Objects.size());
@@ -190,6 +317,11 @@ void ForwardRenderLoop::Gather(bool linear)
         object.inverseScale = node.invScale;
         object.lodFade = node.lodFade;
         object.subShader = subShaderIndex;
+        if (shadows && IsWithinShadowDistance(*m_ShadowData, node.worldAABB))
+        {
+            m_Receivers.push_back(static_cast<int32_t>(i));
+            GatherShadowReceiver(record, subShader, LightingOf(object), shadows);
+        }
 
         const bool additiveLights = LightingOf(object).pixelLightCount > 0;
         const int32_t passCount = subShader.GetPassCount();
@@ -217,7 +349,7 @@ void ForwardRenderLoop::Gather(bool linear)
 }
 
 void ForwardRenderLoop::DrawAdditive(const RenderObjectData& record, const ForwardObject& object,
-                                     int32_t pass, GfxDevice& device)
+                                     int32_t pass, bool receives, GfxDevice& device)
 {
     const PerObjectLighting& lighting = LightingOf(object);
     const int32_t* lights = lighting.GetLights();
@@ -233,19 +365,32 @@ void ForwardRenderLoop::DrawAdditive(const RenderObjectData& record, const Forwa
         const bool local = light.type != Light::kDirectional;
         if (local)
             SetLightScissor(light.screenRect, viewport, false, device);
+        const bool shadowed = receives && HasShadows(light);
+        if (shadowed)
+        {
+            const ShadowLightEntry* entry = FindLocalShadow(lights[j]);
+            if (entry != nullptr && entry->texture != nullptr)
+            {
+                SetupShadowMapShaderParams(m_Loop.GetCamera(), *light.light, entry->texture,
+                                           entry->worldToShadow, false);
+                SetShadowKeywords(light.type, light.light->GetShadows(), !local, m_SoftShadows);
+            }
+        }
         if (const VertexChannelMap* channels =
                 record.material->SetPassWithShader(pass, record.shader, object.subShader))
         {
             ApplyObjectMatrix(node.worldMatrix, node.transformType);
             node.renderer->Render(record.subsetIndex, *channels);
         }
+        if (shadowed)
+            SetShadowsOffKeywords();
         if (local)
             SetOrDisableScissor(scissorWas, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
     }
 }
 
 void ForwardRenderLoop::SetUpBaseLights(int32_t lightMode, const RenderObjectData& record,
-                                        const ForwardObject& object, GfxDevice& device)
+                                        const ForwardObject& object, bool receives, GfxDevice& device)
 {
     const PerObjectLighting& lighting = LightingOf(object);
     const LightmapSettings* lightmaps = TryGetLightmapSettings();
@@ -269,6 +414,14 @@ void ForwardRenderLoop::SetUpBaseLights(int32_t lightMode, const RenderObjectDat
         ApplyBaseLighting(lighting, m_Lights);
         if (lightmaps != nullptr)
             SetupObjectLightmaps(*lightmaps, lightmapIndex, tilingOffset, false);
+        if (receives && lighting.mainLight >= 0 && lighting.mainLight == m_MainShadowLight &&
+            m_MainShadow.texture != nullptr)
+        {
+            const Light& light = *m_MainShadow.light->light;
+            SetupShadowMapShaderParams(m_Loop.GetCamera(), light, m_MainShadow.texture,
+                                       m_MainShadow.worldToShadow, m_DualLightmaps);
+            SetShadowKeywords(light.GetType(), light.GetShadows(), true, m_SoftShadows);
+        }
         break;
     default:
     {
@@ -285,9 +438,11 @@ void ForwardRenderLoop::SetUpBaseLights(int32_t lightMode, const RenderObjectDat
 void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool clear)
 {
     GfxDevice& device = *GetGfxDevice();
+    SetShadowsOffKeywords();
     const bool scissorWas = device.IsScissorEnabled();
     int32_t scissor[4] = {};
     device.GetScissorRect(scissor);
+    RenderShadowMaps(clear);
     device.SetViewMatrix(m_Loop.GetWorldToCamera());
     device.SetSRGBWrite(sRGBWrite);
     if (clear)
@@ -330,11 +485,14 @@ void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool c
             record.staticBatchKey != 0 ? Vector4f{1, 1, 0, 0} : renderer.GetLightmapTilingOffset();
         state.customPropertiesHash = renderer.GetCustomPropertiesHash();
         state.customProperties = renderer.GetCustomProperties();
+        const bool receives = ReceivesShadows(record);
+        state.receivesShadows = receives;
 
         const bool reuse = lightMode != ShaderKit::kLightModeForwardAdd && state == previous;
         if (reuse)
         {
-            if ((record.staticBatchKey == 0 && inDeferred) || (entry.passWord & kForwardMultiPass) != 0)
+            if ((record.staticBatchKey == 0 && inDeferred) || (entry.passWord & kForwardMultiPass) != 0 ||
+                (m_MainShadowLight >= 0 && renderer.GetCastShadows()))
                 m_Batcher.Flush();
         }
         else
@@ -349,27 +507,24 @@ void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool c
         if (lightMode == ShaderKit::kLightModeForwardAdd)
         {
             channels = nullptr;
-            DrawAdditive(record, object, pass, device);
+            DrawAdditive(record, object, pass, receives, device);
             continue;
         }
         if (!reuse)
         {
-            SetUpBaseLights(lightMode, record, object, device);
+            SetUpBaseLights(lightMode, record, object, receives, device);
             channels = record.material->SetPassWithShader(pass, record.shader, object.subShader);
+            if (lightMode == ShaderKit::kLightModeForwardBase)
+                SetShadowsOffKeywords();
         }
         if (channels == nullptr)
             continue;
-        if (Component* component = renderer.GetRendererComponent())
-            m_Batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, channels,
-                          record.node->worldMatrix, record.node->transformType);
-        else
-        {
-            ApplyObjectMatrix(record.node->worldMatrix, record.node->transformType);
-            renderer.Render(record.subsetIndex, *channels);
-        }
+        DrawRecord(m_Batcher, record, *channels);
     }
     m_Batcher.Flush();
+    SetShadowsOffKeywords();
     SetOrDisableScissor(scissorWas, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
+    ReturnShadowMaps();
     if (runRenderables)
         renderables.RunUpTo(m_Loop.GetQueueEnd());
     device.SetSRGBWrite(false);
@@ -393,7 +548,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& obj
     if (GetGfxDevice() == nullptr)
         return;
     ForwardRenderLoop run(loop, objects, lights);
-    run.Gather(linear);
+    run.Gather(linear, opaque);
     run.Sort(opaque);
     RenderTexture* target = ResolveRenderTexture(loop.GetCamera().GetCurrentTargetTexture());
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGBReadWrite());

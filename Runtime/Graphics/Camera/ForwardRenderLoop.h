@@ -6,7 +6,9 @@
 // light, SH and vertex lights, one additive pass per further pixel light); then it sorts
 // every pass of every object and draws them in that order, joining equal consecutive draws
 // in the draw batcher and running the render manager's renderables between the queues.
-// Shadow maps are not made yet: every light draws unshadowed. Main thread.
+// Before the opaque list's first draw it has the shadow maps its receivers need rendered
+// (the main shadowed light's and each shadowed additive light's, fitted to the receivers in
+// the shadow range) and returns them to the pool after its last. Main thread.
 
 #include "Runtime/Graphics/Camera/RenderLoop.h"
 

@@ -1,15 +1,26 @@
 #include "Runtime/Graphics/Camera/ForwardShadows.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/LightCulling.h"
+#include "Runtime/Graphics/Camera/ShadowBlur.h"
 #include "Runtime/Graphics/Camera/ShadowCulling.h"
-#include "Runtime/Graphics/Camera/ShadowMaps.h"
+#include "Runtime/Graphics/Camera/ShadowMapRendering.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 
 namespace
 {
@@ -38,8 +49,8 @@ const ShadowParamIndices& ShadowParams()
         ShadowParamIndex("vexel_LightmapFade"),
         ShadowParamIndex("_LightShadowData"),
         ShadowParamIndex("vexel_ShadowFadeCenterAndType"),
-        {ShadowParamIndex("_ShadowOffsets0"), ShadowParamIndex("_ShadowOffsets1"), ShadowParamIndex("_ShadowOffsets2"),
-         ShadowParamIndex("_ShadowOffsets3")}};
+        {ShadowParamIndex("_ShadowOffsets0"), ShadowParamIndex("_ShadowOffsets1"),
+         ShadowParamIndex("_ShadowOffsets2"), ShadowParamIndex("_ShadowOffsets3")}};
     return s_Indices;
 }
 
@@ -52,6 +63,74 @@ FastPropertyName ShadowMapTextureProperty()
         return name;
     }();
     return s_Name;
+}
+
+// The collector keys of up to this many receivers stay on the stack.
+constexpr size_t kStackCollectorKeys = 1984 / sizeof(ShadowCollectorKey);
+const ColorRGBAf kCollectorClearColor{1.0f, 1.0f, 1.0f, 0.0f};
+
+bool CollectorKeyLess(const ShadowCollectorKey& a, const ShadowCollectorKey& b)
+{
+    if (a.word1 != b.word1)
+        return a.word1 < b.word1;
+    return a.word0 < b.word0;
+}
+
+// The camera's own target, when its depth can hold the collection's depth test.
+RenderTexture* ReusableCameraTarget(const Camera& camera)
+{
+    RenderTexture* target = ResolveRenderTexture(camera.GetCurrentTargetTexture());
+    if (target == nullptr || target->GetDepthFormat() == kRTDepthNone || target->GetAntiAliasing() > 1)
+        return nullptr;
+    if (!target->IsCreated() && !target->Create())
+        return nullptr;
+    return target;
+}
+
+void DrawCollectors(const ShadowReceiverList& run, const ShadowCollectorKey* keys, size_t count, bool direct)
+{
+    DrawBatcher batcher;
+    const VertexChannelMap* channels = nullptr;
+    uint32_t previousWord0 = 0;
+    uint32_t previousWord1 = 0;
+    uint32_t previousProperties = 0;
+    bool first = true;
+    for (size_t k = 0; k < count; ++k)
+    {
+        const ShadowCollectorKey& key = keys[k];
+        const RenderObjectData& record = run.objects[key.objectIndex];
+        const VisibleNode& node = *record.node;
+        BaseRenderer& renderer = *node.renderer;
+        const uint32_t word0 = key.word0 & ~kShadowDepthBits;
+        const uint32_t properties = renderer.GetCustomPropertiesHash();
+        const int32_t subShader = record.subShaderIndex;
+        if (direct || first || properties != previousProperties)
+        {
+            batcher.Flush();
+            channels = record.material->SetShadowCollectorPassWithShader(record.shader, subShader);
+            if (channels != nullptr)
+            {
+                ApplyObjectMatrix(node.worldMatrix, node.transformType);
+                renderer.Render(record.subsetIndex, *channels);
+            }
+        }
+        else
+        {
+            if (word0 != previousWord0 || key.word1 != previousWord1)
+            {
+                batcher.Flush();
+                channels = record.material->SetShadowCollectorPassWithShader(record.shader, subShader);
+            }
+            if (channels != nullptr)
+                AddShadowPassDraw(batcher, renderer, record.subsetIndex, *channels, node.worldMatrix,
+                                  node.transformType);
+        }
+        previousWord0 = word0;
+        previousWord1 = key.word1;
+        previousProperties = properties;
+        first = false;
+    }
+    batcher.Flush();
 }
 } // namespace
 
@@ -86,13 +165,107 @@ void SetupShadowMapShaderParams(const Camera& camera, const Light& light, Render
     values.vectors[indices.offsets[3]] = Vector4f(x, y, 0.0f, 0.0f);
 }
 
-uint32_t ShadowReceiverDepthBits(const Matrix4x4f& worldToClip, const Vector3f& centre)
+size_t BuildShadowCollectorKeys(const ShadowReceiverList& run, ShadowCollectorKey* keys)
 {
-    const Matrix4x4f& m = worldToClip;
-    const float z = m.Get(2, 0) * centre.x + m.Get(2, 1) * centre.y + m.Get(2, 2) * centre.z + m.Get(2, 3);
-    const float w = m.Get(3, 0) * centre.x + m.Get(3, 1) * centre.y + m.Get(3, 2) * centre.z + m.Get(3, 3);
-    // w 0 or negative (on or behind the camera plane) gives no usable depth: it sorts first.
-    if (!(w > 0.0f))
-        return 0;
-    return QuantizeShadowCasterDepth(z / w);
+    const Matrix4x4f& worldToClip = run.loop.GetCamera().GetWorldToClipMatrix();
+    size_t count = 0;
+    for (const int32_t index : run.receivers)
+    {
+        const RenderObjectData& record = run.objects[static_cast<size_t>(index)];
+        if (record.shader == nullptr || record.material == nullptr ||
+            record.shader->GetShadowCollectorPass(record.subShaderIndex) == nullptr)
+            continue;
+        const VisibleNode& node = *record.node;
+        record.material->EnsurePropertySheet();
+        keys[count++] =
+            ShadowCollectorKey{MakeShadowKeyWord0(GetShadowBatchingIdentifier(*node.renderer),
+                                                  static_cast<uint32_t>(node.transformType),
+                                                  QuantizeClipDepth(worldToClip, node.worldAABB.m_Center)),
+                               record.material->GetShadowCollectorHash(), static_cast<uint32_t>(index)};
+    }
+    std::sort(keys, keys + count, CollectorKeyLess);
+    return count;
+}
+
+RenderTexture* CollectScreenSpaceShadows(const ShadowReceiverList& run, RenderTexture* shadowMap,
+                                         const Light& light, const Matrix4x4f matrices[kMaxShadowCascades],
+                                         const ShadowCullData& cullData, bool softBlurAllowed,
+                                         bool dualLightmaps, bool clear)
+{
+    RenderTexturePool* pool = GetRenderTexturePool();
+    GfxDevice* device = GetGfxDevice();
+    if (pool == nullptr || device == nullptr)
+        return nullptr;
+    Camera& camera = run.loop.GetCamera();
+    ShadowCollectorKey stackKeys[kStackCollectorKeys];
+    dynamic_array<ShadowCollectorKey> heapKeys(kMemTempAlloc);
+    ShadowCollectorKey* keys = stackKeys;
+    if (run.receivers.size() > kStackCollectorKeys)
+    {
+        heapKeys.resize_uninitialized(run.receivers.size());
+        keys = heapKeys.data();
+    }
+    const size_t count = BuildShadowCollectorKeys(run, keys);
+
+    RenderTexture* cameraTarget = ReusableCameraTarget(camera);
+    RenderTexture* texture = pool->GetTemporary(-1, -1, cameraTarget != nullptr ? kRTDepthNone : kRTDepth16,
+                                                kRTFormatARGB32, 0, kReadWriteLinear, 1);
+    if (texture == nullptr)
+    {
+        pool->ReleaseTemporary(shadowMap);
+        return nullptr;
+    }
+    if (cameraTarget != nullptr)
+    {
+        if (!texture->IsCreated())
+            texture->Create();
+        RenderSurfaceHandle color = texture->GetColorSurface();
+        RenderTexture::SetActiveSurfaces(1, &color, cameraTarget->GetDepthSurface(), texture, 0, -1, 0);
+    }
+    else
+    {
+        RenderTexture::SetActive(texture);
+    }
+    const uint32_t clearFlags = cameraTarget != nullptr && !clear
+                                    ? kGfxClearColor
+                                    : kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
+    device->Clear(clearFlags, kCollectorClearColor, 1.0f, 0);
+
+    camera.SetupRender(0);
+    SetupShadowMapShaderParams(camera, light, shadowMap, matrices[0], dualLightmaps);
+    SetCascadeShaderParams(matrices, cullData.splitDistances, cullData.cascadeSpheres);
+    light.ApplyToShaderProperties(1.0f);
+    device->SetViewMatrix(run.loop.GetWorldToCamera());
+    device->SetInverseScale(1.0f);
+    DrawCollectors(run, keys, count, cameraTarget != nullptr);
+
+    pool->ReleaseTemporary(shadowMap);
+    if (light.GetShadows() == 2 && softBlurAllowed)
+        texture = BlurScreenSpaceShadows(texture, 2, camera.GetProjectionFar(), light.GetShadowSoftness(),
+                                         light.GetShadowSoftnessFade());
+    return texture;
+}
+
+void RenderShadowMapForLight(const ShadowReceiverList& run, ShadowLightEntry& entry, ShadowCullData& cullData,
+                             bool softBlurAllowed, bool dualLightmaps, bool clear)
+{
+    const Light& light = *entry.light->light;
+    const int32_t type = light.GetType();
+    SetShadowKeywords(type, light.GetShadows(), false, softBlurAllowed);
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetViewMatrix(run.loop.GetWorldToCamera());
+    Matrix4x4f matrices[kMaxShadowCascades];
+    entry.texture = RenderLightShadowMap(cullData, *entry.light, entry.receiverBounds, matrices);
+    entry.worldToShadow = matrices[0];
+    if (entry.texture != nullptr && type == Light::kDirectional)
+    {
+        SetCascadeShaderParams(matrices, cullData.splitDistances, cullData.cascadeSpheres);
+        if (GetGraphicsCaps().hasScreenSpaceShadows)
+        {
+            SetShadowKeywords(type, light.GetShadows(), false, softBlurAllowed);
+            entry.texture = CollectScreenSpaceShadows(run, entry.texture, light, matrices, cullData,
+                                                      softBlurAllowed, dualLightmaps, clear);
+        }
+    }
+    SetShadowsOffKeywords();
 }

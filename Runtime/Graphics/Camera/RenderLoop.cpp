@@ -14,6 +14,9 @@
 #include "Runtime/Graphics/Camera/ForwardRenderLoop.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/ReplacementShaders.h"
+#include "Runtime/Graphics/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -77,6 +80,7 @@ RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera) {}
 RenderLoop::~RenderLoop()
 {
     DestroyForwardLoopStorage(m_ForwardStorage);
+    DestroyVertexLitLoopStorage(m_VertexLitStorage);
 }
 
 ForwardLoopStorage& RenderLoop::GetForwardStorage()
@@ -84,6 +88,13 @@ ForwardLoopStorage& RenderLoop::GetForwardStorage()
     if (m_ForwardStorage == nullptr)
         m_ForwardStorage = CreateForwardLoopStorage();
     return *m_ForwardStorage;
+}
+
+VertexLitLoopStorage& RenderLoop::GetVertexLitStorage()
+{
+    if (m_VertexLitStorage == nullptr)
+        m_VertexLitStorage = CreateVertexLitLoopStorage();
+    return *m_VertexLitStorage;
 }
 
 RenderLoop* CreateRenderLoop(Camera& camera)
@@ -185,7 +196,7 @@ void RenderLoop::PrepareRenderObjects(const CullResults& results, bool skipRende
     }
 }
 
-void DoRenderLoop(RenderLoop& loop, CullResults& results, bool skipRenderables)
+void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results, bool skipRenderables)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
@@ -193,15 +204,22 @@ void DoRenderLoop(RenderLoop& loop, CullResults& results, bool skipRenderables)
     const bool wireframe = device->GetWireframe();
     loop.PrepareRenderObjects(results, skipRenderables);
     const bool linear = IsLinearProject();
+    const bool vertexLit = renderingPath == Camera::kRenderPathVertex;
     loop.SetQueueRange(0, kLastOpaqueQueue + 1);
-    DoForwardShaderRenderLoop(loop, loop.GetOpaqueObjects(), true, false, results.lights, linear, true);
+    if (vertexLit)
+        DoVertexLitRenderLoop(loop, loop.GetOpaqueObjects(), true, results.lights, linear, true);
+    else
+        DoForwardShaderRenderLoop(loop, loop.GetOpaqueObjects(), true, false, results.lights, linear, true);
     device->SetSRGBWrite(linear);
     loop.GetCamera().RenderSkybox();
     device->SetSRGBWrite(false);
     loop.RenderImageFilters(ResolveRenderTexture(loop.GetCamera().GetTargetTexture()), true);
     loop.SetQueueRange(kLastOpaqueQueue + 1, kQueueRangeEnd);
-    DoForwardShaderRenderLoop(loop, loop.GetTransparentObjects(), false, false, results.lights, linear,
-                              false);
+    if (vertexLit)
+        DoVertexLitRenderLoop(loop, loop.GetTransparentObjects(), false, results.lights, linear, false);
+    else
+        DoForwardShaderRenderLoop(loop, loop.GetTransparentObjects(), false, false, results.lights, linear,
+                                  false);
     loop.ClearCullResults();
     device->SetWireframe(wireframe);
 }
@@ -253,6 +271,19 @@ void RenderLoop::CleanupAfterRenderLoop()
     }
     m_TemporaryTextureCount = 0;
     ShaderKit::ReleaseGrabTextures();
+}
+
+void DrawRecord(DrawBatcher& batcher, const RenderObjectData& record, const VertexChannelMap& channels)
+{
+    BaseRenderer& renderer = *record.node->renderer;
+    if (Component* component = renderer.GetRendererComponent())
+        batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, &channels,
+                    record.node->worldMatrix, record.node->transformType);
+    else
+    {
+        ApplyObjectMatrix(record.node->worldMatrix, record.node->transformType);
+        renderer.Render(record.subsetIndex, channels);
+    }
 }
 
 void SetupLODFadeAndScale(GfxDevice& device, float lodFade, float inverseScale)

@@ -16,8 +16,11 @@
 #include "Runtime/Graphics/Camera/ImageFilters.h"
 
 class Camera;
+class DrawBatcher;
 class GfxDevice;
+class VertexChannelMap;
 struct ForwardLoopStorage;
+struct VertexLitLoopStorage;
 class Material;
 class RenderTexture;
 class Shader;
@@ -27,6 +30,11 @@ struct VisibleNode;
 // Queues up to this one are drawn with the opaque geometry.
 constexpr int32_t kLastOpaqueQueue = 2500;
 constexpr int32_t kQueueRangeEnd = 5000;
+
+// The render-path slots of a shader's sub-shaders (RuntimeShader::GetRenderPathSlot).
+constexpr int32_t kVertexSlot = 0;
+constexpr int32_t kVertexLightmapSlot = 1;
+constexpr int32_t kForwardSlot = 2;
 
 // One material slot of one visible renderer, ready for sorting.
 struct RenderObjectData
@@ -105,8 +113,10 @@ public:
     // Returns the kept textures to the pool and the shaders' grab-pass textures.
     void CleanupAfterRenderLoop();
 
-    // What the forward path keeps between its runs over this loop's lists; made at first use.
+    // What the forward and vertex-lit paths keep between their runs over this loop's lists;
+    // made at first use.
     ForwardLoopStorage& GetForwardStorage();
+    VertexLitLoopStorage& GetVertexLitStorage();
 
 private:
     Camera& m_Camera;
@@ -118,6 +128,7 @@ private:
     RenderObjectDataList m_Transparent{kMemDynamicArray};
     ImageFilters m_ImageFilters;
     ForwardLoopStorage* m_ForwardStorage = nullptr;
+    VertexLitLoopStorage* m_VertexLitStorage = nullptr;
     RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int32_t m_TemporaryTextureCount = 0;
     int32_t m_QueueStart = 0;
@@ -128,13 +139,18 @@ private:
 };
 
 // Draws a camera's culled scene: the records of the cull results, the opaque list, the
-// skybox, the after-opaque image filters and the transparent list. Every rendering path
-// draws with the forward path until the vertex-lit and deferred paths exist.
-void DoRenderLoop(RenderLoop& loop, CullResults& results, bool skipRenderables);
+// skybox, the after-opaque image filters and the transparent list, with the path the cull
+// chose (Camera::RenderingPath): vertex-lit (0) draws both lists with the vertex-lit path;
+// forward (1) and, until it exists, the deferred path (2) draw with the forward path.
+void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results, bool skipRenderables);
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 // Null is ignored.
 void DeleteRenderLoop(RenderLoop* loop);
+
+// The paths' draw of one record with the pass's channels: a renderer component joins the
+// batcher, any other renderer (the one-frame ones) draws at once with its node's matrix.
+void DrawRecord(DrawBatcher& batcher, const RenderObjectData& record, const VertexChannelMap& channels);
 
 // The per-draw instance vector (0, 0, lodFade, inverseScale) and the "ENABLE_LOD_FADE"
 // keyword, off only for the fade 0.999 that a fully shown level carries.

@@ -434,6 +434,9 @@ void CollectShadowCasters(const Light& light, const ShadowCullData& data,
         for (const int32_t index : visibleLists[set])
         {
             const SceneNode& node = view.nodes[index];
+            // A renderer destroyed by a script told of its visibility since the cull.
+            if (node.pendingRemoval != 0 || node.renderer == nullptr)
+                continue;
             const AABB& bounds = view.bounds[index];
             const bool inView = directional && IntersectAABBFrustum(bounds, data.cameraFrustumPlanes);
             const int32_t firstPart = static_cast<int32_t>(parts.size());

@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "Runtime/Core/Geometry/Intersection.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/ShadowCulling.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -243,6 +247,21 @@ void GetPointShadowClip(float range, float& nearClip, float& farClip)
     farClip = 1.01f * range;
 }
 
+Matrix4x4f GetShadowViewFromBasis(const Vector3f& eye, const Vector3f& right, const Vector3f& up,
+                                  const Vector3f& forward)
+{
+    const Vector3f rows[3] = {right, up, -forward};
+    Matrix4x4f view = Matrix4x4f::identity;
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        view.Get(row, 0) = rows[row].x;
+        view.Get(row, 1) = rows[row].y;
+        view.Get(row, 2) = rows[row].z;
+        view.Get(row, 3) = -Dot(rows[row], eye);
+    }
+    return view;
+}
+
 Matrix4x4f GetPointShadowFaceView(int32_t face, const Vector3f& position)
 {
     struct FaceBasis
@@ -255,17 +274,7 @@ Matrix4x4f GetPointShadowFaceView(int32_t face, const Vector3f& position)
         {{0, -1, 0}, {0, 0, -1}}, {{0, 0, 1}, {0, -1, 0}},  {{0, 0, -1}, {0, -1, 0}},
     };
     const FaceBasis& basis = kFaces[std::clamp(face, 0, kPointShadowFaceCount - 1)];
-    const Vector3f right = Cross(basis.forward, basis.up);
-    const Vector3f rows[3] = {right, basis.up, -basis.forward};
-    Matrix4x4f view = Matrix4x4f::identity;
-    for (int32_t row = 0; row < 3; ++row)
-    {
-        view.Get(row, 0) = rows[row].x;
-        view.Get(row, 1) = rows[row].y;
-        view.Get(row, 2) = rows[row].z;
-        view.Get(row, 3) = -Dot(rows[row], position);
-    }
-    return view;
+    return GetShadowViewFromBasis(position, Cross(basis.forward, basis.up), basis.up, basis.forward);
 }
 
 void MarkCastersForCubeFace(std::span<ShadowCaster> casters, const Matrix4x4f& faceWorldToClip)
@@ -354,10 +363,32 @@ uint32_t QuantizeShadowCasterDepth(float depth)
     return std::min(static_cast<uint32_t>(16383.0f * depth), kShadowDepthBits);
 }
 
-uint32_t MakeShadowCasterKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, float depth)
+uint32_t QuantizeClipDepth(const Matrix4x4f& worldToClip, const Vector3f& point)
+{
+    const Matrix4x4f& m = worldToClip;
+    const float z = m.Get(2, 0) * point.x + m.Get(2, 1) * point.y + m.Get(2, 2) * point.z + m.Get(2, 3);
+    const float w = m.Get(3, 0) * point.x + m.Get(3, 1) * point.y + m.Get(3, 2) * point.z + m.Get(3, 3);
+    // Dividing by a w of 0 or less would turn the sign of the depth or give no number.
+    if (!(w > 0.0f))
+        return 0;
+    return QuantizeShadowCasterDepth(z / w);
+}
+
+uint32_t GetShadowBatchingIdentifier(BaseRenderer& renderer)
+{
+    // Buffers are at least 16-byte aligned: the bits above those tell them apart.
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(renderer.GetMeshBuffer()) >> 4) & 0xffffu;
+}
+
+uint32_t MakeShadowKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, uint32_t depthBits)
 {
     return ((batchingIdentifier & 0xffffu) << 16) | ((transformKind & 3u) << 14) |
-           QuantizeShadowCasterDepth(depth);
+           (depthBits & kShadowDepthBits);
+}
+
+uint32_t MakeShadowCasterKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, float depth)
+{
+    return MakeShadowKeyWord0(batchingIdentifier, transformKind, QuantizeShadowCasterDepth(depth));
 }
 
 bool ShadowCasterKeyLess(const ShadowCasterSortKey& a, const ShadowCasterSortKey& b)
@@ -365,6 +396,18 @@ bool ShadowCasterKeyLess(const ShadowCasterSortKey& a, const ShadowCasterSortKey
     if (a.word1 != b.word1)
         return a.word1 < b.word1;
     return a.word0 < b.word0;
+}
+
+void AddShadowPassDraw(DrawBatcher& batcher, BaseRenderer& renderer, int32_t subset,
+                       const VertexChannelMap& channels, const Matrix4x4f& matrix, int32_t transformType)
+{
+    if (Component* component = renderer.GetRendererComponent())
+    {
+        batcher.Add(*static_cast<Renderer*>(component), subset, &channels, matrix, transformType);
+        return;
+    }
+    ApplyObjectMatrix(matrix, transformType);
+    renderer.Render(subset, channels);
 }
 
 void SetCascadeShaderParams(const Matrix4x4f matrices[kMaxShadowCascades],

@@ -12,6 +12,9 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
+class BaseRenderer;
+class DrawBatcher;
+class VertexChannelMap;
 struct GraphicsCaps;
 struct ShadowCaster;
 struct QualitySetting;
@@ -72,6 +75,10 @@ void GetSpotShadowClip(float range, float& nearClip, float& farClip);
 void GetPointShadowClip(float range, float& nearClip, float& farClip);
 constexpr int32_t kPointShadowFaceCount = 6;
 
+// The view of a camera at `eye` whose right, up and forward axes are the given unit vectors
+// (it looks along forward).
+Matrix4x4f GetShadowViewFromBasis(const Vector3f& eye, const Vector3f& right, const Vector3f& up,
+                                  const Vector3f& forward);
 // The view of cube face 0 to 5 (+x, -x, +y, -y, +z, -z, looking out of the light at
 // position) in the device's cube-face convention: up is -y, except +z up for +y and -z up
 // for -y.
@@ -110,9 +117,20 @@ static_assert(sizeof(ShadowCasterSortKey) == 16);
 constexpr uint32_t kShadowDepthBits = 0x3fff;
 // Depth 0..1 to 0..16383: negative or NaN counts as 0, 1 or more (or infinity) as 16383.
 uint32_t QuantizeShadowCasterDepth(float depth);
+// The point's clip depth under the matrix, quantised: on or behind the eye plane (w 0 or
+// less) it counts as 0, as a negative or NaN depth does.
+uint32_t QuantizeClipDepth(const Matrix4x4f& worldToClip, const Vector3f& point);
+// The 16 bits that group a renderer's draws in the shadow keys: its mesh buffer's.
+uint32_t GetShadowBatchingIdentifier(BaseRenderer& renderer);
+uint32_t MakeShadowKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, uint32_t depthBits);
 uint32_t MakeShadowCasterKeyWord0(uint32_t batchingIdentifier, uint32_t transformKind, float depth);
 // Ascending by word 1, then word 0.
 bool ShadowCasterKeyLess(const ShadowCasterSortKey& a, const ShadowCasterSortKey& b);
+
+// One shadow pass's draw of a renderer's subset: through the batcher for a renderer
+// component, at once for a one-frame renderer.
+void AddShadowPassDraw(DrawBatcher& batcher, BaseRenderer& renderer, int32_t subset,
+                       const VertexChannelMap& channels, const Matrix4x4f& matrix, int32_t transformType);
 
 // "_World2Shadow1" to 3, the split near and far distances, the split spheres and their
 // squared radii.

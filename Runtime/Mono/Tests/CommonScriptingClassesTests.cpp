@@ -45,7 +45,14 @@ TEST(CommonScriptingClasses, TheEngineAssemblyFillsEveryRequiredSlotSilently)
     EXPECT_EQ(record.collider, EngineClass("Collider"));
     // Optional entries the engine assembly does not have yet stay empty.
     EXPECT_EQ(record.collision, nullptr);
-    EXPECT_EQ(record.gameCenterPlatform, nullptr);
+    // The social platform's Game Center classes, by their own namespace.
+    for (ScriptingClassPtr klass : {record.gameCenterPlatform, record.gcScoreData, record.gcAchievementData,
+                                    record.gcAchievementDescriptionData, record.gcUserProfileData})
+    {
+        ASSERT_NE(klass, nullptr);
+        EXPECT_STREQ(mono_class_get_namespace(klass), "VexelEngine.SocialPlatforms.GameCenter");
+    }
+    EXPECT_STREQ(mono_class_get_name(record.gameCenterPlatform), "GameCenterPlatform");
     ASSERT_NE(record.fireBannerWasClicked, nullptr);
     EXPECT_STREQ(mono_method_get_name(record.fireBannerWasClicked->monoMethod), "FireBannerWasClicked");
     EXPECT_EQ(record.reserved100, nullptr);

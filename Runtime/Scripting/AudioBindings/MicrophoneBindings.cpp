@@ -4,8 +4,6 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -29,13 +27,7 @@ ScriptingObjectPtr StartRecording(ScriptingStringPtr device, MonoBoolean loop, i
 
 ScriptingArrayPtr DeviceNames()
 {
-    const core::vector<core::string> names = GetAudioManager().GetRecordDevices();
-    ScriptingArrayPtr array =
-        NewScriptingArray(GetScriptingManager().GetCommonClasses().string, names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        SetScriptingArrayObjectElement(
-            array, i, reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(names[i])));
-    return array;
+    return NewScriptingStringArray(GetAudioManager().GetRecordDevices());
 }
 
 void DeviceCaps(ScriptingStringPtr device, int* minFrequency, int* maxFrequency)

@@ -30,7 +30,7 @@ struct ScriptingCacheIndex
 
 ScriptingArrayPtr GetIndex()
 {
-    const core::vector<CacheIndexEntry> index = GetCachingManager().GetCacheIndex();
+    const core::vector<CacheIndexEntry>& index = GetCachingManager().GetCacheIndex();
     ScriptingArrayPtr array =
         NewScriptingArray(GetScriptingManager().GetCommonClasses().cacheIndex, index.size());
     for (size_t i = 0; i < index.size(); ++i)

@@ -14,6 +14,7 @@ void AddCoreScriptBindings()
     AddGameObjectInternalCalls();
     AddHandheldInternalCalls();
     AddAdvertisementInternalCalls();
+    AddGameCenterInternalCalls();
     AddInputInternalCalls();
     AddIPhoneInternalCalls();
     AddLayerMaskInternalCalls();
@@ -34,4 +35,9 @@ void AddCoreScriptBindings()
     AddWeakListenerBindingsInternalCalls();
     AddWWWInternalCalls();
     AddCachingInternalCalls();
+    AddAnimationInfoInternalCalls();
+    AddCrashReportInternalCalls();
+    AddGizmosInternalCalls();
+    AddProfilerInternalCalls();
+    AddSystemInfoInternalCalls();
 }

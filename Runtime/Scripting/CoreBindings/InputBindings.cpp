@@ -109,7 +109,8 @@ ScriptingArrayPtr JoystickNames()
     {
         char name[128];
         GetGameControllerName(i, name, sizeof(name));
-        SetScriptingArrayElement(names, i, NewScriptingStringFromStd(name));
+        SetScriptingArrayObjectElement(names, i,
+                                       reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(name)));
     }
     return names;
 }

@@ -2,11 +2,20 @@
 // dispatch on a compute shader asset, and the script-made device buffers the kernels use. A
 // managed buffer is no engine object: its one field, right after the object header, holds
 // the native buffer.
+//
+// The GL context is the main thread's, so a buffer is released there: Dispose releases it
+// at once, while a finalizer (on the runtime's finalizer thread) only hands the buffer over;
+// the main thread releases what was handed over at its next buffer call and once per frame.
+
+#include <mutex>
 
 #include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ComputeBufferOfScript.h"
@@ -93,18 +102,71 @@ void SetKernelTexture(ScriptingObjectPtr self, int32_t kernel, ScriptingStringPt
     shader.SetTextureParam(kernel, ScriptingStringToPropertyID(name), id);
 }
 
+// Buffers whose managed objects were finalized, waiting for the main thread. The finalizer
+// thread only appends.
+std::mutex g_FinalizedMutex;
+dynamic_array<ComputeBuffer*>& FinalizedBuffers() // guarded by g_FinalizedMutex
+{
+    static dynamic_array<ComputeBuffer*> buffers(kMemShader);
+    return buffers;
+}
+// Main thread: releases the buffers handed over since the last call.
+void ReleaseFinalizedComputeBuffers()
+{
+    // The same label as the list, which the swap hands it.
+    dynamic_array<ComputeBuffer*> released(kMemShader);
+    {
+        std::lock_guard<std::mutex> lock(g_FinalizedMutex);
+        if (FinalizedBuffers().empty())
+            return;
+        released.swap(FinalizedBuffers());
+    }
+    for (ComputeBuffer* buffer : released)
+        VEXEL_DELETE(buffer, kMemShader);
+}
+
+// Main thread: whether the per-frame release is queued with the delayed-call manager.
+bool g_FrameReleaseQueued = false;
+
+void EnsureFrameReleaseQueued()
+{
+    if (g_FrameReleaseQueued)
+        return;
+    DelayedCallManager* manager = FindDelayedCallManager();
+    if (manager == nullptr)
+        return;
+    // Once per frame after input, for no object; its cleanup runs when the manager clears.
+    g_FrameReleaseQueued = manager->CallDelayed(
+        [](Object*, void*) { ReleaseFinalizedComputeBuffers(); }, 0, 0.0f, &g_FrameReleaseQueued, -1.0f,
+        [](void* flag) { *static_cast<bool*>(flag) = false; },
+        DelayedCallManager::kRunStartupFrame | DelayedCallManager::kWaitForNextFrame);
+}
+
 void InitComputeBuffer(ScriptingObjectPtr self, int32_t count, int32_t stride, int32_t type)
 {
+    ReleaseFinalizedComputeBuffers();
+    EnsureFrameReleaseQueued();
     if (self != nullptr)
         NativeComputeBufferField(self) =
             VEXEL_NEW(ComputeBuffer, kMemShader, count, stride, static_cast<uint32_t>(type));
 }
 
-// The managed side clears its field afterwards.
+// The managed side clears its field afterwards; the field is cleared here first, so the
+// buffer is handed over or released once.
 void DestroyComputeBuffer(ScriptingObjectPtr self)
 {
-    if (ComputeBuffer* buffer = ComputeBufferOrNull(self))
-        VEXEL_DELETE(buffer, kMemShader);
+    ComputeBuffer* buffer = ComputeBufferOrNull(self);
+    if (buffer == nullptr)
+        return;
+    NativeComputeBufferField(self) = nullptr;
+    if (!Thread::IsMainThread())
+    {
+        std::lock_guard<std::mutex> lock(g_FinalizedMutex);
+        FinalizedBuffers().push_back(buffer);
+        return;
+    }
+    ReleaseFinalizedComputeBuffers();
+    VEXEL_DELETE(buffer, kMemShader);
 }
 
 void SetBufferData(ScriptingObjectPtr self, ScriptingArrayPtr data, int32_t elementSize)

@@ -115,18 +115,8 @@ const ScriptingInternalCall kFontCalls[] = {
                    ScriptingObjectToPPtr<Material>(instanceID, material);
                    kFontOf(self)->SetDefaultMaterial(PPtr<Material>(instanceID));
                }),
-    kFont.Call("get_fontNames",
-               [](ScriptingObjectPtr self)
-               {
-                   const FontNameList& names = kFontOf(self)->GetFontNames();
-                   ScriptingArrayPtr array =
-                       NewScriptingArray(GetScriptingManager().GetCommonClasses().string, names.size());
-                   for (size_t i = 0; i < names.size(); ++i)
-                       SetScriptingArrayObjectElement(
-                           array, i,
-                           reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(names[i])));
-                   return array;
-               }),
+    kFont.Call("get_fontNames", [](ScriptingObjectPtr self)
+               { return NewScriptingStringArray(kFontOf(self)->GetFontNames()); }),
     // Null stores no names.
     kFont.Call("set_fontNames",
                [](ScriptingObjectPtr self, ScriptingArrayPtr names)

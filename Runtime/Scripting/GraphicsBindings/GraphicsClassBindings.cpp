@@ -173,6 +173,21 @@ void BlitMaterial(ScriptingObjectPtr source, ScriptingObjectPtr dest, ScriptingO
     DrawBlit(NativeOfClass<Texture>(source), NativeOfClass<RenderTexture>(dest), *material, pass, setTarget);
 }
 
+void BlitMultiTap(ScriptingObjectPtr source, ScriptingObjectPtr dest, ScriptingObjectPtr materialObject,
+                  ScriptingArrayPtr offsets)
+{
+    Material* material = NativeOfClass<Material>(materialObject);
+    if (material == nullptr)
+    {
+        ErrorString("Graphics.BlitMultiTap: material is null");
+        return;
+    }
+    const size_t count = GetScriptingArrayLength(offsets);
+    DrawBlitMultiTap(NativeOfClass<Texture>(source), NativeOfClass<RenderTexture>(dest), *material,
+                     static_cast<int32_t>(count),
+                     count != 0 ? ScriptingArrayElementAddress<Vector2f>(offsets, 0) : nullptr);
+}
+
 void SetRT(ScriptingObjectPtr texture, int32_t mipLevel, int32_t face)
 {
     RenderTexture::SetActive(NativeOfClass<RenderTexture>(texture), mipLevel, face, 0);
@@ -285,6 +300,7 @@ const ScriptingInternalCall kGraphicsCalls[] = {
     kGraphics.Call("DrawTexture", &DrawTexture),
     kGraphics.Call("Blit", &BlitCopy),
     kGraphics.Call("Internal_BlitMaterial", &BlitMaterial),
+    kGraphics.Call("Internal_BlitMultiTap", &BlitMultiTap),
     kGraphics.Call("Internal_SetRT", &SetRT),
     kGraphics.Call("Internal_SetRTBuffer", &SetRTBuffer),
     kGraphics.Call("Internal_SetRTBuffers", &SetRTBuffers),
@@ -295,9 +311,8 @@ const ScriptingInternalCall kGraphicsCalls[] = {
     kGraphics.Call("Internal_SetRandomWriteTargetBuffer", &SetRandomWriteTargetBuffer),
     kGraphics.Call("SetupVertexLights", &SetupVertexLights),
 };
-// The multi-tap blit comes with its engine part.
-static_assert(sizeof(kGraphicsCalls) / sizeof(kGraphicsCalls[0]) == 18,
-              "18 of the 19 calls of the managed Graphics");
+static_assert(sizeof(kGraphicsCalls) / sizeof(kGraphicsCalls[0]) == 19,
+              "the 19 calls of the managed Graphics");
 } // namespace
 
 void SetScriptQueuedMeshDrawHandler(ScriptQueuedMeshDrawHandler handler)

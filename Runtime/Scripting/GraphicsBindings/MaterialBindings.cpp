@@ -89,13 +89,7 @@ ScriptingStringPtr GetTag(ScriptingObjectPtr self, ScriptingStringPtr tag, MonoB
 
 ScriptingArrayPtr GetShaderKeywords(ScriptingObjectPtr self)
 {
-    const Material::Keywords& keywords = kMaterialOf(self)->GetShaderKeywords();
-    ScriptingArrayPtr array =
-        NewScriptingArray(GetScriptingManager().GetCommonClasses().string, keywords.size());
-    for (size_t i = 0; i < keywords.size(); ++i)
-        SetScriptingArrayObjectElement(
-            array, i, reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(keywords[i])));
-    return array;
+    return NewScriptingStringArray(kMaterialOf(self)->GetShaderKeywords());
 }
 
 void SetShaderKeywords(ScriptingObjectPtr self, ScriptingArrayPtr names)

@@ -100,7 +100,8 @@ ScriptingObjectPtr WrapperOf(Object* object)
     return object != nullptr ? Scripting::GetManagedWrapper(object) : nullptr;
 }
 
-ScriptingObjectPtr GetDefaultSkinCall()
+// Every skin mode of this player draws with the one built-in skin.
+ScriptingObjectPtr GetDefaultSkinCall(int32_t /*skinMode*/)
 {
     return WrapperOf(GetDefaultSkin());
 }

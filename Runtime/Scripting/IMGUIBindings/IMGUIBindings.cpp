@@ -15,4 +15,5 @@ void AddIMGUIScriptBindings()
     AddGUILayoutUtilityInternalCalls();
     AddGUISettingsInternalCalls();
     AddTextGeneratorInternalCalls();
+    AddEventInternalCalls();
 }

@@ -7,9 +7,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
-#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -30,13 +28,7 @@ constexpr auto kGetLevelIndex = ScriptingGetter<&GetQualitySettings, &QualitySet
 
 ScriptingArrayPtr LevelNames()
 {
-    const core::vector<core::string> names = GetQualitySettings().GetLevelNames();
-    ScriptingArrayPtr array =
-        NewScriptingArray(GetScriptingManager().GetCommonClasses().string, names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        SetScriptingArrayObjectElement(
-            array, i, reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(names[i])));
-    return array;
+    return NewScriptingStringArray(GetQualitySettings().GetLevelNames());
 }
 
 // -1 while there is no device.

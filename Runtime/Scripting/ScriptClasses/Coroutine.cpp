@@ -336,7 +336,9 @@ ScriptingObjectPtr WrapCoroutine(Coroutine* record)
 
 void FreeCoroutinesReleasedByScript()
 {
-    dynamic_array<Coroutine*> released(kMemTempAlloc);
+    // The list's own label: the swap hands this array's label to the list the finalizer
+    // thread goes on appending to, and the temporary allocator is the main thread's.
+    dynamic_array<Coroutine*> released(kMemScriptManager);
     {
         std::lock_guard<std::mutex> lock(g_ReleasedMutex);
         if (g_Released == nullptr || g_Released->empty())

@@ -48,6 +48,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
@@ -693,6 +694,8 @@ void StartUIKitRuntime()
     AddGraphicsScriptBindings();
     // Curves and gradients; the stand-ins below, registered later, win where both answer.
     AddPlayerScriptBindings();
+    // The text input's key events.
+    AddIMGUIScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
     SetIPhysics2D(&GetKitOverlapWorld());
     SetTouchInput(&GetKitTouches());

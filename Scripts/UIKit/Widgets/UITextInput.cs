@@ -578,7 +578,7 @@ public class UITextInput : MonoBehaviour
     protected void OnGUI()
     {
         Event ev = Event.current;
-        if (IsSelected() && ev != null && ev.rawType == Event.KeyDownType)
+        if (IsSelected() && ev != null && ev.rawType == EventType.KeyDown)
             OnKeyEvent(ev);
     }
 

@@ -4,7 +4,8 @@ using System.Runtime.CompilerServices;
 // for in its Awake (before the display link exists) and in its Updates, remembers the last
 // frame as a preference, logs each Update with the frame's delta time and the host's refresh
 // (and, in a frame with a touch or a mouse press, the first touch and the mouse; in a frame
-// where a key went down or up or text was typed, those), and quits in the frame the test chose.
+// where a key went down or up or text was typed, those; with external screens, their sizes
+// once), and quits in the frame the test chose.
 namespace PlayerTests
 {
     public static class Native
@@ -90,9 +91,25 @@ namespace PlayerTests
                 Native.Log("Keys refresh " + Native.Refresh() + line);
         }
 
+        // With external screens, once (in the second frame, when the display list is in place):
+        // "Displays <n>" and " <system width>x<system height>" of each screen but the main one,
+        // whose first use makes its window.
+        static void LogDisplays()
+        {
+            VexelEngine.Display[] displays = VexelEngine.Display.displays;
+            if (displays.Length < 2)
+                return;
+            string line = "Displays " + displays.Length;
+            for (int i = 1; i < displays.Length; ++i)
+                line += " " + displays[i].systemWidth + "x" + displays[i].systemHeight;
+            Native.Log(line);
+        }
+
         void Update()
         {
             ++frames;
+            if (frames == 2)
+                LogDisplays();
             SetFrameRateFor(frames);
             Native.SetPreference("LastFrame", frames);
             Native.Log("Update " + frames + " refresh " + Native.Refresh() + " dt " + Native.DeltaTime().ToString("F6"));

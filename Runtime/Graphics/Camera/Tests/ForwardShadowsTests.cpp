@@ -107,7 +107,7 @@ TEST_F(ForwardShadowsTest, ReceiverDepthStaysInItsFourteenBits)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.centre.z);
-        const uint32_t bits = ShadowReceiverDepthBits(worldToClip, c.centre);
+        const uint32_t bits = QuantizeClipDepth(worldToClip, c.centre);
         EXPECT_GE(bits, c.low);
         EXPECT_LE(bits, c.high);
     }

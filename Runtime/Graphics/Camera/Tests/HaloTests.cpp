@@ -61,8 +61,10 @@ TEST_F(HaloTest, DepthFadesTheColourOverTheLastSizeAndSkipsHalosTooNearOrOffLaye
         EXPECT_EQ(FillHaloVertices({&entry, 1}, Matrix4x4f::identity, 1u, vertices.data()), c.drawn)
             << c.viewZ;
         if (c.drawn == 1)
+        {
             for (const HaloVertex& vertex : vertices)
                 EXPECT_EQ(Red(vertex.color), c.red) << c.viewZ;
+        }
     }
 }
 

@@ -195,7 +195,8 @@ TEST_F(GUIResourcesFromFileTest, TheDefaultFontIsTheBuiltinOne)
     EXPECT_TRUE(log.Texts().empty());
 }
 // Slot 0 resolves to whatever behaviour loads under the skin's reserved ID (a stand-in
-// here); the other slots stay empty even then.
+// here: without the script classes the stored skin does not load); the other slots stay
+// empty even then.
 TEST_F(GUIResourcesFromFileTest, OnlySlotZeroGivesTheLoadedSkin)
 {
     const int32_t reserved =

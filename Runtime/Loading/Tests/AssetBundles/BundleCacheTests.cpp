@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -531,6 +533,96 @@ TEST_F(BundleCacheTest, CachedLoadsCheckTheirFiles)
     ASSERT_TRUE(FramesUntil([&] { return missing->IsDone(); }));
     EXPECT_EQ(missing->GetError(), "Could not read __info file.");
     missing->Release();
+}
+
+TEST_F(BundleCacheTest, CachedLoadsRefuseFilesThatAreNoBundlesOrNameTheGamesOwn)
+{
+    struct Case
+    {
+        const char* names;
+        const char* error;
+    } const cases[] = {
+        {"data", "The vexel3d file is not a valid asset bundle."},
+        {"CAB-a\nmainData", "The asset bundle 'http://h/planted.vex' can't be loaded because its file "
+                            "'mainData' has the name of "
+                            "one of the game's own files."},
+        {"CAB-a\nsub/sharedassets3.assets", "The asset bundle 'http://h/planted.vex' can't be loaded because "
+                                            "its file 'sub/sharedassets3.assets' "
+                                            "has the name of one of the game's own files."},
+    };
+    const std::string url = "http://h/planted.vex";
+    for (const Case& c : cases)
+    {
+        Restart();
+        std::string names = c.names;
+        const size_t count = std::count(names.begin(), names.end(), '\n') + 1;
+        std::istringstream list(names);
+        for (std::string name; std::getline(list, name);)
+            WriteText(BundleFolder(url, 0) / name, "x");
+        WriteText(BundleFolder(url, 0) / "__info", "-1\n1\n" + std::to_string(count) + "\n" + names + "\n");
+
+        AsyncCachedVexelWebStream* load = StartCachedLoad(url, 0, 0);
+        ASSERT_TRUE(FramesUntil([&] { return load->IsDone(); }));
+        EXPECT_EQ(load->GetAssetBundle(), nullptr) << c.names;
+        EXPECT_TRUE(load->HasFailed()) << "a new download would bring the same names";
+        EXPECT_EQ(load->GetError(), c.error);
+        EXPECT_FALSE(GetPersistentManager().IsFileLoaded("CAB-a"));
+        load->Release();
+        fs::remove_all(BundleFolder(url, 0));
+    }
+}
+
+TEST_F(BundleCacheTest, TheCacheIndexIsReadOnceAndKeptUntilACleanDeletes)
+{
+    WriteText(m_Root / "Kept" / "__info", std::to_string(g_Now + 50) + "\n1\n7\n");
+    WriteText(m_Root / "Gone" / "__info", std::to_string(g_Now + 50) + "\n1\n7\n");
+    Restart();
+    auto names = []
+    {
+        std::vector<std::string> listed;
+        for (const CacheIndexEntry& entry : GetCachingManager().GetCacheIndex())
+            if (entry.name != "Shared")
+                listed.emplace_back(entry.name.c_str());
+        return listed;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), (Names{"Gone", "Kept"}));
+    WriteText(m_Root / "Later" / "__info", std::to_string(g_Now + 50) + "\n1\n7\n");
+    EXPECT_EQ(names(), (Names{"Gone", "Kept"})) << "kept, not read again";
+    EXPECT_FALSE(GetCachingManager().CleanNamedCache("Missing"));
+    EXPECT_EQ(names(), (Names{"Gone", "Kept"}));
+    EXPECT_TRUE(GetCachingManager().CleanNamedCache("Gone"));
+    EXPECT_EQ(names(), (Names{"Kept", "Later"}));
+}
+
+TEST_F(BundleCacheTest, ANamedCacheInfoCountsOnlyWhenComplete)
+{
+    const std::string expired = std::to_string(g_Now - 10);
+    struct Case
+    {
+        std::string text;
+        // INT32_MAX: the file did not count, so the cache does not expire.
+        int64_t expiration;
+    } const cases[] = {
+        {std::to_string(g_Now + 50) + "\n1\n7\n", g_Now + 50},
+        {expired + "\n1\n0\n", -1},
+        {expired + "\n0\n0\n", INT32_MAX},
+        {expired + "\n1\n", INT32_MAX},
+        {expired + "\n", INT32_MAX},
+        // A time past 2038 is written as its 32 bits sign-extended.
+        {"18446744071562067968\n1\n0\n", -1},
+    };
+    for (const Case& c : cases)
+    {
+        WriteText(m_Root / "Other" / "__info", c.text);
+        Restart();
+        int64_t found = -1;
+        for (const CacheIndexEntry& entry : GetCachingManager().GetCacheIndex())
+            if (entry.name == "Other")
+                found = entry.expirationTime;
+        EXPECT_EQ(found, c.expiration) << c.text;
+        EXPECT_EQ(fs::exists(m_Root / "Other"), c.expiration != -1) << "an expired cache is deleted";
+    }
 }
 
 TEST_F(BundleCacheTest, CachedDownloadsPreferTheCache)

@@ -147,3 +147,100 @@ TEST(GameCenter, AnUnsupportedDeviceWarnsOnceAndAnswersAtOnce)
         },
         testing::ExitedWithCode(0), "");
 }
+
+namespace
+{
+// The bridge over a kit of the test's own; the queue's results go to the recording receiver.
+class GameCenterKitTest : public GameCenterQueueTest
+{
+protected:
+    void SetUp() override
+    {
+        GameCenterQueueTest::SetUp();
+        m_Kit.localPlayer = {"Ada", "G:1"};
+        GameCenter::Get().SetKit(&m_Kit);
+    }
+    void TearDown() override
+    {
+        GameCenter::Get().SetKit(nullptr);
+        GameCenterQueueTest::TearDown();
+    }
+
+    GameCenterKit m_Kit;
+};
+} // namespace
+
+TEST_F(GameCenterKitTest, ResultsOfThreeRequestsArriveOnThreeConsecutiveFramesInOrder)
+{
+    GameCenter& center = GameCenter::Get();
+    EXPECT_TRUE(center.IsSupported());
+    center.Authenticate();
+    center.ReportScore(1200, "board");
+    center.ResetAllAchievements();
+    EXPECT_TRUE(g_Heard.empty()) << "nothing at once";
+    EXPECT_EQ(Frame(), (Texts{"AuthenticateCallbackWrapper 1"}));
+    EXPECT_EQ(Frame(), (Texts{"ScoreCallbackWrapper 1"}));
+    EXPECT_EQ(Frame(), (Texts{"TriggerResetAchievementCallback 1"}));
+    EXPECT_EQ(Frame(), Texts{});
+    EXPECT_TRUE(center.Authenticated());
+    EXPECT_EQ(center.UserName(), "Ada");
+    // Signed in already: at once.
+    center.Authenticate();
+    EXPECT_EQ(g_Heard, (Texts{"AuthenticateCallbackWrapper 1"}));
+}
+
+TEST_F(GameCenterKitTest, ProgressNotAboveTheCachedProgressIsRefusedWithoutARequest)
+{
+    m_Kit.achievements = {{.identifier = "a", .percentComplete = 50.0},
+                          {.identifier = "done", .percentComplete = 100.0}};
+    GameCenter& center = GameCenter::Get();
+    struct Case
+    {
+        const char* identifier;
+        double progress;
+        const char* log;
+        const char* request;
+        const char* heard;
+    } const cases[] = {
+        // The first report loads the achievements into the cache.
+        {"a", 50.0,
+         "Adding to cache a - 50.000000\nAdding to cache done - 100.000000\nLooking for a, cache count is "
+         "2\nAlready reported a\n",
+         "loadAchievements", "ProgressCallbackWrapper 0"},
+        {"a", 40.0, "Looking for a, cache count is 2\nAlready reported a\n", nullptr,
+         "ProgressCallbackWrapper 0"},
+        {"done", 120.0, "Looking for done, cache count is 2\nAlready reported done\n", nullptr,
+         "ProgressCallbackWrapper 0"},
+        {"a", 75.0, "Looking for a, cache count is 2\nReporting achievement a, with 75.000000\n",
+         "reportAchievement a 75", "ProgressCallbackWrapper 1"},
+        {"new", 10.0, "Looking for new, cache count is 2\nReporting achievement new, with 10.000000\n",
+         "reportAchievement new 10", "ProgressCallbackWrapper 1"},
+    };
+    for (const Case& c : cases)
+    {
+        m_Kit.requests.clear();
+        LogCapture log;
+        center.ReportProgress(c.identifier, c.progress);
+        EXPECT_EQ(log.Console(), c.log) << c.identifier << " " << c.progress;
+        EXPECT_EQ(m_Kit.requests.empty() ? std::string() : std::string(m_Kit.requests.back().c_str()),
+                  c.request != nullptr ? c.request : "")
+            << c.identifier << " " << c.progress;
+        EXPECT_EQ(Frame(), (Texts{c.heard}));
+    }
+}
+
+TEST_F(GameCenterKitTest, FailedRequestsReportZeroAndAFailedCacheFillDeliversNothing)
+{
+    m_Kit.error = "The network is down.";
+    GameCenter& center = GameCenter::Get();
+    LogCapture log;
+    center.Authenticate();
+    center.ReportProgress("a", 10.0);
+    center.ReportScore(1, "board");
+    EXPECT_EQ(log.Console(), "Failed to authenticate local user The network is down.\n"
+                             "Failed to populate achievement cache\n");
+    EXPECT_EQ(Frame(), (Texts{"AuthenticateCallbackWrapper 0"}));
+    EXPECT_EQ(Frame(), (Texts{"ScoreCallbackWrapper 0"}));
+    EXPECT_EQ(Frame(), Texts{});
+    EXPECT_FALSE(center.Authenticated());
+}

@@ -31,6 +31,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
@@ -244,6 +245,23 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new OneTestPerProcess);
     return RUN_ALL_TESTS();
+}
+
+// The clip entries of an animator's answer name their clip by instance ID.
+TEST_F(AnimationEventTest, AnAnimationInfoAnswersTheClipOfItsID)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(*clip);
+    clip->Reset();
+    clip->SetName("Walk");
+    ScriptingClassPtr klass = GetMonoManager().FindClass("AnimationBindingTests", "AnimationInfoReader");
+    ASSERT_NE(klass, nullptr);
+    int32_t instanceID = clip->GetInstanceID();
+    void* arguments[] = {&instanceID};
+    EXPECT_EQ(ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(
+                  CallStaticMethod(klass, "AnimationInfoReader", "ClipName", arguments))),
+              "Walk");
 }
 
 TEST_F(AnimationEventTest, EventsHandTheirFiringStateToScripts)
@@ -621,7 +639,9 @@ TEST_F(AnimationEventTest, CallbacksThatSteerTheStateMoveTheEventCursorWithIt)
         }
         EXPECT_EQ(c.expected, Texts("CursorReceiver", "Take"));
         if (std::string(c.what) == "same time")
+        {
             EXPECT_EQ(c.expected, listed);
+        }
         EXPECT_NEAR(state.GetTime(), c.endTime, 1e-4f);
         start += 100.0;
     }

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <mono/metadata/object.h>
+
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -30,7 +34,12 @@ class UploadRecorder : public NullGfxDevice
 {
 public:
     void SetComputeBufferData(ComputeBufferID, const void*, size_t size) override { uploads.push_back(size); }
+    void DestroyComputeBuffer(ComputeBufferID) override
+    {
+        destroyedOnMainThread.push_back(Thread::IsMainThread());
+    }
     std::vector<size_t> uploads;
+    std::vector<bool> destroyedOnMainThread;
 };
 
 void InstallComputeClasses()
@@ -72,6 +81,13 @@ protected:
         ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "Computes");
         EXPECT_NE(klass, nullptr);
         return CallStaticMethod(klass, "Computes", method, arguments.data());
+    }
+    // Abandons eight buffers and collects; how many were finalized.
+    int32_t AbandonAndCollect()
+    {
+        int32_t count = 8;
+        CallObject("Abandon", {&count});
+        return *static_cast<int32_t*>(mono_object_unbox(CallObject("CollectAbandoned")));
     }
     std::string Call(const char* method, std::vector<void*> arguments = {})
     {
@@ -129,6 +145,28 @@ TEST_F(ComputeBindingTest, ABufferTakesWholeElementsUpToItsSizeAndDisposingFrees
     EXPECT_EQ(Call("Uploads"), "10 12");
     EXPECT_EQ(m_Device.uploads, (std::vector<size_t>{96, 120}));
     EXPECT_TRUE(ComputeBuffer::GetAllBuffers().empty());
+}
+
+// The finalizer runs on the runtime's finalizer thread, which does not own the GL context:
+// the buffer is released on the main thread, at its next buffer call or next frame.
+TEST_F(ComputeBindingTest, AFinalizedBufferIsReleasedOnTheMainThreadByTheNextFrame)
+{
+    ASSERT_TRUE(CreateScriptFrameManagers(false));
+    const int32_t finalized = AbandonAndCollect();
+    ASSERT_GT(finalized, 0);
+    EXPECT_TRUE(m_Device.destroyedOnMainThread.empty());
+    PumpScriptFrame();
+    EXPECT_EQ(m_Device.destroyedOnMainThread, std::vector<bool>(finalized, true));
+}
+
+TEST_F(ComputeBindingTest, AFinalizedBufferIsReleasedOnTheMainThreadByTheNextBufferCall)
+{
+    const int32_t finalized = AbandonAndCollect();
+    ASSERT_GT(finalized, 0);
+    EXPECT_TRUE(m_Device.destroyedOnMainThread.empty());
+    // The call's own buffer is disposed at once, after the finalized ones.
+    EXPECT_EQ(Call("Uploads"), "10 12");
+    EXPECT_EQ(m_Device.destroyedOnMainThread, std::vector<bool>(finalized + 1, true));
 }
 
 TEST_F(ComputeBindingTest, ParametersAndBuffersReachTheKernelsByName)

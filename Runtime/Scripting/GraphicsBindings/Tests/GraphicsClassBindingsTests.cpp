@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -229,6 +230,30 @@ TEST_F(GraphicsClassBindingTest, ImmediateDrawsAndBlitsRefuseWhatTheyLack)
 
     EXPECT_EQ(CallForText("RandomWriteTargets"), "NullReferenceException 'GetRef'|ok|ok");
     EXPECT_EQ(CallForText("VertexLights"), "ok|ok");
+}
+
+// The offsets reach the blit as the script's array: the first in "_BlurOffsets", one
+// texture-coordinate set per tap (on the corners, without a source).
+TEST_F(GraphicsClassBindingTest, MultiTapBlitsTakeTheScriptsOffsetsAndRefuseANullMaterial)
+{
+    // Shaders and materials look up the built-in ones.
+    CreateBuiltinResourceTables();
+    Shader& shader = Make<Shader>(ClassID::Shader);
+    shader.SetScript(core::string("Shader \"Taps\" { SubShader { Pass { } } }"));
+    Material* material = Material::CreateMaterial(&shader, 0);
+    LogCapture log;
+    EXPECT_EQ(CallForText("BlitMultiTap", {Scripting::GetManagedWrapper(material)}), "ok|ok|ok");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Graphics.BlitMultiTap: material is null"});
+    FastPropertyName blurOffsets;
+    blurOffsets.Init("_BlurOffsets");
+    const ColorRGBAf first = material->GetColor(blurOffsets);
+    EXPECT_EQ(first.r, 3.0f);
+    EXPECT_EQ(first.g, 4.0f);
+    const auto& vertices = m_Device.GetImmediateMode().GetVertices();
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_EQ(vertices[2].texCoords[0], Vector3f(1, 1, 0));
+    EXPECT_EQ(vertices[2].texCoords[1], Vector3f(1, 1, 0));
+    DestroyBuiltinResourceTables();
 }
 
 TEST_F(GraphicsClassBindingTest, RenderTargetsOfBuffersBindATexturesBuffersAndRefuseMixesAndBadCounts)

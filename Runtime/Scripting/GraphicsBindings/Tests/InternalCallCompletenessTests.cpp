@@ -44,7 +44,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.CharacterController", "the 3D physics bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},
-    {"VexelEngine.Graphics", "the multi-tap blit"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},

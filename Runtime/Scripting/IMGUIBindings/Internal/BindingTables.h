@@ -13,3 +13,4 @@ void AddGUIElementInternalCalls();
 void AddGUILayoutUtilityInternalCalls();
 void AddGUISettingsInternalCalls();
 void AddTextGeneratorInternalCalls();
+void AddEventInternalCalls();

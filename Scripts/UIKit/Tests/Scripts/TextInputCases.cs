@@ -87,7 +87,11 @@ namespace UIKitTests
 
         static void Key(UITextInput input, KeyCode key, int modifiers = 0)
         {
-            input.OnKeyEvent(Event.KeyboardEvent(key, modifiers));
+            var ev = new Event();
+            ev.type = EventType.KeyDown;
+            ev.keyCode = key;
+            ev.modifiers = (EventModifiers)modifiers;
+            input.OnKeyEvent(ev);
         }
 
         public static double[] CharacterRules()
@@ -124,7 +128,7 @@ namespace UIKitTests
             input.selectionStart = input.selectionEnd = 1;
             Key(input, KeyCode.Delete);
             Add(input.GetValue() == "ac");
-            Key(input, KeyCode.LeftArrow, Event.ShiftModifier);
+            Key(input, KeyCode.LeftArrow, (int)EventModifiers.Shift);
             Add(input.selectionStart == 1 && input.selectionEnd == 0);
 
             UITextInput secret = Field(InputCharRule.AnyChar);
@@ -175,11 +179,11 @@ namespace UIKitTests
             s_Changes = 0;
             UICallbackEntry.AddToList(clip.onChange, CountChange);
             clip.value = "hello";
-            Key(clip, KeyCode.A, Event.ControlModifier);
-            Key(clip, KeyCode.C, Event.ControlModifier);
-            Key(clip, KeyCode.X, Event.ControlModifier);
+            Key(clip, KeyCode.A, (int)EventModifiers.Control);
+            Key(clip, KeyCode.C, (int)EventModifiers.Control);
+            Key(clip, KeyCode.X, (int)EventModifiers.Control);
             Add(clip.GetValue() == "");
-            Key(clip, KeyCode.V, Event.ControlModifier);
+            Key(clip, KeyCode.V, (int)EventModifiers.Control);
             Add(clip.GetValue() == "hello");
             Key(clip, KeyCode.V);
             Add(clip.GetValue() == "hello");

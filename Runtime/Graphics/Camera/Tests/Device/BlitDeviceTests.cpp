@@ -37,6 +37,20 @@ std::string PassesShader(int passes)
     return text + "} Fallback Off }";
 }
 
+// Two taps: the colour is the second tap's coordinates less the first's, doubled, in red and
+// green around a green of 0.5.
+constexpr const char* kTapDifferenceShader =
+    "Shader \"TapDifference\" { SubShader { Pass { Cull Off ZTest Always\n"
+    "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
+    "uniform highp mat4 glstate_matrix_mvp;\nattribute highp vec4 _glesVertex;\n"
+    "attribute highp vec4 _glesMultiTexCoord0;\nattribute highp vec4 _glesMultiTexCoord1;\n"
+    "varying highp vec2 shift;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "    shift = _glesMultiTexCoord1.xy - _glesMultiTexCoord0.xy; }\n#endif\n#ifdef FRAGMENT\n"
+    "varying highp vec2 shift;\n"
+    "void main() { gl_FragColor = vec4(shift.x * 2.0, 0.5 + shift.y * 2.0, 0.0, 1.0); }\n#endif\" } }\n"
+    "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } Fallback Off }";
+
 class BlitTest : public ShaderPixelTest
 {
 protected:
@@ -70,11 +84,25 @@ protected:
         ShaderPixelTest::TearDown();
     }
 
-    Material& MakePassesMaterial(int passes)
+    // A 64 x 64 render texture without depth, kept for the test.
+    RenderTexture& MakeTexture()
+    {
+        m_Texture = static_cast<RenderTexture*>(
+            CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
+        m_Texture->Reset();
+        m_Texture->SetWidth(64);
+        m_Texture->SetHeight(64);
+        m_Texture->SetDepthFormat(0);
+        m_Texture->PostLoad(kPostLoadCreatedAtRunTime);
+        return *m_Texture;
+    }
+
+    Material& MakePassesMaterial(int passes) { return MakeMaterial(PassesShader(passes)); }
+    Material& MakeMaterial(const std::string& text)
     {
         m_Shader =
             static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
-        m_Shader->SetScript(core::string(PassesShader(passes).c_str()));
+        m_Shader->SetScript(core::string(text.c_str()));
         EXPECT_TRUE(m_Shader->IsSupported());
         m_Material = Material::CreateMaterial(m_Shader, 0);
         return *m_Material;
@@ -118,6 +146,26 @@ TEST_F(BlitTest, APassNumberPicksThePassesAndABadOneIsRefused)
     }
 }
 
+// Each tap's offset arrives in source texels on its own texture-coordinate set: a 64-texel
+// source shifted by (16, -8) texels on the second tap only moves it by (0.25, -0.125).
+TEST_F(BlitTest, MultiTapOffsetsReachTheirTextureCoordinateSetsInSourceTexels)
+{
+    Material& material = MakeMaterial(kTapDifferenceShader);
+    ASSERT_TRUE(MakeTexture().Create());
+    RenderTexture::SetActive(nullptr);
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    const Vector2f offsets[] = {{0.0f, 0.0f}, {16.0f, -8.0f}};
+    LogCapture log;
+    DrawBlitMultiTap(m_Texture, nullptr, material, 2, offsets);
+    EXPECT_TRUE(log.Texts().empty());
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{32, 32}, std::pair{62, 62}})
+    {
+        const std::array<uint8_t, 4> pixel = Pixel(x, y);
+        EXPECT_LE(std::abs(pixel[0] - 128), 1) << int(pixel[0]);
+        EXPECT_LE(std::abs(pixel[1] - 64), 1) << int(pixel[1]);
+    }
+}
+
 // The copy shader comes from the built-in resources: a render texture's colour reaches every
 // pixel of the back buffer.
 TEST_F(BlitTest, TheCopyShaderCopiesARenderTextureToTheBackBuffer)
@@ -128,14 +176,7 @@ TEST_F(BlitTest, TheCopyShaderCopiesARenderTextureToTheBackBuffer)
     ASSERT_TRUE(shader->IsSupported());
     m_Mapper->GetShaders().Add(shader->GetInstanceID(), "Hidden/BlitCopy");
 
-    m_Texture = static_cast<RenderTexture*>(
-        CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
-    m_Texture->Reset();
-    m_Texture->SetWidth(64);
-    m_Texture->SetHeight(64);
-    m_Texture->SetDepthFormat(0);
-    m_Texture->PostLoad(kPostLoadCreatedAtRunTime);
-    ASSERT_TRUE(m_Texture->Create());
+    ASSERT_TRUE(MakeTexture().Create());
     RenderTexture::SetActive(m_Texture);
     Device().Clear(kGfxClearColor, ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1}, 1.0f, 0);
     RenderTexture::SetActive(nullptr);

@@ -101,6 +101,10 @@ public:
         info.worldAABB = AABB(transform->GetPosition(), Vector3f(0.5f, 0.5f, 0.01f));
     }
     int32_t GetLayer() const override { return 0; }
+    int32_t GetStaticBatchKey() const override { return staticBatchKey; }
+
+    // 0: not statically batched.
+    int32_t staticBatchKey = 0;
 };
 
 inline void InstallForwardLoopClasses()

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 using VexelEngine;
 
 namespace BindingTests
@@ -41,6 +42,39 @@ namespace BindingTests
             shader.SetInts("offset", 7, 8);
             shader.SetBuffer(1, "input", buffer);
             return shader.FindKernel("Second") + " " + shader.FindKernel("Absent");
+        }
+
+        static ComputeBuffer[] s_Abandoned;
+
+        public static void Abandon(int count)
+        {
+            s_Abandoned = new ComputeBuffer[count];
+            for (int i = 0; i < count; ++i)
+                s_Abandoned[i] = new ComputeBuffer(4, 16);
+        }
+
+        // In a frame of its own, so that no slot of the collecting frame still holds a buffer.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static WeakReference[] DropAbandoned()
+        {
+            WeakReference[] abandoned = Array.ConvertAll(s_Abandoned, buffer => new WeakReference(buffer));
+            s_Abandoned = null;
+            return abandoned;
+        }
+
+        // Drops the abandoned buffers and collects until their finalizers ran; how many did (the
+        // runtime scans stacks conservatively, so one may stay reachable).
+        public static int CollectAbandoned()
+        {
+            WeakReference[] abandoned = DropAbandoned();
+            int finalized = 0;
+            for (int pass = 0; pass < 10 && finalized < abandoned.Length; ++pass)
+            {
+                GC.Collect();
+                GC.WaitForPendingFinalizers();
+                finalized = Array.FindAll(abandoned, reference => !reference.IsAlive).Length;
+            }
+            return finalized;
         }
 
         public static ComputeBuffer NewBuffer(int count, int stride)

@@ -58,6 +58,14 @@ namespace BindingTests
             return "ok";
         }
 
+        // Without a material, without offsets, with two taps.
+        public static string BlitMultiTap(Material material)
+        {
+            return Outcomes.Of(() => Graphics.BlitMultiTap(null, null, null, new Vector2(1, 2))) + "|" +
+                   Outcomes.Of(() => Graphics.BlitMultiTap(null, null, material)) + "|" +
+                   Outcomes.Of(() => Graphics.BlitMultiTap(null, null, material, new Vector2(3, 4), new Vector2(5, 6)));
+        }
+
         static RenderBuffer Buffer(int renderTexture)
         {
             object buffer = new RenderBuffer();

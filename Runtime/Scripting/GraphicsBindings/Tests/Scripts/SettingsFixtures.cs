@@ -19,6 +19,11 @@ namespace BindingTests
                    RenderSettings.flareFadeSpeed;
         }
 
+        public static void SetAmbient(float r, float g, float b)
+        {
+            RenderSettings.ambientLight = new Color(r, g, b, 1);
+        }
+
         public static string Skybox(Material material)
         {
             RenderSettings.skybox = material;

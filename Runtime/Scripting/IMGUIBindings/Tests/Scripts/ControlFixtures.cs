@@ -23,8 +23,8 @@ namespace IMGUIBindingTests
 
         public static void NullContents()
         {
-            GUI.Label(new Rect(10, 10, 40, 20), null, s_Style);
-            s_Style.Draw(new Rect(0, 0, 10, 10), null, false, false, false, false);
+            GUI.Label(new Rect(10, 10, 40, 20), (GUIContent)null, s_Style);
+            s_Style.Draw(new Rect(0, 0, 10, 10), (GUIContent)null, false, false, false, false);
             s_Style.Draw(new Rect(0, 0, 10, 10), null, 5);
         }
 

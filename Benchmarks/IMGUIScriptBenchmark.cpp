@@ -1,0 +1,160 @@
+// A script's GUI through the GUI manager's passes, one frame per iteration: the layout and
+// mouse-drag passes of one input event, then the layout and repaint passes. BM_OnGUI/Empty is
+// the floor, BM_OnGUI/100Buttons 100 buttons at fixed rectangles, BM_OnGUI/100LayoutButtons
+// the same buttons through the layout engine (the goal: at most 2x 100Buttons).
+//
+// BM_GetControlID: a script loop asking for control IDs inside a GUI callback, against
+// BM_GetControlID_EmptyInternalCall, the same loop of an empty internal call (the goal: at most
+// 1.5x).
+
+#include <benchmark/benchmark.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/IMGUI/IMGUIState.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/InputEvent.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+
+namespace
+{
+const ScriptingClassCalls kControlIDs("VexelBenchmarks.GUIControlIDs");
+const ScriptingInternalCall kEmptyCalls[] = {
+    kControlIDs.Call(
+        "EmptyCall", +[](int32_t hint, int32_t) { return hint; }),
+};
+
+void InstallClasses()
+{
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
+// The runtime, the GUI and one behaviour start once per process.
+MonoBehaviour& ButtonsBehaviour()
+{
+    static NullGfxDevice device;
+    static SceneBuilder* scene = nullptr;
+    static MonoBehaviour* behaviour = []
+    {
+        StartSceneRuntime(&InstallClasses);
+        SetGfxDevice(&device);
+        CreateScreenManager();
+        GetScreenManager()->SetWidthAndHeight(320.0f, 480.0f);
+        RegisterScriptModules();
+        AddCoreScriptBindings();
+        AddIMGUIScriptBindings();
+        AddScriptingInternalCalls(kEmptyCalls);
+        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+            abort();
+        InstallIMGUIHooks();
+        CreateIMGUIManager();
+        MonoScript* script =
+            CreateMonoScriptForClass(GetMonoManager().FindClass("VexelBenchmarks", "ButtonsGUIBehaviour"));
+        if (script == nullptr)
+            abort();
+        scene = new SceneBuilder;
+        GameObject& gameObject = scene->CreateGameObject("GUI");
+        Object* object = CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault);
+        auto* made = static_cast<MonoBehaviour*>(object);
+        scene->Adopt(*made);
+        made->Reset();
+        made->SetScript(script->GetInstanceID());
+        gameObject.AddComponentInternal(*made);
+        made->SetEnabled(true);
+        return made;
+    }();
+    return *behaviour;
+}
+
+void SetKind(int32_t kind)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", "ButtonsGUIBehaviour");
+    MonoClassField* field = mono_class_get_field_from_name(klass, "kind");
+    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, &kind);
+}
+
+void Frame(IMGUIManager& manager, float y)
+{
+    InputEvent drag;
+    drag.type = kGUIMouseDrag;
+    drag.mousePosition = Vector2f(50.0f, y);
+    manager.DoGUI(drag, 1);
+    InputEvent repaint;
+    repaint.type = kGUIRepaint;
+    repaint.mousePosition = drag.mousePosition;
+    manager.DoGUI(repaint, 0);
+}
+
+void BM_OnGUI(benchmark::State& state, int32_t kind)
+{
+    ButtonsBehaviour();
+    SetKind(kind);
+    IMGUIManager& manager = *GetIMGUIManager();
+    Frame(manager, 10.0f);
+    float y = 0.0f;
+    for (auto _ : state)
+    {
+        Frame(manager, y);
+        y = y < 390.0f ? y + 1.0f : 0.0f;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_OnGUI, Empty, 0);
+BENCHMARK_CAPTURE(BM_OnGUI, 100Buttons, 1);
+BENCHMARK_CAPTURE(BM_OnGUI, 100LayoutButtons, 2);
+
+void RunLoop(benchmark::State& state, const char* method)
+{
+    ButtonsBehaviour();
+    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", "GUIControlIDs");
+    MonoMethod* loop = mono_class_get_method_from_name(klass, method, 1);
+    if (loop == nullptr)
+        abort();
+    IMGUIState& gui = *GetIMGUIState();
+    ObjectGUIState list;
+    InputEvent repaint;
+    repaint.type = kGUIRepaint;
+    gui.SetCurrentEvent(repaint);
+    int32_t count = static_cast<int32_t>(state.range(0));
+    void* arguments[] = {&count};
+    // The first pass makes the entries; the measured ones only match.
+    gui.BeginOnGUI(list);
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(loop, nullptr, arguments, &exception);
+    gui.EndOnGUI();
+    for (auto _ : state)
+    {
+        gui.BeginOnGUI(list);
+        benchmark::DoNotOptimize(mono_runtime_invoke(loop, nullptr, arguments, &exception));
+        gui.EndOnGUI();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_GetControlID(benchmark::State& state)
+{
+    RunLoop(state, "ControlIDs");
+}
+BENCHMARK(BM_GetControlID)->Arg(1000);
+
+void BM_GetControlID_EmptyInternalCall(benchmark::State& state)
+{
+    RunLoop(state, "EmptyCalls");
+}
+BENCHMARK(BM_GetControlID_EmptyInternalCall)->Arg(1000);
+} // namespace

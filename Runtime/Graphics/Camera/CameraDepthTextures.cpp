@@ -1,0 +1,148 @@
+// The depth textures a camera draws before its scene when its depth texture mode asks for
+// them, for the shaders that read the scene's depth (soft particles, image effects).
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/ReplacementShaders.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Player/QualitySettings.h"
+
+namespace
+{
+// Bits of the depth texture mode.
+constexpr int32_t kDepthTextureBit = 1;
+constexpr int32_t kDepthNormalsTextureBit = 2;
+// The pool's 16-bit depth buffer.
+constexpr int32_t kDepth16 = 1;
+constexpr int32_t kPointFilter = 0;
+
+FastPropertyName Interned(const char* text)
+{
+    FastPropertyName name;
+    name.Init(text);
+    return name;
+}
+
+const FastPropertyName& CameraDepthTextureName()
+{
+    static const FastPropertyName name = Interned("_CameraDepthTexture");
+    return name;
+}
+
+const FastPropertyName& CameraDepthNormalsTextureName()
+{
+    static const FastPropertyName name = Interned("_CameraDepthNormalsTexture");
+    return name;
+}
+
+ShaderKeyword SoftParticlesKeyword()
+{
+    static const ShaderKeyword keyword = GetOrCreateShaderKeyword("SOFTPARTICLES_ON");
+    return keyword;
+}
+
+Shader* FindSupportedShader(const char* name)
+{
+    const ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
+void ReleaseToPool(RenderTexture*& texture)
+{
+    if (texture == nullptr)
+        return;
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->ReleaseTemporary(texture);
+    texture = nullptr;
+}
+} // namespace
+
+Shader* Camera::FindDepthTextureShader()
+{
+    return FindSupportedShader("Hidden/Camera-DepthTexture");
+}
+
+Shader* Camera::FindDepthNormalsTextureShader()
+{
+    return FindSupportedShader("Hidden/Camera-DepthNormalTexture");
+}
+
+void Camera::RenderDepthTextures(const CullResults& results)
+{
+    ShaderKeywordSet& keywords = GlobalShaderKeywordSet();
+    keywords.Disable(SoftParticlesKeyword());
+    const QualitySettings* quality = TryGetQualitySettings();
+    const bool softParticles = quality != nullptr && quality->GetCurrent().softParticles;
+    if (softParticles && CalculateRenderingPath() == kRenderPathPrePass)
+        keywords.Enable(SoftParticlesKeyword());
+
+    // The deferred path, which would draw the depth texture itself, is not built: a deferred
+    // camera draws its depth textures as a forward one does.
+    const int32_t mode = m_DepthTextureMode;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    GfxDevice* device = GetGfxDevice();
+    if (mode == 0 || device == nullptr || caps.shaderLevel < 20 || !RenderTexture::IsEnabled() ||
+        !caps.supportsRenderTextureFormat[kRTFormatDepth])
+        return;
+    if (softParticles && (mode & kDepthTextureBit) != 0)
+        keywords.Enable(SoftParticlesKeyword());
+    if (!IsValidToRender())
+        return;
+    if ((mode & kDepthTextureBit) != 0)
+        RenderDepthTexture(results, m_DepthTexture, kRTFormatDepth, FindDepthTextureShader(),
+                           ColorRGBAf{1, 1, 1, 1}, CameraDepthTextureName());
+    if ((mode & kDepthNormalsTextureBit) != 0)
+        RenderDepthTexture(results, m_DepthNormalsTexture, kRTFormatARGB32, FindDepthNormalsTextureShader(),
+                           ColorRGBAf{0.5f, 0.5f, 1, 1}, CameraDepthNormalsTextureName());
+    const GfxDeviceRenderer renderer = device->GetRenderer();
+    if (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES2Family ||
+        renderer == kGfxRendererOpenGLES30)
+    {
+        // The depth passes bound their own textures.
+        RenderTexture* target = ResolveRenderTexture(m_CurrentTargetTexture);
+        if (target != nullptr)
+            RenderTexture::SetActive(target);
+        else
+            RenderTexture::SetActiveSurfaces(m_TargetColorBufferCount, m_TargetColorBuffer,
+                                             m_TargetDepthBuffer,
+                                             ResolveRenderTexture(m_TargetBuffersTexture), 0, -1, 0);
+    }
+}
+
+void Camera::RenderDepthTexture(const CullResults& results, RenderTexture*& slot, int32_t format,
+                                Shader* shader, const ColorRGBAf& clearColor, FastPropertyName property)
+{
+    ReleaseToPool(slot);
+    if (shader == nullptr)
+        return;
+    RenderTexturePool* pool = GetRenderTexturePool();
+    if (pool == nullptr)
+        return;
+    slot = pool->GetTemporary(-1, -1, kDepth16, format, 0, kReadWriteLinear, 1);
+    if (slot == nullptr)
+        return;
+    slot->SetFilterMode(kPointFilter);
+    if (!RenderTexture::SetActive(slot))
+    {
+        ReleaseToPool(slot);
+        return;
+    }
+    GfxDevice& device = *GetGfxDevice();
+    device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, clearColor, 1.0f, 0);
+    SetupRender(0);
+    RenderSceneShaderReplacement(results.visibleNodes, *shader, "RenderType");
+    device.SetNormalizationBackface(0, false);
+    slot->SetGlobalShaderProperty(property);
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    ReleaseToPool(m_DepthTexture);
+    ReleaseToPool(m_DepthNormalsTexture);
+}

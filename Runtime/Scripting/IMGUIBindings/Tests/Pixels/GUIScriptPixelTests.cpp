@@ -1,0 +1,136 @@
+// A script behaviour's OnGUI with one button of the built-in skin, drawn by the GUI manager's
+// repaint on the OpenGL ES 3.0 device of a surfaceless RGBA8 pbuffer (Mesa's llvmpipe). The
+// screen is 320 x 480 on the fixture's square 480 x 480 surface.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Fonts/FontClasses.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/IMGUI/GUIResources.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/IMGUI/IMGUIState.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Player/InputEvent.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/Tests/GUIProbeBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace
+{
+constexpr int kSurface = 480;
+constexpr float kScreenWidth = 320.0f;
+constexpr float kScreenHeight = 480.0f;
+
+int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
+{
+    return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
+}
+
+class GUIScriptPixelTest : public ScriptPixelTest
+{
+protected:
+    GUIScriptPixelTest() : ScriptPixelTest(VEXEL_BINDING_TEST_DATA, "IMGUIBindingTests") {}
+
+    static void SetUpTestSuite() { SetUpTestSuiteOfSize(kSurface); }
+
+    std::vector<const EngineSubsystem*> SubsystemRows() const override
+    {
+        std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
+        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kFontsSubsystem});
+        return rows;
+    }
+
+    void BeforeRuntimeStarts() override
+    {
+        CreatePathNamePersistentManager();
+        GetPersistentManager().SetPathRemap("library/vexel default resources",
+                                            VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
+        GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
+        SetDefaultFont(nullptr);
+        AddScriptObjectInternalCalls();
+        AddCoreScriptBindings();
+        AddIMGUIScriptBindings();
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            DestroyIMGUIManager();
+            ForgetGUIResources();
+        }
+        ScriptPixelTest::TearDown();
+    }
+};
+
+// The button's nine-sliced background covers its rectangle; nothing else is drawn.
+TEST_F(GUIScriptPixelTest, AScriptButtonDrawsItsSkinsBackgroundInsideItsRectangleOnly)
+{
+    if (IsSkipped())
+        return;
+    InstallIMGUIHooks();
+    CreateIMGUIManager();
+    GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
+    SceneBuilder scene;
+    AddGUIProbe(scene);
+    CallScript("PassFixtures", "SkinButton", {});
+    Clear(ColorRGBAf{0, 0, 0, 1});
+    GetRenderManager()->RenderCameras();
+    InputEvent repaint;
+    repaint.type = kGUIRepaint;
+    repaint.mousePosition = Vector2f(300, 400);
+    GetIMGUIManager()->DoGUI(repaint, 0);
+    const std::vector<Rgba> pixels = ReadSurface();
+
+    // GUI y runs down from the top of the screen; the surface's rows run up from its bottom.
+    const auto at = [&](int x, int guiY)
+    { return pixels[size_t(kSurface - 1 - guiY) * kSurface + size_t(x)]; };
+    const Rgba black = {0, 0, 0, 255};
+    int inside = 0, lit = 0, outside = 0, strays = 0;
+    for (int guiY = 0; guiY < int(kScreenHeight); ++guiY)
+    {
+        for (int x = 0; x < int(kScreenWidth); ++x)
+        {
+            const bool in = x >= 10 && x < 110 && guiY >= 10 && guiY < 40;
+            const bool drawn = at(x, guiY) != black;
+            if (in)
+            {
+                ++inside;
+                lit += drawn ? 1 : 0;
+            }
+            else
+            {
+                ++outside;
+                strays += drawn ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(lit, inside);
+    EXPECT_EQ(strays, 0) << "of " << outside;
+    // The fill away from the frame is one colour.
+    EXPECT_EQ(at(40, 25), at(80, 30));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,82 @@
+using System.Runtime.CompilerServices;
+
+namespace VexelEngine
+{
+    // The profiler does not exist in this player: it is never supported or enabled, its
+    // setters only log an error, samples are ignored and the heap sizes read 0. The memory
+    // totals are the engine's allocators'.
+    public sealed class Profiler
+    {
+        public static extern bool supported
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public static extern string logFile
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern bool enableBinaryLog
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public static extern bool enabled
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddFramesFromFile(string file);
+
+        public static void BeginSample(string name)
+        {
+            BeginSampleOnly(name);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void BeginSample(string name, Object targetObject);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void BeginSampleOnly(string name);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void EndSample();
+
+        public static extern uint usedHeapSize
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GetRuntimeMemorySize(Object o);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern uint GetMonoHeapSize();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern uint GetMonoUsedSize();
+
+        // Bytes over the engine's allocators, saturated to 32 bits.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern uint GetTotalAllocatedMemory();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern uint GetTotalUnusedReservedMemory();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern uint GetTotalReservedMemory();
+    }
+}
