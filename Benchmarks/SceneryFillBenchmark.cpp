@@ -19,21 +19,14 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkGLContext.h"
+#include "Benchmarks/CameraDrawingHost.h"
 #include "Benchmarks/MaterialDrawingDevice.h"
 #include "Benchmarks/ScriptLoopSupport.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
-#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
@@ -91,21 +84,13 @@ FillRuntime& Runtime()
     static FillRuntime* runtime = []
     {
         auto* r = new FillRuntime;
-        if (!r->context.Create(3, kWidth, kHeight, r->error))
-            return r;
-        InitGraphicsCapsGLES30(GetGraphicsCaps());
-        InstallGlslProgramHooks();
-        SetGfxDevice(CreateGfxDeviceGLES30());
         static const EngineSubsystem* const rows[] = {&kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem,
                                                       &kScriptClassesSubsystem, &kMeshesSubsystem};
-        StartCameraDrawingScene(rows, nullptr, kWidth, kHeight);
+        if (!StartGLES30CameraScene(r->context, kWidth, kHeight, rows, r->error))
+            return r;
         if (!CreateScriptFrameManagers(true))
             abort();
         SetScriptFrameRate(60);
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        SetManagerPtrInContext(kScriptMapperIndex, CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader,
-                                                                       kCreateObjectDefault));
         AddCoreScriptBindings();
         AddGraphicsScriptBindings();
         AddScriptingInternalCalls(kNoKeys);

@@ -179,7 +179,7 @@ TEST(GameScenePixels, AMonsterHeldAtX300ShowsItsSkinsColourAtItsProjectedCentre)
             << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
 }
 
-// A monster held at (200, -130) and hit every frame, over no scenery: its gauge, the first
+// A monster held at (200, -130) with its gauge up, over no scenery: the gauge, the first
 // thing below the HUD in the monster's columns, is centred over the monster's place and sits
 // with its middle the game's 10 units of head room above the top of the drawn head.
 TEST(GameScenePixels, AMonstersGaugeSitsOverItsHead)
@@ -234,7 +234,7 @@ TEST(GameScenePixels, AMonstersGaugeSitsOverItsHead)
 // One second of the battle scenery at game speed 1, 60 frames of the virtual clock: each of
 // the four layers, front to back, has scrolled by its speed in texture widths a second, the
 // front layer's whole width bringing its stripe back where it was, and each band shows its
-// colour. The scene logs each band's world y, colour and the stripe's texel at offset 0.
+// colour. The scene logs each band's world y and colour.
 TEST(GameScenePixels, TheBattleLayersScrollByTheirSpeedsOverOneSecond)
 {
     constexpr double kSpeeds[4] = {1.0, 0.5, 0.3, 0.15};
@@ -243,7 +243,7 @@ TEST(GameScenePixels, TheBattleLayersScrollByTheirSpeedsOverOneSecond)
     ASSERT_EQ(scene.frames.size(), 2u);
     const GameImage& before = scene.frames.at(5);
     const GameImage& after = scene.frames.at(65);
-    const std::regex band("Stripe band ([0-3]): y ([0-9.-]+) colour ([0-9]+) ([0-9]+) ([0-9]+) texel ([0-9]+)");
+    const std::regex band("Stripe band ([0-3]): y ([0-9.-]+) colour ([0-9]+) ([0-9]+) ([0-9]+)");
     int bands = 0;
     for (auto it = std::sregex_iterator(scene.run.output.begin(), scene.run.output.end(), band);
          it != std::sregex_iterator(); ++it, ++bands)
@@ -276,7 +276,8 @@ TEST(GameScenePixels, TheBattleLayersScrollByTheirSpeedsOverOneSecond)
         const double moved = std::fmod(from - to + kWidth, kWidth);
         const double expected = std::fmod(kSpeeds[layer] * kWidth, kWidth);
         const double off = std::min(std::abs(moved - expected), kWidth - std::abs(moved - expected));
-        EXPECT_LE(off, 2.0) << "layer " << layer << " moved " << moved << " px, from " << from << " to " << to;
+        EXPECT_LE(off, 2.0) << "layer " << layer << " moved " << moved << " px, from " << from << " to "
+                            << to;
         // Half a width away from the stripe, the band's own colour.
         for (const auto& [image, at] : {std::pair{&before, from}, std::pair{&after, to}})
         {

@@ -13,10 +13,10 @@ namespace GameDataPixels
     // shows it.
     // "hold": in the battle, the first walking monster held at x = 300, the others taken away
     // and no more spawned; after 30 frames its bounds' centre (world units) and skin are logged.
-    // "gauge": the same monster held at (200, -130) and hit every frame, so its gauge stays up,
-    // over no scenery; after 30 frames its place and height are logged.
+    // "gauge": the same monster held at (200, -130) over no scenery, its gauge refreshed every
+    // frame as after a hit, so it stays up; after 30 frames its place and height are logged.
     // "stripes": the battle scenery alone at game speed 1, its four layers showing generated
-    // band textures; each band's row, colour and stripe are logged as it is set up.
+    // band textures; each band's world y and colour are logged as it is set up.
     // "status", "options", "options-music", "options-effects", "options-vibration",
     // "dialog-notice", "dialog-choice": one screen alone over no scenery: the status panel's
     // title layout, the options pop-up with the named row off, the confirm dialog in its two

@@ -43,7 +43,7 @@ namespace GameDataPixels
                 layers[i].GetComponent<TextureScroller>().offset = 0f;
                 Color32 c = BandColours[i];
                 Debug.Log("Stripe band " + i + ": y " + PixelSceneBoot.Number(BandMiddles[i]) + " colour " + c.r + " " +
-                          c.g + " " + c.b + " texel " + (StripeTexel + StripeWidth / 2));
+                          c.g + " " + c.b);
             }
         }
 
