@@ -240,6 +240,13 @@ Component TextWidget(const std::string& text, int fontSize, int width, int heigh
     return KitBehaviour("UITextLabel", std::move(fields));
 }
 
+Component ContainerWidget(int width, int height, int depth)
+{
+    std::vector<std::string> fields;
+    AddWidgetFields(fields, width, height, depth);
+    return KitBehaviour("UIWidget", std::move(fields));
+}
+
 Node MakeNode(const std::string& name, int parent, double x, double y)
 {
     Node node;
@@ -410,6 +417,8 @@ Prefab TargetGauge()
 {
     Prefab prefab{kTargetGaugePath, "gauge", {}};
     Node root = MakeNode("TargetGauge", -1);
+    // The gauge fades as a whole: its bars take their alpha from the root's widget.
+    root.components.push_back(ContainerWidget(64, 10, 19));
     root.components.push_back(GameBehaviour("TargetGaugeEffect"));
     prefab.nodes.push_back(root);
 

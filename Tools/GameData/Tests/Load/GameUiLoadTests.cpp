@@ -131,6 +131,7 @@ TEST(GameUiLoad, TheDirectorAndTheOpeningScreenRunOnTheBuiltPrefabs)
         "0 28 yes 200x40",
         "+0 32 yes 300x48",
         "GaugeFrame yes 64x10 20, TrailBar yes 60x6 21, HealthBar yes 60x6 22",
+        "GaugeFrame 0, TrailBar 0, HealthBar 0",
         "Tap to start 32 yes 400x48",
     };
     EXPECT_EQ(expected, started);
@@ -227,7 +228,7 @@ TEST(GameUiLoad, TwoQuickTapsOnTheBuiltOpeningScreenPlayOneSoundAndCoverOnce)
 {
     StartEngine();
     SetScriptFrameRate(10);
-    ASSERT_EQ(CallTexts("DirectorPrefabCases", "Start").size(), 9u);
+    ASSERT_EQ(CallTexts("DirectorPrefabCases", "Start").size(), 10u);
     PumpScriptFrame();
     CallTexts("DirectorPrefabCases", "FirstTap");
     PumpScriptFrame();
