@@ -21,8 +21,8 @@ public static class PendingEngineCalls
     // The radius of a circle-shaped trigger; a trigger of another shape keeps its own.
     public static Action<Collider2D, float> SetTriggerRadius = SetCircleRadius;
 
-    // The immediate-mode GUI label (GUI.Label); the GUI class has no drawing calls yet.
-    public static Action<Rect, string> GUILabel = (rect, text) => { };
+    // The immediate-mode GUI label in the current skin's label style.
+    public static Action<Rect, string> GUILabel = GUI.Label;
 
     static void SetCircleRadius(Collider2D trigger, float radius)
     {
@@ -41,6 +41,6 @@ public static class PendingEngineCalls
         };
         SetMute = (source, muted) => { };
         SetTriggerRadius = SetCircleRadius;
-        GUILabel = (rect, text) => { };
+        GUILabel = GUI.Label;
     }
 }
