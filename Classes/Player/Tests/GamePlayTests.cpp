@@ -54,12 +54,12 @@ std::vector<Event> EventsOf(const std::string& output)
 // Runs the game for the frames in the home, the input script's text (if any) and the extra
 // environment; the screenshot after the last frame.
 Play RunGame(const std::string& home, int frames, const std::string& input,
-             const std::vector<std::string>& environment = {})
+             const std::vector<std::string>& environment = {}, const char* device = VEXEL_GAME_DEVICE)
 {
     const std::string count = std::to_string(frames);
-    std::vector<std::string> flags = {"--headless", "--bundle", VEXEL_GAME_PLAY_BUNDLE, "--home",
-                                      home,         "--device", VEXEL_GAME_DEVICE,      "-batchmode",
-                                      "--frames",   count,      "--screenshot-at",      count};
+    std::vector<std::string> flags = {
+        "--headless", "--bundle", VEXEL_GAME_PLAY_BUNDLE, "--home", home, "--device", device, "-batchmode",
+        "--frames",   count,      "--screenshot-at",      count};
     const std::string inputPath = home + "/input.txt";
     if (!input.empty())
     {
@@ -78,7 +78,8 @@ Play RunGame(const std::string& home, int frames, const std::string& input,
     {
         image.format = PNG_FORMAT_RGBA;
         play.pixels.resize(PNG_IMAGE_SIZE(image));
-        if (image.width != kWidth || image.height != kHeight ||
+        if ((device == std::string(VEXEL_GAME_DEVICE) &&
+             (image.width != kWidth || image.height != kHeight)) ||
             !png_image_finish_read(&image, nullptr, play.pixels.data(), 0, nullptr))
             play.pixels.clear();
     }
@@ -302,5 +303,45 @@ TEST(GameLoss, WithoutATapTheBattleIsLostAndTheBackKeyReturnsToTheTitle)
     ASSERT_FALSE(play.pixels.empty());
     for (const auto& point : kTitleButtonPoints)
         EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
+}
+// A battle left in wave 8 goes on from there through the stage select's offer (its dialog's OK
+// resumes the saved wave). On the test tables nothing falls, and with the character's trigger
+// off every monster walks past and escapes: when wave 8's two minutes are up the spawns stop,
+// the field empties and the boss walks on. On the small profile (a quarter of the pixels, the
+// same points), so that the eight thousand frames draw quickly.
+TEST(GameBoss, AfterTheEighthWaveTheFieldEmptiesByEscapesAndTheBossAppears)
+{
+    TemporaryFolder home;
+    const std::vector<std::string> environment = {"VEXEL_TEST_TABLES=" VEXEL_GAME_TEST_TABLES,
+                                                  "VEXEL_TEST_RESUME=1,8", "VEXEL_TEST_ESCAPES=1"};
+    const std::string resume = std::string(kToBattle) + "520 began 0 341 188\n522 ended 0 341 188\n";
+    const Play play = RunGame(home.Path(), 8400, resume, environment, VEXEL_GAME_SMALL_DEVICE);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const Event* start = Find(play, "start ");
+    ASSERT_NE(start, nullptr) << play.run.output;
+    EXPECT_EQ(start->what, "start state 0 gold 0 levels 1 1 1 stages 1 stage 1 wave 8");
+    const Event* offer = Find(play, "dialog action 5 mode 0");
+    ASSERT_NE(offer, nullptr) << Lines(play);
+    const Event* battle = Find(play, "state 0 -> 1", offer->refresh);
+    ASSERT_NE(battle, nullptr) << Lines(play);
+    EXPECT_EQ(Find(play, "wave ", offer->refresh), nullptr) << "the saved wave is kept\n" << Lines(play);
+    EXPECT_EQ(Find(play, "kill "), nullptr) << Lines(play);
+    EXPECT_EQ(Find(play, "dialog action 6"), nullptr) << "no loss\n" << Lines(play);
+    const Event* boss = Find(play, "boss", battle->refresh);
+    ASSERT_NE(boss, nullptr) << Lines(play);
+    // The boss comes once wave 8's timer is up and every monster of the wave has escaped.
+    EXPECT_GE(boss->refresh, battle->refresh + 120 * 60);
+    const auto before = [&](const char* start)
+    {
+        int count = 0;
+        for (const Event* event : All(play, start))
+            count += event->refresh <= boss->refresh && event->what.find("kind 4") == std::string::npos;
+        return count;
+    };
+    EXPECT_GT(before("escape kind "), 20) << Lines(play);
+    EXPECT_EQ(before("spawn kind "), before("escape kind ")) << "the field is empty\n" << Lines(play);
+    const Event* bossSpawn = Find(play, "spawn kind 4 elite", boss->refresh);
+    ASSERT_NE(bossSpawn, nullptr) << Lines(play);
+    EXPECT_EQ(bossSpawn->refresh, boss->refresh);
 }
 } // namespace
