@@ -1,7 +1,8 @@
 // The pixel bundle (the game with one more behaviour in its main scene) in the headless
 // player, seeded and on the virtual clock: on the landscape 1136 x 640 device, the home
 // scenery and the stage select with three stages open against their goldens and the combo gauge held at 150
-// filled to its midpoint; on a 1024 x 600 device, a monster held at x = 300 in its skin's colour.
+// filled to its midpoint; on a 1024 x 600 device, a monster held at x = 300 in its skin's colour
+// and the leave dialog over the battle's effects.
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,41 @@ TEST(GameScenePixels, AMonsterHeldAtX300ShowsItsSkinsColourAtItsProjectedCentre)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(p[c], kKindColours[kind][c] * shade * 255.0, 12.0)
             << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
+}
+
+// How many pixels of the rectangle differ between the two frames by more than 6 in a channel.
+int ChangedPixels(const GameImage& a, const GameImage& b, unsigned left, unsigned top, unsigned right,
+                  unsigned bottom)
+{
+    int changed = 0;
+    for (unsigned y = top; y < bottom; ++y)
+        for (unsigned x = left; x < right; ++x)
+        {
+            const uint8_t* p = a.At(x, y);
+            const uint8_t* q = b.At(x, y);
+            changed += std::abs(p[0] - q[0]) > 6 || std::abs(p[1] - q[1]) > 6 || std::abs(p[2] - q[2]) > 6;
+        }
+    return changed;
+}
+
+// The leave dialog opened over a battle hides the damage texts and the monster gauges under
+// it: with a monster held under the dialog's middle and damage texts shown inside it, the
+// dialog's box is as it was before them, while the texts shown beside it do show. On the 1024
+// x 600 device a world unit and an interface unit are a pixel, the origin the frame's centre.
+TEST(GameScenePixels, TheLeaveDialogHidesTheDamageTextsAndGaugesUnderIt)
+{
+    const std::string input =
+        "100 began 0 256 150\n102 ended 0 256 150\n300 began 0 112 260\n302 ended 0 112 260\n"
+        "600 began 0 169 97\n602 ended 0 169 97\n630 began 0 169 97\n632 ended 0 169 97\n";
+    const SceneRun scene = RunScene("dialog", {930, 960}, input, VEXEL_PIXEL_SMALL_DEVICE);
+    ASSERT_EQ(scene.frames.size(), 2u);
+    const GameImage& before = scene.frames.at(930);
+    const GameImage& with = scene.frames.at(960);
+    ASSERT_EQ(with.width, 1024u);
+    // The dialog's box, 418 x 220 about the centre, a few pixels inside its frame.
+    EXPECT_EQ(ChangedPixels(before, with, 310, 197, 714, 403), 0);
+    // The column of texts rising from (300, -200) beside it.
+    EXPECT_GT(ChangedPixels(before, with, 790, 260, 830, 500), 200);
 }
 
 struct MenuCase

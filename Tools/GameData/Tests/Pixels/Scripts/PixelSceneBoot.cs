@@ -9,7 +9,10 @@ namespace GameDataPixels
     // the input script opens. "combo": the battle's combo held at 150. "hold": in the
     // battle, the first walking monster held at x = 300, the others taken away and no more
     // spawned; after 30 frames its bounds' centre
-    // (world units) and skin are logged.
+    // (world units) and skin are logged. "dialog": in the battle, the field emptied and the
+    // leave dialog opened at frame 900; from frame 931 a monster held under the dialog's middle
+    // (its gauge inside the dialog) and damage texts shown every frame inside the dialog and
+    // beside it.
     public class PixelSceneBoot : MonoBehaviour
     {
         public const string SceneVariable = "VEXEL_PIXEL_SCENE";
@@ -42,6 +45,44 @@ namespace GameDataPixels
                 BattleHudPanel.instance.combo = HeldCombo;
             if (scene == "hold")
                 Hold();
+            if (scene == "dialog")
+                EffectsUnderTheDialog();
+        }
+
+        public const int DialogFrame = 900;
+        public const int EffectsFrame = 931;
+        public static readonly Vector3 UnderTheDialog = new Vector3(0f, -60f, 0f);
+        public static readonly Vector3 TextInTheDialog = new Vector3(-100f, 40f, 0f);
+        public static readonly Vector3 TextBesideTheDialog = new Vector3(300f, -200f, 0f);
+
+        int frames;
+
+        void EffectsUnderTheDialog()
+        {
+            ++frames;
+            StageDirector director = StageDirector.GetInstance();
+            if (director.state != 1)
+                return;
+            if (frames < EffectsFrame)
+            {
+                director.spawningEnabled = false;
+                foreach (MonsterUnit monster in director.monsters)
+                    if (monster != null && monster.gameObject.activeSelf)
+                        monster.gameObject.SetActive(false);
+                if (frames == DialogFrame)
+                    BattleStatusPanel.instance.OnLeaveButton();
+                return;
+            }
+            if (held == null)
+            {
+                held = director.monsters[0];
+                held.gameObject.SetActive(true);
+                held.Spawn(director.SpawnWave().GetSlot(held.GetKind()), false);
+            }
+            held.position = UnderTheDialog;
+            held.transform.position = UnderTheDialog;
+            director.ShowFloatingText(TextInTheDialog, 88, true);
+            director.ShowFloatingText(TextBesideTheDialog, 88, true);
         }
 
         void Hold()
