@@ -2,7 +2,7 @@
 // player, seeded and on the virtual clock: on the landscape 1136 x 640 device, the home
 // scenery and the stage select with three stages open against their goldens and the combo gauge held at 150
 // filled to its midpoint; on a 1024 x 600 device, a monster held at x = 300 in its skin's colour
-// and the leave dialog over the battle's effects.
+// and at the title, and the leave dialog over the battle's effects.
 
 #include <gtest/gtest.h>
 
@@ -151,6 +151,42 @@ TEST(GameScenePixels, AMonsterHeldAtX300ShowsItsSkinsColourAtItsProjectedCentre)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(p[c], kKindColours[kind][c] * shade * 255.0, 12.0)
             << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
+}
+
+// Outside a battle a monster draws wherever the camera sees it: at the title the camera root
+// stands at x = 2000, above the home scenery, and a monster spawned from the pool or copied
+// anew and held 300 units right of it shows its skin's colour at its projected centre (frame
+// 300, once the opening screen tapped away at refresh 100 has gone).
+TEST(GameScenePixels, AMonsterPlacedAtTheTitleShowsItsSkinsColourAtItsProjectedCentre)
+{
+    const std::string input = "100 began 0 256 150\n102 ended 0 256 150\n";
+    for (const char* scene : {"title-pooled", "title-new"})
+    {
+        SCOPED_TRACE(scene);
+        const SceneRun run = RunScene(scene, {300}, input, VEXEL_PIXEL_SMALL_DEVICE);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.run.output, match,
+                                      std::regex("Placed monster: ([0-9.-]+) ([0-9.-]+) camera ([0-9.-]+) "
+                                                 "state 0 kind ([0-3]) skin skin_([0-2])")))
+            << run.run.output;
+        const double camera = std::stod(match[3]);
+        EXPECT_EQ(camera, 2000.0);
+        const double x = std::stod(match[1]) - camera;
+        const double y = std::stod(match[2]);
+        const int kind = std::stoi(match[4]);
+        const int skin = std::stoi(match[5]);
+        EXPECT_NEAR(x, 300.0, 1.0);
+        const auto found = run.frames.find(300);
+        ASSERT_NE(found, run.frames.end());
+        const unsigned px = static_cast<unsigned>(std::lround(512.0 + x));
+        const unsigned py = static_cast<unsigned>(std::lround(300.0 - y));
+        ASSERT_LT(py, found->second.height);
+        const uint8_t* p = found->second.At(px, py);
+        const double shade = 1.0 - 0.25 * skin;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], kKindColours[kind][c] * shade * 255.0, 12.0)
+                << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
+    }
 }
 
 // How many pixels of the rectangle differ between the two frames by more than 6 in a channel.

@@ -12,7 +12,9 @@ namespace GameDataPixels
     // (world units) and skin are logged. "dialog": in the battle, the field emptied and the
     // leave dialog opened at frame 900; from frame 931 a monster held under the dialog's middle
     // (its gauge inside the dialog) and damage texts shown every frame inside the dialog and
-    // beside it.
+    // beside it. "title-pooled" and "title-new": at the title, at frame 60, a pooled monster
+    // or a new copy of the monster prefab spawned and held 300 units right of the camera; after
+    // 30 frames held its bounds' centre, the camera's x and its skin are logged.
     public class PixelSceneBoot : MonoBehaviour
     {
         public const string SceneVariable = "VEXEL_PIXEL_SCENE";
@@ -47,6 +49,45 @@ namespace GameDataPixels
                 Hold();
             if (scene == "dialog")
                 EffectsUnderTheDialog();
+            if (scene == "title-pooled" || scene == "title-new")
+                PlaceAtTheTitle(scene == "title-new");
+        }
+
+        public const int PlaceFrame = 60;
+
+        void PlaceAtTheTitle(bool fresh)
+        {
+            ++frames;
+            StageDirector director = StageDirector.GetInstance();
+            if (frames < PlaceFrame)
+                return;
+            if (held == null)
+            {
+                if (fresh)
+                {
+                    GameObject copy = (GameObject)VexelEngine.Object.Instantiate(director.monsterPrefabs[0]);
+                    held = copy.GetComponent<MonsterUnit>();
+                    held.SetKind(0);
+                }
+                else
+                {
+                    held = director.monsters[0];
+                    held.gameObject.SetActive(true);
+                }
+                held.Spawn(GameTables.GetInstance().GetWave(1).GetSlot(held.GetKind()), false);
+            }
+            float x = director.cameraRoot.transform.position.x + HeldX;
+            held.position.x = x;
+            Vector3 p = held.transform.position;
+            held.transform.position = new Vector3(x, p.y, p.z);
+            if (frames != PlaceFrame + HeldFrames)
+                return;
+            Vector3 centre = held.GetComponentInChildren<Renderer>().bounds.center;
+            Debug.Log("Placed monster: " + centre.x.ToString("F1", CultureInfo.InvariantCulture) + " " +
+                      centre.y.ToString("F1", CultureInfo.InvariantCulture) + " camera " +
+                      director.cameraRoot.transform.position.x.ToString("F1", CultureInfo.InvariantCulture) +
+                      " state " + director.state + " kind " + held.GetKind() + " skin " +
+                      held.skeletonAnimation.startSkinName);
         }
 
         public const int DialogFrame = 900;
