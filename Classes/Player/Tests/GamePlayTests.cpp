@@ -4,15 +4,16 @@
 // "event <refresh> ..." lines and the screenshots are what the tests read.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Classes/Player/Tests/GamePixels.h"
 #include "Classes/Player/Tests/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
@@ -31,8 +32,11 @@ struct Play
 {
     PlayerRun run;
     std::vector<Event> events;
-    std::vector<uint8_t> pixels;
+    // The frame after the last refresh, and its file's bytes.
+    GameImage last;
     std::string screenshotBytes;
+    // The frames asked for before the last, by refresh.
+    std::map<int, GameImage> shots;
 };
 
 std::vector<Event> EventsOf(const std::string& output)
@@ -52,14 +56,19 @@ std::vector<Event> EventsOf(const std::string& output)
 }
 
 // Runs the game for the frames in the home, the input script's text (if any) and the extra
-// environment; the screenshot after the last frame.
+// environment; the screenshots after the earlier refreshes asked for and after the last frame.
 Play RunGame(const std::string& home, int frames, const std::string& input,
-             const std::vector<std::string>& environment = {}, const char* device = VEXEL_GAME_DEVICE)
+             const std::vector<std::string>& environment = {}, const char* device = VEXEL_GAME_DEVICE,
+             const std::vector<int>& shotsAt = {})
 {
     const std::string count = std::to_string(frames);
+    std::string shots;
+    for (int refresh : shotsAt)
+        shots += std::to_string(refresh) + ",";
     std::vector<std::string> flags = {
-        "--headless", "--bundle", VEXEL_GAME_PLAY_BUNDLE, "--home", home, "--device", device, "-batchmode",
-        "--frames",   count,      "--screenshot-at",      count};
+        "--headless",      "--bundle",   VEXEL_GAME_PLAY_BUNDLE, "--home",   home,
+        "--device",        device,       "-batchmode",           "--frames", count,
+        "--screenshot-at", shots + count};
     const std::string inputPath = home + "/input.txt";
     if (!input.empty())
     {
@@ -69,20 +78,17 @@ Play RunGame(const std::string& home, int frames, const std::string& input,
     Play play;
     play.run = RunTestPlayer(flags, environment);
     play.events = EventsOf(play.run.output);
-    const std::string path = home + "/Documents/screenshot-" + count + ".png";
-    std::ifstream file(path, std::ios::binary);
+    const auto screenshot = [&](int refresh)
+    { return home + "/Documents/screenshot-" + std::to_string(refresh) + ".png"; };
+    std::ifstream file(screenshot(frames), std::ios::binary);
     play.screenshotBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()))
-    {
-        image.format = PNG_FORMAT_RGBA;
-        play.pixels.resize(PNG_IMAGE_SIZE(image));
-        if ((device == std::string(VEXEL_GAME_DEVICE) &&
-             (image.width != kWidth || image.height != kHeight)) ||
-            !png_image_finish_read(&image, nullptr, play.pixels.data(), 0, nullptr))
-            play.pixels.clear();
-    }
+    if (!ReadGameImage(screenshot(frames), play.last) ||
+        (device == std::string(VEXEL_GAME_DEVICE) &&
+         (play.last.width != kWidth || play.last.height != kHeight)))
+        play.last = {};
+    for (int refresh : shotsAt)
+        if (!ReadGameImage(screenshot(refresh), play.shots[refresh]))
+            play.shots.erase(refresh);
     return play;
 }
 
@@ -125,7 +131,7 @@ std::string Lines(const Play& play)
 // The face of a button: the atlas's orange.
 bool IsButtonOrange(const Play& play, unsigned x, unsigned y)
 {
-    const uint8_t* p = &play.pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+    const uint8_t* p = play.last.At(x, y);
     return p[0] > 200 && p[1] > 140 && p[1] < 210 && p[2] < 110;
 }
 
@@ -136,6 +142,8 @@ constexpr const char* kToBattle = "100 began 0 284 160\n102 ended 0 284 160\n"
                                   "300 began 0 124 282\n302 ended 0 124 282\n"
                                   "420 began 0 188 101\n422 ended 0 188 101\n"
                                   "460 began 0 188 101\n462 ended 0 188 101\n";
+// Half way through the minute of taps.
+constexpr int kMidBattle = 2400;
 // 60 s of taps on the nearest walking monster, every 6 refreshes.
 constexpr int kTapsFrom = 600;
 constexpr int kTapsTo = kTapsFrom + 60 * 60;
@@ -156,7 +164,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_Home = new TemporaryFolder;
-        s_Battle = new Play(RunGame(s_Home->Path(), kTapsTo, kToBattle, kTaps));
+        s_Battle =
+            new Play(RunGame(s_Home->Path(), kTapsTo, kToBattle, kTaps, VEXEL_GAME_DEVICE, {kMidBattle}));
     }
     static void TearDownTestSuite()
     {
@@ -171,15 +180,19 @@ protected:
 TemporaryFolder* GameBattle::s_Home = nullptr;
 Play* GameBattle::s_Battle = nullptr;
 
-// The stage starts from the stage select, the battle state follows, and a minute of taps on
-// the walking monsters kills them for gold, the kills shown as counted, the combo past 150
-// and the game sped up to 1.4.
+// The music plays from the start; the stage starts from the stage select, the battle state
+// follows, and a minute of taps on the walking monsters kills them for gold, the kills shown
+// as counted, the combo past 150 and the game sped up to 1.4.
 TEST_F(GameBattle, TapsOnTheMonstersKillThemForGoldAndRaiseTheCombo)
 {
     const Play& play = *s_Battle;
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     const Event* start = Find(play, "start state 0 ");
     ASSERT_NE(start, nullptr) << play.run.output;
+    // The start-up's music, on the player's audio output.
+    const Event* music = Find(play, "music ");
+    ASSERT_NE(music, nullptr) << play.run.output;
+    EXPECT_EQ(music->what, "music music_battle playing loop");
     const Event* battle = Find(play, "state 0 -> 1");
     ASSERT_NE(battle, nullptr) << Lines(play);
     EXPECT_LT(battle->refresh, kTapsFrom + 30);
@@ -205,7 +218,17 @@ TEST_F(GameBattle, TapsOnTheMonstersKillThemForGoldAndRaiseTheCombo)
     const Event* speed = Find(play, "speed 1.4");
     ASSERT_NE(speed, nullptr) << Lines(play);
     EXPECT_GT(speed->refresh, battle->refresh);
-    ASSERT_FALSE(play.pixels.empty());
+    ASSERT_FALSE(play.last.pixels.empty());
+}
+
+// Half way through the minute of taps: the battle scenery, the character, the monsters with
+// their gauges, damage texts and strikes, the HUD and the status panel.
+TEST_F(GameBattle, MidBattleMatchesTheGoldenOfThisMesaVersion)
+{
+    const auto found = s_Battle->shots.find(kMidBattle);
+    ASSERT_NE(found, s_Battle->shots.end()) << s_Battle->run.output;
+    ExpectMatchesGolden(found->second, "battle-" + std::to_string(kMidBattle),
+                        MesaVersion(s_Battle->run.output), VEXEL_GAME_GOLDENS, VEXEL_GAME_GOLDEN_FAILURES);
 }
 
 // The same input on the same build plays the same game: the virtual clock and the seeded
@@ -239,7 +262,7 @@ TEST_F(GameLeave, TheStatusPanelAndTheDialogReturnToTheTitleAndSave)
     const Event* saved = Find(play, "SaveProgress gold ", 962);
     ASSERT_NE(saved, nullptr) << Lines(play);
     EXPECT_GT(std::atoll(saved->what.c_str() + 18), 0);
-    ASSERT_FALSE(play.pixels.empty());
+    ASSERT_FALSE(play.last.pixels.empty());
     for (const auto& point : kTitleButtonPoints)
         EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
 }
@@ -300,7 +323,7 @@ TEST(GameLoss, WithoutATapTheBattleIsLostAndTheBackKeyReturnsToTheTitle)
     EXPECT_LE(still->refresh, loss->refresh + 1);
     EXPECT_NE(Find(play, "timeScale 1", 3300), nullptr) << Lines(play);
     EXPECT_NE(Find(play, "SaveProgress gold ", 3300), nullptr) << Lines(play);
-    ASSERT_FALSE(play.pixels.empty());
+    ASSERT_FALSE(play.last.pixels.empty());
     for (const auto& point : kTitleButtonPoints)
         EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
 }

@@ -168,6 +168,10 @@ public class GameEventLog : MonoBehaviour
             m_State = director.state;
             m_Gold = director.gold;
             m_Wave = director.waveNumber;
+            AudioSource music = director.musicSource;
+            Write("music " + (music != null && music.clip != null ? music.clip.name : "-") +
+                  (music != null && music.isPlaying ? " playing" : " stopped") +
+                  (music != null && music.loop ? " loop" : "") + (music != null && music.mute ? " muted" : ""));
         }
         if (director.state != m_State)
         {
