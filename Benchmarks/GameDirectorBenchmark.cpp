@@ -16,24 +16,13 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
+#include "Runtime/Platform/Device/TouchSlots.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
 {
-// The managed touch record's layout.
-struct ManagedTouch
-{
-    int32_t touchId;
-    float position[2];
-    float rawPosition[2];
-    float positionDelta[2];
-    float timeDelta;
-    int32_t tapCount;
-    int32_t phase;
-};
-
 constexpr int32_t kTouchBegan = 0;
 bool g_Touching = false;
 
@@ -51,11 +40,10 @@ const ScriptingInternalCall kFrameCalls[] = {
     kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
     kInput.Call("get_touchCount", [] { return int32_t(g_Touching ? 1 : 0); }),
     kInput.Call("INTERNAL_CALL_GetTouch",
-                [](int32_t, ManagedTouch* touch)
+                [](int32_t, Touch* touch)
                 {
-                    *touch = ManagedTouch{};
-                    touch->position[0] = 568;
-                    touch->position[1] = 320;
+                    *touch = Touch{};
+                    touch->position = Vector2f(568, 320);
                     touch->tapCount = 1;
                     touch->phase = kTouchBegan;
                 }),
