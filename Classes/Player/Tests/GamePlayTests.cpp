@@ -243,6 +243,18 @@ TEST_F(GameBattle, TheSameInputPlaysTheSameGame)
     EXPECT_TRUE(again.screenshotBytes == s_Battle->screenshotBytes);
 }
 
+// Saved sound flags with the music off (and the effects on): the music source plays on,
+// muted, from the start.
+TEST(GameMusic, SavedWithTheMusicOffTheMusicPlaysMuted)
+{
+    TemporaryFolder home;
+    const Play play = RunGame(home.Path(), 30, "", {"VEXEL_TEST_SOUND_FLAGS=5"}, VEXEL_GAME_SMALL_DEVICE);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const Event* music = Find(play, "music ");
+    ASSERT_NE(music, nullptr) << play.run.output;
+    EXPECT_EQ(music->what, "music music_battle playing loop muted");
+}
+
 // Leaving by the status panel's button and the dialog's OK: the title again, the progress
 // saved with the battle's gold.
 class GameLeave : public ::testing::Test

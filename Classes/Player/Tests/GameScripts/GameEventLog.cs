@@ -28,8 +28,9 @@ namespace PlayerTests
 // the character every 6 refreshes between those refreshes, through the host's touch road.
 // With VEXEL_TEST_RESUME="<stage>,<wave>" the save holds that stage and wave before the game
 // loads its progress, as a battle left there would have saved them, so that the stage select
-// offers to go on from that wave. With VEXEL_TEST_ESCAPES=1 the character's trigger is off in
-// battle: the monsters walk past it and escape.
+// offers to go on from that wave; with VEXEL_TEST_SOUND_FLAGS=<flags> the save holds those sound
+// flags. With VEXEL_TEST_ESCAPES=1 the character's trigger is off in battle: the monsters walk
+// past it and escape.
 public class GameEventLog : MonoBehaviour
 {
     const int TapEvery = 6;
@@ -93,6 +94,7 @@ public class GameEventLog : MonoBehaviour
         };
         UseTestTables(Environment.GetEnvironmentVariable("VEXEL_TEST_TABLES"));
         SaveResumePoint(Environment.GetEnvironmentVariable("VEXEL_TEST_RESUME"));
+        SaveSoundFlags(Environment.GetEnvironmentVariable("VEXEL_TEST_SOUND_FLAGS"));
         m_Escapes = Environment.GetEnvironmentVariable("VEXEL_TEST_ESCAPES") == "1";
         string taps = Environment.GetEnvironmentVariable("VEXEL_TEST_TAPS");
         if (!string.IsNullOrEmpty(taps))
@@ -142,6 +144,20 @@ public class GameEventLog : MonoBehaviour
         SaveStore.SetInt(StageDirectorData.CurrentStageKey, stage);
         SaveStore.SetInt(StageDirectorData.WaveNumberKey, wave);
         Write("resume saved stage " + Whole(stage) + " wave " + Whole(wave));
+    }
+
+    static void SaveSoundFlags(string text)
+    {
+        if (string.IsNullOrEmpty(text))
+            return;
+        int flags;
+        if (!int.TryParse(text, NumberStyles.None, CultureInfo.InvariantCulture, out flags))
+        {
+            Debug.LogError("VEXEL_TEST_SOUND_FLAGS: not a number: " + text);
+            return;
+        }
+        SaveStore.SetInt(StageDirectorData.SoundFlagsKey, flags);
+        Write("sound flags saved " + Whole(flags));
     }
 
     bool m_Escapes;
