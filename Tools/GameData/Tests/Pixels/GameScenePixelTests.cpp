@@ -3,8 +3,9 @@
 // scenery, the menus at level 98, the status panel's title layout, the options pop-up row by
 // row and the confirm dialog in its two modes against their goldens, and the combo gauge held
 // at 150 filled to its midpoint in the band's colour; on a 1024 x 600 device, where a world
-// unit is a pixel, a monster held at x = 300 in its skin's colour, a monster's gauge over its
-// head, and the battle scenery's four layers scrolled by their speeds over band textures.
+// unit is a pixel, a monster held at x = 300 in its skin's colour and one placed at the title,
+// the leave dialog over the battle's effects, a monster's gauge over its head, and the battle
+// scenery's four layers scrolled by their speeds over band textures.
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,77 @@ TEST(GameScenePixels, AMonsterHeldAtX300ShowsItsSkinsColourAtItsProjectedCentre)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(p[c], kKindColours[kind][c] * shade * 255.0, 12.0)
             << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
+}
+
+// Outside a battle a monster draws wherever the camera sees it: at the title the camera root
+// stands at x = 2000, above the home scenery, and a monster spawned from the pool or copied
+// anew and held 300 units right of it shows its skin's colour at its projected centre (frame
+// 300, once the opening screen tapped away at refresh 100 has gone).
+TEST(GameScenePixels, AMonsterPlacedAtTheTitleShowsItsSkinsColourAtItsProjectedCentre)
+{
+    const std::string input = "100 began 0 256 150\n102 ended 0 256 150\n";
+    for (const char* scene : {"title-pooled", "title-new"})
+    {
+        SCOPED_TRACE(scene);
+        const SceneRun run = RunScene(scene, {300}, input, VEXEL_PIXEL_SMALL_DEVICE);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.run.output, match,
+                                      std::regex("Placed monster: ([0-9.-]+) ([0-9.-]+) camera ([0-9.-]+) "
+                                                 "state 0 kind ([0-3]) skin skin_([0-2])")))
+            << run.run.output;
+        const double camera = std::stod(match[3]);
+        EXPECT_EQ(camera, 2000.0);
+        const double x = std::stod(match[1]) - camera;
+        const double y = std::stod(match[2]);
+        const int kind = std::stoi(match[4]);
+        const int skin = std::stoi(match[5]);
+        EXPECT_NEAR(x, 300.0, 1.0);
+        const auto found = run.frames.find(300);
+        ASSERT_NE(found, run.frames.end());
+        const unsigned px = static_cast<unsigned>(std::lround(512.0 + x));
+        const unsigned py = static_cast<unsigned>(std::lround(300.0 - y));
+        ASSERT_LT(py, found->second.height);
+        const uint8_t* p = found->second.At(px, py);
+        const double shade = 1.0 - 0.25 * skin;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], kKindColours[kind][c] * shade * 255.0, 12.0)
+                << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
+    }
+}
+
+// How many pixels of the rectangle differ between the two frames by more than 6 in a channel.
+int ChangedPixels(const GameImage& a, const GameImage& b, unsigned left, unsigned top, unsigned right,
+                  unsigned bottom)
+{
+    int changed = 0;
+    for (unsigned y = top; y < bottom; ++y)
+        for (unsigned x = left; x < right; ++x)
+        {
+            const uint8_t* p = a.At(x, y);
+            const uint8_t* q = b.At(x, y);
+            changed += std::abs(p[0] - q[0]) > 6 || std::abs(p[1] - q[1]) > 6 || std::abs(p[2] - q[2]) > 6;
+        }
+    return changed;
+}
+
+// The leave dialog opened over a battle hides the damage texts and the monster gauges under
+// it: with a monster held under the dialog's middle and damage texts shown inside it, the
+// dialog's box is as it was before them, while the texts shown beside it do show. On the 1024
+// x 600 device a world unit and an interface unit are a pixel, the origin the frame's centre.
+TEST(GameScenePixels, TheLeaveDialogHidesTheDamageTextsAndGaugesUnderIt)
+{
+    const std::string input =
+        "100 began 0 256 150\n102 ended 0 256 150\n300 began 0 112 260\n302 ended 0 112 260\n"
+        "600 began 0 169 97\n602 ended 0 169 97\n630 began 0 169 97\n632 ended 0 169 97\n";
+    const SceneRun scene = RunScene("dialog", {930, 960}, input, VEXEL_PIXEL_SMALL_DEVICE);
+    ASSERT_EQ(scene.frames.size(), 2u);
+    const GameImage& before = scene.frames.at(930);
+    const GameImage& with = scene.frames.at(960);
+    ASSERT_EQ(with.width, 1024u);
+    // The dialog's box, 418 x 220 about the centre, a few pixels inside its frame.
+    EXPECT_EQ(ChangedPixels(before, with, 310, 197, 714, 403), 0);
+    // The column of texts rising from (300, -200) beside it.
+    EXPECT_GT(ChangedPixels(before, with, 790, 260, 830, 500), 200);
 }
 
 // A monster held at (200, -130) with its gauge up, over no scenery: the gauge, the first

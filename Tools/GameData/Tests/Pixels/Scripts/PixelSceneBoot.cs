@@ -21,6 +21,12 @@ namespace GameDataPixels
     // "dialog-notice", "dialog-choice": one screen alone over no scenery: the status panel's
     // title layout, the options pop-up with the named row off, the confirm dialog in its two
     // modes.
+    // "dialog": in the battle, the field emptied and the leave dialog opened at frame 900; from
+    // frame 931 a monster held under the dialog's middle (its gauge inside the dialog) and
+    // damage texts shown every frame inside the dialog and beside it.
+    // "title-pooled" and "title-new": at the title, at frame 60, a pooled monster or a new copy
+    // of the monster prefab spawned and held 300 units right of the camera; after 30 frames held
+    // its bounds' centre, the camera's x and its skin are logged.
     public class PixelSceneBoot : MonoBehaviour
     {
         public const string SceneVariable = "VEXEL_PIXEL_SCENE";
@@ -70,6 +76,81 @@ namespace GameDataPixels
                 else if (PixelScreens.Knows(scene))
                     PixelScreens.SetUp(scene);
             }
+            if (scene == "dialog")
+                EffectsUnderTheDialog();
+            if (scene == "title-pooled" || scene == "title-new")
+                PlaceAtTheTitle(scene == "title-new");
+        }
+
+        public const int PlaceFrame = 60;
+
+        void PlaceAtTheTitle(bool fresh)
+        {
+            ++frames;
+            StageDirector director = StageDirector.GetInstance();
+            if (frames < PlaceFrame)
+                return;
+            if (held == null)
+            {
+                if (fresh)
+                {
+                    GameObject copy = (GameObject)VexelEngine.Object.Instantiate(director.monsterPrefabs[0]);
+                    held = copy.GetComponent<MonsterUnit>();
+                    held.SetKind(0);
+                }
+                else
+                {
+                    held = director.monsters[0];
+                    held.gameObject.SetActive(true);
+                }
+                held.Spawn(GameTables.GetInstance().GetWave(1).GetSlot(held.GetKind()), false);
+            }
+            float x = director.cameraRoot.transform.position.x + HeldX;
+            held.position.x = x;
+            Vector3 p = held.transform.position;
+            held.transform.position = new Vector3(x, p.y, p.z);
+            if (frames != PlaceFrame + HeldFrames)
+                return;
+            Vector3 centre = held.GetComponentInChildren<Renderer>().bounds.center;
+            Debug.Log("Placed monster: " + Number(centre.x) + " " + Number(centre.y) + " camera " +
+                      Number(director.cameraRoot.transform.position.x) + " state " + director.state + " kind " +
+                      held.GetKind() + " skin " + held.skeletonAnimation.startSkinName);
+        }
+
+        public const int DialogFrame = 900;
+        public const int EffectsFrame = 931;
+        public static readonly Vector3 UnderTheDialog = new Vector3(0f, -60f, 0f);
+        public static readonly Vector3 TextInTheDialog = new Vector3(-100f, 40f, 0f);
+        public static readonly Vector3 TextBesideTheDialog = new Vector3(300f, -200f, 0f);
+
+        int frames;
+
+        void EffectsUnderTheDialog()
+        {
+            ++frames;
+            StageDirector director = StageDirector.GetInstance();
+            if (director.state != 1)
+                return;
+            if (frames < EffectsFrame)
+            {
+                director.spawningEnabled = false;
+                foreach (MonsterUnit monster in director.monsters)
+                    if (monster != null && monster.gameObject.activeSelf)
+                        monster.gameObject.SetActive(false);
+                if (frames == DialogFrame)
+                    BattleStatusPanel.instance.OnLeaveButton();
+                return;
+            }
+            if (held == null)
+            {
+                held = director.monsters[0];
+                held.gameObject.SetActive(true);
+                held.Spawn(director.SpawnWave().GetSlot(held.GetKind()), false);
+            }
+            held.position = UnderTheDialog;
+            held.transform.position = UnderTheDialog;
+            director.ShowFloatingText(TextInTheDialog, 88, true);
+            director.ShowFloatingText(TextBesideTheDialog, 88, true);
         }
 
         void Hold()
