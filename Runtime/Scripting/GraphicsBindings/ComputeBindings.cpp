@@ -93,9 +93,10 @@ void SetKernelTexture(ScriptingObjectPtr self, int32_t kernel, ScriptingStringPt
     shader.SetTextureParam(kernel, ScriptingStringToPropertyID(name), id);
 }
 
+// A buffer without elements or stride gets no native buffer: every later call raises "GetRef".
 void InitComputeBuffer(ScriptingObjectPtr self, int32_t count, int32_t stride, int32_t type)
 {
-    if (self != nullptr)
+    if (self != nullptr && count > 0 && stride > 0)
         NativeComputeBufferField(self) =
             VEXEL_NEW(ComputeBuffer, kMemShader, count, stride, static_cast<uint32_t>(type));
 }
@@ -156,13 +157,9 @@ const ScriptingInternalCall kComputeCalls[] = {
                         [](ScriptingObjectPtr self) { return ComputeBufferOf(self).GetStride(); }),
     kComputeBuffer.Call("InternalSetData", &SetBufferData),
     kComputeBuffer.Call("InternalGetData", &GetBufferData),
-    kComputeBuffer.Call("CopyCount",
-                        [](ScriptingObjectPtr source, ScriptingObjectPtr destination, int32_t offset)
-                        {
-                            ComputeBuffer::CopyCount(ComputeBufferOrNull(source),
-                                                     ComputeBufferOrNull(destination),
-                                                     static_cast<uint32_t>(offset));
-                        }),
+    kComputeBuffer.Call(
+        "CopyCount", [](ScriptingObjectPtr source, ScriptingObjectPtr destination, int32_t offset)
+        { ComputeBuffer::CopyCount(ComputeBufferOrNull(source), ComputeBufferOrNull(destination), offset); }),
 };
 } // namespace
 
