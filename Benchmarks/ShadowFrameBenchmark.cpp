@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Camera/Testing/ShadowDrawingCaps.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -32,7 +33,6 @@
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
-#include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -87,15 +87,7 @@ void StartOnce()
         ShaderKit::CreateGlobalPropertySheet();
         if (GetRenderTexturePool() == nullptr)
             CreateRenderTexturePool();
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.shaderLevel = 30;
-        caps.hasRenderToTexture = true;
-        caps.hasRenderToCubemap = true;
-        caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
-        caps.npotSupport = 2;
-        caps.npotRenderTextureSupport = 2;
-        caps.maxRenderTextureSize = 4096;
-        caps.videoMemoryMB = 512.0f;
+        SetShadowDrawingCaps(GetGraphicsCaps());
         return true;
     }();
     (void)started;

@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/Camera/ShadowBlur.h"
 #include "Runtime/Graphics/Camera/ShadowMapRendering.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
+#include "Runtime/Graphics/Camera/Testing/ShadowDrawingCaps.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -44,15 +45,7 @@ protected:
             m_OwnPool = true;
         }
         CreateBuiltinResourceTables();
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.shaderLevel = 30;
-        caps.hasRenderToTexture = true;
-        caps.hasRenderToCubemap = true;
-        caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
-        caps.npotSupport = 2;
-        caps.maxRenderTextureSize = 4096;
-        caps.maxCubeMapSize = 1024;
-        caps.videoMemoryMB = 512.0f;
+        SetShadowDrawingCaps(GetGraphicsCaps());
         quality->SetShadowDistance(50.0f);
         quality->SetShadowProjection(0);
         const_cast<QualitySetting&>(quality->GetCurrent()).shadows = 1;
@@ -209,8 +202,6 @@ Shader& BlurShader()
 TEST_F(ShadowMapRenderingTest, ScreenSpaceCollectionKeepsOnlyWhatTheReceiversRead)
 {
     GetGraphicsCaps().hasScreenSpaceShadows = true;
-    GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGB32] = true;
-    GetGraphicsCaps().npotRenderTextureSupport = 2;
     auto* mapper = static_cast<ScriptMapper*>(
         CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
     m_Objects.push_back(mapper);
