@@ -90,7 +90,7 @@ int CountOf(const Strings& texts, const std::string& text)
 // A component that hears the application messages: "pause 1", "pause 0", "quit".
 Strings g_Heard;
 bool g_CancelQuit = false;
-constexpr int32_t kListenerClassID = ClassID::OcclusionArea;
+constexpr int32_t kListenerClassID = ClassID::ParticleAnimator;
 
 void HearPause(Object*, int32_t, MessageData& data)
 {
@@ -152,7 +152,7 @@ void StartGame()
     CHILD_CHECK(PlayerInitEngineNoGraphics(kGameFolder, kGameFolder));
     SetGfxDevice(&g_Device);
     CHILD_CHECK(PlayerInitEngineGraphics());
-    CreateGameObject("Listener", "Transform", "OcclusionArea", nullptr);
+    CreateGameObject("Listener", "Transform", "ParticleAnimator", nullptr);
 }
 
 // Runtime start and both engine starts on the game folder with a script behaviour.
