@@ -104,7 +104,8 @@ void SetSubstanceSystem(SubstanceSystem* system)
     g_System = system;
 }
 
-SubstanceSystem::SubstanceSystem(const SubstanceKitFunctions& kit, bool startWorker) : m_Kit(kit)
+SubstanceSystem::SubstanceSystem(const SubstanceKitFunctions& kit, bool startWorker)
+    : m_Kit(kit), m_ProcessorCount(GetProcessorCount())
 {
     m_Kit.contextInit(&m_Context, this, kSubstanceRendererVersion, 0);
     if (m_Context != nullptr)
@@ -633,7 +634,7 @@ void SubstanceSystem::SetMemoryBudget(ProceduralMaterial& material, bool high, b
     if (raiseStep)
         material.SetBudgetStep(material.GetBudgetStep() + 1);
     const SubstanceHardResources budget =
-        MakeSubstanceBudget(GetProcessorCount(), GetProcessorUsage(), high, material.GetBudgetStep(),
+        MakeSubstanceBudget(m_ProcessorCount, GetProcessorUsage(), high, material.GetBudgetStep(),
                             material.GetCacheSizeSetting());
     if (m_Kit.handleSwitchHard(handle, 0, &budget, nullptr, 0) != 0)
         ErrorStringObject("Failed to set substance memory budget", material.GetInstanceID());

@@ -113,6 +113,9 @@ private:
 
     const SubstanceKitFunctions& m_Kit;
     SubstanceContext* m_Context = nullptr;
+    // Read once: the platform answers it from the file system, and every generation's budget
+    // needs it.
+    const int m_ProcessorCount;
     std::atomic<uint32_t> m_LoadGeneration{0};
     std::atomic<int32_t> m_ProcessorUsage{1};
 
