@@ -28,26 +28,14 @@ void AppendFixed(core::string& out, float value)
 }
 
 // As atoi and atof: leading blanks skipped, the longest number read, 0 when there is none.
-int ParseInt(const core::string& text)
+template <class T> T ParseNumber(const core::string& text)
 {
     const char* first = text.c_str();
     while (*first == ' ' || *first == '\t')
         ++first;
     if (*first == '+')
         ++first;
-    int value = 0;
-    std::from_chars(first, text.c_str() + text.size(), value);
-    return value;
-}
-
-float ParseFloat(const core::string& text)
-{
-    const char* first = text.c_str();
-    while (*first == ' ' || *first == '\t')
-        ++first;
-    if (*first == '+')
-        ++first;
-    float value = 0.0f;
+    T value = 0;
     std::from_chars(first, text.c_str() + text.size(), value);
     return value;
 }
@@ -138,13 +126,13 @@ bool ProceduralMaterial::SetPreset(const core::string& text)
                     internalType = input->internalType;
             }
             if (internalType >= 0 && name != "$normalformat" && name != "$outputsize" &&
-                ParsePresetAttribute(values, "type", line) == 1 && ParseInt(values.front()) == internalType &&
-                internalType != kSubstanceInputImage &&
+                ParsePresetAttribute(values, "type", line) == 1 &&
+                ParseNumber<int>(values.front()) == internalType && internalType != kSubstanceInputImage &&
                 ParsePresetAttribute(values, "value", line) == SubstanceComponentCount(internalType))
             {
                 float scalars[4] = {0, 0, 0, 0};
                 for (size_t c = 0; c < values.size() && c < 4; ++c)
-                    scalars[c] = ParseFloat(values[c]);
+                    scalars[c] = ParseNumber<float>(values[c]);
                 SetValueByName(name, scalars);
             }
         }

@@ -259,43 +259,34 @@ void SubstanceSystem::Update(bool cancelQueued)
         ClearRenderQueue();
 }
 
+size_t SubstanceSystem::LinkQueueLength()
+{
+    Mutex::AutoLock lock(m_LinkQueueMutex);
+    return m_LinkQueue.size();
+}
+
 void SubstanceSystem::WaitForLoadGeneration(LoadProgress* progress)
 {
     m_Waiting.store(true);
-    size_t queued;
-    {
-        Mutex::AutoLock lock(m_LinkQueueMutex);
-        queued = m_LinkQueue.size();
-    }
+    size_t queued = LinkQueueLength();
     if (progress != nullptr)
         progress->total += static_cast<float>(queued);
+    // Each material that left the link queue since the last look is one step of the work.
+    const auto step = [&]
+    {
+        const size_t now = LinkQueueLength();
+        if (progress != nullptr && now < queued)
+            progress->Step(static_cast<float>(queued - now));
+        queued = now;
+    };
     while (!IsLoadGenerationDone())
     {
         if (Thread::IsMainThread())
             Update(false);
-        if (progress != nullptr)
-        {
-            size_t now;
-            {
-                Mutex::AutoLock lock(m_LinkQueueMutex);
-                now = m_LinkQueue.size();
-            }
-            if (now < queued)
-                progress->Step(static_cast<float>(queued - now));
-            queued = now;
-        }
+        step();
         Thread::Sleep(kPollSeconds);
     }
-    if (progress != nullptr)
-    {
-        size_t now;
-        {
-            Mutex::AutoLock lock(m_LinkQueueMutex);
-            now = m_LinkQueue.size();
-        }
-        if (now < queued)
-            progress->Step(static_cast<float>(queued - now));
-    }
+    step();
     m_Waiting.store(false);
 }
 

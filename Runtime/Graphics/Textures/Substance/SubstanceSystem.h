@@ -104,6 +104,7 @@ public:
 private:
     static int32_t ThreadMain(void* system);
     void StartWorker();
+    size_t LinkQueueLength();
     void Wake();
     void DeleteRequests(std::list<SubstanceRequest*>& requests, std::atomic<int>& count, Mutex& mutex,
                         bool (*match)(const SubstanceRequest&, const void*), const void* key);

@@ -252,30 +252,10 @@ TEST_F(SubstanceSystemTest, TheStandInKitsNoiseReachesItsTextureAsTheKitRendersI
     ASSERT_EQ(texture->GetUploadState(), kProceduralGeneratedData);
     ASSERT_EQ(texture->GetDataWidth(), 32);
 
-    // The same package rendered by the kit directly.
-    const SubstanceKitFunctions& standIn = *GetSubstanceStandInKit();
-    SubstanceContext* context = nullptr;
-    standIn.contextInit(&context, nullptr, kSubstanceRendererVersion, 0);
-    standIn.contextSetCallback(context, kSubstanceCallbackMalloc,
-                               reinterpret_cast<void*>(+[](size_t size, size_t alignment) -> void* {
-                                   return std::aligned_alloc(alignment,
-                                                             (size + alignment - 1) / alignment * alignment);
-                               }));
-    standIn.contextSetCallback(context, kSubstanceCallbackFree, reinterpret_cast<void*>(&std::free));
-    SubstanceHandle* handle = nullptr;
-    ASSERT_EQ(standIn.handleInit(&handle, context, kPackage, sizeof(kPackage) - 1, nullptr), 0u);
-    const int32_t seed[4] = {7, 0, 0, 0};
-    standIn.handlePushSetInput(handle, 0, 1, kSubstanceInputInt, seed);
-    const uint32_t uid = 0x22;
-    standIn.handlePushOutputs(handle, kSubstanceOutputsByUID, &uid, 1);
-    ASSERT_EQ(standIn.handleStart(handle, 0), 0u);
-    SubstanceTexture reference{};
-    ASSERT_EQ(standIn.handleGetOutputs(handle, kSubstanceOutputsByUID, uid, 1, &reference), 0u);
+    const std::vector<uint8_t> reference = RenderWithStandInKit(kPackage, 0x22);
+    ASSERT_EQ(reference.size(), 32u * 32u * 4u);
     std::vector<ColorRGBA32> pixels(32 * 32);
     ASSERT_TRUE(texture->GetPixels32(pixels.data(), static_cast<int32_t>(pixels.size())));
-    EXPECT_EQ(std::memcmp(pixels.data(), reference.buffer, pixels.size() * 4), 0);
-    std::free(reference.buffer);
-    standIn.handleRelease(handle);
-    standIn.contextRelease(context);
+    EXPECT_EQ(std::memcmp(pixels.data(), reference.data(), reference.size()), 0);
 }
 } // namespace

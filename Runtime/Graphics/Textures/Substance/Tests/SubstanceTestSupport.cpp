@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Textures/Substance/Tests/SubstanceTestSupport.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -47,6 +48,39 @@ std::string FloatBits(float value)
     return std::to_string(bits);
 }
 
+std::vector<uint8_t> RenderWithStandInKit(const std::string& package, uint32_t uid)
+{
+    const SubstanceKitFunctions& kit = *GetSubstanceStandInKit();
+    SubstanceContext* context = nullptr;
+    kit.contextInit(&context, nullptr, kSubstanceRendererVersion, 0);
+    kit.contextSetCallback(context, kSubstanceCallbackMalloc,
+                           reinterpret_cast<void*>(+[](size_t size, size_t alignment) -> void* {
+                               return std::aligned_alloc(alignment,
+                                                         (size + alignment - 1) / alignment * alignment);
+                           }));
+    kit.contextSetCallback(context, kSubstanceCallbackFree, reinterpret_cast<void*>(&std::free));
+    std::vector<uint8_t> bytes;
+    SubstanceHandle* handle = nullptr;
+    if (kit.handleInit(&handle, context, package.data(), package.size(), nullptr) == 0)
+    {
+        kit.handlePushOutputs(handle, kSubstanceOutputsByUID, &uid, 1);
+        SubstanceTexture output{};
+        if (kit.handleStart(handle, 0) == 0 &&
+            kit.handleGetOutputs(handle, kSubstanceOutputsByUID, uid, 1, &output) == 0)
+        {
+            const size_t size = output.pixelFormat == kSubstancePixelFormatPVRTC4
+                                    ? size_t(output.width) * output.height / 2
+                                    : size_t(output.width) * output.height * 4;
+            const auto* pixels = static_cast<const uint8_t*>(output.buffer);
+            bytes.assign(pixels, pixels + size);
+            std::free(output.buffer);
+        }
+        kit.handleRelease(handle);
+    }
+    kit.contextRelease(context);
+    return bytes;
+}
+
 void SubstanceTest::SetUp()
 {
     m_EngineSystem = GetSubstanceSystem();
@@ -64,10 +98,7 @@ void SubstanceTest::StartSystem(bool standInKit, bool worker)
 void SubstanceTest::TearDown()
 {
     kit.OpenLatch();
-    DeleteAll(ClassID::ProceduralMaterial);
-    DeleteAll(ClassID::ProceduralTexture);
-    DeleteAll(ClassID::SubstanceArchive);
-    DeleteAll(ClassID::Texture2D);
+    DeleteTestObjects();
     system.reset();
     SetSubstanceSystem(m_EngineSystem);
     SetGfxDevice(nullptr);
@@ -124,7 +155,15 @@ ProceduralMaterial* SubstanceTest::NewMaterial(SubstanceArchive* archive, const 
     return material;
 }
 
-ProceduralTexture* SubstanceTest::TextureOf(const ProceduralMaterial& material, size_t index) const
+void SubstanceTest::DeleteTestObjects()
+{
+    DeleteAll(ClassID::ProceduralMaterial);
+    DeleteAll(ClassID::ProceduralTexture);
+    DeleteAll(ClassID::SubstanceArchive);
+    DeleteAll(ClassID::Texture2D);
+}
+
+ProceduralTexture* SubstanceTest::TextureOf(const ProceduralMaterial& material, size_t index)
 {
     return material.GetTextures().at(index);
 }

@@ -36,19 +36,23 @@ struct TestInput
 
 class SubstanceTest : public testing::Test
 {
+public:
+    static SubstanceArchive* NewArchive(const std::string& package);
+    static ProceduralMaterial* NewMaterial(SubstanceArchive* archive, const std::string& graph,
+                                           const std::vector<TestOutput>& outputs,
+                                           const std::vector<TestInput>& inputs,
+                                           int32_t loadingBehavior = kProceduralGenerateAfterLoad,
+                                           uint32_t flags = 0);
+    static ProceduralTexture* TextureOf(const ProceduralMaterial& material, size_t index = 0);
+    // Destroys every procedural object (and 2D texture) the test made.
+    static void DeleteTestObjects();
+
 protected:
     // The system over the scripted double (kit) or the stand-in kit, its worker running when asked.
     void StartSystem(bool standInKit, bool worker);
     void SetUp() override;
     void TearDown() override;
 
-    SubstanceArchive* NewArchive(const std::string& package);
-    ProceduralMaterial* NewMaterial(SubstanceArchive* archive, const std::string& graph,
-                                    const std::vector<TestOutput>& outputs,
-                                    const std::vector<TestInput>& inputs,
-                                    int32_t loadingBehavior = kProceduralGenerateAfterLoad,
-                                    uint32_t flags = 0);
-    ProceduralTexture* TextureOf(const ProceduralMaterial& material, size_t index = 0) const;
     // Runs the test-mode worker until nothing is left to link or generate.
     void DrainWorker();
     // The device's calls whose text starts with name.
@@ -64,3 +68,7 @@ private:
 
 // An integer of the kit's answers as the double records them.
 std::string FloatBits(float value);
+
+// The bytes of output uid of the package as the stand-in kit renders it alone, with its
+// defaults; empty when the kit refuses.
+std::vector<uint8_t> RenderWithStandInKit(const std::string& package, uint32_t uid);
