@@ -17,10 +17,12 @@
 
 namespace
 {
-// The bytes of a chain of mipCount levels; -1 for a format without a known size.
+// The bytes of a chain of mipCount levels; -1 for a format without a known size and for more
+// levels than the full chain has.
 int64_t ChainBytes(int32_t width, int32_t height, TextureFormat format, int32_t mipCount)
 {
     if (!IsValidTextureFormat(format) || width <= 0 || height <= 0 || mipCount <= 0 ||
+        mipCount > CalculateMipMapCount3D(width, height, 1) ||
         CalculateImageSize64(width, height, format) <= 0)
         return -1;
     int64_t total = 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Textures/Substance/SubstanceClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Loading/LoadingClasses.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ class SubstanceTestEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        static constexpr const EngineSubsystem* kRows[] = {&kSubstanceSubsystem};
+        static constexpr const EngineSubsystem* kRows[] = {&kLoadingSubsystem, &kSubstanceSubsystem};
         StartSceneRuntime(kRows);
         // Materials ask for the default shader, which is a built-in resource (none here).
         CreateBuiltinResourceTables();
