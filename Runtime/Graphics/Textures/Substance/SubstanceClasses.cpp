@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Textures/Substance/SubstanceClasses.h"
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/Substance/ProceduralMaterial.h"
@@ -16,6 +17,9 @@ void InstallSubstanceClasses()
     InstallClassImplementation(ClassID::SubstanceArchive, archive);
     InstallClassImplementation(ClassID::ProceduralMaterial, LabelConstructedClass<ProceduralMaterial>());
     InstallClassImplementation(ClassID::ProceduralTexture, LabelConstructedClass<ProceduralTexture>());
+    static constexpr ProceduralTextureReloadHooks kReloadHooks{.reloadProceduralMaterials =
+                                                                   &ProceduralMaterial::ReloadAll};
+    HookSlot<ProceduralTextureReloadHooks>::Install(kReloadHooks);
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
@@ -98,7 +99,8 @@ protected:
     }
 
     // The package (1), the material (2) of the loading behaviour and its two outputs (3 raw,
-    // 4 PVRTC) in the shared file, listed by its preload data (5); an empty level.
+    // 4 PVRTC) in the shared file, listed by its preload data (5) with a texture of stored
+    // pixels and no material (6); an empty level.
     void WriteFiles(int32_t behavior)
     {
         g_OutputsAsked = 0;
@@ -119,18 +121,31 @@ protected:
         material->SetHash(hash);
         raw->SetMaterialReference(2);
         compressed->SetMaterialReference(2);
+        auto* baked = static_cast<ProceduralTexture*>(
+            CreateObjectOfClass(ClassID::ProceduralTexture, 0, kMemTexture, kCreateObjectDefault));
+        baked->Reset();
+        const std::vector<uint8_t> pixels(4 * 4 * 4, 0x60);
+        baked->SetBakedData(pixels.data(), pixels.size(), TextureParameters{4, 4, 1, kTexFormatRGBA32});
         PreloadData preload(kMemBaseObject);
-        preload.m_Assets = {PPtr<Object>(1), PPtr<Object>(2), PPtr<Object>(3), PPtr<Object>(4)};
+        preload.m_Assets = {PPtr<Object>(1), PPtr<Object>(2), PPtr<Object>(3), PPtr<Object>(4),
+                            PPtr<Object>(6)};
         SerializedFileWriter shared;
         shared.AddObject(1, *archive);
         shared.AddObject(2, *material);
         shared.AddObject(3, *raw);
         shared.AddObject(4, *compressed);
         shared.AddObject(5, preload);
+        shared.AddObject(6, *baked);
         ASSERT_TRUE(shared.WriteToFile(m_Shared.c_str()));
         SerializedFileWriter level;
         ASSERT_TRUE(level.WriteToFile(m_Level.c_str()));
         SubstanceTest::DeleteTestObjects();
+    }
+
+    Object* Loaded(int32_t pathID) const
+    {
+        return FindObjectInInstanceIDMap(
+            GetPersistentManager().PathAndLocalIDToInstanceID(m_Shared.c_str(), pathID));
     }
 
     // Loads the level with its shared file until the load is done; the loaded material.
@@ -141,8 +156,7 @@ protected:
             PreloadLevelOperation::Create(m_Level, m_Shared, 0, kLoadSingleLevel, false);
         EXPECT_TRUE(FramesUntil([&] { return operation->IsDone(); }));
         operation->Release();
-        const int32_t id = GetPersistentManager().PathAndLocalIDToInstanceID(m_Shared.c_str(), 2);
-        return static_cast<ProceduralMaterial*>(FindObjectInInstanceIDMap(id));
+        return static_cast<ProceduralMaterial*>(Loaded(2));
     }
 
     void Unload()
@@ -188,6 +202,27 @@ TEST_F(ProceduralLevelTest, ALoadedLevelsMaterialsAreGeneratedBeforeTheLoadFinis
         EXPECT_EQ(g_OutputsAsked.load(), 2);
         Unload();
     }
+}
+
+TEST_F(ProceduralLevelTest, StoredPixelsGivenUpAfterTheirUploadAreReadAgainFromTheFile)
+{
+    WriteFiles(kProceduralGenerateAfterLoad);
+    ASSERT_NE(Load(), nullptr);
+    auto* texture = dynamic_cast<ProceduralTexture*>(Loaded(6));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetUploadState(), kProceduralBakedData);
+    EXPECT_TRUE(texture->GetBakedData().empty());
+    m_Device.SetRecordingCalls(true);
+    texture->UnloadFromGfxDevice(false);
+    EXPECT_EQ(texture->GetUploadState(), kProceduralNothingUploaded);
+    texture->UploadToGfxDevice();
+    bool uploaded = false;
+    for (const core::string& call : m_Device.GetRecordedCalls())
+        uploaded |= call.find("UploadTexture2D(") == 0 &&
+                    call.find(", 2, 64, 4, 4, 4, 1, 1, 0,") != core::string::npos;
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(texture->GetUploadState(), kProceduralBakedData);
+    EXPECT_TRUE(texture->GetBakedData().empty());
 }
 
 TEST_F(ProceduralLevelTest, WithCacheFilesTheNextLoadAsksTheKitForNothing)

@@ -313,3 +313,30 @@ TEST_F(ProceduralMaterialTest, BudgetsReachTheKitFromTheCacheSizeOrTheBudgetStep
     }
 }
 } // namespace
+
+namespace
+{
+class ProceduralReloadTest : public SubstanceTest
+{
+};
+
+TEST_F(ProceduralReloadTest, ReloadingEveryTextureRegeneratesTheGeneratedOutputs)
+{
+    kit.SetOutputs({{0x10, 4, 4, kSubstancePixelFormatRGBA8}});
+    StartSystem(false, true);
+    ProceduralMaterial* material = NewMaterial(NewArchive("graph g\n"), "g", {{0x10, 1}}, {});
+    system->QueueLink(*material);
+    system->Update(false);
+    system->WaitForMaterial(*material);
+    ASSERT_EQ(TextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
+    kit.ClearCalls();
+    device.ClearRecordedCalls();
+    Texture::ReloadAll(true, true);
+    EXPECT_EQ(kit.CountCalls("pushOutputs 2 16"), 1);
+    EXPECT_EQ(TextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
+    // The forgotten upload parameters make the new output re-create the device texture.
+    const std::vector<std::string> uploads = DeviceCalls("UploadTexture2D");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_NE(uploads[0].find(", 2, 64, 4, 4, 4, 1, 1, 0,"), std::string::npos) << uploads[0];
+}
+} // namespace
