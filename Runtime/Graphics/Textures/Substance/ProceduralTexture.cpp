@@ -145,7 +145,7 @@ ProceduralTexture* ProceduralTexture::Clone(const ProceduralTexture& source, Pro
     copy->m_AlphaSourceIsGrayscale = source.m_AlphaSourceIsGrayscale;
     copy->m_Mipmaps = source.m_Mipmaps;
     copy->m_Format = source.m_Format;
-    copy->m_TextureFormat = source.m_TextureFormat;
+    copy->m_TextureFormat.store(source.GetTextureFormat());
     copy->m_SourceTextureID = source.GetTextureID();
     copy->SetName(source.GetName());
     copy->m_UploadFlags |= kRefreshMaterialBindings;
@@ -162,9 +162,8 @@ void ProceduralTexture::SetFormat(int32_t format)
 
 void ProceduralTexture::UpdateFormat()
 {
-    m_TextureFormat = TextureFormatForFormat(m_Format);
-    if (m_LightmapFormat == 3)
-        m_TextureFormat = kTexFormatRGBA32;
+    m_TextureFormat.store(m_LightmapFormat == 3 ? kTexFormatRGBA32 : TextureFormatForFormat(m_Format),
+                          std::memory_order_relaxed);
 }
 
 void ProceduralTexture::ReleaseDeviceTexture()
@@ -245,7 +244,7 @@ void ProceduralTexture::UploadOutput(SubstanceTexture& output)
     if (output.mipmapCount == 0)
         output.mipmapCount = static_cast<uint8_t>(CalculateMipMapCount3D(width, height, 1));
     const int32_t mipCount = output.mipmapCount;
-    const TextureFormat format = m_TextureFormat;
+    const TextureFormat format = GetTextureFormat();
     // The pixels are taken in the texture format's layout: an output of another kind would be
     // read past its end.
     if (output.pixelFormat != SubstanceOutputFormatForTextureFormat(format))

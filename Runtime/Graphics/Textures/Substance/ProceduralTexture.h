@@ -129,7 +129,7 @@ public:
     void SetMipmaps(int32_t mipmaps) { m_Mipmaps = mipmaps; }
     int32_t GetFormat() const { return m_Format; }
     void SetFormat(int32_t format);
-    TextureFormat GetTextureFormat() const { return m_TextureFormat; }
+    TextureFormat GetTextureFormat() const { return m_TextureFormat.load(std::memory_order_relaxed); }
     // Read by the worker (cache files), written on the main thread.
     int32_t GetUploadState() const { return m_UploadState.load(std::memory_order_relaxed); }
     bool IsDeviceTextureCreated() const { return (m_UploadFlags & kDeviceTextureCreated) != 0; }
@@ -158,7 +158,9 @@ private:
     bool m_AlphaSourceIsGrayscale = true;
     int32_t m_Mipmaps = 0;
     int32_t m_Format = 0;
-    TextureFormat m_TextureFormat = kTexFormatPVRTC_RGBA4;
+    // Derived again by each post-load (loading and main thread) while the worker may link the
+    // texture's material.
+    std::atomic<TextureFormat> m_TextureFormat{kTexFormatPVRTC_RGBA4};
     uint32_t m_UploadFlags = 0;
     std::atomic<int32_t> m_UploadState{kProceduralNothingUploaded};
     // The last upload's shape; the width is read by the worker (0: no output arrived yet).

@@ -572,20 +572,23 @@ void SubstanceSystem::ProcessNextRequest()
         request->material->ReleaseInputImages();
         request->material->ClearFlag(kProceduralLowBudgetAfterRun);
     }
+    // The request leaves the current slot and joins the finished list in one step under the
+    // current lock: the load's wait never sees it in neither place, nor reads it after the main
+    // thread integrated and deleted it.
+    Mutex::AutoLock lock(m_CurrentMutex);
     if (produced != 0)
     {
-        Mutex::AutoLock lock(m_FinishedMutex);
+        Mutex::AutoLock finishedLock(m_FinishedMutex);
         m_Finished.push_back(request);
         m_FinishedCount.store(static_cast<int>(m_Finished.size()));
     }
-    else
+    m_Current = nullptr;
+    m_CurrentCount.store(0);
+    if (produced == 0)
     {
         FreeOutputs(request->outputs);
         delete request;
     }
-    Mutex::AutoLock lock(m_CurrentMutex);
-    m_Current = nullptr;
-    m_CurrentCount.store(0);
 }
 
 void SubstanceSystem::LinkWaitingMaterials()

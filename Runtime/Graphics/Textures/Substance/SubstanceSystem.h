@@ -11,9 +11,10 @@
 // finished -> integrated and deleted on the main thread. Each place has its own recursive
 // lock; the nesting orders are animated -> link -> link queue (forgetting), link -> link
 // queue -> pending changes -> render queue (the worker's linking batch), render queue ->
-// current (taking a request), and the inputs lock -> any queue lock (script setters). The
-// worker takes the inputs lock only while it holds none of the system's locks, and values
-// applied at once on the main thread are applied after the queue lock was given up.
+// current (taking a request), current -> finished (a request done), and the inputs lock ->
+// any queue lock (script setters). The worker takes the inputs lock only while it holds none
+// of the system's locks, and values applied at once on the main thread are applied after the
+// queue lock was given up.
 
 #include <atomic>
 #include <cstdint>
