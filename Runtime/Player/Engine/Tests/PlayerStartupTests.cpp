@@ -485,9 +485,8 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             LoadFirstLevel();
             g_Heard.clear();
             const PlayerLoopServices services = DefaultPlayerLoopServices();
-            // The services of subsystems that do not exist yet stay empty; every other is filled.
-            CHILD_CHECK(services.updateProceduralMaterials == nullptr);
             for (const void* filled : std::initializer_list<const void*>{
+                     reinterpret_cast<const void*>(services.updateProceduralMaterials),
                      reinterpret_cast<const void*>(services.stepFixedTime),
                      reinterpret_cast<const void*>(services.updateWebStreams),
                      reinterpret_cast<const void*>(services.deliverPluginMessages),
