@@ -58,7 +58,9 @@ protected:
         auto* texture = static_cast<Texture2D*>(
             CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
         if (width > 0 && height > 0)
+        {
             EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        }
         m_Objects.push_back(texture);
         return texture;
     }
