@@ -216,6 +216,22 @@ TEST_F(AuthorizationDialogTest, ARequestForKindsTheDialogCannotNameIsDenied)
     EXPECT_FALSE(GetIMGUIManager()->HasModalWindow());
 }
 
+TEST_F(AuthorizationDialogTest, WithoutTheDialogsScriptARequestIsDeniedAtOnce)
+{
+    // Built-in tables that hold nothing: the dialog's script cannot be found.
+    DestroyBuiltinResourceTables();
+    CreateBuiltinResourceTables();
+    LogCapture log;
+    AsyncOperation* operation = Request(12);
+    EXPECT_EQ(GetUserAuthorizationManager().ShowAuthorizationDialogIfNeeded(), nullptr);
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"The user authorization dialog cannot be shown without its "
+                                       "script; the request is denied."});
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FALSE(GetUserAuthorizationManager().HasUserAuthorization(12));
+    EXPECT_EQ(GetUserAuthorizationManager().GetDialogInstanceID(), 0);
+}
+
 TEST_F(AuthorizationDialogTest, WithNothingPendingTheWindowShowsItsHeaderAndNoButtons)
 {
     // A dialog nobody asked for: nothing waits, so the manager leaves the pass alone.
