@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -200,6 +201,24 @@ TEST_F(GUIPassTest, SkinsFindStylesByNameAndStylesShareTheirParts)
     };
     ExpectFixtureCases(cases, Results("Results"));
     EXPECT_EQ(log.Count("Unable to find style 'nope' in skin 'GameSkin' Repaint"), 1);
+}
+
+TEST_F(GUIPassTest, CustomStylesStoredUnderTheOldFieldNameLoadIntoTheSkin)
+{
+    const int32_t skinID =
+        GetPersistentManager().PathAndLocalIDToInstanceID(VEXEL_BUILTIN_RESOURCES_FOLDER "/old skin", 2);
+    Object* skin = InstanceIDToObject(skinID);
+    ASSERT_NE(skin, nullptr);
+    const FixtureCase cases[] = {{"one custom style", 1}, {"found by name", 1}, {"with its values", 42}};
+    ExpectFixtureCases(cases, Results("StoredCustomStyles", {Scripting::GetManagedWrapper(skin)}));
+}
+
+TEST_F(GUIPassTest, ADestroyedSkinFindsNoStyleAndSaysSo)
+{
+    LogCapture log;
+    const FixtureCase cases[] = {{"alive: found", 1}, {"destroyed: null", 1}};
+    ExpectFixtureCases(cases, Results("DestroyedSkin"));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"GUISkin is NULL"});
 }
 
 TEST_F(GUIPassTest, EachCallbackBeginsWithTheDefaultSkinAndEndsOnItsOwnersCache)
