@@ -35,6 +35,15 @@
 
 namespace
 {
+// DejaVu Sans as a dynamic font stored for 16 pixels. Fitting measures lines: the stored line
+// spacing is the face's ascender and descender (1901 and 483 of 2048 units) at that size.
+Font* LoadDynamicDejaVu()
+{
+    StoredFont stored = DynamicStoredFont(ReadDejaVuFile("DejaVuSans.ttf"), {"DejaVu Sans"});
+    stored.lineSpacing = 18.625f;
+    return LoadStoredFont(stored);
+}
+
 class GUIElementBindingTest : public testing::Test
 {
 protected:
@@ -173,8 +182,7 @@ TEST_F(GUIElementBindingTest, ScriptsMakeFontsAndReplaceTheirCharacterRecords)
 }
 TEST_F(GUIElementBindingTest, TheTextGeneratorFitsPlacesAndCopiesItsResult)
 {
-    const Bytes file = ReadDejaVuFile("DejaVuSans.ttf");
-    Font* font = LoadStoredFont(DynamicStoredFont(file, {"DejaVu Sans"}));
+    Font* font = LoadDynamicDejaVu();
     ASSERT_NE(font, nullptr);
     const FixtureCase cases[] = {
         {"mode 0 valid", 1},
@@ -190,6 +198,35 @@ TEST_F(GUIElementBindingTest, TheTextGeneratorFitsPlacesAndCopiesItsResult)
     ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
     ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
                                   CallStaticMethod(klass, "GeneratorFixtures", "Generate", arguments)));
+    DestroyFont(font);
+}
+
+TEST_F(GUIElementBindingTest, TheGeneratorFitsDynamicFontsUpToItsCeilingAndPlacesByAnchorAndPivot)
+{
+    Font* font = LoadDynamicDejaVu();
+    ASSERT_NE(font, nullptr);
+    const FixtureCase cases[] = {
+        {"best fit valid", 1},
+        {"shrink valid", 1},
+        {"both end at the largest size that fits", 1},
+        {"grow valid", 1},
+        {"grow keeps what the best fit keeps", 1},
+        {"nothing fits: invalid", 0},
+        {"no vertices", 0},
+        {"no characters", 0},
+        {"no lines", 0},
+        {"grown to the ceiling: valid", 1},
+        {"kept at 1000", 1},
+        {"at the ceiling", 1},
+        {"a short rectangle puts anchor 7 at anchor 1", 1},
+        {"with room anchor 7 is lower", 1},
+        {"pivot x: left by the width", -200},
+        {"pivot y: up by the height", 100},
+    };
+    void* arguments[] = {Scripting::GetManagedWrapper(font)};
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
+    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
+                                  CallStaticMethod(klass, "GeneratorFixtures", "Fitting", arguments)));
     DestroyFont(font);
 }
 
@@ -211,8 +248,9 @@ TEST_F(GUIElementBindingTest, OnAStoredFontTheUnboundedModeMeasuresAndFittingAct
     Font* font = LoadStoredFont(stored);
     ASSERT_NE(font, nullptr);
     const FixtureCase cases[] = {
-        {"mode 1 valid", 1},    {"extents: the text's width", 25}, {"extents: its height", 12},
-        {"mode 2 lays out", 1}, {"at the size asked for", 1},
+        {"mode 1 valid", 1},     {"extents: the text's width", 25}, {"extents: its height", 12},
+        {"mode 2 lays out", 1},  {"at the size asked for", 1},      {"mode 2 as mode 0", 1},
+        {"mode 3 as mode 0", 1}, {"mode 4 as mode 0", 1},
     };
     void* arguments[] = {Scripting::GetManagedWrapper(font)};
     ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
