@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Graphics/Fonts/GUIText.h"
 #include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIState.h"
@@ -92,6 +94,41 @@ TEST_F(GUIElementBindingTest, TextSettingsRoundTripAndColoursAreStoredAsBytes)
     ExpectFixtureCases(cases, Results("TextSettings", {Scripting::GetManagedWrapper(&text)}));
     EXPECT_EQ(text.GetColor().rgba, 0xff800000u | 0xffu) << "bytes (255, 0, 128, 255)";
     EXPECT_EQ(text.GetAnchor(), 8);
+}
+
+TEST_F(GUIElementBindingTest, ATextsMaterialIsItsOwnCopyOfTheSharedOne)
+{
+    GameObject& gameObject = scene.CreateGameObject("text");
+    auto& text = scene.AddComponent<GUIText>(gameObject, ClassID::GUIText);
+    Font* font = LoadDynamicDejaVu();
+    ASSERT_NE(font, nullptr);
+    text.SetFont(font);
+    Material* shared = Material::CreateObject(Material::kCreatedFromCode, kMemShader);
+    ASSERT_NE(shared, nullptr);
+    shared->SetName("Shared");
+    text.SetMaterial(shared);
+    const FixtureCase cases[] = {
+        {"a copy", 1}, {"named as an instance", 1}, {"kept by the text", 1}, {"the shared one unchanged", 1}};
+    ExpectFixtureCases(cases, Results("OwnMaterial", {Scripting::GetManagedWrapper(&text),
+                                                      Scripting::GetManagedWrapper(shared)}));
+    Material* own = text.GetMaterial();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->GetOwnerInstanceID(), text.GetInstanceID());
+    DestroyObjectChecked(own);
+    DestroyObjectChecked(shared);
+    DestroyFont(font);
+}
+
+TEST_F(GUIElementBindingTest, ATextWithoutAnyFontHasNoMaterialToCopy)
+{
+    // This host's built-in resources hold neither the default font nor "Font.mat".
+    GameObject& gameObject = scene.CreateGameObject("text");
+    auto& text = scene.AddComponent<GUIText>(gameObject, ClassID::GUIText);
+    LogCapture log;
+    const FixtureCase cases[] = {{"null", 1}};
+    ExpectFixtureCases(cases, Results("NoMaterial", {Scripting::GetManagedWrapper(&text)}));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Couldn't load default font!"});
+    EXPECT_EQ(text.GetMaterial(), nullptr);
 }
 
 TEST_F(GUIElementBindingTest, TextureSettingsRoundTripAndTheBorderIsACopy)
