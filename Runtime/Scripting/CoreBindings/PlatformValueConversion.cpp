@@ -22,40 +22,43 @@ struct PlatformToScripting
 {
     ScriptingExceptionPtr* exception;
 
-    ScriptingObjectPtr Dictionary(const PlatformObject* dictionary, int depth) const
+    // Hands each element of the collection, converted, to add(index, element); an element that
+    // becomes nothing is left out.
+    template <class Add> bool ForEachConverted(const PlatformObject* collection, int depth, Add add) const
     {
-        ScriptingObjectPtr table = NewScriptingHashtable();
-        const int32_t count = GetPlatformCount(dictionary);
+        const int32_t count = GetPlatformCount(collection);
         for (int32_t i = 0; i < count; ++i)
         {
             bool skipped = false;
-            ScriptingObjectPtr value = Value(GetPlatformElement(dictionary, i), depth, skipped);
-            if (skipped)
-                continue;
-            if (value == nullptr ||
-                !AddScriptingDictionaryEntry(
-                    table,
-                    reinterpret_cast<ScriptingObjectPtr>(NewScriptingString(GetPlatformKey(dictionary, i))),
-                    value, exception))
-                return nullptr;
+            ScriptingObjectPtr element = Value(GetPlatformElement(collection, i), depth, skipped);
+            if (!skipped && (element == nullptr || !add(i, element)))
+                return false;
         }
-        return table;
+        return true;
+    }
+
+    ScriptingObjectPtr Dictionary(const PlatformObject* dictionary, int depth) const
+    {
+        ScriptingObjectPtr table = NewScriptingHashtable();
+        const bool converted = ForEachConverted(
+            dictionary, depth,
+            [&](int32_t index, ScriptingObjectPtr value)
+            {
+                ScriptingStringPtr key = NewScriptingString(GetPlatformKey(dictionary, index));
+                return AddScriptingDictionaryEntry(table, reinterpret_cast<ScriptingObjectPtr>(key), value,
+                                                   exception);
+            });
+        return converted ? table : nullptr;
     }
 
     ScriptingObjectPtr Array(const PlatformObject* array, int depth) const
     {
         ScriptingObjectPtr list = NewScriptingArrayList();
-        const int32_t count = GetPlatformCount(array);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            bool skipped = false;
-            ScriptingObjectPtr element = Value(GetPlatformElement(array, i), depth, skipped);
-            if (skipped)
-                continue;
-            if (element == nullptr || !AddScriptingListElement(list, element, exception))
-                return nullptr;
-        }
-        return list;
+        const bool converted = ForEachConverted(array, depth,
+                                                [&](int32_t, ScriptingObjectPtr element) {
+                                                    return AddScriptingListElement(list, element, exception);
+                                                });
+        return converted ? list : nullptr;
     }
 
     ScriptingObjectPtr Data(const PlatformObject* data) const
