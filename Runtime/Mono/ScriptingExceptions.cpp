@@ -33,7 +33,6 @@ void RaiseScriptingException(ScriptingExceptionPtr exception)
 
 namespace
 {
-
 [[noreturn]] void RaiseFromImage(MonoImage* image, const char* nameSpace, const char* className,
                                  const char* format, va_list args)
 {

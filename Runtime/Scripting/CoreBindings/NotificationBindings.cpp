@@ -8,6 +8,8 @@
 // (Runtime/Core/Threads/MainThreadCalls.h). Every other call: main thread.
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Threads/MainThreadCalls.h"
@@ -29,7 +31,7 @@ namespace
 {
 using OptionalText = std::optional<core::string>;
 
-// ---- LocalNotification
+// LocalNotification.
 
 LocalNotification* NotificationOf(ScriptingObjectPtr self)
 {
@@ -169,7 +171,7 @@ const ScriptingInternalCall kLocalNotificationCalls[] = {
                             }),
 };
 
-// ---- RemoteNotification
+// RemoteNotification.
 
 RemoteNotificationRecord* RecordOf(ScriptingObjectPtr self)
 {
@@ -213,7 +215,7 @@ const ScriptingInternalCall kRemoteNotificationCalls[] = {
                              }),
 };
 
-// ---- NotificationServices
+// NotificationServices.
 
 // A managed object of the engine's class, made without running its constructor, holding the
 // native pointer in its first field.
