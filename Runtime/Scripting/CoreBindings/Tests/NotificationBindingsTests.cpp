@@ -20,7 +20,7 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-Texts Fixture(const char* method)
+Texts NotificationFixture(const char* method)
 {
     return FixtureTexts(CallCoreBindingFixture("NotificationCases", method));
 }
@@ -70,7 +70,7 @@ TEST(NotificationBindings, ALocalNotificationsFieldsRoundTripAndItsDateIsUnivers
     setenv("TZ", "Asia/Tokyo", 1);
     StartCoreBindingRuntime();
     EXPECT_EQ(
-        Fixture("Fields"),
+        NotificationFixture("Fields"),
         (Texts{"DateTime:2001-01-01 00:00:00 Utc", "null null null null null True 0 0 GregorianCalendar {}",
                "Wake up Open splash.png UILocalNotificationDefaultSoundName Europe/Paris False 3 Day "
                "JapaneseCalendar",
@@ -82,7 +82,7 @@ TEST(NotificationBindings, UserInformationIsConvertedBothWays)
 {
     StartCoreBindingRuntime();
     EXPECT_EQ(
-        Fixture("UserInfo"),
+        NotificationFixture("UserInfo"),
         (Texts{
             "{array:[Byte:9],bool:Boolean:True,bytes:[Byte:1,Byte:2,Byte:255],date:DateTime:2001-01-02 "
             "00:00:00 Utc,double:Double:0.1,empty:[],float:Single:2.5,int:Int32:7,long:Int64:1099511627776,"
@@ -94,7 +94,7 @@ TEST(NotificationBindings, UserInformationThatCannotBeConvertedIsRefusedAndTheOl
 {
     StartCoreBindingRuntime();
     EXPECT_EQ(
-        Fixture("UserInfoRefusals"),
+        NotificationFixture("UserInfoRefusals"),
         (Texts{"1 VexelException: Invalid key/value type.", "bytes VexelException: Invalid key/value type.",
                "char VexelException: Invalid key/value type.",
                "vector VexelException: Invalid key/value type.",
@@ -131,7 +131,7 @@ TEST(NotificationBindings, ReceivedNotificationsAreReadAsCopiesUntilCleared)
     ReceiveRemote(HelloPayload());
     ReceiveRemote(NewPlatformDictionary());
 
-    EXPECT_EQ(Fixture("Received"),
+    EXPECT_EQ(NotificationFixture("Received"),
               (Texts{"2 2",
                      "Arrived null null null null {c:Boolean:True,d:Double:0.25,data:[Byte:0,Byte:7],"
                      "date:DateTime:2001-01-02 00:00:00 "
@@ -147,7 +147,7 @@ TEST(NotificationBindings, ScheduledNotificationsAreCopiesAndANullArgumentRaises
 {
     StartCoreBindingRuntime();
     const int32_t presented = GetPresentedLocalNotificationCount();
-    EXPECT_EQ(Fixture("Schedule"),
+    EXPECT_EQ(NotificationFixture("Schedule"),
               (Texts{"2 morning,evening", "2 morning,evening {id:Int32:2}", "1 evening", "0 ",
                      "NullReferenceException: (null)", "NullReferenceException: (null)",
                      "NullReferenceException: (null)"}));
@@ -157,16 +157,16 @@ TEST(NotificationBindings, ScheduledNotificationsAreCopiesAndANullArgumentRaises
 TEST(NotificationBindings, TheDeviceTokenAndErrorAreNoneUntilThePlatformAnswers)
 {
     StartCoreBindingRuntime();
-    EXPECT_EQ(Fixture("Registration"), (Texts{"null null None"}));
+    EXPECT_EQ(NotificationFixture("Registration"), (Texts{"null null None"}));
     const uint8_t token[] = {1, 2, 254};
     StoreRemoteNotificationDeviceToken(token);
     StoreRemoteNotificationRegistrationError(nullptr);
-    EXPECT_EQ(Fixture("Registration"), (Texts{"1,2,254 unknown error None"}));
+    EXPECT_EQ(NotificationFixture("Registration"), (Texts{"1,2,254 unknown error None"}));
     // A new registration forgets both until the platform answers it.
-    EXPECT_EQ(Fixture("Register"), (Texts{"null null Badge, Alert"}));
+    EXPECT_EQ(NotificationFixture("Register"), (Texts{"null null Badge, Alert"}));
     StoreRemoteNotificationDeviceToken(token);
-    EXPECT_EQ(Fixture("Registration"), (Texts{"1,2,254 null Badge, Alert"}));
-    EXPECT_EQ(Fixture("Unregister"), (Texts{"null null None"}));
+    EXPECT_EQ(NotificationFixture("Registration"), (Texts{"1,2,254 null Badge, Alert"}));
+    EXPECT_EQ(NotificationFixture("Unregister"), (Texts{"null null None"}));
 }
 
 TEST(NotificationBindings, NotificationsFinalizedOffTheMainThreadAreReleasedOnIt)
@@ -174,7 +174,7 @@ TEST(NotificationBindings, NotificationsFinalizedOffTheMainThreadAreReleasedOnIt
     StartCoreBindingRuntime();
     ReceiveRemote(HelloPayload());
     RunQueuedMainThreadCalls();
-    EXPECT_EQ(Fixture("Finalized"), (Texts{"collected"}));
+    EXPECT_EQ(NotificationFixture("Finalized"), (Texts{"collected"}));
     // Two local notifications' holders and one remote record wait for the main thread.
     EXPECT_EQ(GetQueuedMainThreadCallCount(), 3u);
     RunQueuedMainThreadCalls();
