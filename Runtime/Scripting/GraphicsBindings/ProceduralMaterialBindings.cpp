@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector4.h"
@@ -56,12 +57,60 @@ template <class T> void StoreField(ScriptingObjectPtr& field, T* value)
     StoreScriptingReference(&field, reinterpret_cast<ScriptingObjectPtr>(value));
 }
 
-// Every name-taking accessor: `this` first, then the name as an engine string.
-template <class Body> decltype(auto) WithInput(ScriptingObjectPtr self, ScriptingStringPtr name, Body body)
+// The bodies of the material's accessors by input name: `this` first, then the name as an
+// engine string; a 2D texture crosses as its wrapper both ways, and a generated texture
+// comes back as its wrapper.
+template <class T> struct ByNameValue
 {
-    ProceduralMaterial& material = *kMaterialOf(self);
-    return body(material, ScriptingStringToStd(name));
-}
+    using Managed = T;
+    static T ToNative(T value) { return value; }
+    static T ToManaged(T value) { return value; }
+};
+template <> struct ByNameValue<void>
+{
+    using Managed = void;
+};
+template <class T>
+requires std::is_base_of_v<Object, T>
+struct ByNameValue<T*>
+{
+    using Managed = ScriptingObjectPtr;
+    static T* ToNative(ScriptingObjectPtr wrapper) { return ScriptingObjectToNative<T>(wrapper); }
+    static ScriptingObjectPtr ToManaged(T* object) { return Scripting::GetManagedWrapper(object); }
+};
+
+template <auto Method> struct ByName;
+
+template <class Result, class... Arguments,
+          Result (ProceduralMaterial::*Method)(const core::string&, Arguments...)>
+struct ByName<Method>
+{
+    static typename ByNameValue<Result>::Managed Body(ScriptingObjectPtr self, ScriptingStringPtr name,
+                                                      typename ByNameValue<Arguments>::Managed... arguments)
+    {
+        ProceduralMaterial& material = *kMaterialOf(self);
+        if constexpr (std::is_void_v<Result>)
+            (material.*Method)(ScriptingStringToStd(name), ByNameValue<Arguments>::ToNative(arguments)...);
+        else
+            return ByNameValue<Result>::ToManaged((material.*Method)(
+                ScriptingStringToStd(name), ByNameValue<Arguments>::ToNative(arguments)...));
+    }
+};
+
+template <class Result, class... Arguments,
+          Result (ProceduralMaterial::*Method)(const core::string&, Arguments...) const>
+struct ByName<Method>
+{
+    static typename ByNameValue<Result>::Managed Body(ScriptingObjectPtr self, ScriptingStringPtr name,
+                                                      typename ByNameValue<Arguments>::Managed... arguments)
+    {
+        const ProceduralMaterial& material = *kMaterialOf(self);
+        return ByNameValue<Result>::ToManaged(
+            (material.*Method)(ScriptingStringToStd(name), ByNameValue<Arguments>::ToNative(arguments)...));
+    }
+};
+
+template <auto Method> constexpr auto kByName = &ByName<Method>::Body;
 
 ScriptingArrayPtr GetPropertyDescriptions(ScriptingObjectPtr self)
 {
@@ -101,9 +150,7 @@ ScriptingArrayPtr GetPropertyDescriptions(ScriptingObjectPtr self)
 Vector4f GetProceduralVector(ScriptingObjectPtr self, ScriptingStringPtr name)
 {
     Vector4f value;
-    WithInput(self, name,
-              [&](const ProceduralMaterial& material, const core::string& input)
-              { material.GetProceduralVector(input, &value.x); });
+    kMaterialOf(self)->GetProceduralVector(ScriptingStringToStd(name), &value.x);
     return value;
 }
 
@@ -119,9 +166,7 @@ template <class T> void SetProceduralScalars(ScriptingObjectPtr self, ScriptingS
     static_assert(sizeof(T) == 4 * sizeof(float));
     float scalars[4];
     std::memcpy(scalars, value, sizeof(scalars));
-    WithInput(self, name,
-              [&](ProceduralMaterial& material, const core::string& input)
-              { material.SetProceduralVector(input, scalars); });
+    kMaterialOf(self)->SetProceduralVector(ScriptingStringToStd(name), scalars);
 }
 
 // An animated material generates its outputs as it loads, as do the behaviours other than
@@ -175,95 +220,44 @@ const ScriptingClassCalls kProceduralTexture("VexelEngine.ProceduralTexture");
 
 const ScriptingInternalCall kProceduralCalls[] = {
     kProceduralMaterial.Call("GetProceduralPropertyDescriptions", &GetPropertyDescriptions),
-    kProceduralMaterial.Call("HasProceduralProperty",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name)
-                             {
-                                 return WithInput(self, name, [](const ProceduralMaterial& m, const core::string& n)
-                                                  { return m.HasProceduralProperty(n); });
-                             }),
-    kProceduralMaterial.Call("GetProceduralBoolean",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name)
-                             {
-                                 return WithInput(self, name, [](const ProceduralMaterial& m, const core::string& n)
-                                                  { return m.GetProceduralBoolean(n); });
-                             }),
-    kProceduralMaterial.Call("SetProceduralBoolean",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name, bool value)
-                             {
-                                 WithInput(self, name, [&](ProceduralMaterial& m, const core::string& n)
-                                           { m.SetProceduralBoolean(n, value); });
-                             }),
-    kProceduralMaterial.Call("GetProceduralFloat",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name)
-                             {
-                                 return WithInput(self, name, [](const ProceduralMaterial& m, const core::string& n)
-                                                  { return m.GetProceduralFloat(n); });
-                             }),
-    kProceduralMaterial.Call("SetProceduralFloat",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name, float value)
-                             {
-                                 WithInput(self, name, [&](ProceduralMaterial& m, const core::string& n)
-                                           { m.SetProceduralFloat(n, value); });
-                             }),
+    kProceduralMaterial.Call("HasProceduralProperty", kByName<&ProceduralMaterial::HasProceduralProperty>),
+    kProceduralMaterial.Call("GetProceduralBoolean", kByName<&ProceduralMaterial::GetProceduralBoolean>),
+    kProceduralMaterial.Call("SetProceduralBoolean", kByName<&ProceduralMaterial::SetProceduralBoolean>),
+    kProceduralMaterial.Call("GetProceduralFloat", kByName<&ProceduralMaterial::GetProceduralFloat>),
+    kProceduralMaterial.Call("SetProceduralFloat", kByName<&ProceduralMaterial::SetProceduralFloat>),
     kProceduralMaterial.Call("GetProceduralVector", &GetProceduralVector),
     kProceduralMaterial.Call("INTERNAL_CALL_SetProceduralVector", &SetProceduralScalars<Vector4f>),
     kProceduralMaterial.Call("GetProceduralColor", &GetProceduralColor),
     kProceduralMaterial.Call("INTERNAL_CALL_SetProceduralColor", &SetProceduralScalars<ColorRGBAf>),
-    kProceduralMaterial.Call("GetProceduralEnum",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name)
-                             {
-                                 return WithInput(self, name, [](const ProceduralMaterial& m, const core::string& n)
-                                                  { return static_cast<int32_t>(m.GetProceduralEnum(n)); });
-                             }),
-    kProceduralMaterial.Call("SetProceduralEnum",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t index)
-                             {
-                                 WithInput(self, name, [&](ProceduralMaterial& m, const core::string& n)
-                                           { m.SetProceduralEnum(n, index); });
-                             }),
-    kProceduralMaterial.Call("GetProceduralTexture",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name)
-                             {
-                                 return Scripting::GetManagedWrapper(
-                                     WithInput(self, name, [](const ProceduralMaterial& m, const core::string& n)
-                                               { return m.GetProceduralTexture(n); }));
-                             }),
-    kProceduralMaterial.Call("SetProceduralTexture",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name, ScriptingObjectPtr texture)
-                             {
-                                 WithInput(self, name, [&](ProceduralMaterial& m, const core::string& n)
-                                           { m.SetProceduralTexture(n, ScriptingObjectToNative<Texture2D>(texture)); });
-                             }),
+    kProceduralMaterial.Call("GetProceduralEnum", kByName<&ProceduralMaterial::GetProceduralEnum>),
+    kProceduralMaterial.Call("SetProceduralEnum", kByName<&ProceduralMaterial::SetProceduralEnum>),
+    kProceduralMaterial.Call("GetProceduralTexture", kByName<&ProceduralMaterial::GetProceduralTexture>),
+    kProceduralMaterial.Call("SetProceduralTexture", kByName<&ProceduralMaterial::SetProceduralTexture>),
     kProceduralMaterial.Call("IsProceduralPropertyCached",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name)
-                             {
-                                 return WithInput(self, name, [](const ProceduralMaterial& m, const core::string& n)
-                                                  { return m.IsProceduralPropertyCached(n); });
-                             }),
+                             kByName<&ProceduralMaterial::IsProceduralPropertyCached>),
     kProceduralMaterial.Call("CacheProceduralProperty",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name, bool cached)
-                             {
-                                 WithInput(self, name, [&](ProceduralMaterial& m, const core::string& n)
-                                           { m.CacheProceduralProperty(n, cached); });
-                             }),
+                             kByName<&ProceduralMaterial::CacheProceduralProperty>),
     kProceduralMaterial.Call("ClearCache", kMaterialCall<&ProceduralMaterial::ClearCache>),
     kProceduralMaterial.Call("get_cacheSize", kGetMaterial<&ProceduralMaterial::GetCacheSizeSetting>),
     kProceduralMaterial.Call("set_cacheSize", kSetMaterial<&ProceduralMaterial::SetCacheSize>),
-    kProceduralMaterial.Call("get_animationUpdateRate", kGetMaterial<&ProceduralMaterial::GetAnimationUpdateRate>),
-    kProceduralMaterial.Call("set_animationUpdateRate", kSetMaterial<&ProceduralMaterial::SetAnimationUpdateRate>),
+    kProceduralMaterial.Call("get_animationUpdateRate",
+                             kGetMaterial<&ProceduralMaterial::GetAnimationUpdateRate>),
+    kProceduralMaterial.Call("set_animationUpdateRate",
+                             kSetMaterial<&ProceduralMaterial::SetAnimationUpdateRate>),
     kProceduralMaterial.Call("RebuildTextures", kMaterialCall<&ProceduralMaterial::RebuildTextures>),
     kProceduralMaterial.Call("RebuildTexturesImmediately",
                              kMaterialCall<&ProceduralMaterial::RebuildTexturesImmediately>),
     kProceduralMaterial.Call("get_isProcessing", kGetMaterial<&ProceduralMaterial::IsProcessing>),
     kProceduralMaterial.Call("StopRebuilds", &ProceduralMaterial::StopRebuilds),
-    kProceduralMaterial.Call("get_isCachedDataAvailable", kGetMaterial<&ProceduralMaterial::IsCachedDataAvailable>),
-    kProceduralMaterial.Call("get_isLoadTimeGenerated", [](ScriptingObjectPtr self)
-                             { return IsLoadTimeGenerated(*kMaterialOf(self)); }),
+    kProceduralMaterial.Call("get_isCachedDataAvailable",
+                             kGetMaterial<&ProceduralMaterial::IsCachedDataAvailable>),
+    kProceduralMaterial.Call("get_isLoadTimeGenerated",
+                             [](ScriptingObjectPtr self) { return IsLoadTimeGenerated(*kMaterialOf(self)); }),
     kProceduralMaterial.Call("set_isLoadTimeGenerated",
                              [](ScriptingObjectPtr self, bool generated)
                              {
-                                 kMaterialOf(self)->SetLoadingBehavior(generated ? kProceduralGenerateAfterLoad
-                                                                                      : kProceduralGenerateOnRequest);
+                                 kMaterialOf(self)->SetLoadingBehavior(
+                                     generated ? kProceduralGenerateAfterLoad : kProceduralGenerateOnRequest);
                              }),
     kProceduralMaterial.Call("get_loadingBehavior", kGetMaterial<&ProceduralMaterial::GetLoadingBehavior>),
     // Procedural materials are generated by the engine's own kit, so every player has them.
@@ -275,13 +269,7 @@ const ScriptingInternalCall kProceduralCalls[] = {
     kProceduralMaterial.Call("set_preset", [](ScriptingObjectPtr self, ScriptingStringPtr text)
                              { kMaterialOf(self)->SetPreset(ScriptingStringToStd(text)); }),
     kProceduralMaterial.Call("GetGeneratedTextures", &GetGeneratedTextures),
-    kProceduralMaterial.Call("GetGeneratedTexture",
-                             [](ScriptingObjectPtr self, ScriptingStringPtr name)
-                             {
-                                 return Scripting::GetManagedWrapper(
-                                     WithInput(self, name, [](const ProceduralMaterial& m, const core::string& n)
-                                               { return m.GetGeneratedTexture(n); }));
-                             }),
+    kProceduralMaterial.Call("GetGeneratedTexture", kByName<&ProceduralMaterial::GetGeneratedTexture>),
     kProceduralMaterial.Call("get_isReadable", [](ScriptingObjectPtr self)
                              { return kMaterialOf(self)->HasFlag(kProceduralReadable); }),
     kProceduralMaterial.Call("set_isReadable",
@@ -294,13 +282,13 @@ const ScriptingInternalCall kProceduralCalls[] = {
                                      material.ClearFlag(kProceduralReadable);
                              }),
 
-    kProceduralTexture.Call("GetProceduralOutputType", [](ScriptingObjectPtr self)
-                            { return kTextureOf(self)->GetUsageType(); }),
+    kProceduralTexture.Call("GetProceduralOutputType",
+                            [](ScriptingObjectPtr self) { return kTextureOf(self)->GetUsageType(); }),
     kProceduralTexture.Call("GetProceduralMaterial", [](ScriptingObjectPtr self)
                             { return Scripting::GetManagedWrapper(kTextureOf(self)->GetMaterial()); }),
     // Formats 0 and 1 (RAW) keep an alpha channel.
-    kProceduralTexture.Call("get_hasAlpha", [](ScriptingObjectPtr self)
-                            { return kTextureOf(self)->GetFormat() < 2; }),
+    kProceduralTexture.Call("get_hasAlpha",
+                            [](ScriptingObjectPtr self) { return kTextureOf(self)->GetFormat() < 2; }),
     kProceduralTexture.Call("HasBeenGenerated", [](ScriptingObjectPtr self)
                             { return kTextureOf(self)->GetUploadState() == kProceduralGeneratedData; }),
     kProceduralTexture.Call("get_format", &GetOutputFormat),
