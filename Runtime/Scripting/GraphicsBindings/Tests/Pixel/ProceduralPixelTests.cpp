@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Textures/Substance/SubstanceClasses.h"
 #include "Runtime/Graphics/Textures/Substance/Testing/ProceduralTestObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -36,17 +35,8 @@ TEST_F(ProceduralPixelTest, AnImmediateRebuildsSolidOutputDrawsItsColour)
         CallScript("ProceduralPixels", "RebuildNow", {Scripting::GetManagedWrapper(material)}));
     ASSERT_EQ(output, OutputTextureOf(*material));
     ASSERT_EQ(output->GetUploadState(), kProceduralGeneratedData);
-    output->SetFilterMode(kTexFilterNearest);
-    output->SetWrapMode(kTexWrapClamp);
-    Material* draw = MakeMaterial(kUnlitTextureShader);
-    FastPropertyName mainTex;
-    mainTex.Init("_MainTex");
-    draw->SetTexture(mainTex, output);
-    ASSERT_NE(draw->SetPass(0), nullptr);
-    Clear(ColorRGBAf{0, 0, 0, 1});
-    const ColorRGBAf white{1, 1, 1, 1};
-    DrawQuad(0, 0, kTestSurfaceSize, kTestSurfaceSize, {white, white, white, white});
-    const std::vector<Rgba> surface = ReadSurface();
+    const std::vector<Rgba> surface = DrawTextureOverSurface(*output);
+    ASSERT_FALSE(surface.empty());
     for (const auto& [column, row] : {std::pair{0, 0}, std::pair{7, 9}, std::pair{15, 15}})
         EXPECT_EQ(TexelCentre(surface, 16, 16, column, row), (Rgba{51, 102, 153, 255}))
             << column << ", " << row;
