@@ -284,7 +284,7 @@ TEST_F(SettingsBindingTest, AnOcclusionAreasBoxIsStoredAsItIs)
 
 // A level whose occlusion data has one gate, the portal's: the flag a script sets reaches the
 // gate the occlusion queries read.
-TEST_F(SettingsBindingTest, APortalAScriptClosesClosesItsGate)
+TEST_F(SettingsBindingTest, ThePortalFlagAScriptSetsReachesItsGate)
 {
     TestOcclusionKit kit;
     SetOcclusionKit(&kit);
