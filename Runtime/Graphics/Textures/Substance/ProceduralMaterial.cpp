@@ -546,12 +546,15 @@ void ProceduralMaterial::SetProceduralTexture(const core::string& name, Texture2
 
 bool ProceduralMaterial::IsProceduralPropertyCached(const core::string& name) const
 {
+    // The worker rewrites the flags of the inputs it applies.
+    Mutex::AutoLock lock(GetSubstanceInputsMutex());
     const SubstanceInput* input = FindInput(name);
     return input != nullptr && (input->flags & kSubstanceInputCached) != 0;
 }
 
 void ProceduralMaterial::CacheProceduralProperty(const core::string& name, bool cached)
 {
+    Mutex::AutoLock lock(GetSubstanceInputsMutex());
     if (SubstanceInput* input = FindInput(name))
         input->flags =
             cached ? (input->flags | kSubstanceInputCached) : (input->flags & ~kSubstanceInputCached);

@@ -105,10 +105,10 @@ protected:
     {
         g_OutputsAsked = 0;
         WriterReferenceHooks references;
-        SubstanceArchive* archive = SubstanceTest::NewArchive(kNoisePackage);
+        SubstanceArchive* archive = NewTestArchive(kNoisePackage);
         ProceduralMaterial* material =
-            SubstanceTest::NewMaterial(nullptr, "noise", {{0x21, 1}, {0x22, 0}},
-                                       {{"$outputsize", kSubstanceInputInt2, 0x11, {5, 5}}}, behavior);
+            NewTestMaterial(nullptr, "noise", {{0x21, 1}, {0x22, 0}},
+                            {{"$outputsize", kSubstanceInputInt2, 0x11, {5, 5}}}, behavior);
         // Bound without its package here; the file's material binds to the loaded one.
         material->ClearFlag(kProceduralUnusable);
         auto* raw = static_cast<ProceduralTexture*>(
@@ -139,7 +139,7 @@ protected:
         ASSERT_TRUE(shared.WriteToFile(m_Shared.c_str()));
         SerializedFileWriter level;
         ASSERT_TRUE(level.WriteToFile(m_Level.c_str()));
-        SubstanceTest::DeleteTestObjects();
+        DeleteProceduralTestObjects();
     }
 
     Object* Loaded(int32_t pathID) const

@@ -24,12 +24,12 @@ protected:
     ProceduralMaterial* Unlinked(const std::vector<TestInput>& inputs,
                                  int32_t behavior = kProceduralGenerateAfterLoad, uint32_t flags = 0)
     {
-        return NewMaterial(Archive(), "g", {{0x10, 1}}, inputs, behavior, flags);
+        return NewTestMaterial(Archive(), "g", {{0x10, 1}}, inputs, behavior, flags);
     }
     SubstanceArchive* Archive()
     {
         if (m_Archive == nullptr)
-            m_Archive = NewArchive("graph g\n");
+            m_Archive = NewTestArchive("graph g\n");
         return m_Archive;
     }
     SubstanceInput& Input(ProceduralMaterial& material, const char* name)
@@ -125,7 +125,7 @@ TEST_F(ProceduralMaterialTest, AMaterialThatCannotBindIsNeverGenerated)
     };
     for (const Case& c : cases)
     {
-        ProceduralMaterial* material = NewMaterial(
+        ProceduralMaterial* material = NewTestMaterial(
             c.package ? Archive() : nullptr, "g",
             c.textures ? std::vector<TestOutput>{{0x10, 1}} : std::vector<TestOutput>{}, {}, c.behavior);
         EXPECT_EQ(material->HasFlag(kProceduralUnusable), c.unusable);
@@ -324,16 +324,16 @@ TEST_F(ProceduralReloadTest, ReloadingEveryTextureRegeneratesTheGeneratedOutputs
 {
     kit.SetOutputs({{0x10, 4, 4, kSubstancePixelFormatRGBA8}});
     StartSystem(false, true);
-    ProceduralMaterial* material = NewMaterial(NewArchive("graph g\n"), "g", {{0x10, 1}}, {});
+    ProceduralMaterial* material = NewTestMaterial(NewTestArchive("graph g\n"), "g", {{0x10, 1}}, {});
     system->QueueLink(*material);
     system->Update(false);
     system->WaitForMaterial(*material);
-    ASSERT_EQ(TextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
+    ASSERT_EQ(OutputTextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
     kit.ClearCalls();
     device.ClearRecordedCalls();
     Texture::ReloadAll(true, true);
     EXPECT_EQ(kit.CountCalls("pushOutputs 2 16"), 1);
-    EXPECT_EQ(TextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
+    EXPECT_EQ(OutputTextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
     // The forgotten upload parameters make the new output re-create the device texture.
     const std::vector<std::string> uploads = DeviceCalls("UploadTexture2D");
     ASSERT_EQ(uploads.size(), 1u);

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        SubstanceTest::DeleteTestObjects();
+        DeleteProceduralTestObjects();
         m_System.reset();
         SetSubstanceSystem(m_EngineSystem);
         GLES30DeviceTest::TearDown();
@@ -62,9 +62,8 @@ private:
 
 TEST_F(ProceduralTextureGLES, ThePlaceholderSamplesOpaqueBlue)
 {
-    ProceduralMaterial* material =
-        SubstanceTest::NewMaterial(SubstanceTest::NewArchive("graph g\n"), "g", {{0x10, 1}}, {});
-    ProceduralTexture* texture = SubstanceTest::TextureOf(*material);
+    ProceduralMaterial* material = NewTestMaterial(NewTestArchive("graph g\n"), "g", {{0x10, 1}}, {});
+    ProceduralTexture* texture = OutputTextureOf(*material);
     texture->PostLoad(kPostLoadLoadedOnDemand);
     ASSERT_EQ(texture->GetUploadState(), kProceduralPlaceholder);
     EXPECT_EQ(ReadBack(*texture, 1, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
@@ -73,16 +72,16 @@ TEST_F(ProceduralTextureGLES, ThePlaceholderSamplesOpaqueBlue)
 TEST_F(ProceduralTextureGLES, AGeneratedCompressedOutputReachesTheDeviceAsTheKitsBlocksDecode)
 {
     ProceduralMaterial* material =
-        SubstanceTest::NewMaterial(SubstanceTest::NewArchive(kNoisePackage), "noise", {{0x21, 1}, {0x22, 0}},
-                                   {{"$outputsize", kSubstanceInputInt2, 0x11, {5, 5}}});
+        NewTestMaterial(NewTestArchive(kNoisePackage), "noise", {{0x21, 1}, {0x22, 0}},
+                        {{"$outputsize", kSubstanceInputInt2, 0x11, {5, 5}}});
     m_System->QueueLink(*material);
     for (int pass = 0; pass < 100 && !m_System->IsIdle(); ++pass)
     {
         m_System->ProcessNextRequest();
         m_System->Update(false);
     }
-    ProceduralTexture* raw = SubstanceTest::TextureOf(*material, 0);
-    ProceduralTexture* compressed = SubstanceTest::TextureOf(*material, 1);
+    ProceduralTexture* raw = OutputTextureOf(*material, 0);
+    ProceduralTexture* compressed = OutputTextureOf(*material, 1);
     ASSERT_EQ(raw->GetUploadState(), kProceduralGeneratedData);
     ASSERT_EQ(compressed->GetUploadState(), kProceduralGeneratedData);
     ASSERT_EQ(compressed->GetTextureFormat(), kTexFormatPVRTC_RGBA4);

@@ -19,10 +19,10 @@ protected:
     }
     ProceduralTexture* Output(int32_t format, uint32_t flags = 0)
     {
-        m_Material = NewMaterial(NewArchive("graph g\n"), "Rock", {{0x10, format}}, {},
-                                 kProceduralGenerateOnRequest, flags);
+        m_Material = NewTestMaterial(NewTestArchive("graph g\n"), "Rock", {{0x10, format}}, {},
+                                     kProceduralGenerateOnRequest, flags);
         device.ClearRecordedCalls();
-        return TextureOf(*m_Material);
+        return OutputTextureOf(*m_Material);
     }
     std::vector<std::string> Uploads(const ProceduralTexture& texture) const
     {

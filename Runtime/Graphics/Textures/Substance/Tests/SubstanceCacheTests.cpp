@@ -55,7 +55,7 @@ protected:
 
     ProceduralMaterial* Cached(int32_t behavior = kProceduralCachedAfterLoad)
     {
-        ProceduralMaterial* material = NewMaterial(Archive(), "g", {{0x10, 1}}, {}, behavior);
+        ProceduralMaterial* material = NewTestMaterial(Archive(), "g", {{0x10, 1}}, {}, behavior);
         const uint8_t hash[16] = {1, 0, 255, 7};
         material->SetHash(hash);
         return material;
@@ -63,7 +63,7 @@ protected:
     SubstanceArchive* Archive()
     {
         if (m_Archive == nullptr)
-            m_Archive = NewArchive("graph g\n");
+            m_Archive = NewTestArchive("graph g\n");
         return m_Archive;
     }
     void Generate(ProceduralMaterial& material)
@@ -125,8 +125,8 @@ TEST_F(SubstanceCacheTest, ALaterGenerationReadsTheFilesWithoutRunningTheKit)
     // No output is asked of the kit: the only start gives the handle its low budget back.
     EXPECT_EQ(kit.CountCalls("pushOutputs"), 0);
     EXPECT_EQ(kit.CountCalls("start"), 1);
-    EXPECT_EQ(TextureOf(*later)->GetUploadState(), kProceduralGeneratedData);
-    EXPECT_EQ(TextureOf(*later)->GetDataWidth(), 4);
+    EXPECT_EQ(OutputTextureOf(*later)->GetUploadState(), kProceduralGeneratedData);
+    EXPECT_EQ(OutputTextureOf(*later)->GetDataWidth(), 4);
 }
 
 TEST_F(SubstanceCacheTest, AFileThatDoesNotDescribeItsPixelsIsDeletedAndGeneratedAgain)
@@ -178,7 +178,8 @@ TEST_F(SubstanceCacheTest, AnOutputTheCacheHasNoRoomForIsNotWrittenAndLeavesTheI
     ASSERT_TRUE(fs::exists(folder / "16.cache"));
     GetCachingManager().GetCurrentCache().SetMaximumAvailableDiskSpace(10);
     std::vector<uint8_t> pixels(64, 9);
-    const SubstanceOutputMap outputs{{TextureOf(*material), SubstanceTexture{pixels.data(), 4, 4, 0, 0, 1}}};
+    const SubstanceOutputMap outputs{
+        {OutputTextureOf(*material), SubstanceTexture{pixels.data(), 4, 4, 0, 0, 1}}};
     material->WriteCachedOutputs(outputs, {});
     EXPECT_FALSE(fs::exists(folder / "16.cache"));
     EXPECT_FALSE(fs::exists(folder));
@@ -192,12 +193,12 @@ protected:
     {
         SubstanceTest::SetUp();
         StartSystem(false, false);
-        m_Material = NewMaterial(NewArchive("graph g\n"), "g", {{0x10, 1}},
-                                 {{"f", kSubstanceInputFloat, 17, {0.5f}},
-                                  {"v", kSubstanceInputInt3, 18, {1, 2, 3}},
-                                  {"img", kSubstanceInputImage, 19},
-                                  {"$outputsize", kSubstanceInputInt2, 20, {8, 8}}},
-                                 kProceduralGenerateOnRequest);
+        m_Material = NewTestMaterial(NewTestArchive("graph g\n"), "g", {{0x10, 1}},
+                                     {{"f", kSubstanceInputFloat, 17, {0.5f}},
+                                      {"v", kSubstanceInputInt3, 18, {1, 2, 3}},
+                                      {"img", kSubstanceInputImage, 19},
+                                      {"$outputsize", kSubstanceInputInt2, 20, {8, 8}}},
+                                     kProceduralGenerateOnRequest);
     }
 
     static constexpr const char* kExported =

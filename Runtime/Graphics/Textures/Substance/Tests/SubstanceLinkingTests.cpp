@@ -21,9 +21,9 @@ protected:
     ProceduralMaterial* MaterialOf(SubstanceArchive* archive, const char* graph, uint32_t flags = 0)
     {
         const bool g = std::string(graph) == "g";
-        return NewMaterial(archive, graph, {{g ? 0x22u : 0x44u, 1}},
-                           {{g ? "f" : "k", kSubstanceInputFloat, g ? 0x11u : 0x33u}},
-                           kProceduralGenerateOnRequest, flags);
+        return NewTestMaterial(archive, graph, {{g ? 0x22u : 0x44u, 1}},
+                               {{g ? "f" : "k", kSubstanceInputFloat, g ? 0x11u : 0x33u}},
+                               kProceduralGenerateOnRequest, flags);
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(SubstanceLinkingTest, MaterialsOfOnePackagePushItOnceAndShareOneHandle)
 {
     StartSystem(false, false);
     kit.inputs = {0x11, 0x33};
-    SubstanceArchive* archive = NewArchive(kPackage);
+    SubstanceArchive* archive = NewTestArchive(kPackage);
     ProceduralMaterial* first = MaterialOf(archive, "g");
     ProceduralMaterial* second = MaterialOf(archive, "h");
     PackSubstances({first, second});
@@ -48,7 +48,7 @@ TEST_F(SubstanceLinkingTest, ASecondMaterialOfTheSameGraphPushesASecondCopy)
 {
     StartSystem(false, false);
     kit.inputs = {0x11, 0x11};
-    ProceduralMaterial* material = MaterialOf(NewArchive(kPackage), "g");
+    ProceduralMaterial* material = MaterialOf(NewTestArchive(kPackage), "g");
     PackSubstances({material, MaterialOf(material->GetPackage(), "g")});
     EXPECT_EQ(kit.CountCalls("pushAssembly"), 2);
 }
@@ -56,14 +56,14 @@ TEST_F(SubstanceLinkingTest, ASecondMaterialOfTheSameGraphPushesASecondCopy)
 TEST_F(SubstanceLinkingTest, TheSecondCopysCollidingUIDsAreRenamedForItsMaterial)
 {
     StartSystem(true, false);
-    ProceduralMaterial* material = MaterialOf(NewArchive(kPackage), "g");
+    ProceduralMaterial* material = MaterialOf(NewTestArchive(kPackage), "g");
     ProceduralMaterial* clone = MaterialOf(material->GetPackage(), "g");
     PackSubstances({material, clone});
     ASSERT_NE(clone->GetLinkedHandle(), nullptr);
     EXPECT_EQ(material->GetLinkedHandle(), clone->GetLinkedHandle());
-    EXPECT_EQ(TextureOf(*material)->GetLinkedUID(), 0x22u);
-    EXPECT_EQ(TextureOf(*clone)->GetLinkedUID(), 0x01000022u);
-    EXPECT_EQ(TextureOf(*clone)->GetPackageUID(), 0x22u);
+    EXPECT_EQ(OutputTextureOf(*material)->GetLinkedUID(), 0x22u);
+    EXPECT_EQ(OutputTextureOf(*clone)->GetLinkedUID(), 0x01000022u);
+    EXPECT_EQ(OutputTextureOf(*clone)->GetPackageUID(), 0x22u);
     EXPECT_EQ(material->GetInputs()[0].linkedIdentifier, 0x11u);
     EXPECT_EQ(clone->GetInputs()[0].linkedIdentifier, 0x01000011u);
     EXPECT_NE(material->GetInputs()[0].internalIndex, clone->GetInputs()[0].internalIndex);
@@ -73,7 +73,7 @@ TEST_F(SubstanceLinkingTest, AMaterialKeepingItsLinkedDataLinksOnceAndThenReuses
 {
     StartSystem(false, false);
     kit.inputs = {0x11};
-    ProceduralMaterial* material = MaterialOf(NewArchive(kPackage), "g", kProceduralKeepLinkedData);
+    ProceduralMaterial* material = MaterialOf(NewTestArchive(kPackage), "g", kProceduralKeepLinkedData);
     PackSubstances({material});
     ASSERT_NE(material->GetLinkedHandle(), nullptr);
     EXPECT_TRUE(material->GetPackage()->HasLinkedData("g"));
@@ -134,11 +134,11 @@ TEST_F(SubstanceLinkingTest, AnInputTheLinkedHandleLacksMakesTheMaterialUnusable
 {
     StartSystem(false, false);
     kit.inputs = {};
-    SubstanceArchive* archive = NewArchive(kPackage);
+    SubstanceArchive* archive = NewTestArchive(kPackage);
     ProceduralMaterial* lacking = MaterialOf(archive, "g");
     ProceduralMaterial* fixed =
-        NewMaterial(archive, "g", {{0x22, 1}}, {{"$outputsize", kSubstanceInputInt2, 0x55, {4, 4}}},
-                    kProceduralGenerateOnRequest, kProceduralFixedOutputSize);
+        NewTestMaterial(archive, "g", {{0x22, 1}}, {{"$outputsize", kSubstanceInputInt2, 0x55, {4, 4}}},
+                        kProceduralGenerateOnRequest, kProceduralFixedOutputSize);
     LogCapture log;
     PackSubstances({lacking});
     PackSubstances({fixed});
@@ -156,13 +156,13 @@ TEST_F(SubstanceLinkingTest, AnInputTheLinkedHandleLacksMakesTheMaterialUnusable
 TEST_F(SubstanceLinkingTest, ABatchAndARelinkAtOnceKeepEachMaterialsUIDs)
 {
     StartSystem(true, false);
-    SubstanceArchive* archive = NewArchive("graph g\n"
-                                           "input 00000011 f 0 0.5\n"
-                                           "input 00000012 $outputsize 8 4 4\n"
-                                           "output 00000022 diffuse 0 solid 1,0,0,1\n");
+    SubstanceArchive* archive = NewTestArchive("graph g\n"
+                                               "input 00000011 f 0 0.5\n"
+                                               "input 00000012 $outputsize 8 4 4\n"
+                                               "output 00000022 diffuse 0 solid 1,0,0,1\n");
     ProceduralMaterial* relinked =
-        NewMaterial(archive, "g", {{0x22, 1}}, {{"$outputsize", kSubstanceInputInt2, 0x12, {4, 4}}},
-                    kProceduralGenerateOnRequest);
+        NewTestMaterial(archive, "g", {{0x22, 1}}, {{"$outputsize", kSubstanceInputInt2, 0x12, {4, 4}}},
+                        kProceduralGenerateOnRequest);
     ProceduralMaterial* first = MaterialOf(archive, "g");
     ProceduralMaterial* second = MaterialOf(archive, "g");
     for (int round = 0; round < 40; ++round)
@@ -179,9 +179,9 @@ TEST_F(SubstanceLinkingTest, ABatchAndARelinkAtOnceKeepEachMaterialsUIDs)
         ASSERT_NE(first->GetLinkedHandle(), nullptr);
         ASSERT_NE(second->GetLinkedHandle(), nullptr);
         ASSERT_NE(relinked->GetLinkedHandle(), nullptr);
-        EXPECT_EQ(TextureOf(*relinked)->GetLinkedUID(), 0x22u);
-        EXPECT_EQ(TextureOf(*first)->GetLinkedUID(), 0x22u);
-        EXPECT_EQ(TextureOf(*second)->GetLinkedUID(), 0x01000022u);
+        EXPECT_EQ(OutputTextureOf(*relinked)->GetLinkedUID(), 0x22u);
+        EXPECT_EQ(OutputTextureOf(*first)->GetLinkedUID(), 0x22u);
+        EXPECT_EQ(OutputTextureOf(*second)->GetLinkedUID(), 0x01000022u);
         EXPECT_EQ(second->GetInputs()[0].linkedIdentifier, 0x01000011u);
         EXPECT_EQ(relinked->GetInputs()[0].linkedIdentifier, 0x12u);
     }

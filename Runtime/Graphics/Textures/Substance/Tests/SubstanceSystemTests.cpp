@@ -27,7 +27,7 @@ protected:
     ProceduralMaterial* LinkedMaterial()
     {
         ProceduralMaterial* material =
-            NewMaterial(Archive(), "g", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
+            NewTestMaterial(Archive(), "g", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
         system->QueueLink(*material);
         DrainWorker();
         EXPECT_NE(material->GetLinkedHandle(), nullptr);
@@ -38,7 +38,7 @@ protected:
     SubstanceArchive* Archive()
     {
         if (m_Archive == nullptr)
-            m_Archive = NewArchive("graph g\n");
+            m_Archive = NewTestArchive("graph g\n");
         return m_Archive;
     }
 
@@ -46,7 +46,7 @@ protected:
     {
         int uploaded = 0;
         for (const ProceduralMaterial* material : m_Materials)
-            uploaded += TextureOf(*material)->GetUploadState() == kProceduralGeneratedData ? 1 : 0;
+            uploaded += OutputTextureOf(*material)->GetUploadState() == kProceduralGeneratedData ? 1 : 0;
         return uploaded;
     }
 
@@ -91,7 +91,7 @@ TEST_F(SubstanceSystemTest, AValueSetWhileWaitingToLinkIsWrittenAtOnce)
 {
     StartSystem(false, false);
     ProceduralMaterial* material =
-        NewMaterial(Archive(), "g", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
+        NewTestMaterial(Archive(), "g", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
     system->QueueLink(*material);
     material->SetProceduralFloat("f", 0.5f);
     EXPECT_EQ(material->GetProceduralFloat("f"), 0.5f);
@@ -111,8 +111,8 @@ TEST_F(SubstanceSystemTest, OneUpdateIntegratesFortyOneFinishedRequestsAndTheNex
 {
     StartSystem(false, false);
     for (int i = 0; i < 50; ++i)
-        m_Materials.push_back(NewMaterial(Archive(), "g" + std::to_string(i), {{0x10, 1}},
-                                          {{"f", kSubstanceInputFloat, 0x100}}));
+        m_Materials.push_back(NewTestMaterial(Archive(), "g" + std::to_string(i), {{0x10, 1}},
+                                              {{"f", kSubstanceInputFloat, 0x100}}));
     for (ProceduralMaterial* material : m_Materials)
         system->QueueLink(*material);
     for (int pass = 0; pass < 51; ++pass)
@@ -128,7 +128,7 @@ TEST_F(SubstanceSystemTest, UpdatesWhileTheWorkerIsInsideTheKitPostOneWakeUp)
 {
     StartSystem(false, true);
     ProceduralMaterial* material =
-        NewMaterial(Archive(), "g", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
+        NewTestMaterial(Archive(), "g", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
     kit.CloseLatch();
     system->QueueLink(*material);
     system->Update(false);
@@ -138,15 +138,15 @@ TEST_F(SubstanceSystemTest, UpdatesWhileTheWorkerIsInsideTheKitPostOneWakeUp)
     EXPECT_EQ(system->GetWakeSignalCount(), 1);
     kit.OpenLatch();
     system->WaitForMaterial(*material);
-    EXPECT_EQ(TextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
+    EXPECT_EQ(OutputTextureOf(*material)->GetUploadState(), kProceduralGeneratedData);
 }
 
 TEST_F(SubstanceSystemTest, DestroyingAMaterialWaitsWhileTheWorkerGeneratesAnotherOfItsHandle)
 {
     StartSystem(false, true);
     ProceduralMaterial* first =
-        NewMaterial(Archive(), "a", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
-    ProceduralMaterial* second = NewMaterial(
+        NewTestMaterial(Archive(), "a", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
+    ProceduralMaterial* second = NewTestMaterial(
         Archive(), "b", {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}}, kProceduralGenerateOnRequest);
     system->QueueLink(*first);
     system->QueueLink(*second);
@@ -175,7 +175,7 @@ TEST_F(SubstanceSystemTest, TheLoadWaitCountsTheMaterialsWaitingToLinkAsItsWork)
     for (const char* graph : {"a", "b", "c"})
     {
         ProceduralMaterial* material =
-            NewMaterial(Archive(), graph, {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
+            NewTestMaterial(Archive(), graph, {{0x10, 1}}, {{"f", kSubstanceInputFloat, 0x100}});
         system->QueueLink(*material);
         m_Materials.push_back(material);
     }
@@ -193,7 +193,7 @@ TEST_F(SubstanceSystemTest, CompletedOutputsAreTakenOnlyForTheirOwnTexture)
 {
     StartSystem(false, false);
     ProceduralMaterial* material = LinkedMaterial();
-    ProceduralTexture* texture = TextureOf(*material);
+    ProceduralTexture* texture = OutputTextureOf(*material);
     auto completed =
         reinterpret_cast<SubstanceOutputCompletedCallback>(kit.callbacks[kSubstanceCallbackOutputCompleted]);
     ASSERT_NE(completed, nullptr);
@@ -241,14 +241,14 @@ TEST_F(SubstanceSystemTest, TheStandInKitsNoiseReachesItsTextureAsTheKitRendersI
                                    "input 00000011 $outputsize 8 5 5\n"
                                    "input 00000012 $randomseed 4 7\n"
                                    "output 00000022 diffuse 0 noise 4 0,0,0,1 1,0.5,0.25,1\n";
-    ProceduralMaterial* material = NewMaterial(
-        NewArchive(kPackage), "noise", {{0x22, 1}},
+    ProceduralMaterial* material = NewTestMaterial(
+        NewTestArchive(kPackage), "noise", {{0x22, 1}},
         {{"$outputsize", kSubstanceInputInt2, 0x11, {5, 5}}, {"$randomseed", kSubstanceInputInt, 0x12, {7}}},
         kProceduralGenerateAfterLoad, kProceduralReadable);
     system->QueueLink(*material);
     system->Update(false);
     system->WaitForMaterial(*material);
-    ProceduralTexture* texture = TextureOf(*material);
+    ProceduralTexture* texture = OutputTextureOf(*material);
     ASSERT_EQ(texture->GetUploadState(), kProceduralGeneratedData);
     ASSERT_EQ(texture->GetDataWidth(), 32);
 
