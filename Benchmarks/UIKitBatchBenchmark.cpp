@@ -25,22 +25,18 @@
 #include <vector>
 
 #include "Benchmarks/BenchmarkGLContext.h"
+#include "Benchmarks/CameraDrawingHost.h"
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
-#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -106,19 +102,11 @@ BatchRuntime& Runtime()
     static BatchRuntime* runtime = []
     {
         auto* r = new BatchRuntime;
-        if (!r->context.Create(3, kWidth, kHeight, r->error))
-            return r;
-        InitGraphicsCapsGLES30(GetGraphicsCaps());
-        InstallGlslProgramHooks();
-        SetGfxDevice(CreateGfxDeviceGLES30());
         static const EngineSubsystem* const rows[] = {&kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem,
                                                       &kScriptClassesSubsystem, &kMeshesSubsystem};
-        StartCameraDrawingScene(rows, nullptr, kWidth, kHeight);
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        auto* mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-        SetManagerPtrInContext(kScriptMapperIndex, mapper);
+        if (!StartGLES30CameraScene(r->context, kWidth, kHeight, rows, r->error))
+            return r;
+        auto* mapper = static_cast<ScriptMapper*>(GetManagerPtrFromContext(kScriptMapperIndex));
         auto* shader =
             static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
         shader->SetScript(ReadFile(VEXEL_UIKIT_DEFAULT_SHADER_FILE).c_str());

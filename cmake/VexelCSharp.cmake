@@ -109,15 +109,17 @@ set(VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:detect_stack_use_after_return=0"
     CACHE INTERNAL "The environment of the test processes that host the managed runtime")
 
-# vexel_managed_tests(<executable>)
+# vexel_managed_tests(<executable> [GL])
 # Registers the tests of a GoogleTest executable that hosts the managed runtime. The runtime
 # starts once per process, so ctest lists the executable's tests at test time and runs each
 # alone ("<executable>.<suite>.<test>", through --gtest_filter) with the environment above.
 # They are labelled "managed" and "threads" (the runtime runs threads of its own and the
 # tests call it from others), so the thread configuration builds and runs them too. The
-# executable compiles as every test does (vexel_test_compile).
+# executable compiles as every test does (vexel_test_compile). GL: the tests draw on Mesa's
+# surfaceless context, so they run without a display and with a shader cache of their own.
 include(GoogleTest)
 function(vexel_managed_tests target)
+  cmake_parse_arguments(ARG "GL" "" "" ${ARGN})
   vexel_test_compile(${target})
   set(tests "${target}_TESTS")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${target}." TEST_LIST ${tests}
@@ -125,6 +127,9 @@ function(vexel_managed_tests target)
   # Discovery passes each property one value only: the lists are set by a file that ctest
   # reads after the discovered tests.
   set(environment "${VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT}")
+  if(ARG_GL)
+    list(APPEND environment "DISPLAY=" "MESA_SHADER_CACHE_DIR=${CMAKE_CURRENT_BINARY_DIR}/mesa-shader-cache")
+  endif()
   set(properties "${CMAKE_CURRENT_BINARY_DIR}/${target}Properties.cmake")
   file(CONFIGURE OUTPUT "${properties}" @ONLY CONTENT [=[
 if(@tests@)

@@ -6,6 +6,7 @@
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Threads/MainThreadCalls.h"
 #include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"
 
 namespace
@@ -87,7 +88,8 @@ void InstallAdvertisementServices(AppController& controller)
 
 void RemoveAdvertisementServices()
 {
-    DestroyPendingAdvertisements();
+    // The views finalized scripts left for the main thread go while the hooks can reach them.
+    RunQueuedMainThreadCalls();
     HookSlot<AdvertisementPlayerHooks>::Remove(kAdvertisements);
     g_AdController = nullptr;
 }

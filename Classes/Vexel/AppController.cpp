@@ -22,6 +22,7 @@
 #include "Classes/Vexel/ShellAssert.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Threads/MainThreadCalls.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/DeviceSettings.h"
@@ -31,7 +32,6 @@
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
-#include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"
 #include "Runtime/Scripting/GraphicsBindings/DisplayScriptHooks.h"
 
 namespace
@@ -482,8 +482,9 @@ void AppController::CreateDisplayLink()
 
 void AppController::RepaintDisplayLink()
 {
-    // Advertisements whose scripts' objects were finalized off the main thread go here.
-    DestroyPendingAdvertisements();
+    // What scripts' objects finalized off the main thread let go of (advertisement views,
+    // platform objects) goes here.
+    RunQueuedMainThreadCalls();
     if (m_DidResignActive)
         return;
     Repaint();

@@ -9,7 +9,6 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -67,6 +66,13 @@ Material* ResolveGUIMaterial(int32_t instanceID)
                : nullptr;
 }
 
+FastPropertyName InternedName(const char* text)
+{
+    FastPropertyName name;
+    name.Init(text);
+    return name;
+}
+
 // Alpha halved when GUI is disabled.
 ColorRGBAf Faded(ColorRGBAf color, const IMGUIState& state)
 {
@@ -121,10 +127,9 @@ void DrawStyleText(const GUIStyle& style, const Rectf& textRect, TextMeshGenerat
     Font* font = generator.GetFont() != nullptr ? generator.GetFont() : GetStyleFont(style);
     if (device == nullptr || material == nullptr || font == nullptr)
         return;
-    FastPropertyName color;
-    color.Init("_Color");
-    FastPropertyName mainTex;
-    mainTex.Init("_MainTex");
+    // Interned once: every text of every repaint comes here.
+    static const FastPropertyName color = InternedName("_Color");
+    static const FastPropertyName mainTex = InternedName("_MainTex");
     material->SetColor(color, ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
     Texture* texture = ResolveGUITexture(font->GetTexture().GetInstanceID());
     if (texture == nullptr)
@@ -132,15 +137,18 @@ void DrawStyleText(const GUIStyle& style, const Rectf& textRect, TextMeshGenerat
             texture = fontMaterial->GetTexture(mainTex);
     material->SetTexture(mainTex, texture);
 
-    const DeviceMVPMatricesState saved(*device);
+    // Only the view matrix moves, and the world clip planes are not derived from the moved
+    // one: putting the view back restores everything.
+    const Matrix4x4f view = device->GetViewMatrix();
     const Vector2f offset = generator.GetRectAnchorOffset(textRect);
     Matrix4x4f translation;
     translation.SetTranslate(Vector3f(offset.x, offset.y, 0.0f));
-    device->SetViewMatrix(device->GetViewMatrix() * translation);
+    device->SetViewMatrix(view * translation);
     const int32_t passes = material->GetPassCount();
     for (int32_t pass = 0; pass < passes; ++pass)
         if (const VertexChannelMap* channels = material->SetPass(pass))
             generator.Render(*channels);
+    device->SetViewMatrix(view);
 }
 
 void DrawStyleContent(const GUIStyle& style, const IMGUIState& state, const Rectf& rect,

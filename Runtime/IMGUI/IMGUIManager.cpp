@@ -11,6 +11,7 @@
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIState.h"
+#include "Runtime/Platform/Device/UserAuthorizationManager.h"
 #include "Runtime/Player/GUIModalHooks.h"
 #include "Runtime/Player/InputEventQueue.h"
 #include "Runtime/Player/InputManager.h"
@@ -117,6 +118,8 @@ GUIBehaviourRunner MonoBehaviourGUIRunner()
     // Instance IDs are never reused: an object still under the ID is the behaviour noted.
     runner.find = [](int32_t instanceID)
     { return static_cast<MonoBehaviour*>(FindObjectInInstanceIDMap(instanceID)); };
+    runner.authorizationDialog = []
+    { return GetUserAuthorizationManager().ShowAuthorizationDialogIfNeeded(); };
     return runner;
 }
 

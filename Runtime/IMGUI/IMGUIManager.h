@@ -31,6 +31,7 @@ struct GUIBehaviourRunner
     MonoBehaviour* (*find)(int32_t instanceID) = nullptr;
     // The user-authorization dialog's behaviour while a request waits for the user, else
     // null; while there is one it is the pass's only callback (a modal dialog). Unset: none.
+    // The script behaviours' runner asks the user-authorization manager.
     MonoBehaviour* (*authorizationDialog)() = nullptr;
 };
 // The script behaviours' calls.

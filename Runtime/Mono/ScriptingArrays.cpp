@@ -1,5 +1,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 
+#include <cstring>
+
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
@@ -22,6 +24,14 @@ void SetScriptingArrayObjectElement(ScriptingArrayPtr array, size_t index, Scrip
 ScriptingArrayPtr NewScriptingArray(ScriptingClassPtr elementClass, size_t length)
 {
     return mono_array_new(mono_domain_get(), elementClass, length);
+}
+
+ScriptingArrayPtr NewScriptingByteArray(const uint8_t* bytes, size_t size)
+{
+    ScriptingArrayPtr array = NewScriptingArray(mono_get_byte_class(), size);
+    if (size != 0)
+        std::memcpy(ScriptingArrayElementAddress<uint8_t>(array, 0), bytes, size);
+    return array;
 }
 
 ScriptingArrayPtr NewScriptingArray2D(size_t length1, size_t length2, ScriptingClassPtr elementClass)

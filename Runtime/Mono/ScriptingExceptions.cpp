@@ -20,25 +20,26 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 
-namespace
-{
-[[noreturn]] void RaiseScriptingException(MonoException* exception)
+void RaiseScriptingException(ScriptingExceptionPtr exception)
 {
 #if defined(__SANITIZE_ADDRESS__)
     // The runtime unwinds past the native frames without going through longjmp, so their
     // red zones would stay poisoned.
     __asan_handle_no_return();
 #endif
-    mono_raise_exception(exception);
+    mono_raise_exception(reinterpret_cast<MonoException*>(exception));
     abort();
 }
 
+namespace
+{
 [[noreturn]] void RaiseFromImage(MonoImage* image, const char* nameSpace, const char* className,
                                  const char* format, va_list args)
 {
     char message[kScriptingExceptionMessageBufferSize];
     vsnprintf(message, sizeof(message), format, args);
-    RaiseScriptingException(mono_exception_from_name_msg(image, nameSpace, className, message));
+    RaiseScriptingException(reinterpret_cast<ScriptingExceptionPtr>(
+        mono_exception_from_name_msg(image, nameSpace, className, message)));
 }
 
 // A null text where a file name ends the search.
@@ -102,8 +103,8 @@ void RaiseVexelException(const char* format, ...)
 
 void RaiseNullExceptionForObject(ScriptingObjectPtr)
 {
-    RaiseScriptingException(
-        mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", ""));
+    RaiseScriptingException(reinterpret_cast<ScriptingExceptionPtr>(
+        mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", "")));
 }
 
 void ExtractScriptingExceptionText(ScriptingExceptionPtr exception, ScriptingExceptionText& text)

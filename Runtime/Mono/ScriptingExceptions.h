@@ -28,6 +28,9 @@ constexpr size_t kScriptingExceptionMessageBufferSize = 5120;
 // "VexelEngine.VexelException" of the engine assembly; a plain System.Exception when the
 // engine assembly or the class is missing.
 [[noreturn]] void RaiseVexelException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Raises an exception object that a call into scripts threw (rethrows it into the script
+// that made the internal call).
+[[noreturn]] void RaiseScriptingException(ScriptingExceptionPtr exception);
 // A NullReferenceException with an empty message; the object is not looked at.
 [[noreturn]] void RaiseNullExceptionForObject(ScriptingObjectPtr object);
 

@@ -41,6 +41,13 @@ inline void* ScriptingObjectGetNativeRecord(ScriptingObjectPtr object)
     return record;
 }
 
+// The same field to read or set: the native record (or handle) a managed object owns through
+// its first field. The object must not be null.
+template <class Record> Record*& NativeRecordField(ScriptingObjectPtr object)
+{
+    return *reinterpret_cast<Record**>(reinterpret_cast<char*>(object) + g_ScriptingLayout.objectHeaderSize);
+}
+
 inline ScriptingObjectPtr ReturnNullScriptingObject()
 {
     return nullptr;

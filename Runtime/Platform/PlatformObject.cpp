@@ -1,6 +1,10 @@
 #include "Runtime/Platform/PlatformObject.h"
 
+#include <memory>
+
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Threads/MainThreadCalls.h"
+#include "Runtime/Platform/LocalNotification.h"
 
 struct PlatformObject
 {
@@ -14,6 +18,7 @@ struct PlatformObject
         kDate,
         kArray,
         kDictionary,
+        kLocalNotification,
     };
 
     Kind kind;
@@ -29,6 +34,7 @@ struct PlatformObject
     // A collection's elements, each with a reference of its own; a dictionary's keys beside.
     core::vector<PlatformObject*> elements;
     core::vector<core::string> keys;
+    std::unique_ptr<LocalNotification> localNotification;
 };
 
 namespace
@@ -109,6 +115,18 @@ PlatformObject* NewPlatformDate(double secondsSinceReferenceDate)
     return date;
 }
 
+PlatformObject* NewPlatformLocalNotification(const LocalNotification& notification)
+{
+    PlatformObject* object = NewOfKind(PlatformObject::Kind::kLocalNotification);
+    object->localNotification = std::make_unique<LocalNotification>(notification);
+    return object;
+}
+
+LocalNotification* GetPlatformLocalNotification(const PlatformObject* object)
+{
+    return Is(object, PlatformObject::Kind::kLocalNotification) ? object->localNotification.get() : nullptr;
+}
+
 PlatformObject* NewPlatformArray()
 {
     return NewOfKind(PlatformObject::Kind::kArray);
@@ -131,6 +149,8 @@ PlatformObject* CopyPlatformValue(const PlatformObject* value)
     copy->real = value->real;
     copy->bytes = value->bytes;
     copy->keys = value->keys;
+    if (value->localNotification != nullptr)
+        copy->localNotification = std::make_unique<LocalNotification>(*value->localNotification);
     copy->elements.reserve(value->elements.size());
     for (const PlatformObject* element : value->elements)
         copy->elements.push_back(CopyPlatformValue(element));
@@ -155,6 +175,8 @@ PlatformValueKind GetPlatformValueKind(const PlatformObject* value)
         return PlatformValueKind::kArray;
     case PlatformObject::Kind::kDictionary:
         return PlatformValueKind::kDictionary;
+    case PlatformObject::Kind::kLocalNotification:
+        return PlatformValueKind::kLocalNotification;
     default:
         return PlatformValueKind::kOther;
     }
@@ -243,6 +265,19 @@ bool SetPlatformValue(PlatformObject* dictionary, core::string_view key, Platfor
     return true;
 }
 
+namespace
+{
+void ReleasePlatformObjectNow(void* released)
+{
+    PlatformObject* object = static_cast<PlatformObject*>(released);
+    if (--object->references != 0)
+        return;
+    for (PlatformObject* element : object->elements)
+        ReleasePlatformObjectNow(element);
+    VEXEL_DELETE(object, kMemDefault);
+}
+} // namespace
+
 extern "C"
 {
     PlatformObject* VexelNSObject_RetainObject(PlatformObject* object)
@@ -254,12 +289,9 @@ extern "C"
 
     void VexelNSObject_ReleaseObject(PlatformObject* object)
     {
-        if (object != nullptr && --object->references == 0)
-        {
-            for (PlatformObject* element : object->elements)
-                VexelNSObject_ReleaseObject(element);
-            VEXEL_DELETE(object, kMemDefault);
-        }
+        // The counts are the main thread's; the scripts' finalizers release on another.
+        if (object != nullptr)
+            CallOnMainThread(&ReleasePlatformObjectNow, object);
     }
 
     int32_t VexelNSError_Code(PlatformObject* error)

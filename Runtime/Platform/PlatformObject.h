@@ -1,21 +1,28 @@
 #pragma once
 
 // The platform objects scripts hold by handle: an error (code, description, failure reason),
-// a notification (name) or a payload value (below). Each is a reference-counted record; the script classes
-// that wrap one retain it and release it when finalised. The six routines are looked up by name by the script
-// modules, so they keep C names. A null handle is allowed everywhere: it retains and releases nothing, its
-// code is 0 and its texts are empty; a text asked of the wrong kind is empty too. The returned texts stay
-// owned by the object. Main thread.
+// a notification (name), a local notification or a payload value (below). Each is a reference-counted record;
+// the script classes that wrap one retain it and release it when finalised. The six routines are looked up by
+// name by the script modules, so they keep C names. A null handle is allowed everywhere: it retains and
+// releases nothing, its code is 0 and its texts are empty; a text asked of the wrong kind is empty too. The
+// returned texts stay owned by the object. Main thread, but for the release: finalizers release on the
+// managed runtime's finalizer thread, and a release there is done by the main thread later
+// (Runtime/Core/Threads/MainThreadCalls.h).
 
 #include <cstdint>
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
 struct PlatformObject;
+class LocalNotification;
 
 // A new object with one reference; the caller releases it.
 PlatformObject* NewPlatformError(int32_t code, core::string_view description, core::string_view reason);
 PlatformObject* NewPlatformNotification(core::string_view name);
+// Holds a copy of the notification (LocalNotification.h).
+PlatformObject* NewPlatformLocalNotification(const LocalNotification& notification);
+// The local notification the object holds, to read and change in place; null for other kinds.
+LocalNotification* GetPlatformLocalNotification(const PlatformObject* object);
 
 // The value kinds of notification payloads and user information. A collection holds a
 // reference of its own on each element; a dictionary keeps its keys in insertion order and a
@@ -32,6 +39,8 @@ enum class PlatformValueKind
     kDate,
     kArray,
     kDictionary,
+    // Not a payload value: a local notification (NewPlatformLocalNotification).
+    kLocalNotification,
 };
 
 PlatformObject* NewPlatformString(core::string_view text);
@@ -67,7 +76,8 @@ extern "C"
 {
     // The same object, retained once more.
     PlatformObject* VexelNSObject_RetainObject(PlatformObject* object);
-    // Releases it once; the last release frees it.
+    // Releases it once; the last release frees it. Any thread: off the main thread the
+    // release waits for the main thread.
     void VexelNSObject_ReleaseObject(PlatformObject* object);
     int32_t VexelNSError_Code(PlatformObject* error);
     const char* VexelNSError_Description(PlatformObject* error);

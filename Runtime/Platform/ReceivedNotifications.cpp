@@ -12,7 +12,7 @@ public:
     void Append(PlatformObject* object)
     {
         if (object != nullptr)
-            m_Entries.push_back(VexelNSObject_RetainObject(object));
+            m_Entries.push_back(CopyPlatformValue(object));
     }
     int32_t Count() const { return static_cast<int32_t>(m_Entries.size()); }
     PlatformObject* Copy(int32_t index) const

@@ -1,10 +1,11 @@
 #pragma once
 
 // The notifications the application received, kept for the scripts until they clear them:
-// local notifications (what launched the application or arrived while it ran) and remote
-// payloads, each list in arrival order. Each entry holds a reference of its own on the
-// platform object, so the sender may release its copy at once; a get hands out a new
-// reference that the caller releases. A null object is not stored. Main thread.
+// local notifications (what launched the application or arrived while it ran, as platform
+// objects of the local-notification kind) and remote payloads, each list in arrival order.
+// Each entry is a copy of what the sender gave (PlatformObject.h's deep copy), so the sender
+// may change or release its object at once; a get hands out a new reference on the entry
+// that the caller releases. A null object is not stored. Main thread.
 
 #include <cstdint>
 

@@ -12,7 +12,14 @@ struct Registration
 {
     std::optional<dynamic_array<uint8_t>> deviceToken;
     core::string error;
+    int32_t enabledTypes = 0;
 };
+
+void ForgetAnswers(Registration& registration)
+{
+    registration.error.clear();
+    registration.deviceToken.reset();
+}
 
 // Never destroyed: the platform may answer during the process's last steps.
 Registration& GetRegistration()
@@ -21,6 +28,25 @@ Registration& GetRegistration()
     return registration.Get();
 }
 } // namespace
+
+void RegisterForRemoteNotifications(int32_t types)
+{
+    Registration& registration = GetRegistration();
+    ForgetAnswers(registration);
+    registration.enabledTypes = types;
+}
+
+void UnregisterForRemoteNotifications()
+{
+    Registration& registration = GetRegistration();
+    ForgetAnswers(registration);
+    registration.enabledTypes = 0;
+}
+
+int32_t GetEnabledRemoteNotificationTypes()
+{
+    return GetRegistration().enabledTypes;
+}
 
 void StoreRemoteNotificationDeviceToken(std::span<const uint8_t> token)
 {

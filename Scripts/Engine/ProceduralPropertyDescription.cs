@@ -1,6 +1,10 @@
+using System.Runtime.InteropServices;
+
 namespace VexelEngine
 {
-    // One input of a procedural material, as GetProceduralPropertyDescriptions fills it.
+    // One input of a procedural material, as GetProceduralPropertyDescriptions fills it. The
+    // engine writes the fields in this order.
+    [StructLayout(LayoutKind.Sequential)]
     public sealed class ProceduralPropertyDescription
     {
         public string name;

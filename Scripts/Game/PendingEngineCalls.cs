@@ -1,10 +1,9 @@
 using System;
 using VexelEngine;
 
-// The engine calls the game makes that the script API does not give it all yet: one-shot
-// sounds, muting a source that keeps playing, the radius of the character's trigger circle and
-// the frame counter's label. The game calls through these seams only; tests
-// put recording bodies here.
+// The engine calls the game makes through seams that tests replace with recording bodies:
+// one-shot sounds, muting a source that keeps playing, the radius of the character's trigger
+// circle and the frame counter's label (the GUI class has no drawing calls yet).
 public static class PendingEngineCalls
 {
     // Playing no clip does nothing.
@@ -14,15 +13,20 @@ public static class PendingEngineCalls
             source.PlayOneShot(clip);
     };
 
-    // Muted is gain 0 on a source that keeps playing. The engine's source has no mute flag to
-    // write yet, so the flag is only kept by the caller.
-    public static Action<AudioSource, bool> SetMute = (source, muted) => { };
+    // A muted source keeps playing, silently.
+    public static Action<AudioSource, bool> SetMute = MuteSource;
 
     // The radius of a circle-shaped trigger; a trigger of another shape keeps its own.
     public static Action<Collider2D, float> SetTriggerRadius = SetCircleRadius;
 
-    // The immediate-mode GUI label (GUI.Label); the GUI class has no drawing calls yet.
-    public static Action<Rect, string> GUILabel = (rect, text) => { };
+    // The immediate-mode GUI label in the current skin's label style.
+    public static Action<Rect, string> GUILabel = GUI.Label;
+
+    static void MuteSource(AudioSource source, bool muted)
+    {
+        if (source != null)
+            source.mute = muted;
+    }
 
     static void SetCircleRadius(Collider2D trigger, float radius)
     {
@@ -39,8 +43,8 @@ public static class PendingEngineCalls
             if (source != null && clip != null)
                 source.PlayOneShot(clip);
         };
-        SetMute = (source, muted) => { };
+        SetMute = MuteSource;
         SetTriggerRadius = SetCircleRadius;
-        GUILabel = (rect, text) => { };
+        GUILabel = GUI.Label;
     }
 }

@@ -99,6 +99,8 @@ namespace Rig
         // part renderers' objects, followed by the submesh index.
         public const string RigRootName = "Rig root";
         public const string PartRendererPrefix = "Skeleton part ";
+        // The scene-view icon over a bone object whose bone is scaled unevenly.
+        public const string NonUniformScaleIcon = "RigNonUniformScale.png";
         // A bone tracker or bone object names a bone the skeleton lacks (the name follows).
         public const string TrackedBoneNotFound = "Tracked bone not found: ";
         // A part renderer took the skeleton's mesh (the mesh's text form follows).

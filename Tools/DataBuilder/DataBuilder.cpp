@@ -591,6 +591,7 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                 ClearReferences(value);
         }
 
+        text.SetScriptClassName(script != nullptr ? script->GetScriptClassName() : core::string());
         for (const DescriptionAssignment& assignment : described->assignments)
         {
             core::string message;

@@ -90,19 +90,25 @@ bool ParseInteger(core::string_view text, int64_t& signedValue, uint64_t& unsign
 }
 } // namespace
 
-StoredValue* FindStoredField(StoredValue& structure, core::string_view name)
+StoredValue* FindStoredField(StoredValue& structure, core::string_view name,
+                             const core::string& scriptClassName)
 {
     if (IsArrayNode(*structure.node))
         return nullptr;
     for (StoredValue& child : structure.children)
         if (child.node->fieldName == name)
             return &child;
-    const core::string className(structure.node->typeName.c_str());
-    for (StoredValue& child : structure.children)
-        for (const core::string& oldName :
-             GetRenamedFieldOldNames(className.c_str(), child.node->fieldName.c_str()))
-            if (oldName == name)
-                return &child;
+    const core::string typeName(structure.node->typeName.c_str());
+    for (const core::string& className : {typeName, scriptClassName})
+    {
+        if (className.empty())
+            continue;
+        for (StoredValue& child : structure.children)
+            for (const core::string& oldName :
+                 GetRenamedFieldOldNames(className.c_str(), child.node->fieldName.c_str()))
+                if (oldName == name)
+                    return &child;
+    }
     return nullptr;
 }
 
@@ -126,7 +132,8 @@ bool TextTransfer::Apply(StoredValue& root, const core::vector<DescriptionPathCo
         const bool last = i + 1 == path.size();
         if (component.index < 0)
         {
-            StoredValue* field = FindStoredField(*target, component.name);
+            StoredValue* field = FindStoredField(*target, component.name,
+                                                 target == &root ? m_ScriptClassName : core::string());
             if (!where.empty())
                 where.push_back('.');
             where += component.name;

@@ -34,6 +34,10 @@ public:
     // the description value at fault.
     bool Apply(StoredValue& root, const core::vector<DescriptionPathComponent>& path,
                const DescriptionValue& value, core::string& error, int& errorLine);
+    // The script class of the behaviour whose fields are set next (empty for any other
+    // object): the root then also takes the old names that class registered for its fields,
+    // whose type tree names only the behaviour's class.
+    void SetScriptClassName(core::string className) { m_ScriptClassName = std::move(className); }
 
 private:
     bool Fail(int line, core::string message);
@@ -47,9 +51,12 @@ private:
 
     ReferenceResolver m_Resolver;
     FileBytesReader m_FileReader;
+    core::string m_ScriptClassName;
     core::string m_Error;
     int m_ErrorLine = 0;
 };
 
-// The child of a structure value with the field name (or a registered old name of one).
-StoredValue* FindStoredField(StoredValue& structure, core::string_view name);
+// The child of a structure value with the field name (or an old name of one registered for the
+// structure's type, or for scriptClassName when it is not empty).
+StoredValue* FindStoredField(StoredValue& structure, core::string_view name,
+                             const core::string& scriptClassName = {});

@@ -139,6 +139,13 @@ Colour PaintGaugeTrail(int, int y, int, int h)
     return light ? Colour{255, 230, 120, 255} : Colour{230, 190, 60, 255};
 }
 
+// A bar the widget's colour tints: white, a light grey below, so that the colour shows as it is.
+Colour PaintGaugeFill(int, int y, int, int h)
+{
+    const bool light = y < h / 2;
+    return light ? Colour{255, 255, 255, 255} : Colour{225, 225, 225, 255};
+}
+
 struct SpriteRecipe
 {
     const char* name;
@@ -171,6 +178,7 @@ const SpriteRecipe kRecipes[] = {
     {"WaveSection3", 20, 14, 0, PaintGaugeHealth},
     {"OptionOn", 32, 24, 8, PaintButton},
     {"OptionOff", 32, 24, 8, PaintGaugeFrame},
+    {kGaugeFillSprite, 28, 6, 0, PaintGaugeFill},
 };
 
 struct RenderedGlyph

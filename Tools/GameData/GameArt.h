@@ -66,6 +66,7 @@ inline constexpr const char* kTitleSprite = "Title";
 inline constexpr const char* kGaugeFrameSprite = "GaugeFrame";
 inline constexpr const char* kGaugeHealthSprite = "GaugeHealth";
 inline constexpr const char* kGaugeTrailSprite = "GaugeTrail";
+inline constexpr const char* kGaugeFillSprite = "GaugeFill";
 inline constexpr const char* kLabelFontSprite = "LabelFont";
 
 // Draws the atlas. The font is rendered from fontPath at pixelSize for the printable ASCII

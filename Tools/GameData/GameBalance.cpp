@@ -77,7 +77,10 @@ BalanceTable MonsterWaveTable()
                               wave >= 17 ? wave + 10 : 0};
         std::string line = std::to_string(wave);
         for (int field : slots)
-            line += "," + std::to_string(field);
+        {
+            line += ',';
+            line += std::to_string(field);
+        }
         AddLine(table, line);
     }
     return table;

@@ -69,6 +69,8 @@ Component KitBehaviour(const std::string& className, std::vector<std::string> fi
 Component GameBehaviour(const std::string& className, std::vector<std::string> fields = {});
 // An atlas sprite of the game's atlas.
 Component SpriteWidget(const SpriteLook& look);
+// A widget that draws nothing: the widgets below it take its alpha as part of theirs.
+Component ContainerWidget(int width, int height, int depth);
 // A label in the game's label font.
 Component TextWidget(const std::string& text, int fontSize, int width, int height, int depth);
 Node MakeNode(const std::string& name, int parent, double x = 0, double y = 0);

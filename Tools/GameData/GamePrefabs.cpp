@@ -240,6 +240,13 @@ Component TextWidget(const std::string& text, int fontSize, int width, int heigh
     return KitBehaviour("UITextLabel", std::move(fields));
 }
 
+Component ContainerWidget(int width, int height, int depth)
+{
+    std::vector<std::string> fields;
+    AddWidgetFields(fields, width, height, depth);
+    return KitBehaviour("UIWidget", std::move(fields));
+}
+
 Node MakeNode(const std::string& name, int parent, double x, double y)
 {
     Node node;
@@ -255,6 +262,8 @@ namespace
 // The opening screen's widgets lie over every screen's (their depths stay below this) and
 // under the cover's.
 constexpr int kOpeningDepth = 500;
+// Above the top layer's gold-gain texts (50) and the pop-ups' own panels.
+constexpr int kCoverPanelDepth = 100;
 // The backdrop reaches past the screen's edges, where its picture's outer texels blend with the
 // atlas around it.
 constexpr int kBackdropMargin = 16;
@@ -323,8 +332,12 @@ Prefab InterfaceRoot()
     prefab.nodes.push_back(backdrop);
     AddOpeningContents(prefab, static_cast<int>(prefab.nodes.size()) - 1, kOpeningDepth + 1);
 
-    // Wider than any screen's share of 600 units tall, so that it hides the whole frame.
-    Node cover = MakeNode(kScreenCoverName, 0);
+    // Wider than any screen's share of 600 units tall, so that it hides the whole frame: in a
+    // panel of its own above every other (the pop-ups' and the effect layers' included).
+    Node coverLayer = MakeNode("CoverLayer", 0);
+    coverLayer.components.push_back(KitBehaviour("UIPanel", {"depth = " + std::to_string(kCoverPanelDepth)}));
+    prefab.nodes.push_back(coverLayer);
+    Node cover = MakeNode(kScreenCoverName, static_cast<int>(prefab.nodes.size()) - 1);
     cover.components.push_back(SpriteWidget({kWhiteSprite, 2400, 1200, 1000, {0, 0, 0, 1}, kStretched, 0}));
     prefab.nodes.push_back(cover);
     return prefab;
@@ -333,7 +346,8 @@ Prefab InterfaceRoot()
 // The screens share the UI root's panel, so their widgets' depths order them against each
 // other: the battle's screens lowest, then the menus, the options and the dialog, which opens
 // over both. A screen's own shift on awake finds no panel (it wakes before it is put under the
-// root), so the order is set here.
+// root), so the order is set here. The two pop-ups that open over a battle are the exception:
+// see PopupOverEffects.
 int ScreenDepthBase(const std::string& path)
 {
     if (path == kUpgradeListPath || path == kStageSelectPath)
@@ -355,6 +369,15 @@ void RaiseDepths(Prefab& prefab, int amount)
                     field = key + std::to_string(std::stoi(field.substr(key.size())) + amount);
 }
 
+// The options and the dialog open over a battle, whose damage texts and monster gauges are
+// drawn by the pop-up layer's panel (depth 5, above the UI root's): each pop-up carries a panel
+// of its own, which its shift on awake raises above that layer (the options by 10, the dialog
+// by 16), still under the gold-gain texts of the top layer (50).
+bool PopupOverEffects(const std::string& path)
+{
+    return path == kOptionsPanelPath || path == kConfirmDialogPath;
+}
+
 Prefab ScreenShell(const char* path, const char* label, const char* className)
 {
     Prefab prefab{path, label, {}};
@@ -367,6 +390,8 @@ Prefab ScreenShell(const char* path, const char* label, const char* className)
     AddBattleScreenContents(prefab);
     AddMenuScreenContents(prefab);
     RaiseDepths(prefab, ScreenDepthBase(path));
+    if (PopupOverEffects(path))
+        prefab.nodes[0].components.push_back(KitBehaviour("UIPanel", {"depth = 0"}));
     return prefab;
 }
 
@@ -410,6 +435,8 @@ Prefab TargetGauge()
 {
     Prefab prefab{kTargetGaugePath, "gauge", {}};
     Node root = MakeNode("TargetGauge", -1);
+    // The gauge fades as a whole: its bars take their alpha from the root's widget.
+    root.components.push_back(ContainerWidget(64, 10, 19));
     root.components.push_back(GameBehaviour("TargetGaugeEffect"));
     prefab.nodes.push_back(root);
 

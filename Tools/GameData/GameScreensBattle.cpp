@@ -26,7 +26,9 @@ void BattleHud(Prefab& prefab)
     AddText(prefab, MakeNode("LevelLabel", 0, -420, 260), "1", 28, 80, 2);
     AddSprite(prefab, MakeNode("ComboGauge", 0, 0, 262), kGaugeFrameSprite, 304, 20, 1, kNineSlice);
     const int gauge = static_cast<int>(prefab.nodes.size()) - 1;
-    AddSprite(prefab, MakeNode("ComboFill", gauge), kGaugeTrailSprite, 300, 16, 2, kFilled);
+    // A white bar, so that it shows the HUD's band colours as they are: over a tinted sprite
+    // the light blue band came out green.
+    AddSprite(prefab, MakeNode("ComboFill", gauge), kGaugeFillSprite, 300, 16, 2, kFilled);
 }
 
 void SkillBar(Prefab& prefab)

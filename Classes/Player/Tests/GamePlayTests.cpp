@@ -4,15 +4,16 @@
 // "event <refresh> ..." lines and the screenshots are what the tests read.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Classes/Player/Tests/GamePixels.h"
 #include "Classes/Player/Tests/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
@@ -31,8 +32,11 @@ struct Play
 {
     PlayerRun run;
     std::vector<Event> events;
-    std::vector<uint8_t> pixels;
+    // The frame after the last refresh, and its file's bytes.
+    GameImage last;
     std::string screenshotBytes;
+    // The frames asked for before the last, by refresh.
+    std::map<int, GameImage> shots;
 };
 
 std::vector<Event> EventsOf(const std::string& output)
@@ -52,14 +56,19 @@ std::vector<Event> EventsOf(const std::string& output)
 }
 
 // Runs the game for the frames in the home, the input script's text (if any) and the extra
-// environment; the screenshot after the last frame.
+// environment; the screenshots after the earlier refreshes asked for and after the last frame.
 Play RunGame(const std::string& home, int frames, const std::string& input,
-             const std::vector<std::string>& environment = {})
+             const std::vector<std::string>& environment = {}, const char* device = VEXEL_GAME_DEVICE,
+             const std::vector<int>& shotsAt = {})
 {
     const std::string count = std::to_string(frames);
-    std::vector<std::string> flags = {"--headless", "--bundle", VEXEL_GAME_PLAY_BUNDLE, "--home",
-                                      home,         "--device", VEXEL_GAME_DEVICE,      "-batchmode",
-                                      "--frames",   count,      "--screenshot-at",      count};
+    std::string shots;
+    for (int refresh : shotsAt)
+        shots += std::to_string(refresh) + ",";
+    std::vector<std::string> flags = {
+        "--headless",      "--bundle",   VEXEL_GAME_PLAY_BUNDLE, "--home",   home,
+        "--device",        device,       "-batchmode",           "--frames", count,
+        "--screenshot-at", shots + count};
     const std::string inputPath = home + "/input.txt";
     if (!input.empty())
     {
@@ -69,19 +78,17 @@ Play RunGame(const std::string& home, int frames, const std::string& input,
     Play play;
     play.run = RunTestPlayer(flags, environment);
     play.events = EventsOf(play.run.output);
-    const std::string path = home + "/Documents/screenshot-" + count + ".png";
-    std::ifstream file(path, std::ios::binary);
+    const auto screenshot = [&](int refresh)
+    { return home + "/Documents/screenshot-" + std::to_string(refresh) + ".png"; };
+    std::ifstream file(screenshot(frames), std::ios::binary);
     play.screenshotBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()))
-    {
-        image.format = PNG_FORMAT_RGBA;
-        play.pixels.resize(PNG_IMAGE_SIZE(image));
-        if (image.width != kWidth || image.height != kHeight ||
-            !png_image_finish_read(&image, nullptr, play.pixels.data(), 0, nullptr))
-            play.pixels.clear();
-    }
+    if (!ReadGameImage(screenshot(frames), play.last) ||
+        (device == std::string(VEXEL_GAME_DEVICE) &&
+         (play.last.width != kWidth || play.last.height != kHeight)))
+        play.last = {};
+    for (int refresh : shotsAt)
+        if (!ReadGameImage(screenshot(refresh), play.shots[refresh]))
+            play.shots.erase(refresh);
     return play;
 }
 
@@ -124,7 +131,7 @@ std::string Lines(const Play& play)
 // The face of a button: the atlas's orange.
 bool IsButtonOrange(const Play& play, unsigned x, unsigned y)
 {
-    const uint8_t* p = &play.pixels[(static_cast<size_t>(y) * kWidth + x) * 4];
+    const uint8_t* p = play.last.At(x, y);
     return p[0] > 200 && p[1] > 140 && p[1] < 210 && p[2] < 110;
 }
 
@@ -135,6 +142,8 @@ constexpr const char* kToBattle = "100 began 0 284 160\n102 ended 0 284 160\n"
                                   "300 began 0 124 282\n302 ended 0 124 282\n"
                                   "420 began 0 188 101\n422 ended 0 188 101\n"
                                   "460 began 0 188 101\n462 ended 0 188 101\n";
+// Half way through the minute of taps.
+constexpr int kMidBattle = 2400;
 // 60 s of taps on the nearest walking monster, every 6 refreshes.
 constexpr int kTapsFrom = 600;
 constexpr int kTapsTo = kTapsFrom + 60 * 60;
@@ -155,7 +164,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_Home = new TemporaryFolder;
-        s_Battle = new Play(RunGame(s_Home->Path(), kTapsTo, kToBattle, kTaps));
+        s_Battle =
+            new Play(RunGame(s_Home->Path(), kTapsTo, kToBattle, kTaps, VEXEL_GAME_DEVICE, {kMidBattle}));
     }
     static void TearDownTestSuite()
     {
@@ -170,15 +180,19 @@ protected:
 TemporaryFolder* GameBattle::s_Home = nullptr;
 Play* GameBattle::s_Battle = nullptr;
 
-// The stage starts from the stage select, the battle state follows, and a minute of taps on
-// the walking monsters kills them for gold, the kills shown as counted, the combo past 150
-// and the game sped up to 1.4.
+// The music plays from the start; the stage starts from the stage select, the battle state
+// follows, and a minute of taps on the walking monsters kills them for gold, the kills shown
+// as counted, the combo past 150 and the game sped up to 1.4.
 TEST_F(GameBattle, TapsOnTheMonstersKillThemForGoldAndRaiseTheCombo)
 {
     const Play& play = *s_Battle;
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     const Event* start = Find(play, "start state 0 ");
     ASSERT_NE(start, nullptr) << play.run.output;
+    // The start-up's music, on the player's audio output.
+    const Event* music = Find(play, "music ");
+    ASSERT_NE(music, nullptr) << play.run.output;
+    EXPECT_EQ(music->what, "music music_battle playing loop");
     const Event* battle = Find(play, "state 0 -> 1");
     ASSERT_NE(battle, nullptr) << Lines(play);
     EXPECT_LT(battle->refresh, kTapsFrom + 30);
@@ -204,7 +218,17 @@ TEST_F(GameBattle, TapsOnTheMonstersKillThemForGoldAndRaiseTheCombo)
     const Event* speed = Find(play, "speed 1.4");
     ASSERT_NE(speed, nullptr) << Lines(play);
     EXPECT_GT(speed->refresh, battle->refresh);
-    ASSERT_FALSE(play.pixels.empty());
+    ASSERT_FALSE(play.last.pixels.empty());
+}
+
+// Half way through the minute of taps: the battle scenery, the character, the monsters with
+// their gauges, damage texts and strikes, the HUD and the status panel.
+TEST_F(GameBattle, MidBattleMatchesTheGoldenOfThisMesaVersion)
+{
+    const auto found = s_Battle->shots.find(kMidBattle);
+    ASSERT_NE(found, s_Battle->shots.end()) << s_Battle->run.output;
+    ExpectMatchesGolden(found->second, "battle-" + std::to_string(kMidBattle),
+                        MesaVersion(s_Battle->run.output), VEXEL_GAME_GOLDENS, VEXEL_GAME_GOLDEN_FAILURES);
 }
 
 // The same input on the same build plays the same game: the virtual clock and the seeded
@@ -217,6 +241,18 @@ TEST_F(GameBattle, TheSameInputPlaysTheSameGame)
     EXPECT_EQ(Lines(again), Lines(*s_Battle));
     EXPECT_FALSE(again.screenshotBytes.empty());
     EXPECT_TRUE(again.screenshotBytes == s_Battle->screenshotBytes);
+}
+
+// Saved sound flags with the music off (and the effects on): the music source plays on,
+// muted, from the start.
+TEST(GameMusic, SavedWithTheMusicOffTheMusicPlaysMuted)
+{
+    TemporaryFolder home;
+    const Play play = RunGame(home.Path(), 30, "", {"VEXEL_TEST_SOUND_FLAGS=5"}, VEXEL_GAME_SMALL_DEVICE);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const Event* music = Find(play, "music ");
+    ASSERT_NE(music, nullptr) << play.run.output;
+    EXPECT_EQ(music->what, "music music_battle playing loop muted");
 }
 
 // Leaving by the status panel's button and the dialog's OK: the title again, the progress
@@ -238,7 +274,7 @@ TEST_F(GameLeave, TheStatusPanelAndTheDialogReturnToTheTitleAndSave)
     const Event* saved = Find(play, "SaveProgress gold ", 962);
     ASSERT_NE(saved, nullptr) << Lines(play);
     EXPECT_GT(std::atoll(saved->what.c_str() + 18), 0);
-    ASSERT_FALSE(play.pixels.empty());
+    ASSERT_FALSE(play.last.pixels.empty());
     for (const auto& point : kTitleButtonPoints)
         EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
 }
@@ -299,8 +335,48 @@ TEST(GameLoss, WithoutATapTheBattleIsLostAndTheBackKeyReturnsToTheTitle)
     EXPECT_LE(still->refresh, loss->refresh + 1);
     EXPECT_NE(Find(play, "timeScale 1", 3300), nullptr) << Lines(play);
     EXPECT_NE(Find(play, "SaveProgress gold ", 3300), nullptr) << Lines(play);
-    ASSERT_FALSE(play.pixels.empty());
+    ASSERT_FALSE(play.last.pixels.empty());
     for (const auto& point : kTitleButtonPoints)
         EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
+}
+// A battle left in wave 8 goes on from there through the stage select's offer (its dialog's OK
+// resumes the saved wave). On the test tables nothing falls, and with the character's trigger
+// off every monster walks past and escapes: when wave 8's two minutes are up the spawns stop,
+// the field empties and the boss walks on. On the small profile (a quarter of the pixels, the
+// same points), so that the eight thousand frames draw quickly.
+TEST(GameBoss, AfterTheEighthWaveTheFieldEmptiesByEscapesAndTheBossAppears)
+{
+    TemporaryFolder home;
+    const std::vector<std::string> environment = {"VEXEL_TEST_TABLES=" VEXEL_GAME_TEST_TABLES,
+                                                  "VEXEL_TEST_RESUME=1,8", "VEXEL_TEST_ESCAPES=1"};
+    const std::string resume = std::string(kToBattle) + "520 began 0 341 188\n522 ended 0 341 188\n";
+    const Play play = RunGame(home.Path(), 8400, resume, environment, VEXEL_GAME_SMALL_DEVICE);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const Event* start = Find(play, "start ");
+    ASSERT_NE(start, nullptr) << play.run.output;
+    EXPECT_EQ(start->what, "start state 0 gold 0 levels 1 1 1 stages 1 stage 1 wave 8");
+    const Event* offer = Find(play, "dialog action 5 mode 0");
+    ASSERT_NE(offer, nullptr) << Lines(play);
+    const Event* battle = Find(play, "state 0 -> 1", offer->refresh);
+    ASSERT_NE(battle, nullptr) << Lines(play);
+    EXPECT_EQ(Find(play, "wave ", offer->refresh), nullptr) << "the saved wave is kept\n" << Lines(play);
+    EXPECT_EQ(Find(play, "kill "), nullptr) << Lines(play);
+    EXPECT_EQ(Find(play, "dialog action 6"), nullptr) << "no loss\n" << Lines(play);
+    const Event* boss = Find(play, "boss", battle->refresh);
+    ASSERT_NE(boss, nullptr) << Lines(play);
+    // The boss comes once wave 8's timer is up and every monster of the wave has escaped.
+    EXPECT_GE(boss->refresh, battle->refresh + 120 * 60);
+    const auto before = [&](const char* start)
+    {
+        int count = 0;
+        for (const Event* event : All(play, start))
+            count += event->refresh <= boss->refresh && event->what.find("kind 4") == std::string::npos;
+        return count;
+    };
+    EXPECT_GT(before("escape kind "), 20) << Lines(play);
+    EXPECT_EQ(before("spawn kind "), before("escape kind ")) << "the field is empty\n" << Lines(play);
+    const Event* bossSpawn = Find(play, "spawn kind 4 elite", boss->refresh);
+    ASSERT_NE(bossSpawn, nullptr) << Lines(play);
+    EXPECT_EQ(bossSpawn->refresh, boss->refresh);
 }
 } // namespace

@@ -267,19 +267,42 @@ void ReserveInstanceIDMap(size_t count)
         BuildInstanceIDMapTable(target);
 }
 
+namespace
+{
+// The holds this thread took through LockInstanceIDMap.
+thread_local int t_MapHolds = 0;
+} // namespace
+
 void LockInstanceIDMap()
 {
     g_InstanceIDMapMutex.Lock();
+    ++t_MapHolds;
 }
 
 void UnlockInstanceIDMap()
 {
+    --t_MapHolds;
     g_InstanceIDMapMutex.Unlock();
 }
 
 bool TryLockInstanceIDMap()
 {
-    return g_InstanceIDMapMutex.TryLock();
+    if (!g_InstanceIDMapMutex.TryLock())
+        return false;
+    ++t_MapHolds;
+    return true;
+}
+
+InstanceIDMapReleaseScope::InstanceIDMapReleaseScope() : m_Holds(t_MapHolds)
+{
+    for (int i = 0; i < m_Holds; ++i)
+        UnlockInstanceIDMap();
+}
+
+InstanceIDMapReleaseScope::~InstanceIDMapReleaseScope()
+{
+    for (int i = 0; i < m_Holds; ++i)
+        LockInstanceIDMap();
 }
 
 int32_t AllocateRuntimeInstanceIDUnlocked()

@@ -32,6 +32,20 @@ void AddToInstanceIDMapLocked(Object* object);
 // For callers that make several map operations at once.
 void LockInstanceIDMap();
 void UnlockInstanceIDMap();
+// Gives up, for one scope, every hold this thread has on the map's mutex through
+// LockInstanceIDMap, and takes them again at its end: for a destructor (which runs under the
+// mutex) that waits for a thread resolving IDs under it.
+class InstanceIDMapReleaseScope
+{
+public:
+    InstanceIDMapReleaseScope();
+    ~InstanceIDMapReleaseScope();
+    InstanceIDMapReleaseScope(const InstanceIDMapReleaseScope&) = delete;
+    InstanceIDMapReleaseScope& operator=(const InstanceIDMapReleaseScope&) = delete;
+
+private:
+    int m_Holds;
+};
 // Holds the map's mutex for one scope.
 class InstanceIDMapLock
 {

@@ -146,9 +146,12 @@ void CullSceneLights(const SceneCullingParameters& parameters, CullResults& resu
     results.perObjectLightOffsets[count] = static_cast<int32_t>(results.perObjectLightIndices.size());
 }
 
-void CullScene(const SceneCullingParameters& parameters, CullResults& results)
+void CullScene(SceneCullingParameters& parameters, CullResults& results)
 {
-    CullSceneByPlanes(parameters, results.visibleLists);
+    if (parameters.useOcclusion)
+        CullSceneWithOcclusion(parameters, results.visibleLists);
+    else
+        CullSceneByPlanes(parameters, results.visibleLists);
     dynamic_array<NodeRef> willRender(kMemTempAlloc);
     for (int32_t set = 0; set < kNodeSetCount; ++set)
     {
@@ -278,9 +281,20 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingParameters& parame
 {
     SceneCullingParameters& scene = results.sceneCullParameters;
     GetSceneNodeSets(scene.nodeSets);
-    // The occlusion kit answers no visibility queries here: the planes cull every set.
-    scene.useOcclusion = false;
-    scene.occlusionVisible = false;
+    const RendererScene* rendererScene = GetRendererScene();
+    if ((parameters.flags & CameraCullingParameters::kUseOcclusionCulling) != 0 && rendererScene != nullptr)
+    {
+        scene.occlusionData = rendererScene->GetOcclusionData();
+        scene.occlusionQuery = rendererScene->GetOcclusionQuery();
+    }
+    else
+    {
+        scene.occlusionData = nullptr;
+        scene.occlusionQuery = nullptr;
+    }
+    scene.useOcclusion = scene.occlusionData != nullptr || scene.occlusionQuery != nullptr;
+    scene.occlusionVisible = scene.useOcclusion && scene.occlusionData != nullptr;
+    scene.casterOcclusionVisible = scene.occlusionVisible;
     results.AllocateVisibleLists(scene.nodeSets);
     CalculateCullingParameters(scene);
     scene.cullLights = (parameters.flags & CameraCullingParameters::kCullLightsAndShadows) != 0;

@@ -15,6 +15,8 @@
 #include "Runtime/Graphics/Camera/ShadowCullData.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
 
+struct OcclusionData;
+struct OcclusionQuery;
 struct SceneNode;
 
 // Render flags of Camera::Render.
@@ -90,8 +92,18 @@ struct SceneCullingParameters
     CullNodeSetView nodeSets[kNodeSetCount];
     // One byte per LOD group entry.
     std::span<const uint8_t> lodMasks;
+    // The cull asked for occlusion and the scene has occlusion data or a query.
     bool useOcclusion = false;
+    // Use occlusion with data: the camera's node tests and (the second copy) a directional
+    // light's caster cull ask the kit. A query the kit answers with its error clears both,
+    // and that cull and every later one of these parameters use the planes.
     bool occlusionVisible = false;
+    bool casterOcclusionVisible = false;
+    // The renderer scene's, when the cull asked for occlusion.
+    const OcclusionData* occlusionData = nullptr;
+    const OcclusionQuery* occlusionQuery = nullptr;
+    // From the scene back towards a directional light; set for its caster cull.
+    Vector3f lightDirection = Vector3f::zero;
     bool lightsForLightmappedObjects = false;
     bool needsPerObjectLights = false;
     bool cullLights = false;

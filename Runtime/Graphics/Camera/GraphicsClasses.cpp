@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Camera/Halo.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
+#include "Runtime/Graphics/Camera/OcclusionPortal.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/Projector.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
@@ -141,6 +142,7 @@ void InstallGraphicsClasses()
     InstallHaloClasses();
     InstallFlareClasses();
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
+    InstallOcclusionClasses();
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);
     HookSlot<CameraTargetHooks>::Install(kCameraTargetHooks);

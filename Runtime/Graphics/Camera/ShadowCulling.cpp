@@ -388,10 +388,16 @@ void CullShadowCastersForLight(const Light& light, const ShadowCullData& data, b
                                data.shadowFarFraction, light, planes);
     SceneCullingParameters parameters = *data.sceneCullParameters;
     data.camera->CalculateCustomCullingParameters(parameters, planes.planes, planes.count);
-    // The occlusion kit answers no queries here: every light's casters are culled by planes.
-    CullSceneByPlanes(parameters, visibleLists);
-
     const int32_t type = light.GetType();
+    if (type == Light::kDirectional && parameters.casterOcclusionVisible)
+    {
+        parameters.lightDirection = RotateVectorByQuat(light.GetGameObject().GetTransform()->GetRotation(),
+                                                       Vector3f(0.0f, 0.0f, -1.0f));
+        CullShadowCastersWithOcclusion(parameters, visibleLists);
+    }
+    else
+        CullSceneByPlanes(parameters, visibleLists);
+
     if (type != Light::kDirectional && type != Light::kPoint && type != Light::kSpot)
         return;
     const ShadowCasterFilter filter{&data, excludeLightmapped,

@@ -1,5 +1,27 @@
 #include "Runtime/Graphics/Scene/OcclusionKit.h"
 
+int32_t IOcclusionKit::QueryPortalVisibility(const OcclusionQuery&, uint32_t, const OcclusionQueryFrustum&,
+                                             float, int32_t*, int32_t& visibleCount) const
+{
+    visibleCount = 0;
+    return kOcclusionQueryError;
+}
+
+bool IOcclusionKit::IsBoxVisible(const OcclusionQuery&, const OcclusionQueryFrustum&, const MinMaxAABB&) const
+{
+    return true;
+}
+
+int32_t IOcclusionKit::QueryShadowCasters(const OcclusionQuery&, const OcclusionQueryFrustum&,
+                                          const Vector3f&, std::span<const MinMaxAABB>, int32_t*,
+                                          int32_t& staticCount, int32_t*, int32_t& dynamicCount, void*,
+                                          size_t) const
+{
+    staticCount = 0;
+    dynamicCount = 0;
+    return kOcclusionQueryError;
+}
+
 namespace
 {
 // No occlusion kit on this platform: no block loads, so nothing else is ever asked.

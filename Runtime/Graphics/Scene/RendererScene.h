@@ -152,8 +152,8 @@ private:
 };
 
 // How the scene reaches the objects its occlusion tables name, which are built above it. A
-// hook table (Runtime/Core/Interfaces/HookSlot.h) whose owner is the renderers' and
-// portals' installer (not installed yet). An empty entry answers that the object is no
+// hook table (Runtime/Core/Interfaces/HookSlot.h) whose owner is the occlusion classes'
+// installer (InstallOcclusionClasses, Runtime/Graphics/Camera/). An empty entry answers that the object is no
 // renderer with a node (its static slot stays empty) or no portal (its gate stays closed).
 struct OcclusionBindingHooks
 {

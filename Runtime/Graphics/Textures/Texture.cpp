@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -170,6 +171,9 @@ void Texture::ReloadTextures(bool sortByInstanceID, bool unload, bool upload)
         if (upload)
             texture->UploadToGfxDevice();
     }
+    const ProceduralTextureReloadHooks& procedural = HookSlot<ProceduralTextureReloadHooks>::Get();
+    if (procedural.reloadProceduralMaterials != nullptr)
+        procedural.reloadProceduralMaterials(unload, upload);
 }
 
 void Texture::SetMasterTextureLimit(int32_t limit, bool reloadTextures)

@@ -92,7 +92,7 @@ public:
     static void SetMasterTextureLimit(int32_t limit, bool reloadTextures);
     static int32_t GetMasterTextureLimit() { return s_MasterTextureLimit; }
     // Unloads (unload) and uploads (upload) every live texture but procedural ones, in
-    // instance-ID order.
+    // instance-ID order, then has the procedural materials reload theirs.
     static void ReloadAll(bool unload, bool upload);
     // A forced call re-applies even an unchanged mode.
     static void SetAnisotropicFilteringMode(int32_t mode, bool forced = false);
@@ -126,6 +126,16 @@ private:
 template <> struct PPtrClassName<Texture>
 {
     static const char* Get() { return "Texture"; }
+};
+
+// The procedural materials' part in the reloads of every texture: the reloads skip procedural
+// textures, and their materials reload them last (regenerating what was generated). A hook
+// table (Runtime/Core/Interfaces/HookSlot.h). Owner: the procedural textures
+// (InstallSubstanceClasses, Runtime/Graphics/Textures/Substance/). An empty entry: procedural
+// textures are left as they are. Main thread.
+struct ProceduralTextureReloadHooks
+{
+    void (*reloadProceduralMaterials)(bool unload, bool upload) = nullptr;
 };
 
 // Every uploaded texture by device ID (a Texture2D's padded ID too); cleanup takes its IDs

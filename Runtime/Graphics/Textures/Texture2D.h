@@ -145,6 +145,8 @@ public:
     // The block, its 0xCD fill done first if it was still waiting.
     uint8_t* GetRawImageData() const;
     int32_t GetImageDataSize() const { return m_CompleteImageSize; }
+    // Whether the texture keeps its pixels in memory.
+    bool HasImageData() const { return m_ImageData != nullptr; }
     int32_t GetImageCount() const { return m_ImageCount; }
     TextureFormat GetTextureFormat() const { return m_TextureFormat; }
     bool GetIsReadable() const { return m_IsReadable; }

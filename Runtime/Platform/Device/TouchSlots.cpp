@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Platform/Device/AccelerationBuffer.h"
@@ -64,7 +65,9 @@ struct TouchViewSet
 
 // Main thread.
 std::array<TouchSlot, kMaxTouchSlots> g_Slots;
-uint32_t g_TouchFrame = 1;
+// Written by the main thread only; atomic because the acceleration samples, pushed from the
+// sensors' thread, read it to tell the frames apart.
+std::atomic<uint32_t> g_TouchFrame{1};
 const TouchView* g_MainView = nullptr;
 TouchViewSet g_IgnoredViews;
 TouchViewSet g_MainViewMeasured;
@@ -231,7 +234,7 @@ void ProcessTouchSet(std::span<const PlatformTouch> touches, std::span<const Pla
 
 void AdvanceTouchSlots()
 {
-    const uint32_t frame = g_TouchFrame;
+    const uint32_t frame = g_TouchFrame.load(std::memory_order_relaxed);
     for (TouchSlot& slot : g_Slots)
     {
         if (slot.frame == frame || slot.touchId == 0 || slot.IsFinished())
@@ -246,14 +249,14 @@ void AdvanceTouchSlots()
         slot.record.deltaPosition = Vector2f(0.0f, 0.0f);
         slot.frame = frame;
     }
-    g_TouchFrame = frame + 1;
+    g_TouchFrame.store(frame + 1, std::memory_order_relaxed);
     PollGameControllers();
     EmulateMouseFromTouches();
 }
 
 uint32_t GetTouchFrame()
 {
-    return g_TouchFrame;
+    return g_TouchFrame.load(std::memory_order_relaxed);
 }
 
 int32_t GetTouchCount()

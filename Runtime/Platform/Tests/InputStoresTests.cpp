@@ -116,3 +116,37 @@ TEST(InputStores, TheRemoteRegistrationKeepsACopyOfTheLastTokenAndTheErrorText)
     // An error leaves the token.
     EXPECT_TRUE(HasRemoteNotificationDeviceToken());
 }
+
+TEST(InputStores, TheListsKeepCopiesThatTheSenderCanStillChange)
+{
+    PlatformObject* payload = NewPlatformDictionary();
+    PlatformObject* id = NewPlatformString("first");
+    SetPlatformValue(payload, "id", id);
+    VexelNSObject_ReleaseObject(id);
+    AppendRemoteNotification(payload);
+    id = NewPlatformString("changed");
+    SetPlatformValue(payload, "id", id);
+    VexelNSObject_ReleaseObject(id);
+
+    PlatformObject* entry = CopyRemoteNotification(0);
+    EXPECT_NE(entry, payload);
+    EXPECT_STREQ(GetPlatformText(FindPlatformValue(entry, "id")), "first");
+    VexelNSObject_ReleaseObject(entry);
+    VexelNSObject_ReleaseObject(payload);
+    ClearRemoteNotifications();
+}
+
+TEST(InputStores, ARegistrationForgetsTheAnswersUntilThePlatformGivesNewOnes)
+{
+    const uint8_t token[] = {4, 5};
+    StoreRemoteNotificationDeviceToken(token);
+    StoreRemoteNotificationRegistrationError(nullptr);
+    RegisterForRemoteNotifications(1 | 4);
+    EXPECT_FALSE(HasRemoteNotificationDeviceToken());
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "");
+    EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 5);
+    StoreRemoteNotificationDeviceToken(token);
+    UnregisterForRemoteNotifications();
+    EXPECT_FALSE(HasRemoteNotificationDeviceToken());
+    EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 0);
+}

@@ -1,10 +1,12 @@
-// Payload values, remote payloads parsed for the scripts and the in-memory local
-// notifications with their scheduled list.
+// Payload values, remote payloads parsed for the scripts, the in-memory local notifications
+// with their scheduled list and as platform objects.
 
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Threads/MainThreadCalls.h"
 #include "Runtime/Platform/LocalNotification.h"
 #include "Runtime/Platform/PlatformObject.h"
 #include "Runtime/Platform/RemoteNotificationRecord.h"
@@ -192,4 +194,50 @@ TEST(LocalNotification, TheScheduledListKeepsCopiesAndCancelsByFields)
     EXPECT_EQ(GetScheduledLocalNotificationCount(), 1);
     CancelAllLocalNotifications();
     EXPECT_EQ(GetScheduledLocalNotificationCount(), 0);
+}
+
+TEST(LocalNotification, APlatformObjectHoldsACopyThatItsOwnCopiesCopyDeeply)
+{
+    LocalNotification notification;
+    notification.alertBody = "Wake up";
+    PlatformObject* info = NewPlatformDictionary();
+    Put(info, "id", Integer(1));
+    notification.SetUserInfo(info);
+    VexelNSObject_ReleaseObject(info);
+    PlatformObject* held = NewPlatformLocalNotification(notification);
+    notification.alertBody = "changed";
+    EXPECT_EQ(GetPlatformValueKind(held), PlatformValueKind::kLocalNotification);
+    ASSERT_NE(GetPlatformLocalNotification(held), nullptr);
+    EXPECT_EQ(GetPlatformLocalNotification(held)->alertBody, "Wake up");
+
+    PlatformObject* copy = CopyPlatformValue(held);
+    VexelNSObject_ReleaseObject(held);
+    const LocalNotification* copied = GetPlatformLocalNotification(copy);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->alertBody, "Wake up");
+    EXPECT_NE(copied->GetUserInfo(), notification.GetUserInfo());
+    EXPECT_EQ(GetPlatformInteger(FindPlatformValue(copied->GetUserInfo(), "id")), 1);
+    VexelNSObject_ReleaseObject(copy);
+
+    // Other kinds hold none.
+    PlatformObject* other = NewPlatformNotification("local");
+    EXPECT_EQ(GetPlatformLocalNotification(other), nullptr);
+    EXPECT_EQ(GetPlatformLocalNotification(nullptr), nullptr);
+    VexelNSObject_ReleaseObject(other);
+}
+
+// The scripts' finalizers release on the runtime's finalizer thread; the main thread does it.
+TEST(PlatformValues, AReleaseOffTheMainThreadWaitsForTheMainThread)
+{
+    PlatformObject* dictionary = NewPlatformDictionary();
+    Put(dictionary, "id", Integer(1));
+    VexelNSObject_RetainObject(dictionary);
+    std::thread([dictionary] { VexelNSObject_ReleaseObject(dictionary); }).join();
+    EXPECT_EQ(GetQueuedMainThreadCallCount(), 1u);
+    // Still the main thread's to read and release.
+    EXPECT_EQ(GetPlatformInteger(FindPlatformValue(dictionary, "id")), 1);
+    RunQueuedMainThreadCalls();
+    EXPECT_EQ(GetQueuedMainThreadCallCount(), 0u);
+    std::thread([dictionary] { VexelNSObject_ReleaseObject(dictionary); }).join();
+    RunQueuedMainThreadCalls();
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Graphics/Textures/Substance/SubstanceClasses.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
@@ -99,6 +100,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kScriptingRuntimeSubsystem,
     &kScriptClassesSubsystem,
     &kShaderAssetsSubsystem,
+    &kSubstanceSubsystem,
     &kFontsSubsystem,
     &kCoreScriptBindingsSubsystem,
     &kPlayerScriptBindingsRow,

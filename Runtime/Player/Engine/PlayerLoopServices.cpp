@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Graphics/Textures/Substance/SubstanceSystem.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -88,6 +89,11 @@ void RepaintGUI()
 PlayerLoopServices DefaultPlayerLoopServices()
 {
     PlayerLoopServices services;
+    services.updateProceduralMaterials = []
+    {
+        if (SubstanceSystem* system = GetSubstanceSystem())
+            system->Update(false);
+    };
     services.updateCursorInsideScreen = &UpdateCursorInsideScreen;
     services.updateTime = [] { GetTimeManager().Update(); };
     services.stepFixedTime = [] { return GetTimeManager().StepFixedTime(); };

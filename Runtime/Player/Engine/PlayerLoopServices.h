@@ -3,7 +3,7 @@
 // Everything the player loop calls besides the module hooks and the graphics device, one
 // entry per call, filled with the engine's subsystems by default. Tests replace entries
 // with recorders; an empty entry is skipped (a subsystem that does not exist yet:
-// procedural materials, plug-in messages, Game Center callbacks, the network managers).
+// plug-in messages, Game Center callbacks, the network managers).
 // Main thread.
 
 #include <cstdint>

@@ -1,14 +1,11 @@
 // VexelEngine.ADBannerView and VexelEngine.ADInterstitialAd over the shell's advertisement
 // views (AdvertisementPlayerHooks.h). Null handles are accepted everywhere and ignored. The
 // managed finalizers run on the runtime's finalizer thread: a destruction asked there is
-// queued and done by the main thread's next DestroyPendingAdvertisements, never beside the
+// queued for the main thread (Runtime/Core/Threads/MainThreadCalls.h), never done beside the
 // main thread's use of the view tree and the touch-view sets.
 
-#include <mutex>
-#include <vector>
-
 #include "Runtime/Core/Interfaces/HookSlot.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Threads/MainThreadCalls.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"
 #include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
@@ -20,33 +17,23 @@ const AdvertisementPlayerHooks& Hooks()
     return HookSlot<AdvertisementPlayerHooks>::Get();
 }
 
-struct PendingDestruction
+// The hooks are read when the destruction runs: the shell may have gone meanwhile.
+void DestroyBannerNow(void* banner)
 {
-    void* handle;
-    bool banner;
-};
-
-std::mutex g_PendingMutex;
-std::vector<PendingDestruction> g_Pending;
-
-void DestroyNow(const PendingDestruction& pending)
-{
-    const auto destroy = pending.banner ? Hooks().destroyBanner : Hooks().destroyInterstitial;
-    if (destroy != nullptr)
-        destroy(pending.handle);
+    if (Hooks().destroyBanner != nullptr)
+        Hooks().destroyBanner(banner);
 }
 
-void Destroy(void* handle, bool banner)
+void DestroyInterstitialNow(void* interstitial)
 {
-    if (handle == nullptr)
-        return;
-    if (Thread::IsMainThread())
-    {
-        DestroyNow({handle, banner});
-        return;
-    }
-    std::lock_guard<std::mutex> lock(g_PendingMutex);
-    g_Pending.push_back({handle, banner});
+    if (Hooks().destroyInterstitial != nullptr)
+        Hooks().destroyInterstitial(interstitial);
+}
+
+void Destroy(void* handle, void (*destroy)(void*))
+{
+    if (handle != nullptr)
+        CallOnMainThread(destroy, handle);
 }
 
 // The hook's answer for a handle, or the fallback without one.
@@ -118,7 +105,7 @@ const ScriptingInternalCall kAdvertisementCalls[] = {
                  [](void* banner) { return Ask(Hooks().bannerAdLoaded, false, banner); }),
     kBanner.Call("Native_BannerAdVisible",
                  [](void* banner) { return Ask(Hooks().bannerAdVisible, false, banner); }),
-    kBanner.Call("Native_DestroyBanner", [](void* banner) { Destroy(banner, true); }),
+    kBanner.Call("Native_DestroyBanner", [](void* banner) { Destroy(banner, &DestroyBannerNow); }),
     kInterstitial.Call("Native_CreateInterstitial", &CreateInterstitial),
     kInterstitial.Call("Native_ShowInterstitial",
                        [](void* ad)
@@ -140,20 +127,9 @@ const ScriptingInternalCall kAdvertisementCalls[] = {
                            const auto available = Hooks().interstitialAvailable;
                            return available != nullptr && available();
                        }),
-    kInterstitial.Call("Native_DestroyInterstitial", [](void* ad) { Destroy(ad, false); }),
+    kInterstitial.Call("Native_DestroyInterstitial", [](void* ad) { Destroy(ad, &DestroyInterstitialNow); }),
 };
 } // namespace
-
-void DestroyPendingAdvertisements()
-{
-    std::vector<PendingDestruction> pending;
-    {
-        std::lock_guard<std::mutex> lock(g_PendingMutex);
-        pending.swap(g_Pending);
-    }
-    for (const PendingDestruction& entry : pending)
-        DestroyNow(entry);
-}
 
 void AddAdvertisementInternalCalls()
 {

@@ -6,7 +6,8 @@
 // (Classes/Vexel/AppController.cpp), installed while it lives. An empty entry: no banner or
 // interstitial is made (a null handle), every call on a null handle does nothing and answers
 // false or zero, no type is available. Main thread; destruction may be asked from the
-// runtime's finalizer thread and is then held for the main thread (DestroyPendingAdvertisements).
+// runtime's finalizer thread and is then queued for the main thread
+// (Runtime/Core/Threads/MainThreadCalls.h).
 
 #include <cstdint>
 
@@ -35,7 +36,3 @@ struct AdvertisementPlayerHooks
     bool (*interstitialAvailable)() = nullptr;
     void (*destroyInterstitial)(void* interstitial) = nullptr;
 };
-
-// Main thread: destroys the banners and interstitials whose managed objects were finalized
-// on another thread since the last call. The shell calls it once per tick.
-void DestroyPendingAdvertisements();

@@ -20,6 +20,7 @@ void AddCoreScriptBindings()
     AddLayerMaskInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();
+    AddNotificationInternalCalls();
     AddObjectInternalCalls();
     AddPhysicsInternalCalls();
     AddPhysics2DInternalCalls();

@@ -57,14 +57,6 @@ bool RefusesData(WWW& download)
     return true;
 }
 
-ScriptingArrayPtr NewByteArray(const uint8_t* bytes, size_t size)
-{
-    ScriptingArrayPtr array = NewScriptingArray(GetScriptingManager().GetCommonClasses().byteClass, size);
-    if (size != 0 && bytes != nullptr)
-        std::memcpy(ScriptingArrayElementAddress<uint8_t>(array, 0), bytes, size);
-    return array;
-}
-
 ScriptingStringPtr NewStringOrNull(const char* text)
 {
     return text != nullptr ? NewScriptingString(text) : nullptr;
@@ -119,8 +111,8 @@ ScriptingArrayPtr GetBytes(ScriptingObjectPtr self)
     if (RefusesData(download))
         return nullptr;
     if (!download.IsDataReady())
-        return NewByteArray(nullptr, 0);
-    return NewByteArray(download.GetData(), download.GetSize());
+        return NewScriptingByteArray(nullptr, 0);
+    return NewScriptingByteArray(download.GetData(), download.GetSize());
 }
 
 int32_t GetSize(ScriptingObjectPtr self)

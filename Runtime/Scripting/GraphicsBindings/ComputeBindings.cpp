@@ -142,11 +142,12 @@ void EnsureFrameReleaseQueued()
         DelayedCallManager::kRunStartupFrame | DelayedCallManager::kWaitForNextFrame);
 }
 
+// A buffer without elements or stride gets no native buffer: every later call raises "GetRef".
 void InitComputeBuffer(ScriptingObjectPtr self, int32_t count, int32_t stride, int32_t type)
 {
     ReleaseFinalizedComputeBuffers();
     EnsureFrameReleaseQueued();
-    if (self != nullptr)
+    if (self != nullptr && count > 0 && stride > 0)
         NativeComputeBufferField(self) =
             VEXEL_NEW(ComputeBuffer, kMemShader, count, stride, static_cast<uint32_t>(type));
 }
@@ -218,13 +219,9 @@ const ScriptingInternalCall kComputeCalls[] = {
                         [](ScriptingObjectPtr self) { return ComputeBufferOf(self).GetStride(); }),
     kComputeBuffer.Call("InternalSetData", &SetBufferData),
     kComputeBuffer.Call("InternalGetData", &GetBufferData),
-    kComputeBuffer.Call("CopyCount",
-                        [](ScriptingObjectPtr source, ScriptingObjectPtr destination, int32_t offset)
-                        {
-                            ComputeBuffer::CopyCount(ComputeBufferOrNull(source),
-                                                     ComputeBufferOrNull(destination),
-                                                     static_cast<uint32_t>(offset));
-                        }),
+    kComputeBuffer.Call(
+        "CopyCount", [](ScriptingObjectPtr source, ScriptingObjectPtr destination, int32_t offset)
+        { ComputeBuffer::CopyCount(ComputeBufferOrNull(source), ComputeBufferOrNull(destination), offset); }),
 };
 } // namespace
 

@@ -15,6 +15,8 @@ void AddGraphicsScriptBindings()
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();
     AddMeshInternalCalls();
+    AddOcclusionInternalCalls();
+    AddProceduralMaterialInternalCalls();
     AddRendererInternalCalls();
     AddRenderTextureInternalCalls();
     AddScreenInternalCalls();

@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -139,6 +140,26 @@ uint8_t ChannelByte(uint32_t rgba, int shift)
     return static_cast<uint8_t>((rgba >> shift) & 0xffu);
 }
 
+// The text's own copy of its material (its own, else its font's, else the default font's, else
+// the built-in "Font.mat"), which the text holds from then on: a script's changes reach no
+// other text. The copy is made once; later reads find the text's own.
+ScriptingObjectPtr GetOwnTextMaterial(ScriptingObjectPtr self)
+{
+    GUIText& text = *kTextOf(self);
+    Material* material = text.GetMaterial();
+    if (material == nullptr && HasBuiltinResourceTables())
+        material =
+            static_cast<Material*>(GetBuiltinResourceTable().GetResource(ClassID::Material, "Font.mat"));
+    // Nothing to copy (the text logged its missing default font): not some other material.
+    if (material == nullptr)
+        return nullptr;
+    // The instancing warning names renderer.material: a GUI text has no renderer to name.
+    Material* own = Material::GetInstantiatedMaterial(material, &text, true);
+    if (own != nullptr && own != material)
+        text.SetMaterial(own);
+    return WrapperOf(own);
+}
+
 const ScriptingClassCalls kGUIText("VexelEngine.GUIText");
 
 const ScriptingInternalCall kGUITextCalls[] = {
@@ -151,9 +172,7 @@ const ScriptingInternalCall kGUITextCalls[] = {
                       GUIText& element = *kTextOf(self);
                       element.SetText(text != nullptr ? ScriptingStringToStd(text) : core::string());
                   }),
-    // The text's own material, else its font's, else the default font's.
-    kGUIText.Call("get_material",
-                  [](ScriptingObjectPtr self) { return WrapperOf(kTextOf(self)->GetMaterial()); }),
+    kGUIText.Call("get_material", &GetOwnTextMaterial),
     kGUIText.Call("set_material",
                   [](ScriptingObjectPtr self, ScriptingObjectPtr material)
                   {

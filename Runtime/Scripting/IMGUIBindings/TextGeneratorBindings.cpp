@@ -124,11 +124,11 @@ TextLayout* RunLayout(const PopulateArguments& a, const Vector2f& layoutExtents,
     settings.scale = firstTry && size == 0 ? 1.0f : static_cast<float>(size) / static_cast<float>(a.fontSize);
     TextLayout* layout = VEXEL_NEW(TextLayout, kMemTempAlloc, a.text, a.length, *a.font, settings);
     fits = layout->Run();
-    // A trial whose first line is taller than the extents does not fit either (the layout
-    // always places the first line).
-    const auto& heights = layout->GetLineHeights();
-    const float firstLine = heights.empty() ? layout->GetDefaultLineHeight() : heights[0];
-    if (requireFirstLine && firstLine > layoutExtents.y)
+    // A trial whose line at this size is taller than the extents does not fit either (the
+    // layout always places the first line). The first line's own recorded height is no
+    // measure: a dynamic font's first line is moved by its ascent, which makes that height
+    // small or negative at sizes below the font's.
+    if (requireFirstLine && layout->GetDefaultLineHeight() > layoutExtents.y)
         fits = false;
     return layout;
 }

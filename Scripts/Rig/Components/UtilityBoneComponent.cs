@@ -208,8 +208,10 @@ public class UtilityBoneComponent : MonoBehaviour
         own.localRotation = Quaternion.Euler(0, bone != null && bone.mirrorX ? 180 : 0, z);
     }
 
+    // An editor aid: the player draws no gizmos.
     public virtual void OnDrawGizmos()
     {
-        // The warning icon for a non-uniform scale is an editor aid; the player has no gizmos.
+        if (nonUniformScale)
+            Gizmos.DrawIcon(transform.position + new Vector3(0, 0.128f, 0), RigMessages.NonUniformScaleIcon);
     }
 }

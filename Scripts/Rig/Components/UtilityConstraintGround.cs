@@ -93,4 +93,23 @@ public class UtilityConstraintGround : UtilityConstraintBase
         }
         previousGroundHeight = groundHeight;
     }
+
+    // An editor aid: the probe down to the ground it found, then on to its full length in red;
+    // a thick probe shows its width at both ends.
+    public virtual void OnDrawGizmos()
+    {
+        float reach = Mathf.Min(probeHeight, probeOrigin.y - groundHeight);
+        Vector3 hitEnd = probeOrigin + probeDirection * reach;
+        Vector3 end = probeOrigin + probeDirection * probeHeight;
+        Gizmos.DrawLine(probeOrigin, hitEnd);
+        if (useThickProbe)
+        {
+            Gizmos.DrawLine(new Vector3(hitEnd.x - probeRadius, hitEnd.y - groundLift, hitEnd.z),
+                            new Vector3(hitEnd.x + probeRadius, hitEnd.y - groundLift, hitEnd.z));
+            Gizmos.DrawLine(new Vector3(end.x - probeRadius, end.y, end.z),
+                            new Vector3(end.x + probeRadius, end.y, end.z));
+        }
+        Gizmos.color = new Color(1, 0, 0, 1);
+        Gizmos.DrawLine(hitEnd, end);
+    }
 }

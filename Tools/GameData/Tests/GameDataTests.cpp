@@ -186,7 +186,7 @@ TEST_F(GameData, PrefabsCarryTheNamesTheScriptsLookFor)
         {kOpeningScreenPath, {kTitleName, kPromptName}, {"OpeningScreenPanel", "UITextLabel"}},
         {kFloatingTextPath, {}, {"UITextLabel", "FloatingTextEffect"}},
         {kZoomTextPath, {}, {"UITextLabel", "ZoomTextEffect"}},
-        {kTargetGaugePath, {kHealthBarName, kTrailBarName}, {"TargetGaugeEffect", "UIAtlasSprite"}},
+        {kTargetGaugePath, {kHealthBarName, kTrailBarName}, {"UIWidget", "TargetGaugeEffect", "UIAtlasSprite"}},
         {kHomeButtonsPath,
          {"StageSelectButton", "UpgradeListButton"},
          {"StageSelectButton", "UpgradeListButton"}},

@@ -26,6 +26,11 @@ namespace PlayerTests
 // the speed, the combo's fifties, one-shot sounds, the upgrade list and saves. With VEXEL_TEST_TABLES=<folder> the tables there stand
 // in for the game's. With VEXEL_TEST_TAPS="<from>-<to>" it also taps the walking monster nearest
 // the character every 6 refreshes between those refreshes, through the host's touch road.
+// With VEXEL_TEST_RESUME="<stage>,<wave>" the save holds that stage and wave before the game
+// loads its progress, as a battle left there would have saved them, so that the stage select
+// offers to go on from that wave; with VEXEL_TEST_SOUND_FLAGS=<flags> the save holds those sound
+// flags. With VEXEL_TEST_ESCAPES=1 the character's trigger is off in battle: the monsters walk
+// past it and escape.
 public class GameEventLog : MonoBehaviour
 {
     const int TapEvery = 6;
@@ -88,6 +93,9 @@ public class GameEventLog : MonoBehaviour
             play(source, clip);
         };
         UseTestTables(Environment.GetEnvironmentVariable("VEXEL_TEST_TABLES"));
+        SaveResumePoint(Environment.GetEnvironmentVariable("VEXEL_TEST_RESUME"));
+        SaveSoundFlags(Environment.GetEnvironmentVariable("VEXEL_TEST_SOUND_FLAGS"));
+        m_Escapes = Environment.GetEnvironmentVariable("VEXEL_TEST_ESCAPES") == "1";
         string taps = Environment.GetEnvironmentVariable("VEXEL_TEST_TAPS");
         if (!string.IsNullOrEmpty(taps))
         {
@@ -120,6 +128,49 @@ public class GameEventLog : MonoBehaviour
         Write("tables " + folder);
     }
 
+    // The stage and wave written through the game's own save, checks and all.
+    static void SaveResumePoint(string resume)
+    {
+        if (string.IsNullOrEmpty(resume))
+            return;
+        string[] parts = resume.Split(',');
+        int stage, wave;
+        if (parts.Length != 2 || !int.TryParse(parts[0], NumberStyles.None, CultureInfo.InvariantCulture, out stage) ||
+            !int.TryParse(parts[1], NumberStyles.None, CultureInfo.InvariantCulture, out wave))
+        {
+            Debug.LogError("VEXEL_TEST_RESUME: not <stage>,<wave>: " + resume);
+            return;
+        }
+        SaveStore.SetInt(StageDirectorData.CurrentStageKey, stage);
+        SaveStore.SetInt(StageDirectorData.WaveNumberKey, wave);
+        Write("resume saved stage " + Whole(stage) + " wave " + Whole(wave));
+    }
+
+    static void SaveSoundFlags(string text)
+    {
+        if (string.IsNullOrEmpty(text))
+            return;
+        int flags;
+        if (!int.TryParse(text, NumberStyles.None, CultureInfo.InvariantCulture, out flags))
+        {
+            Debug.LogError("VEXEL_TEST_SOUND_FLAGS: not a number: " + text);
+            return;
+        }
+        SaveStore.SetInt(StageDirectorData.SoundFlagsKey, flags);
+        Write("sound flags saved " + Whole(flags));
+    }
+
+    bool m_Escapes;
+
+    void LetMonstersPass(StageDirector director)
+    {
+        if (!m_Escapes || director.state != 1 || director.character == null)
+            return;
+        Collider2D trigger = director.character.trigger;
+        if (trigger != null && trigger.enabled)
+            trigger.enabled = false;
+    }
+
     public void LateUpdate()
     {
         StageDirector director = StageDirector.GetInstance();
@@ -133,6 +184,10 @@ public class GameEventLog : MonoBehaviour
             m_State = director.state;
             m_Gold = director.gold;
             m_Wave = director.waveNumber;
+            AudioSource music = director.musicSource;
+            Write("music " + (music != null && music.clip != null ? music.clip.name : "-") +
+                  (music != null && music.isPlaying ? " playing" : " stopped") +
+                  (music != null && music.loop ? " loop" : "") + (music != null && music.mute ? " muted" : ""));
         }
         if (director.state != m_State)
         {
@@ -148,8 +203,8 @@ public class GameEventLog : MonoBehaviour
             if (active && m_Active.Add(monster))
                 Write("spawn kind " + monster.GetKind().ToString(CultureInfo.InvariantCulture) +
                       (monster.elite ? " elite" : ""));
-            else if (!active)
-                m_Active.Remove(monster);
+            else if (!active && m_Active.Remove(monster) && director.state == 1 && monster.IsWalking())
+                Write("escape kind " + monster.GetKind().ToString(CultureInfo.InvariantCulture));
         }
         if (director.killCount != m_Kills)
         {
@@ -191,6 +246,7 @@ public class GameEventLog : MonoBehaviour
         LogCombo();
         LogUpgrades(director);
         LogDialog(director);
+        LetMonstersPass(director);
         Tap(director);
     }
 

@@ -132,6 +132,25 @@ TEST_F(CameraConversionTest, ProjectionPlanesPointIntoTheFrustum)
     EXPECT_LT(planes[kPlaneFar].GetDistanceToPoint(Vector3f(0, 0, 1001.0f)), 0.0f);
 }
 
+// At the far distance, where the light pre-pass places its corner points: the depth goes in as
+// clip z = 2 (d - near) / far - 1, so the corner's x and y are those of the unprojected depth
+// f / (2 - n / f), about half the far distance, and z is the distance given.
+TEST_F(CameraConversionTest, AViewportCornerAtTheFarDistanceKeepsItsClipDepthFormula)
+{
+    camera.SetAspect(1.5f);
+    const float n = camera.GetNear();
+    const float f = camera.GetFar();
+    const float depth = f / (2.0f - n / f);
+    const float halfHeight = depth * std::tan(30.0f * 3.1415927f / 180.0f);
+    const Vector3f corner = camera.ViewportToCameraPoint(1.0f, 1.0f, f);
+    EXPECT_NEAR(corner.x, halfHeight * 1.5f, 0.05f);
+    EXPECT_NEAR(corner.y, halfHeight, 0.05f);
+    EXPECT_EQ(corner.z, f);
+    const Vector3f centre = camera.ViewportToCameraPoint(0.5f, 0.5f, f);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-3f);
+}
+
 TEST(PixelUtilities, RoundsRectEdgesToWholePixels)
 {
     struct Case

@@ -9,16 +9,24 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/ForwardShadows.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/ShadowBlur.h"
 #include "Runtime/Graphics/Camera/ShadowMapRendering.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
+#include "Runtime/Graphics/Camera/Testing/ShadowDrawingCaps.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -37,15 +45,7 @@ protected:
             m_OwnPool = true;
         }
         CreateBuiltinResourceTables();
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.shaderLevel = 30;
-        caps.hasRenderToTexture = true;
-        caps.hasRenderToCubemap = true;
-        caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
-        caps.npotSupport = 2;
-        caps.maxRenderTextureSize = 4096;
-        caps.maxCubeMapSize = 1024;
-        caps.videoMemoryMB = 512.0f;
+        SetShadowDrawingCaps(GetGraphicsCaps());
         quality->SetShadowDistance(50.0f);
         quality->SetShadowProjection(0);
         const_cast<QualitySetting&>(quality->GetCurrent()).shadows = 1;
@@ -66,17 +66,18 @@ protected:
         GetGraphicsCaps() = m_SavedCaps;
     }
 
-    int32_t CasterMaterial()
+    int32_t MaterialWithPass(const char* lightMode)
     {
         Shader* shader =
             static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
-        shader->SetScript(
-            "Shader \"Caster\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } } }");
+        shader->SetScript(core::string("Shader \"Object\" { SubShader { Pass { Tags { \"LightMode\" = \"") +
+                          lightMode + "\" } } } }");
         m_Objects.push_back(shader);
         Material* material = Material::CreateMaterial(shader, 0);
         m_Objects.push_back(material);
         return material->GetInstanceID();
     }
+    int32_t CasterMaterial() { return MaterialWithPass("ShadowCaster"); }
     TestRenderer& AddCaster(const char* name, float x)
     {
         TestRenderer& renderer = scene.AddRenderer(name, Vector3f(x, 0.0f, 20.0f));
@@ -110,6 +111,7 @@ protected:
     }
 
     GraphicsCaps m_SavedCaps = GetGraphicsCaps();
+    CulledLight m_Culled;
     bool m_OwnPool = false;
     std::vector<Object*> m_Objects;
     ScopedLightingObject<QualitySettings> quality{ClassID::QualitySettings, kQualitySettingsIndex};
@@ -169,6 +171,93 @@ TEST_F(ShadowMapRenderingTest, ACasterDestroyedOrDisabledByAScriptCastsNothing)
         listener.onMessage = nullptr;
         if (!c.destroy)
             DestroyObjectChecked(&caster);
+    }
+}
+
+FastPropertyName BlurParamsName()
+{
+    FastPropertyName name;
+    name.Init("vexel_ShadowBlurParams");
+    return name;
+}
+
+// The blur's shader, registered under its built-in name for the test's script mapper. The blur
+// keeps its material for the process, so the shader lives as long.
+Shader& BlurShader()
+{
+    static Shader* s_Shader = []
+    {
+        auto* shader =
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+        shader->SetScript("Shader \"Hidden/Shadow-ScreenBlur\" { SubShader { Pass { } } }");
+        return shader;
+    }();
+    return *s_Shader;
+}
+
+// On a device that collects shadows in screen space: the receivers with a collector pass are
+// drawn into the collection, the map goes back to the pool, and a soft light's collection is
+// blurred into a texture of its own, the collection given back. The render keeps only what
+// the light's receivers read.
+TEST_F(ShadowMapRenderingTest, ScreenSpaceCollectionKeepsOnlyWhatTheReceiversRead)
+{
+    GetGraphicsCaps().hasScreenSpaceShadows = true;
+    auto* mapper = static_cast<ScriptMapper*>(
+        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(mapper);
+    SetManagerPtrInContext(kScriptMapperIndex, mapper);
+    mapper->GetShaders().Add(BlurShader().GetInstanceID(), "Hidden/Shadow-ScreenBlur");
+    AddCaster("Caster", 0.0f);
+    // The collection is the size of the rendering camera's view.
+    GetRenderManager()->SetCurrentCamera(camera.GetInstanceID());
+    TestRenderer& collected = scene.AddRenderer("Collected", Vector3f(-3.0f, -2.0f, 20.0f));
+    collected.materials = {MaterialWithPass("ShadowCollector")};
+    TestRenderer& skipped = scene.AddRenderer("Skipped", Vector3f(3.0f, -2.0f, 20.0f));
+    skipped.materials = {MaterialWithPass("Always")};
+
+    const struct
+    {
+        const char* what;
+        int32_t shadows;
+        bool blurred;
+    } cases[] = {{"hard", 1, false}, {"soft", 2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        light.SetShadows(c.shadows);
+        const_cast<QualitySetting&>(quality->GetCurrent()).shadows = c.shadows;
+        CullResults results;
+        camera.Cull(results);
+        RenderLoop& loop = camera.GetRenderLoop();
+        loop.PrepareRenderObjects(results, false);
+        std::vector<int32_t> receiverIndices;
+        for (size_t i = 0; i < loop.GetOpaqueObjects().size(); ++i)
+            receiverIndices.push_back(static_cast<int32_t>(i));
+        const ShadowReceiverList run{loop, loop.GetOpaqueObjects(), receiverIndices};
+        std::vector<ShadowCollectorKey> keys(receiverIndices.size());
+        ASSERT_EQ(BuildShadowCollectorKeys(run, keys.data()), 1u)
+            << "only the receiver with a collector pass";
+        EXPECT_EQ(loop.GetOpaqueObjects()[keys[0].objectIndex].node->renderer, &collected);
+
+        ShaderKit::PropertySheet& global = *ShaderKit::GetGlobalPropertySheet();
+        global.SetVector(BlurParamsName(), Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+        const std::vector<int32_t> borrowed = BorrowedTemporaries();
+        m_Culled = Culled();
+        ShadowLightEntry entry;
+        entry.light = &m_Culled;
+        entry.receiverBounds = receivers;
+        ShadowCullData data = *results.GetShadowCullData();
+        LogCapture log;
+        RenderShadowMapForLight(run, entry, data, SoftShadowBlurAllowed(), false, true);
+        RenderTexture::SetActive(nullptr);
+        EXPECT_TRUE(log.Empty()) << log.Console();
+        ASSERT_NE(entry.texture, nullptr);
+        EXPECT_EQ(entry.texture->GetColorFormat(), kRTFormatARGB32);
+        EXPECT_EQ(TemporariesKeptSince(borrowed), entry.texture->GetName());
+        EXPECT_EQ(global.FindVector(BlurParamsName())->x != 0.0f, c.blurred);
+        GetRenderTexturePool()->ReleaseTemporary(entry.texture);
+        loop.ClearCullResults();
+        EXPECT_EQ(TemporariesKeptSince(borrowed), "");
     }
 }
 } // namespace

@@ -65,11 +65,15 @@ void ComputeBuffer::GetData(void* data, size_t byteCount)
     device->GetComputeBufferData(m_Handle, data, TransferSize(byteCount));
 }
 
-void ComputeBuffer::CopyCount(const ComputeBuffer* source, const ComputeBuffer* destination, uint32_t offset)
+void ComputeBuffer::CopyCount(const ComputeBuffer* source, const ComputeBuffer* destination, int32_t offset)
 {
     GfxDevice* device = GetGfxDevice();
     if (source == nullptr || destination == nullptr || device == nullptr || source->m_Handle == 0 ||
         destination->m_Handle == 0 || (source->m_Type & kCounterTypes) == 0)
         return;
-    device->CopyComputeBufferCount(source->m_Handle, destination->m_Handle, offset);
+    // The counter is one 4-byte word; the device would write it wherever it is told.
+    const uint64_t size = uint64_t{NonNegative(destination->m_Count)} * NonNegative(destination->m_Stride);
+    if (offset < 0 || offset % 4 != 0 || static_cast<uint64_t>(offset) + 4 > size)
+        return;
+    device->CopyComputeBufferCount(source->m_Handle, destination->m_Handle, static_cast<uint32_t>(offset));
 }

@@ -31,8 +31,8 @@ public:
     void SetData(const void* data, size_t byteCount);
     void GetData(void* data, size_t byteCount);
     // The hidden counter of `source` into `destination` at a byte offset; only for a source
-    // of a counter type.
-    static void CopyCount(const ComputeBuffer* source, const ComputeBuffer* destination, uint32_t offset);
+    // of a counter type, and only at a whole 4-byte word inside the destination.
+    static void CopyCount(const ComputeBuffer* source, const ComputeBuffer* destination, int32_t offset);
 
     // The bytes a transfer of `byteCount` moves.
     size_t TransferSize(size_t byteCount) const;

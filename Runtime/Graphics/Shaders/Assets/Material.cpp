@@ -115,6 +115,12 @@ template <class TransferFunction> void Material::Transfer(TransferFunction& tran
     TRANSFER(m_SavedProperties);
 }
 
+// A derived material's stored form starts with this one.
+template void Material::Transfer(BinaryWriteTransfer& transfer);
+template void Material::Transfer(BinaryReadTransfer& transfer);
+template void Material::Transfer(PPtrRemapTransfer& transfer);
+template void Material::Transfer(TypeTreeBuilder& transfer);
+
 void Material::PostLoad(int32_t mode)
 {
     NamedObject::PostLoad(mode);
@@ -190,6 +196,11 @@ Material* Material::CreateWithShaderText(const core::string& text, uint32_t hide
     return CreateMaterial(shader, hideFlags);
 }
 
+Material* Material::CreateInstanceCopy()
+{
+    return CreateObject(kCreatedFromCode, kMemShader);
+}
+
 Material* Material::GetInstantiatedMaterial(Material* material, const Object* renderer, bool suppressWarning)
 {
     if (material == nullptr)
@@ -205,9 +216,7 @@ Material* Material::GetInstantiatedMaterial(Material* material, const Object* re
             "leak materials into the scene. You most likely want to use renderer.sharedMaterial "
             "instead.",
             rendererID);
-    // A procedural material would be cloned by its own class; that class is not built here,
-    // so every material is copied as a plain one.
-    Material* copy = CreateObject(kCreatedFromCode, kMemShader);
+    Material* copy = material->CreateInstanceCopy();
     if (copy == nullptr)
         return nullptr;
     copy->SetName((core::string(material->GetName()) + " (Instance)").c_str());

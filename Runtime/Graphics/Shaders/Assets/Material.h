@@ -51,6 +51,9 @@ public:
     // outside play it logs that the copy leaks into the scene unless `suppressWarning`.
     static Material* GetInstantiatedMaterial(Material* material, const Object* renderer,
                                              bool suppressWarning);
+    // The object GetInstantiatedMaterial copies this material's part into: a new plain
+    // material, or what a derived material makes of itself (a procedural clone).
+    virtual Material* CreateInstanceCopy();
     // A hidden material on the "Diffuse" shader (else the default shader), made again when destroyed.
     static Material* GetDefaultDiffuseMaterial();
     // A hidden material without a shader, made once and kept.

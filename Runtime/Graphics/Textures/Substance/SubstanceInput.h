@@ -6,22 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
-#include <string>
-#include <vector>
 
+#include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
+#include "Runtime/Serialize/SerializeTraits.h"
 
+// Each record's stored form is its fields in declaration order (ProceduralMaterial.cpp).
 struct SubstanceValue
 {
     float scalar[4] = {0, 0, 0, 0};
-    // Instance ID of a Texture2D (image inputs), 0 for none.
+    // Instance ID of a Texture2D (image inputs), 0 for none; stored as a reference.
     int32_t texture = 0;
+    DECLARE_SERIALIZE(SubstanceValue)
 };
 
 struct SubstanceEnumItem
 {
     int32_t value = 0;
-    std::string text;
+    core::string text;
+    DECLARE_SERIALIZE(SubstanceEnumItem)
 };
 
 enum SubstanceInputFlags : uint32_t
@@ -35,9 +38,9 @@ enum SubstanceInputFlags : uint32_t
 
 struct SubstanceInput
 {
-    std::string name;
-    std::string label;
-    std::string group;
+    core::string name;
+    core::string label;
+    core::string group;
     // The type shown to scripts: 7 enumeration, 8 texture.
     int32_t type = 0;
     SubstanceValue value;
@@ -46,13 +49,15 @@ struct SubstanceInput
     uint32_t internalIndex = 0;
     uint32_t internalIdentifier = 0;
     uint32_t linkedIdentifier = 0;
-    std::vector<std::string> componentLabels;
+    core::vector<core::string> componentLabels;
     float minimum = 0;
     float maximum = 0;
     float step = 0;
-    std::vector<SubstanceEnumItem> enumValues;
+    core::vector<SubstanceEnumItem> enumValues;
     uint32_t flags = 0;
+    // Package UIDs of the outputs the input affects.
     std::set<uint32_t> alteredTexturesUID;
+    DECLARE_SERIALIZE(SubstanceInput)
 };
 
 constexpr int32_t kSubstanceScriptTypeEnum = 7;

@@ -53,6 +53,20 @@ extern "C"
         kSubstanceLinkerCallbackUIDCollision = 4,
     };
 
+    // The kinds of UID the collision callback reports.
+    enum SubstanceUIDKind
+    {
+        kSubstanceUIDOutput = 0,
+        kSubstanceUIDInput = 1,
+    };
+
+    // Output selection modes of the linker.
+    enum
+    {
+        kSubstanceSelectOne = 1,
+        kSubstanceSelectClear = 2,
+    };
+
     // Pixel format codes of generated outputs and image-input requests.
     enum SubstancePixelFormat
     {
@@ -130,7 +144,31 @@ extern "C"
         uint32_t channelsOrder;
         uint32_t reserved[11];
     } SubstanceOutputDesc;
+
+    // Where one channel of a linked output comes from: a channel of an output of the graph,
+    // with two factors whose meaning is the kit's.
+    typedef struct SubstanceChannelSource
+    {
+        uint32_t outputId;
+        uint32_t channel;
+        float factors[2];
+    } SubstanceChannelSource;
+
+    // The channel arrangement of a linked output: its red, green, blue and alpha positions
+    // (entries 1, 2, 3, 0 for an ARGB texture), and a flag word.
+    typedef struct SubstanceChannelsRecord
+    {
+        SubstanceChannelSource channels[4];
+        uint32_t flags;
+    } SubstanceChannelsRecord;
 #pragma pack(pop)
+
+    // One input of a handle, as the description by index returns it.
+    typedef struct SubstanceInputDesc
+    {
+        uint32_t inputId;
+        uint32_t inputType;
+    } SubstanceInputDesc;
 
     typedef void (*SubstanceOutputCompletedCallback)(SubstanceHandle* handle, uint32_t outputIndex);
     typedef void (*SubstanceRaiseBudgetCallback)(SubstanceHandle* handle);
@@ -142,8 +180,8 @@ extern "C"
                                                     SubstanceTextureInput** textureInput,
                                                     const SubstanceTextureInput* request);
     typedef void (*SubstanceInputImageUnlockCallback)(SubstanceHandle* handle, uint32_t inputIndex);
-    // type 0 for an input UID, 1 for an output UID.
-    typedef void (*SubstanceUIDCollisionCallback)(SubstanceLinkerHandle* handle, uint32_t type,
+    // kind is a SubstanceUIDKind. The handle's user data is the one set on its context.
+    typedef void (*SubstanceUIDCollisionCallback)(SubstanceLinkerHandle* handle, uint32_t kind,
                                                   uint32_t previousId, uint32_t newId);
 
     typedef struct SubstanceKitFunctions
@@ -174,6 +212,9 @@ extern "C"
         // flags kSubstanceOutputsByUID: value is an output UID.
         uint32_t (*handleGetOutputs)(SubstanceHandle* handle, uint32_t flags, uint32_t value, uint32_t count,
                                      SubstanceTexture* textures);
+        // Non-zero once index is past the last input.
+        uint32_t (*handleGetInputDesc)(SubstanceHandle* handle, uint32_t inputIndex,
+                                       SubstanceInputDesc* desc);
 
         uint32_t (*linkerContextInit)(SubstanceLinkerContext** context, uint32_t version, uint32_t variant);
         uint32_t (*linkerContextRelease)(SubstanceLinkerContext* context);
@@ -184,6 +225,21 @@ extern "C"
         // The linked package stays owned by the linker handle until its next link or release.
         uint32_t (*linkerHandleLink)(SubstanceLinkerHandle* handle, const void** linkedData,
                                      size_t* linkedSize);
+        // A pointer of the caller's, handed back to callbacks through the context's handles.
+        uint32_t (*linkerContextSetUserData)(SubstanceLinkerContext* context, void* userData);
+        void* (*linkerHandleGetUserData)(SubstanceLinkerHandle* handle);
+        // The format code, mip count and channel arrangement of a pushed output; *outputId is
+        // the output's UID before and after linking.
+        uint32_t (*linkerHandleSetOutputFormat)(SubstanceLinkerHandle* handle, uint32_t* outputId,
+                                                uint32_t format, int32_t mipmaps, uint32_t mode,
+                                                const SubstanceChannelsRecord* channels);
+        // Fixes an input of the pushed graphs to four 32-bit integers in the linked data.
+        uint32_t (*linkerHandleSetConstantInput)(SubstanceLinkerHandle* handle, uint32_t inputId,
+                                                 const int32_t value[4]);
+        // kSubstanceSelectClear empties the selection; kSubstanceSelectOne adds outputId. Once
+        // cleared, only selected outputs are linked.
+        uint32_t (*linkerHandleSelectOutputs)(SubstanceLinkerHandle* handle, uint32_t mode,
+                                              uint32_t outputId);
     } SubstanceKitFunctions;
 
     // The engine's own kit: small text packages of graphs with solid, gradient, checker, noise
@@ -196,5 +252,8 @@ extern "C"
 static_assert(sizeof(SubstanceHardResources) == 88, "the budget record is 88 bytes");
 static_assert(offsetof(SubstanceHardResources, cpusUse) == 4, "core use codes start at byte 4");
 static_assert(offsetof(SubstanceHardResources, systemMemoryBudget) == 68, "the memory total is at byte 68");
-static_assert(sizeof(SubstanceOutputDesc) == 68, "an output channel record is 68 bytes");
+static_assert(sizeof(SubstanceOutputDesc) == 68, "an output description is 68 bytes");
+static_assert(sizeof(SubstanceChannelsRecord) == 68, "a channel arrangement record is 68 bytes");
+static_assert(offsetof(SubstanceChannelsRecord, flags) == 64,
+              "the arrangement's flag follows its four channels");
 #endif

@@ -3,6 +3,7 @@
 // Package format: text, one record a line, fields separated by blanks.
 //   graph <name>
 //   input <uid> <name> <type> <v0> [<v1> <v2> <v3>]
+//   const <uid> <name> <type> <v0> <v1> <v2> <v3>   (an input fixed by the linker)
 //   output <uid> <name> <format> <generator> <arguments...>
 // UIDs are hexadecimal; a type is a SubstanceInputType; a format 0 (RGBA8) or 7 (PVRTC 4 bpp).
 // Generators and their arguments, where C is a colour "r,g,b,a" (0..1) or "@input" naming a
@@ -10,7 +11,9 @@
 //   solid C | gradient C C (left to right) | checker <cells> C C | noise <scale> C C |
 //   image @input (the pixels of an image input, nearest sampled)
 // "$outputsize" (int2, log2 of width and height; 16 x 16 without it), "$time" and
-// "$randomseed" drive every output of their graph. A linked package is the same text.
+// "$randomseed" drive every output of their graph. A linked package is the same text: the
+// linker keeps only the selected outputs (all of them without a selection) and writes the
+// inputs it fixed as "const" records, which drive their graph but take no input index.
 //
 // The renderer allocates only through the context's malloc and free callbacks; the context
 // record itself exists before they can be registered and comes from the C++ heap.
@@ -104,6 +107,7 @@ struct InputRecord
     KitString name;
     uint32_t type = 0;
     float value[4] = {0, 0, 0, 0};
+    bool constant = false;
 };
 
 struct OutputRecord
@@ -116,6 +120,7 @@ struct OutputRecord
     float number = 0;
     ColourArgument colours[2];
     int imageInput = -1;
+    bool selected = false;
 };
 
 struct Graph
@@ -214,9 +219,10 @@ bool ParsePackage(const char* data, size_t size, KitVector<Graph>& graphs)
         if (graphs.empty())
             return false;
         Graph& graph = graphs.back();
-        if (keyword == "input")
+        if (keyword == "input" || keyword == "const")
         {
             InputRecord input(graphs.get_allocator());
+            input.constant = keyword == "const";
             std::string name;
             if (!(line >> std::hex >> input.uid >> std::dec >> name >> input.type) ||
                 !ValidInputType(input.type) || name.size() > kMaxNameLength)
@@ -261,16 +267,20 @@ void AppendColour(std::string& out, const ColourArgument& colour, const Graph& g
                      colour.value[3]);
 }
 
-// Names never hold blanks (the parser splits on them), so every field fits one token.
-void WriteGraph(const Graph& graph, std::string& out)
+// Names never hold blanks (the parser splits on them), so every field fits one token. With
+// selectedOnly, outputs not selected are left out.
+void WriteGraph(const Graph& graph, bool selectedOnly, std::string& out)
 {
     AppendFormat(out, "graph %s\n", graph.name.c_str());
     for (const InputRecord& input : graph.inputs)
-        AppendFormat(out, "input %08x %s %u %.9g %.9g %.9g %.9g\n", input.uid, input.name.c_str(), input.type,
-                     input.value[0], input.value[1], input.value[2], input.value[3]);
+        AppendFormat(out, "%s %08x %s %u %.9g %.9g %.9g %.9g\n", input.constant ? "const" : "input",
+                     input.uid, input.name.c_str(), input.type, input.value[0], input.value[1],
+                     input.value[2], input.value[3]);
     static const char* const kGenerators[] = {"solid", "gradient", "checker", "noise", "image"};
     for (const OutputRecord& output : graph.outputs)
     {
+        if (selectedOnly && !output.selected)
+            continue;
         AppendFormat(out, "output %08x %s %u %s", output.uid, output.name.c_str(), output.format,
                      kGenerators[static_cast<int>(output.generator)]);
         if (output.generator == Generator::kImage)
@@ -335,6 +345,7 @@ struct SubstanceHandle
 struct SubstanceLinkerContext
 {
     SubstanceUIDCollisionCallback collision = nullptr;
+    void* userData = nullptr;
 };
 
 struct SubstanceLinkerHandle
@@ -343,6 +354,25 @@ struct SubstanceLinkerHandle
     KitVector<Graph> graphs;
     std::set<uint32_t> usedIds;
     std::string linked;
+    // Set once the selection was cleared: only selected outputs are linked from then on.
+    bool selecting = false;
+
+    OutputRecord* FindOutput(uint32_t uid)
+    {
+        for (Graph& graph : graphs)
+            for (OutputRecord& output : graph.outputs)
+                if (output.uid == uid)
+                    return &output;
+        return nullptr;
+    }
+    InputRecord* FindInput(uint32_t uid)
+    {
+        for (Graph& graph : graphs)
+            for (InputRecord& input : graph.inputs)
+                if (input.uid == uid)
+                    return &input;
+        return nullptr;
+    }
 };
 
 namespace
@@ -564,6 +594,9 @@ uint32_t HandleInit(SubstanceHandle** out, SubstanceContext* context, const void
         context->free == nullptr)
         return kSubstanceErrorBadArgument;
     *out = nullptr;
+    // Linked data kept by a package comes without a count and ends with a zero byte.
+    if (size == 0)
+        size = std::strlen(static_cast<const char*>(data));
     void* block = context->malloc(sizeof(SubstanceHandle), alignof(SubstanceHandle));
     if (block == nullptr)
         return kSubstanceErrorOutOfMemory;
@@ -575,7 +608,8 @@ uint32_t HandleInit(SubstanceHandle** out, SubstanceContext* context, const void
         for (uint32_t g = 0; parsed && g < handle->graphs.size(); ++g)
         {
             for (uint32_t i = 0; i < handle->graphs[g].inputs.size(); ++i)
-                handle->inputIndex.emplace_back(g, i);
+                if (!handle->graphs[g].inputs[i].constant)
+                    handle->inputIndex.emplace_back(g, i);
             for (uint32_t o = 0; o < handle->graphs[g].outputs.size(); ++o)
                 handle->outputIndex.emplace_back(g, o);
         }
@@ -769,6 +803,16 @@ uint32_t HandleGetOutputs(SubstanceHandle* handle, uint32_t flags, uint32_t valu
     return kSubstanceOK;
 }
 
+uint32_t HandleGetInputDesc(SubstanceHandle* handle, uint32_t inputIndex, SubstanceInputDesc* desc)
+{
+    if (handle == nullptr || desc == nullptr || inputIndex >= handle->inputIndex.size())
+        return kSubstanceErrorBadArgument;
+    const auto [g, i] = handle->inputIndex[inputIndex];
+    desc->inputId = handle->graphs[g].inputs[i].uid;
+    desc->inputType = handle->graphs[g].inputs[i].type;
+    return kSubstanceOK;
+}
+
 // --- linker entries ---
 
 uint32_t LinkerContextInit(SubstanceLinkerContext** context, uint32_t version, uint32_t variant)
@@ -807,6 +851,19 @@ uint32_t LinkerHandleRelease(SubstanceLinkerHandle* handle)
     return kSubstanceOK;
 }
 
+uint32_t LinkerContextSetUserData(SubstanceLinkerContext* context, void* userData)
+{
+    if (context == nullptr)
+        return kSubstanceErrorBadArgument;
+    context->userData = userData;
+    return kSubstanceOK;
+}
+
+void* LinkerHandleGetUserData(SubstanceLinkerHandle* handle)
+{
+    return handle != nullptr ? handle->context->userData : nullptr;
+}
+
 // A UID already taken is renamed to the first free old + k x 0x01000000 (k = 1, 2, ...).
 uint32_t ClaimUID(SubstanceLinkerHandle& handle, uint32_t type, uint32_t uid)
 {
@@ -828,9 +885,9 @@ uint32_t LinkerHandlePushAssembly(SubstanceLinkerHandle* handle, const void* dat
     for (Graph& graph : pushed)
     {
         for (InputRecord& input : graph.inputs)
-            input.uid = ClaimUID(*handle, 0, input.uid);
+            input.uid = ClaimUID(*handle, kSubstanceUIDInput, input.uid);
         for (OutputRecord& output : graph.outputs)
-            output.uid = ClaimUID(*handle, 1, output.uid);
+            output.uid = ClaimUID(*handle, kSubstanceUIDOutput, output.uid);
         handle->graphs.push_back(std::move(graph));
     }
     return kSubstanceOK;
@@ -844,9 +901,58 @@ uint32_t LinkerHandleLink(SubstanceLinkerHandle* handle, const void** linkedData
         return kSubstanceErrorBadState;
     handle->linked.clear();
     for (const Graph& graph : handle->graphs)
-        WriteGraph(graph, handle->linked);
+        WriteGraph(graph, handle->selecting, handle->linked);
     *linkedData = handle->linked.data();
     *linkedSize = handle->linked.size();
+    return kSubstanceOK;
+}
+
+// Only the two formats the renderer makes are accepted; the UID stays what the push gave.
+uint32_t LinkerHandleSetOutputFormat(SubstanceLinkerHandle* handle, uint32_t* outputId, uint32_t format,
+                                     int32_t, uint32_t, const SubstanceChannelsRecord* channels)
+{
+    if (handle == nullptr || outputId == nullptr || channels == nullptr)
+        return kSubstanceErrorBadArgument;
+    OutputRecord* output = handle->FindOutput(*outputId);
+    if (output == nullptr)
+        return kSubstanceErrorNotFound;
+    if (format != kSubstancePixelFormatRGBA8 && format != kSubstancePixelFormatPVRTC4)
+        return kSubstanceErrorBadArgument;
+    output->format = format;
+    return kSubstanceOK;
+}
+
+uint32_t LinkerHandleSetConstantInput(SubstanceLinkerHandle* handle, uint32_t inputId, const int32_t value[4])
+{
+    if (handle == nullptr || value == nullptr)
+        return kSubstanceErrorBadArgument;
+    InputRecord* input = handle->FindInput(inputId);
+    if (input == nullptr)
+        return kSubstanceErrorNotFound;
+    for (int c = 0; c < 4; ++c)
+        input->value[c] = static_cast<float>(value[c]);
+    input->constant = true;
+    return kSubstanceOK;
+}
+
+uint32_t LinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, uint32_t mode, uint32_t outputId)
+{
+    if (handle == nullptr)
+        return kSubstanceErrorBadArgument;
+    if (mode == kSubstanceSelectClear)
+    {
+        handle->selecting = true;
+        for (Graph& graph : handle->graphs)
+            for (OutputRecord& output : graph.outputs)
+                output.selected = false;
+        return kSubstanceOK;
+    }
+    if (mode != kSubstanceSelectOne)
+        return kSubstanceErrorBadArgument;
+    OutputRecord* output = handle->FindOutput(outputId);
+    if (output == nullptr)
+        return kSubstanceErrorNotFound;
+    output->selected = true;
     return kSubstanceOK;
 }
 
@@ -866,6 +972,7 @@ const SubstanceKitFunctions kStandInKit = {
     HandleStart,
     HandleGetOutputDesc,
     HandleGetOutputs,
+    HandleGetInputDesc,
     LinkerContextInit,
     LinkerContextRelease,
     LinkerContextSetCallback,
@@ -873,6 +980,11 @@ const SubstanceKitFunctions kStandInKit = {
     LinkerHandleRelease,
     LinkerHandlePushAssembly,
     LinkerHandleLink,
+    LinkerContextSetUserData,
+    LinkerHandleGetUserData,
+    LinkerHandleSetOutputFormat,
+    LinkerHandleSetConstantInput,
+    LinkerHandleSelectOutputs,
 };
 } // namespace
 

@@ -55,7 +55,7 @@ const std::string kLevelsFolder = VEXEL_LEVELS_DATA;
 
 // What the game hears, in order.
 Strings g_Heard;
-constexpr int32_t kListenerClassID = ClassID::OcclusionArea;
+constexpr int32_t kListenerClassID = ClassID::ParticleAnimator;
 
 void HearLevelWasLoaded(Object*, int32_t, MessageData& data)
 {
@@ -244,7 +244,7 @@ TEST(LevelLoadingDeathTest, ASingleLoadKeepsWhatWasKeptAndTellsTheGame)
             StartGame();
             CHILD_CHECK(GetLoadedLevelIndex() == 0 && GetLoadedLevelName() == "Main" && GetLevelCount() == 4);
 
-            GameObject& keeper = CreateGameObject("Keeper", "Transform", "OcclusionArea", nullptr);
+            GameObject& keeper = CreateGameObject("Keeper", "Transform", "ParticleAnimator", nullptr);
             GameObject& flagged = CreateGameObject("Flagged", "Transform", nullptr);
             flagged.SetHideFlags(4);
             GameObject& doomed = CreateGameObject("Doomed", "Transform", nullptr);

@@ -90,7 +90,7 @@ int CountOf(const Strings& texts, const std::string& text)
 // A component that hears the application messages: "pause 1", "pause 0", "quit".
 Strings g_Heard;
 bool g_CancelQuit = false;
-constexpr int32_t kListenerClassID = ClassID::OcclusionArea;
+constexpr int32_t kListenerClassID = ClassID::ParticleAnimator;
 
 void HearPause(Object*, int32_t, MessageData& data)
 {
@@ -152,7 +152,7 @@ void StartGame()
     CHILD_CHECK(PlayerInitEngineNoGraphics(kGameFolder, kGameFolder));
     SetGfxDevice(&g_Device);
     CHILD_CHECK(PlayerInitEngineGraphics());
-    CreateGameObject("Listener", "Transform", "OcclusionArea", nullptr);
+    CreateGameObject("Listener", "Transform", "ParticleAnimator", nullptr);
 }
 
 // Runtime start and both engine starts on the game folder with a script behaviour.
@@ -485,9 +485,8 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             LoadFirstLevel();
             g_Heard.clear();
             const PlayerLoopServices services = DefaultPlayerLoopServices();
-            // The services of subsystems that do not exist yet stay empty; every other is filled.
-            CHILD_CHECK(services.updateProceduralMaterials == nullptr);
             for (const void* filled : std::initializer_list<const void*>{
+                     reinterpret_cast<const void*>(services.updateProceduralMaterials),
                      reinterpret_cast<const void*>(services.stepFixedTime),
                      reinterpret_cast<const void*>(services.updateWebStreams),
                      reinterpret_cast<const void*>(services.deliverPluginMessages),

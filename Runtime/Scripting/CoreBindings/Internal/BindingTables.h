@@ -19,6 +19,7 @@ void AddIPhoneInternalCalls();
 void AddLayerMaskInternalCalls();
 void AddMathfInternalCalls();
 void AddMatrix4x4InternalCalls();
+void AddNotificationInternalCalls();
 void AddObjectInternalCalls();
 void AddPhysicsInternalCalls();
 void AddPhysics2DInternalCalls();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Core/Threads/MainThreadCalls.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"
 #include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
@@ -94,9 +95,9 @@ TEST(AdvertisementBindings, BannersFinalizedOffTheMainThreadAreDestroyedOnIt)
               (AdTexts{"collected"}));
     // Nothing was destroyed by the finalizer thread itself.
     EXPECT_EQ(g_AdsDestroyed, 0);
-    DestroyPendingAdvertisements();
+    RunQueuedMainThreadCalls();
     EXPECT_EQ(g_AdsDestroyed, 2);
     EXPECT_FALSE(g_AdsDestroyedOffMainThread);
-    DestroyPendingAdvertisements();
+    RunQueuedMainThreadCalls();
     EXPECT_EQ(g_AdsDestroyed, 2);
 }

@@ -17,7 +17,7 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-Texts Fixture(const char* method, void** arguments = nullptr)
+Texts OtherAreaFixture(const char* method, void** arguments = nullptr)
 {
     return FixtureTexts(CallCoreBindingFixture("OtherAreaCases", method, arguments));
 }
@@ -38,7 +38,7 @@ const ScriptingInternalCall kRecordingClipLookup[] = {
 TEST(GUIControlStateCache, OneStateOfExactlyTheAskedTypePerControl)
 {
     StartCoreBindingRuntime();
-    EXPECT_EQ(Fixture("ControlStates"),
+    EXPECT_EQ(OtherAreaFixture("ControlStates"),
               (Texts{"True SliderState", "True DerivedSliderState",
                      // Found as the base type it derives from; another type is not.
                      "DerivedSliderState", "null", "KeyNotFoundException",
@@ -49,7 +49,7 @@ TEST(GUIControlStateCache, OneStateOfExactlyTheAskedTypePerControl)
 TEST(TextElementListEnumerator, StepsThroughTheCountReadAtEachStep)
 {
     StartCoreBindingRuntime();
-    EXPECT_EQ(Fixture("Enumerators"),
+    EXPECT_EQ(OtherAreaFixture("Enumerators"),
               (Texts{"[]", "[0,10,20]", "True False False", "False", "True:10 True:20 False",
                      "IndexOutOfRangeException", "NotSupportedException", "UILineInfo"}));
 }
@@ -59,11 +59,11 @@ TEST(AnimationInfo, AClipIsAskedForOnlyByANonZeroIDAndIsNullWhenItIsNoClip)
     StartCoreBindingRuntime();
     int32_t unknown = 424242;
     void* arguments[] = {&unknown};
-    EXPECT_EQ(Fixture("AnimationInfos", arguments), (Texts{"True 0.25", "True 0.75"}));
+    EXPECT_EQ(OtherAreaFixture("AnimationInfos", arguments), (Texts{"True 0.25", "True 0.75"}));
     // An object that is there but no clip.
     int32_t manager = GetMonoManager().GetInstanceID();
     arguments[0] = &manager;
-    EXPECT_EQ(Fixture("AnimationInfos", arguments), (Texts{"True 0.25", "True 0.75"}));
+    EXPECT_EQ(OtherAreaFixture("AnimationInfos", arguments), (Texts{"True 0.25", "True 0.75"}));
 }
 
 TEST(AnimationInfo, ClipIDZeroMakesNoNativeCall)
@@ -73,7 +73,7 @@ TEST(AnimationInfo, ClipIDZeroMakesNoNativeCall)
     AddScriptingInternalCalls(kRecordingClipLookup);
     int32_t clip = 17;
     void* arguments[] = {&clip};
-    Fixture("AnimationInfos", arguments);
+    OtherAreaFixture("AnimationInfos", arguments);
     EXPECT_EQ(g_ClipLookups, (std::vector<int32_t>{17}));
 }
 
@@ -81,7 +81,7 @@ TEST(NetworkPlayer, TheTwoNumberConstructorLogsAndRefersToPlayerZero)
 {
     StartCoreBindingRuntime();
     LogCapture log;
-    EXPECT_EQ(Fixture("NetworkPlayers"), (Texts{"0 0"}));
+    EXPECT_EQ(OtherAreaFixture("NetworkPlayers"), (Texts{"0 0"}));
     EXPECT_EQ(log.Texts(),
               (Texts{"A NetworkPlayer cannot be made from an address and a port; it refers to player 0."}));
 }
@@ -89,5 +89,5 @@ TEST(NetworkPlayer, TheTwoNumberConstructorLogsAndRefersToPlayerZero)
 TEST(StaticBatchingCombiner, TheRootAloneCombinesStaticAndMovingObjects)
 {
     StartCoreBindingRuntime();
-    EXPECT_EQ(Fixture("StaticBatching"), (Texts{"1 null True", "2 null False", "True"}));
+    EXPECT_EQ(OtherAreaFixture("StaticBatching"), (Texts{"1 null True", "2 null False", "True"}));
 }

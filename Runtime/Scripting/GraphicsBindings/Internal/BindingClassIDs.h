@@ -144,3 +144,28 @@ template <> struct ScriptingNativeClassID<TrailRenderer> : ScriptingNativeClassI
 template <> struct ScriptingNativeClassID<LightProbes> : ScriptingNativeClassIDValue<ClassID::LightProbes>
 {
 };
+
+// The occlusion area and portal.
+#include "Runtime/Graphics/Camera/OcclusionArea.h"
+#include "Runtime/Graphics/Camera/OcclusionPortal.h"
+
+template <> struct ScriptingNativeClassID<OcclusionArea> : ScriptingNativeClassIDValue<ClassID::OcclusionArea>
+{
+};
+template <>
+struct ScriptingNativeClassID<OcclusionPortal> : ScriptingNativeClassIDValue<ClassID::OcclusionPortal>
+{
+};
+
+// The procedural material and its generated textures.
+#include "Runtime/Graphics/Textures/Substance/ProceduralMaterial.h"
+#include "Runtime/Graphics/Textures/Substance/ProceduralTexture.h"
+
+template <>
+struct ScriptingNativeClassID<ProceduralMaterial> : ScriptingNativeClassIDValue<ClassID::ProceduralMaterial>
+{
+};
+template <>
+struct ScriptingNativeClassID<ProceduralTexture> : ScriptingNativeClassIDValue<ClassID::ProceduralTexture>
+{
+};

@@ -14,6 +14,10 @@ void AddLineRendererInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
+// The occlusion area and portal.
+void AddOcclusionInternalCalls();
+// The procedural material and its generated textures.
+void AddProceduralMaterialInternalCalls();
 void AddRendererInternalCalls();
 void AddRenderTextureInternalCalls();
 void AddScreenInternalCalls();

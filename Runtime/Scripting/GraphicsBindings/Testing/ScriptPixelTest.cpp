@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -167,6 +168,26 @@ std::vector<Rgba> ScriptPixelTest::ReadSurface()
     std::vector<Rgba> pixels(static_cast<size_t>(size * size));
     GL().glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+}
+
+std::vector<Rgba> ScriptPixelTest::DrawTextureOverSurface(Texture& texture)
+{
+    texture.SetFilterMode(kTexFilterNearest);
+    texture.SetWrapMode(kTexWrapClamp);
+    Material* material = MakeMaterial(kUnlitTextureShader);
+    FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    material->SetTexture(mainTex, &texture);
+    if (material->SetPass(0) == nullptr)
+    {
+        ADD_FAILURE() << "the unlit texture pass was refused";
+        return {};
+    }
+    Clear(ColorRGBAf{0, 0, 0, 1});
+    const ColorRGBAf white{1, 1, 1, 1};
+    const float size = static_cast<float>(SurfaceSize());
+    DrawQuad(0, 0, size, size, {white, white, white, white});
+    return ReadSurface();
 }
 
 Rgba ScriptPixelTest::TexelCentre(const std::vector<Rgba>& surface, int32_t columns, int32_t rows,

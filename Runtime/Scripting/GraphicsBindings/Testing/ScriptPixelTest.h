@@ -76,6 +76,9 @@ protected:
     void DrawQuad(float x0, float y0, float x1, float y1, const std::array<ColorRGBAf, 4>& colours);
     // The pixels of the surface (bottom row first) after the draws have finished.
     std::vector<Rgba> ReadSurface();
+    // The texture, made point-filtered and clamped, drawn with the unlit texture material over
+    // the whole surface cleared to black; the surface's pixels (none when the pass is refused).
+    std::vector<Rgba> DrawTextureOverSurface(Texture& texture);
     // The pixel at the centre of texel (column, row) of a columns x rows texture drawn over
     // the whole surface.
     Rgba TexelCentre(const std::vector<Rgba>& surface, int32_t columns, int32_t rows, int32_t column,

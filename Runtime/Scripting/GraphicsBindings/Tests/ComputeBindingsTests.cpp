@@ -13,11 +13,15 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -38,12 +42,19 @@ public:
     {
         destroyedOnMainThread.push_back(Thread::IsMainThread());
     }
+    void CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, uint32_t offset) override
+    {
+        counterOffsets.push_back(offset);
+    }
+    void DispatchComputeProgram(ComputeProgramHandle, int32_t, int32_t, int32_t) override { ++dispatches; }
     std::vector<size_t> uploads;
     std::vector<bool> destroyedOnMainThread;
+    std::vector<uint32_t> counterOffsets;
+    int dispatches = 0;
 };
 
-constexpr const EngineSubsystem* kComputeRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem,
-                                                   &kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kComputeRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                   &kShaderAssetsSubsystem, &kScriptingRuntimeSubsystem};
 
 void InstallComputeClasses()
 {
@@ -95,9 +106,10 @@ protected:
             .c_str();
     }
 
-    // Two kernels; kernel 1 reads the buffer "input" and uses the 16-byte constant buffer
-    // "Params" (a float "scale" at 12, "offset" at 4).
-    ComputeShader& MakeShader()
+    // Two kernels; kernel 1 reads the buffer "input" and the texture "result" and uses the
+    // 16-byte constant buffer "Params" (a float "scale" at 12, "offset" at 4), and with
+    // `twoBuffers` also "More" ("scale" and "offset" both at 0).
+    ComputeShader& MakeShader(bool twoBuffers = false)
     {
         auto* shader = static_cast<ComputeShader*>(
             CreateObjectOfClass(ClassID::ComputeShader, 0, kMemShader, kCreateObjectDefault));
@@ -107,6 +119,7 @@ protected:
         second.name = KernelName("Second");
         second.cbs.push_back(KernelResource("Params", 0));
         second.inBuffers.push_back(KernelResource("input", 3));
+        second.textures.push_back(KernelResource("result", 0));
         shader->GetKernels() = {first, second};
         ComputeShaderCB params;
         params.name = KernelName("Params");
@@ -119,6 +132,16 @@ protected:
         offset.offset = 4;
         params.params = {scale, offset};
         shader->GetConstantBuffers() = {params};
+        if (twoBuffers)
+        {
+            ComputeShaderCB more;
+            more.name = KernelName("More");
+            more.byteSize = 16;
+            scale.offset = 0;
+            offset.offset = 0;
+            more.params = {scale, offset};
+            shader->GetConstantBuffers().push_back(more);
+        }
         shader->PostLoad(0);
         return *shader;
     }
@@ -189,5 +212,65 @@ TEST_F(ComputeBindingTest, ParametersAndBuffersReachTheKernelsByName)
     EXPECT_EQ(shader.GetDirtyMask(), 1u);
     EXPECT_EQ(shader.GetKernelState(1).inBuffers[0], native->GetHandle());
     EXPECT_NE(native->GetHandle(), 0);
+}
+
+float FloatAt(const ComputeShader& shader, size_t offset)
+{
+    float value = 0;
+    std::memcpy(&value, shader.GetConstantData() + offset, 4);
+    return value;
+}
+
+TEST_F(ComputeBindingTest, AParameterIsWrittenToEveryBufferUntilOneItDoesNotFit)
+{
+    ComputeShader& shader = MakeShader(true);
+    ScriptingObjectPtr self = Scripting::GetManagedWrapper(&shader);
+    // "offset" overflows the first buffer: neither buffer is written.
+    CallObject("SetFloatsPastTheEnd", {self});
+    EXPECT_EQ(shader.GetDirtyMask(), 0u);
+    for (size_t byte = 0; byte < 32; ++byte)
+        EXPECT_EQ(shader.GetConstantData()[byte], 0) << byte;
+    CallObject("SetScale", {self});
+    EXPECT_EQ(FloatAt(shader, 12), 2.5f);
+    EXPECT_EQ(FloatAt(shader, 16), 2.5f);
+    EXPECT_EQ(shader.GetDirtyMask(), 3u);
+}
+
+TEST_F(ComputeBindingTest, DispatchWithoutComputeSupportLogsEveryCallAndDispatchesNothing)
+{
+    // The OpenGL ES devices report no compute shaders.
+    ASSERT_FALSE(GetGraphicsCaps().hasComputeShaders);
+    ComputeShader& shader = MakeShader();
+    LogCapture log;
+    CallObject("DispatchTwice", {Scripting::GetManagedWrapper(&shader)});
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Platform does not support compute shaders",
+                                                     "Platform does not support compute shaders"}));
+    EXPECT_EQ(m_Device.dispatches, 0);
+}
+
+TEST_F(ComputeBindingTest, ADestroyedTextureRaisesAndBindsNothing)
+{
+    ComputeShader& shader = MakeShader();
+    Object* texture = CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault);
+    ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(texture);
+    DeleteObject(texture);
+    EXPECT_EQ(Call("SetTexture", {Scripting::GetManagedWrapper(&shader), wrapper}),
+              "NullReferenceException ''");
+    EXPECT_EQ(shader.GetKernelState(1).textures[0], TextureID());
+}
+
+TEST_F(ComputeBindingTest, ACounterIsCopiedOnlyFromACounterBufferToAWholeWordInside)
+{
+    CallObject("CopyCounts");
+    EXPECT_EQ(m_Device.counterOffsets, (std::vector<uint32_t>{12, 0}));
+    EXPECT_TRUE(ComputeBuffer::GetAllBuffers().empty());
+}
+
+TEST_F(ComputeBindingTest, ABufferWithoutElementsOrStrideHasNoNativeBuffer)
+{
+    const std::string refused = "NullReferenceException 'GetRef'|NullReferenceException 'GetRef'|ok;";
+    EXPECT_EQ(Call("EmptyBuffers"), refused + refused + refused + refused);
+    EXPECT_TRUE(ComputeBuffer::GetAllBuffers().empty());
+    EXPECT_TRUE(m_Device.uploads.empty());
 }
 } // namespace

@@ -148,6 +148,22 @@ TEST_F(DisplayBindingTest, AnUnknownHandleOrNoShellLogsAndReadsAsNothing)
     }
 }
 
+// Only the surface word (offset 8) of each buffer is written, for a known display and an
+// unknown one alike: the texture words the script passed stay.
+TEST_F(DisplayBindingTest, TheBuffersKeepTheTextureWordsTheScriptPassed)
+{
+    void* const screens[] = {&g_MainScreen};
+    UpdateDisplayList(screens);
+    {
+        ScopedHookOverride<DisplayScriptHooks> hooks(kFakeDisplays);
+        EXPECT_EQ(Call("MainBuffersOverIDs"), "7:16 9:32");
+    }
+    ScopedHookOverride<DisplayScriptHooks> noShell(DisplayScriptHooks{});
+    LogCapture log;
+    EXPECT_EQ(Call("MainBuffersOverIDs"), "7:0 9:0");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Display: the display's screen is not connected."});
+}
+
 TEST_F(DisplayBindingTest, ASizeThatCannotBeRenderedAtIsRefused)
 {
     ScopedHookOverride<DisplayScriptHooks> hooks(kFakeDisplays);

@@ -47,13 +47,9 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.CharacterController", "the 3D physics bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
-    {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
-    {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
     {"VexelEngine.ParticleEmitter", "the legacy particle bindings"},
     {"VexelEngine.ParticleSystem", "the particle system bindings"},
-    {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
-    {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
     {"VexelEngine.Projector", "the projector and skybox bindings"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
 };

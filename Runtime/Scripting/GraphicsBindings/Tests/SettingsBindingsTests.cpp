@@ -1,7 +1,8 @@
-// The render and lightmap settings', the light probes' and the geometry utility's script
-// bindings called from scripts. Each test starts the object model with the lighting and
-// texture classes and the managed runtime in a process of its own, on a null device, with
-// the level's two lighting managers made by the test.
+// The render and lightmap settings', the light probes', the geometry utility's and the
+// occlusion area's and portal's script bindings called from scripts, and the classes whose
+// calls convert `this` given a dead one. Each test starts the object model with the lighting,
+// occlusion, texture and procedural classes and the managed runtime in a process of its own,
+// on a null device, with the level's two lighting managers made by the test.
 
 #include <string>
 #include <vector>
@@ -12,18 +13,27 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/OcclusionArea.h"
+#include "Runtime/Graphics/Camera/OcclusionPortal.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Scene/SceneSettings.h"
+#include "Runtime/Graphics/Scene/Testing/TestOcclusionKit.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/Substance/SubstanceClasses.h"
+#include "Runtime/Graphics/Textures/Substance/Testing/ProceduralTestObjects.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -33,12 +43,13 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kSettingsRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
-                                                    &kSceneLightingSubsystem, &kTexturesSubsystem,
-                                                    &kShaderAssetsSubsystem,  &kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kSettingsRows[] = {
+    &kGraphicsSceneSubsystem, &kCameraSubsystem,    &kSceneLightingSubsystem,   &kTexturesSubsystem,
+    &kShaderAssetsSubsystem,  &kSubstanceSubsystem, &kScriptingRuntimeSubsystem};
 
 template <class T> T& MakeObject(int32_t classID)
 {
@@ -91,10 +102,15 @@ protected:
 
     static std::string Call(const char* method, std::vector<void*> arguments = {})
     {
-        ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "Settings");
+        return CallFixture("Settings", method, std::move(arguments));
+    }
+
+    static std::string CallFixture(const char* className, const char* method, std::vector<void*> arguments)
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", className);
         EXPECT_NE(klass, nullptr);
         auto* text = reinterpret_cast<ScriptingStringPtr>(
-            CallStaticMethod(klass, "Settings", method, arguments.data()));
+            CallStaticMethod(klass, className, method, arguments.data()));
         return ScriptingStringToStd(text).c_str();
     }
 
@@ -116,6 +132,8 @@ TEST_F(SettingsBindingTest, EveryInternalCallOfTheSettingsClassesIsRegistered)
     EXPECT_EQ(RegisteredInternalCalls("LightmapSettings"), 8);
     EXPECT_EQ(RegisteredInternalCalls("LightProbes"), 6);
     EXPECT_EQ(RegisteredInternalCalls("GeometryUtility"), 2);
+    EXPECT_EQ(RegisteredInternalCalls("OcclusionArea"), 4);
+    EXPECT_EQ(RegisteredInternalCalls("OcclusionPortal"), 2);
 }
 
 TEST_F(SettingsBindingTest, RenderSettingsReachTheLevelsManager)
@@ -246,5 +264,86 @@ TEST_F(SettingsBindingTest, ExtractingIntoAShortArrayIsRefusedWithNothingWritten
 {
     EXPECT_EQ(Call("ExtractIntoShortArray"),
               "ArgumentException 'Planes array must have at least 6 elements' 0 4 0");
+}
+
+TEST_F(SettingsBindingTest, AnOcclusionAreasBoxIsStoredAsItIs)
+{
+    SceneBuilder scene;
+    auto& area = scene.AddComponent<OcclusionArea>(scene.CreateGameObject("Area"), ClassID::OcclusionArea);
+    EXPECT_EQ(CallFixture("Occlusion", "Area", {Scripting::GetManagedWrapper(&area)}), "1 | 1,2,3 -4,0,5");
+    EXPECT_EQ(area.GetCenter(), Vector3f(1, 2, 3));
+    EXPECT_EQ(area.GetSize(), Vector3f(-4, 0, 5));
+}
+
+// A level whose occlusion data has one gate, the portal's: the flag a script sets reaches the
+// gate the occlusion queries read.
+TEST_F(SettingsBindingTest, ThePortalFlagAScriptSetsReachesItsGate)
+{
+    TestOcclusionKit kit;
+    SetOcclusionKit(&kit);
+    SceneBuilder scene;
+    auto& portal =
+        scene.AddComponent<OcclusionPortal>(scene.CreateGameObject("Door"), ClassID::OcclusionPortal);
+    TestOcclusionData data;
+    data.gateUserIDs.push_back(0);
+    TestOcclusionData::Cell cell;
+    cell.bounds = MinMaxAABB(Vector3f(-10, -10, -10), Vector3f(10, 10, 10));
+    data.cells.push_back(cell);
+    auto* settings = static_cast<SceneSettings*>(
+        CreateObjectOfClass(ClassID::SceneSettings, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadObjectFromMemory(*settings, SceneSettingsBytes(data.ToBytes(), {}, {portal.GetInstanceID()}),
+                         kNoTransferInstructionFlags);
+    SetManagerPtrInContext(kSceneSettingsIndex, settings);
+    settings->PostLoad(kPostLoadLoadedOnDemand);
+    RendererScene& rendererScene = *GetRendererScene();
+    rendererScene.RebuildOcclusionIfRequested();
+    ASSERT_EQ(portal.GetGateIndex(), 0);
+    ASSERT_TRUE(rendererScene.IsGateOpen(0));
+
+    bool open = false;
+    EXPECT_EQ(CallFixture("Occlusion", "SetOpen", {Scripting::GetManagedWrapper(&portal), &open}), "False");
+    EXPECT_FALSE(rendererScene.IsGateOpen(0));
+    open = true;
+    EXPECT_EQ(CallFixture("Occlusion", "SetOpen", {Scripting::GetManagedWrapper(&portal), &open}), "True");
+    EXPECT_TRUE(rendererScene.IsGateOpen(0));
+
+    SetManagerPtrInContext(kSceneSettingsIndex, nullptr);
+    DeleteObject(settings);
+    rendererScene.RebuildOcclusionIfRequested();
+    SetOcclusionKit(nullptr);
+}
+
+// `this` that names no live object of the class: a null reference (which the runtime refuses
+// before the engine is reached, as for any instance member) or a destroyed object.
+TEST_F(SettingsBindingTest, ANullOrDestroyedThisRaisesANullReference)
+{
+    SceneBuilder scene;
+    auto& area = scene.AddComponent<OcclusionArea>(scene.CreateGameObject("Area"), ClassID::OcclusionArea);
+    auto& portal =
+        scene.AddComponent<OcclusionPortal>(scene.CreateGameObject("Door"), ClassID::OcclusionPortal);
+    ProceduralMaterial* material = NewTestMaterial(NewTestArchive("graph g\n"), "g", {{0x10, 1}}, {});
+    Object* const objects[] = {&area, &portal, &MakeProbes(), material, OutputTextureOf(*material)};
+    std::vector<ScriptingObjectPtr> dead;
+    for (Object* object : objects)
+        dead.push_back(Scripting::GetManagedWrapper(object));
+    DestroyObjectChecked(&area.GetGameObject());
+    DestroyObjectChecked(&portal.GetGameObject());
+    DestroyObjectChecked(objects[2]);
+    // The material first: it tells its textures it is gone.
+    DestroyObjectChecked(material);
+    DestroyObjectChecked(objects[4]);
+
+    const char* const classes[] = {"OcclusionArea", "OcclusionPortal", "LightProbes", "ProceduralMaterial",
+                                   "ProceduralTexture"};
+    for (size_t i = 0; i < std::size(classes); ++i)
+    {
+        auto* className = reinterpret_cast<ScriptingObjectPtr>(NewScriptingString(classes[i]));
+        EXPECT_EQ(CallFixture("ThisOfClasses", "TouchAsThis", {className, nullptr}),
+                  "NullReferenceException 'Object reference not set to an instance of an object'")
+            << classes[i];
+        EXPECT_EQ(CallFixture("ThisOfClasses", "TouchAsThis", {className, dead[i]}),
+                  "NullReferenceException ''")
+            << classes[i] << " destroyed";
+    }
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Graphics/Fonts/GUIText.h"
 #include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIState.h"
@@ -35,6 +37,15 @@
 
 namespace
 {
+// DejaVu Sans as a dynamic font stored for 16 pixels. Fitting measures lines: the stored line
+// spacing is the face's ascender and descender (1901 and 483 of 2048 units) at that size.
+Font* LoadDynamicDejaVu()
+{
+    StoredFont stored = DynamicStoredFont(ReadDejaVuFile("DejaVuSans.ttf"), {"DejaVu Sans"});
+    stored.lineSpacing = 18.625f;
+    return LoadStoredFont(stored);
+}
+
 class GUIElementBindingTest : public testing::Test
 {
 protected:
@@ -79,6 +90,41 @@ TEST_F(GUIElementBindingTest, TextSettingsRoundTripAndColoursAreStoredAsBytes)
     ExpectFixtureCases(cases, Results("TextSettings", {Scripting::GetManagedWrapper(&text)}));
     EXPECT_EQ(text.GetColor().rgba, 0xff800000u | 0xffu) << "bytes (255, 0, 128, 255)";
     EXPECT_EQ(text.GetAnchor(), 8);
+}
+
+TEST_F(GUIElementBindingTest, ATextsMaterialIsItsOwnCopyOfTheSharedOne)
+{
+    GameObject& gameObject = scene.CreateGameObject("text");
+    auto& text = scene.AddComponent<GUIText>(gameObject, ClassID::GUIText);
+    Font* font = LoadDynamicDejaVu();
+    ASSERT_NE(font, nullptr);
+    text.SetFont(font);
+    Material* shared = Material::CreateObject(Material::kCreatedFromCode, kMemShader);
+    ASSERT_NE(shared, nullptr);
+    shared->SetName("Shared");
+    text.SetMaterial(shared);
+    const FixtureCase cases[] = {
+        {"a copy", 1}, {"named as an instance", 1}, {"kept by the text", 1}, {"the shared one unchanged", 1}};
+    ExpectFixtureCases(cases, Results("OwnMaterial", {Scripting::GetManagedWrapper(&text),
+                                                      Scripting::GetManagedWrapper(shared)}));
+    Material* own = text.GetMaterial();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->GetOwnerInstanceID(), text.GetInstanceID());
+    DestroyObjectChecked(own);
+    DestroyObjectChecked(shared);
+    DestroyFont(font);
+}
+
+TEST_F(GUIElementBindingTest, ATextWithoutAnyFontHasNoMaterialToCopy)
+{
+    // This host's built-in resources hold neither the default font nor "Font.mat".
+    GameObject& gameObject = scene.CreateGameObject("text");
+    auto& text = scene.AddComponent<GUIText>(gameObject, ClassID::GUIText);
+    LogCapture log;
+    const FixtureCase cases[] = {{"null", 1}};
+    ExpectFixtureCases(cases, Results("NoMaterial", {Scripting::GetManagedWrapper(&text)}));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Couldn't load default font!"});
+    EXPECT_EQ(text.GetMaterial(), nullptr);
 }
 
 TEST_F(GUIElementBindingTest, TextureSettingsRoundTripAndTheBorderIsACopy)
@@ -169,8 +215,7 @@ TEST_F(GUIElementBindingTest, ScriptsMakeFontsAndReplaceTheirCharacterRecords)
 }
 TEST_F(GUIElementBindingTest, TheTextGeneratorFitsPlacesAndCopiesItsResult)
 {
-    const Bytes file = ReadDejaVuFile("DejaVuSans.ttf");
-    Font* font = LoadStoredFont(DynamicStoredFont(file, {"DejaVu Sans"}));
+    Font* font = LoadDynamicDejaVu();
     ASSERT_NE(font, nullptr);
     const FixtureCase cases[] = {
         {"mode 0 valid", 1},
@@ -186,6 +231,35 @@ TEST_F(GUIElementBindingTest, TheTextGeneratorFitsPlacesAndCopiesItsResult)
     ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
     ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
                                   CallStaticMethod(klass, "GeneratorFixtures", "Generate", arguments)));
+    DestroyFont(font);
+}
+
+TEST_F(GUIElementBindingTest, TheGeneratorFitsDynamicFontsUpToItsCeilingAndPlacesByAnchorAndPivot)
+{
+    Font* font = LoadDynamicDejaVu();
+    ASSERT_NE(font, nullptr);
+    const FixtureCase cases[] = {
+        {"best fit valid", 1},
+        {"shrink valid", 1},
+        {"both end at the largest size that fits", 1},
+        {"grow valid", 1},
+        {"grow keeps what the best fit keeps", 1},
+        {"nothing fits: invalid", 0},
+        {"no vertices", 0},
+        {"no characters", 0},
+        {"no lines", 0},
+        {"grown to the ceiling: valid", 1},
+        {"kept at 1000", 1},
+        {"at the ceiling", 1},
+        {"a short rectangle puts anchor 7 at anchor 1", 1},
+        {"with room anchor 7 is lower", 1},
+        {"pivot x: left by the width", -200},
+        {"pivot y: up by the height", 100},
+    };
+    void* arguments[] = {Scripting::GetManagedWrapper(font)};
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
+    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
+                                  CallStaticMethod(klass, "GeneratorFixtures", "Fitting", arguments)));
     DestroyFont(font);
 }
 
@@ -207,8 +281,9 @@ TEST_F(GUIElementBindingTest, OnAStoredFontTheUnboundedModeMeasuresAndFittingAct
     Font* font = LoadStoredFont(stored);
     ASSERT_NE(font, nullptr);
     const FixtureCase cases[] = {
-        {"mode 1 valid", 1},    {"extents: the text's width", 25}, {"extents: its height", 12},
-        {"mode 2 lays out", 1}, {"at the size asked for", 1},
+        {"mode 1 valid", 1},     {"extents: the text's width", 25}, {"extents: its height", 12},
+        {"mode 2 lays out", 1},  {"at the size asked for", 1},      {"mode 2 as mode 0", 1},
+        {"mode 3 as mode 0", 1}, {"mode 4 as mode 0", 1},
     };
     void* arguments[] = {Scripting::GetManagedWrapper(font)};
     ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");

@@ -7,13 +7,8 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-
-template <class Record> Record*& NativeRecordField(ScriptingObjectPtr self)
-{
-    return *reinterpret_cast<Record**>(reinterpret_cast<char*>(self) + g_ScriptingLayout.objectHeaderSize);
-}
 
 template <class Record> void MakeNativeRecord(ScriptingObjectPtr self)
 {

@@ -67,7 +67,7 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
         const char* expected;
     };
     const Case cases[] = {
-        {"UI/InterfaceRoot", "InterfaceRoot 8 InterfaceCamera Backdrop ScreenCover"},
+        {"UI/InterfaceRoot", "InterfaceRoot 8 InterfaceCamera Backdrop CoverLayer"},
         {"UI/Screens/BattleHud", "BattleHudPanel 8 LevelIcon LevelLabel ComboGauge"},
         {"UI/Screens/SkillBar", "SkillButtonBar 8 SkillFill SkillButton"},
         {"UI/Screens/StatusPanel",
@@ -131,6 +131,7 @@ TEST(GameUiLoad, TheDirectorAndTheOpeningScreenRunOnTheBuiltPrefabs)
         "0 28 yes 200x40",
         "+0 32 yes 300x48",
         "GaugeFrame yes 64x10 20, TrailBar yes 60x6 21, HealthBar yes 60x6 22",
+        "GaugeFrame 0, TrailBar 0, HealthBar 0",
         "Tap to start 32 yes 400x48",
     };
     EXPECT_EQ(expected, started);
@@ -160,13 +161,19 @@ TEST(GameUiLoad, TheBuiltInterfaceStartsOnTheOpeningScreenAlone)
     PumpScriptFrame();
     const std::vector<std::string> expected = {
         // Beneath the opening screen; the stage director hides the battle's at the title.
-        "BattleHudPanel SkillButtonBar BattleStatusPanel", "opening yes", "cover no",
-        "panels InterfaceRoot(Clone) PopupLayer TopLayer", "over yes",
+        "BattleHudPanel SkillButtonBar BattleStatusPanel",
+        "opening yes",
+        "cover no",
+        // The pop-ups' panels over the damage texts' and gauges' (5), under the gold texts' (50).
+        "panels InterfaceRoot(Clone) 0, CoverLayer 100, "
+        "OptionsPanel(Clone) 10, ConfirmDialogPanel(Clone) 16, PopupLayer 5, TopLayer 50",
+        "over yes",
     };
     EXPECT_EQ(expected, CallTexts("StartScreenCases", "Shown"));
 }
 
-// The screens share the root's panel: each one that opens over another draws over all of it.
+// Each screen that opens over another draws over all of it: by widget depth in the root's
+// panel, and by their own panels for the options and the dialog.
 TEST(GameUiLoad, ScreensThatOpenOverOthersDrawOverThem)
 {
     StartEngine();
@@ -227,7 +234,7 @@ TEST(GameUiLoad, TwoQuickTapsOnTheBuiltOpeningScreenPlayOneSoundAndCoverOnce)
 {
     StartEngine();
     SetScriptFrameRate(10);
-    ASSERT_EQ(CallTexts("DirectorPrefabCases", "Start").size(), 9u);
+    ASSERT_EQ(CallTexts("DirectorPrefabCases", "Start").size(), 10u);
     PumpScriptFrame();
     CallTexts("DirectorPrefabCases", "FirstTap");
     PumpScriptFrame();

@@ -1,7 +1,11 @@
 // The pixel bundle (the game with one more behaviour in its main scene) in the headless
 // player, seeded and on the virtual clock: on the landscape 1136 x 640 device, the home
-// scenery and the stage select with three stages open against their goldens and the combo gauge held at 150
-// filled to its midpoint; on a 1024 x 600 device, a monster held at x = 300 in its skin's colour.
+// scenery, the menus at level 98, the status panel's title layout, the options pop-up row by
+// row and the confirm dialog in its two modes against their goldens, and the combo gauge held
+// at 150 filled to its midpoint in the band's colour; on a 1024 x 600 device, where a world
+// unit is a pixel, a monster held at x = 300 in its skin's colour and one placed at the title,
+// the leave dialog over the battle's effects, a monster's gauge over its head, and the battle
+// scenery's four layers scrolled by their speeds over band textures.
 
 #include <gtest/gtest.h>
 
@@ -62,11 +66,30 @@ SceneRun RunScene(const std::string& scene, const std::vector<int>& frames, cons
 // Input positions are in the device's points: half its pixels, from the top-left corner.
 constexpr const char* kTapTheOpening = "100 began 0 284 160\n102 ended 0 284 160\n";
 constexpr const char* kThenTheStagesButton = "300 began 0 124 282\n302 ended 0 124 282\n";
+constexpr const char* kThenTheUpgradesButton = "300 began 0 444 282\n302 ended 0 444 282\n";
 constexpr const char* kThenStageOneTwice =
     "600 began 0 188 101\n602 ended 0 188 101\n630 began 0 188 101\n632 ended 0 188 101\n";
 
+// Whether a pixel differs from the frame's background by more than a little in some channel.
+bool Differs(const uint8_t* pixel, const uint8_t* background)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(pixel[c] - background[c]) > 12)
+            return true;
+    return false;
+}
+
+// On the 1024 x 600 device a world unit is a pixel and the world's origin the frame's centre.
+constexpr double kSmallCentreX = 512.0;
+constexpr double kSmallCentreY = 300.0;
+// The taps in the small device's points: the opening, the stages button, stage 1 twice.
+constexpr const char* kSmallDeviceToStageOne =
+    "100 began 0 256 150\n102 ended 0 256 150\n300 began 0 112 260\n302 ended 0 112 260\n"
+    "600 began 0 169 97\n602 ended 0 169 97\n630 began 0 169 97\n632 ended 0 169 97\n";
+
 // The combo gauge, held at 150 of 300, in a battle: along its middle row, the fill ends at the
-// midpoint between the gauge's frame edges (the light pixels either side), within 2 pixels.
+// midpoint between the gauge's frame edges (the light pixels either side), within 2 pixels,
+// and the bar shows the second band's colour.
 TEST(GameScenePixels, TheComboGaugeAt150IsFilledToItsMidpoint)
 {
     const SceneRun scene =
@@ -75,10 +98,13 @@ TEST(GameScenePixels, TheComboGaugeAt150IsFilledToItsMidpoint)
     ASSERT_NE(found, scene.frames.end());
     const GameImage& image = found->second;
     constexpr unsigned kRow = 40;
+    // The frame's one-pixel white edge, shaken by a fraction of a pixel, shares its light with
+    // a neighbour; the pixel with at least half of it is lighter in every channel than the
+    // sky, the track or the bar.
     const auto light = [&](unsigned x)
     {
         const uint8_t* p = image.At(x, kRow);
-        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+        return p[0] > 130 && p[1] > 130 && p[2] > 130;
     };
     unsigned left = 380, right = 760;
     while (left < 568 && !light(left))
@@ -100,6 +126,12 @@ TEST(GameScenePixels, TheComboGaugeAt150IsFilledToItsMidpoint)
     EXPECT_FALSE(isTrack(left + 8)) << "the gauge is empty";
     const double midpoint = (left + 1 + right) / 2.0;
     EXPECT_NEAR(fillEnd, midpoint, 2.0) << "the frame spans " << left << " to " << right;
+    // Half full is the second band: the bar shows its orange (1.0, 0.45, 0.0039) in the white
+    // upper half of the fill, a few rows above the middle.
+    const uint8_t* fill = image.At((left + fillEnd) / 2, kRow - 4);
+    const int orange[3] = {255, 115, 1};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(fill[c], orange[c], 3) << "channel " << c;
 }
 
 // The home scenery as the builder's Awake leaves it, the interface hidden: the backdrop, the
@@ -122,11 +154,7 @@ constexpr double kKindColours[4][3] = {
 // x = 300 with nothing else on the field, shows its skin's colour at its bounds' centre.
 TEST(GameScenePixels, AMonsterHeldAtX300ShowsItsSkinsColourAtItsProjectedCentre)
 {
-    // The taps in the small device's points: the opening, the stages button, stage 1 twice.
-    const std::string input =
-        "100 began 0 256 150\n102 ended 0 256 150\n300 began 0 112 260\n302 ended 0 112 260\n"
-        "600 began 0 169 97\n602 ended 0 169 97\n630 began 0 169 97\n632 ended 0 169 97\n";
-    const SceneRun scene = RunScene("hold", {1000}, input, VEXEL_PIXEL_SMALL_DEVICE);
+    const SceneRun scene = RunScene("hold", {1000}, kSmallDeviceToStageOne, VEXEL_PIXEL_SMALL_DEVICE);
     std::smatch match;
     ASSERT_TRUE(
         std::regex_search(scene.run.output, match,
@@ -152,36 +180,234 @@ TEST(GameScenePixels, AMonsterHeldAtX300ShowsItsSkinsColourAtItsProjectedCentre)
             << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
 }
 
-struct MenuCase
+// Outside a battle a monster draws wherever the camera sees it: at the title the camera root
+// stands at x = 2000, above the home scenery, and a monster spawned from the pool or copied
+// anew and held 300 units right of it shows its skin's colour at its projected centre (frame
+// 300, once the opening screen tapped away at refresh 100 has gone).
+TEST(GameScenePixels, AMonsterPlacedAtTheTitleShowsItsSkinsColourAtItsProjectedCentre)
+{
+    const std::string input = "100 began 0 256 150\n102 ended 0 256 150\n";
+    for (const char* scene : {"title-pooled", "title-new"})
+    {
+        SCOPED_TRACE(scene);
+        const SceneRun run = RunScene(scene, {300}, input, VEXEL_PIXEL_SMALL_DEVICE);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.run.output, match,
+                                      std::regex("Placed monster: ([0-9.-]+) ([0-9.-]+) camera ([0-9.-]+) "
+                                                 "state 0 kind ([0-3]) skin skin_([0-2])")))
+            << run.run.output;
+        const double camera = std::stod(match[3]);
+        EXPECT_EQ(camera, 2000.0);
+        const double x = std::stod(match[1]) - camera;
+        const double y = std::stod(match[2]);
+        const int kind = std::stoi(match[4]);
+        const int skin = std::stoi(match[5]);
+        EXPECT_NEAR(x, 300.0, 1.0);
+        const auto found = run.frames.find(300);
+        ASSERT_NE(found, run.frames.end());
+        const unsigned px = static_cast<unsigned>(std::lround(512.0 + x));
+        const unsigned py = static_cast<unsigned>(std::lround(300.0 - y));
+        ASSERT_LT(py, found->second.height);
+        const uint8_t* p = found->second.At(px, py);
+        const double shade = 1.0 - 0.25 * skin;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], kKindColours[kind][c] * shade * 255.0, 12.0)
+                << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
+    }
+}
+
+// How many pixels of the rectangle differ between the two frames by more than 6 in a channel.
+int ChangedPixels(const GameImage& a, const GameImage& b, unsigned left, unsigned top, unsigned right,
+                  unsigned bottom)
+{
+    int changed = 0;
+    for (unsigned y = top; y < bottom; ++y)
+        for (unsigned x = left; x < right; ++x)
+        {
+            const uint8_t* p = a.At(x, y);
+            const uint8_t* q = b.At(x, y);
+            changed += std::abs(p[0] - q[0]) > 6 || std::abs(p[1] - q[1]) > 6 || std::abs(p[2] - q[2]) > 6;
+        }
+    return changed;
+}
+
+// The leave dialog opened over a battle hides the damage texts and the monster gauges under
+// it: with a monster held under the dialog's middle and damage texts shown inside it, the
+// dialog's box is as it was before them, while the texts shown beside it do show. On the 1024
+// x 600 device a world unit and an interface unit are a pixel, the origin the frame's centre.
+TEST(GameScenePixels, TheLeaveDialogHidesTheDamageTextsAndGaugesUnderIt)
+{
+    const std::string input =
+        "100 began 0 256 150\n102 ended 0 256 150\n300 began 0 112 260\n302 ended 0 112 260\n"
+        "600 began 0 169 97\n602 ended 0 169 97\n630 began 0 169 97\n632 ended 0 169 97\n";
+    const SceneRun scene = RunScene("dialog", {930, 960}, input, VEXEL_PIXEL_SMALL_DEVICE);
+    ASSERT_EQ(scene.frames.size(), 2u);
+    const GameImage& before = scene.frames.at(930);
+    const GameImage& with = scene.frames.at(960);
+    ASSERT_EQ(with.width, 1024u);
+    // The dialog's box, 418 x 220 about the centre, a few pixels inside its frame.
+    EXPECT_EQ(ChangedPixels(before, with, 310, 197, 714, 403), 0);
+    // The column of texts rising from (300, -200) beside it.
+    EXPECT_GT(ChangedPixels(before, with, 790, 260, 830, 500), 200);
+}
+
+// A monster held at (200, -130) with its gauge up, over no scenery: the gauge, the first
+// thing below the HUD in the monster's columns, is centred over the monster's place and sits
+// with its middle the game's 10 units of head room above the top of the drawn head.
+TEST(GameScenePixels, AMonstersGaugeSitsOverItsHead)
+{
+    constexpr double kHeadRoom = 10.0;
+    const SceneRun scene = RunScene("gauge", {1000}, kSmallDeviceToStageOne, VEXEL_PIXEL_SMALL_DEVICE);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(scene.run.output, match,
+                                  std::regex("Gauge monster: ([0-9.-]+) ([0-9.-]+) height ([0-9.]+)")))
+        << scene.run.output;
+    const double x = std::stod(match[1]);
+    EXPECT_NEAR(x, 200.0, 0.5);
+    EXPECT_NEAR(std::stod(match[2]), -130.0, 0.5);
+    const auto found = scene.frames.find(1000);
+    ASSERT_NE(found, scene.frames.end());
+    const GameImage& image = found->second;
+    ASSERT_EQ(image.width, 1024u);
+    const uint8_t* background = image.At(10, 300);
+    const unsigned column = static_cast<unsigned>(std::lround(kSmallCentreX + x));
+    // Rows from below the HUD: the gauge's, then a gap, then the monster's.
+    const auto rowDiffers = [&](unsigned y)
+    {
+        for (unsigned px = column - 60; px <= column + 60; ++px)
+            if (Differs(image.At(px, y), background))
+                return true;
+        return false;
+    };
+    unsigned top = 120;
+    while (top < image.height && !rowDiffers(top))
+        ++top;
+    unsigned bottom = top;
+    while (bottom + 1 < image.height && rowDiffers(bottom + 1))
+        ++bottom;
+    unsigned left = column + 60, right = column - 60;
+    for (unsigned y = top; y <= bottom; ++y)
+        for (unsigned px = column - 60; px <= column + 60; ++px)
+            if (Differs(image.At(px, y), background))
+            {
+                left = std::min(left, px);
+                right = std::max(right, px);
+            }
+    unsigned head = bottom + 1;
+    while (head < image.height && !Differs(image.At(column, head), background))
+        ++head;
+    ASSERT_LT(head, image.height) << "no monster below the gauge at column " << column;
+    EXPECT_EQ(bottom - top + 1, 10u) << "the gauge's rows " << top << " to " << bottom;
+    EXPECT_NEAR((left + right + 1) / 2.0, kSmallCentreX + x, 2.0) << left << " to " << right;
+    // Rows grow downwards: the gauge's middle lies the head room above the head's top row.
+    EXPECT_NEAR((top + bottom + 1) / 2.0, head - kHeadRoom, 2.0) << "the head's top row is " << head;
+}
+
+// One second of the battle scenery at game speed 1, 60 frames of the virtual clock: each of
+// the four layers, front to back, has scrolled by its speed in texture widths a second, the
+// front layer's whole width bringing its stripe back where it was, and each band shows its
+// colour. The scene logs each band's world y and colour.
+TEST(GameScenePixels, TheBattleLayersScrollByTheirSpeedsOverOneSecond)
+{
+    constexpr double kSpeeds[4] = {1.0, 0.5, 0.3, 0.15};
+    constexpr double kWidth = 1024.0;
+    const SceneRun scene = RunScene("stripes", {5, 65}, {}, VEXEL_PIXEL_SMALL_DEVICE);
+    ASSERT_EQ(scene.frames.size(), 2u);
+    const GameImage& before = scene.frames.at(5);
+    const GameImage& after = scene.frames.at(65);
+    const std::regex band("Stripe band ([0-3]): y ([0-9.-]+) colour ([0-9]+) ([0-9]+) ([0-9]+)");
+    int bands = 0;
+    for (auto it = std::sregex_iterator(scene.run.output.begin(), scene.run.output.end(), band);
+         it != std::sregex_iterator(); ++it, ++bands)
+    {
+        const std::smatch& m = *it;
+        const int layer = std::stoi(m[1]);
+        const unsigned row = static_cast<unsigned>(std::lround(kSmallCentreY - std::stod(m[2])));
+        const int colour[3] = {std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+        // The stripe's middle: the mean column of the row's dark pixels.
+        const auto stripe = [&](const GameImage& image)
+        {
+            double sum = 0;
+            int count = 0;
+            for (unsigned x = 0; x < image.width; ++x)
+            {
+                const uint8_t* p = image.At(x, row);
+                if (p[0] < 40 && p[1] < 40 && p[2] < 40)
+                {
+                    sum += x + 0.5;
+                    ++count;
+                }
+            }
+            return count > 0 ? sum / count : -1.0;
+        };
+        const double from = stripe(before);
+        const double to = stripe(after);
+        ASSERT_GE(from, 0.0) << "no stripe on layer " << layer << "'s row " << row;
+        ASSERT_GE(to, 0.0) << "no stripe on layer " << layer << "'s row " << row;
+        // Leftwards, across the repeating texture.
+        const double moved = std::fmod(from - to + kWidth, kWidth);
+        const double expected = std::fmod(kSpeeds[layer] * kWidth, kWidth);
+        const double off = std::min(std::abs(moved - expected), kWidth - std::abs(moved - expected));
+        EXPECT_LE(off, 2.0) << "layer " << layer << " moved " << moved << " px, from " << from << " to "
+                            << to;
+        // Half a width away from the stripe, the band's own colour.
+        for (const auto& [image, at] : {std::pair{&before, from}, std::pair{&after, to}})
+        {
+            const uint8_t* p = image->At(static_cast<unsigned>(std::fmod(at + kWidth / 2, kWidth)), row);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[c], colour[c], 2) << "layer " << layer << " channel " << c;
+        }
+    }
+    EXPECT_EQ(bands, 4) << scene.run.output;
+}
+
+struct SceneGoldenCase
 {
     const char* name;
+    const char* scene;
+    int frame;
     std::string input;
 };
 
-class GameSceneMenuGolden : public ::testing::TestWithParam<MenuCase>
+class GameSceneGolden : public ::testing::TestWithParam<SceneGoldenCase>
 {
 };
 
-TEST_P(GameSceneMenuGolden, MatchesTheGoldenOfThisMesaVersion)
+TEST_P(GameSceneGolden, MatchesTheGoldenOfThisMesaVersion)
 {
-    const SceneRun scene = RunScene("levels", {600}, GetParam().input);
-    const auto found = scene.frames.find(600);
+    const SceneGoldenCase& c = GetParam();
+    const SceneRun scene = RunScene(c.scene, {c.frame}, c.input);
+    const auto found = scene.frames.find(c.frame);
     ASSERT_NE(found, scene.frames.end());
-    ExpectMatchesGolden(found->second, GetParam().name, scene.mesa, VEXEL_GAME_GOLDENS,
-                        VEXEL_GAME_GOLDEN_FAILURES);
+    ExpectMatchesGolden(found->second, c.name, scene.mesa, VEXEL_GAME_GOLDENS, VEXEL_GAME_GOLDEN_FAILURES);
 }
 
-const MenuCase kMenuCases[] = {
-    {"stage-select-3-unlocked", std::string(kTapTheOpening) + kThenTheStagesButton},
+// The character at level 98 with three stages open, the menus opened by taps.
+const SceneGoldenCase kMenuCases[] = {
+    {"stage-select-3-unlocked", "levels", 600, std::string(kTapTheOpening) + kThenTheStagesButton},
+    {"upgrade-list-level-98", "levels", 600, std::string(kTapTheOpening) + kThenTheUpgradesButton},
 };
 
-INSTANTIATE_TEST_SUITE_P(Levels, GameSceneMenuGolden, ::testing::ValuesIn(kMenuCases),
-                         [](const ::testing::TestParamInfo<MenuCase>& info)
-                         {
-                             std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p)
-                                 if (*p != '-')
-                                     name += *p;
-                             return name;
-                         });
+// One screen alone, set up at the fifth frame, over no scenery.
+const SceneGoldenCase kScreenCases[] = {
+    {"status-panel-title", "status", 10, {}},
+    {"options-all-on", "options", 10, {}},
+    {"options-music-off", "options-music", 10, {}},
+    {"options-effects-off", "options-effects", 10, {}},
+    {"options-vibration-off", "options-vibration", 10, {}},
+    {"dialog-notice", "dialog-notice", 10, {}},
+    {"dialog-choice", "dialog-choice", 10, {}},
+};
+
+std::string GoldenTestName(const ::testing::TestParamInfo<SceneGoldenCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.name; *p != '\0'; ++p)
+        if (*p != '-')
+            name += *p;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameSceneGolden, ::testing::ValuesIn(kMenuCases), GoldenTestName);
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneGolden, ::testing::ValuesIn(kScreenCases), GoldenTestName);
 } // namespace

@@ -73,9 +73,8 @@ protected:
         m_Camera =
             std::make_unique<ScopedHookOverride<CameraTargetHooks>>(HookSlot<CameraTargetHooks>::Get());
         m_Camera->Entries().getCurrentCameraWorldToCamera = &CentreCamera;
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+        for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                            std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
         {
             if (GetManagerPtrFromContext(index) != nullptr)
                 continue;

@@ -8,8 +8,13 @@ namespace
 // The double has one context and one handle; their addresses are tags, never dereferenced.
 char g_ContextTag;
 char g_HandleTag;
+char g_LinkerContextTag;
+char g_LinkerHandleTag;
 SubstanceContext* const g_Context = reinterpret_cast<SubstanceContext*>(&g_ContextTag);
 SubstanceHandle* const g_Handle = reinterpret_cast<SubstanceHandle*>(&g_HandleTag);
+SubstanceLinkerContext* const g_LinkerContext =
+    reinterpret_cast<SubstanceLinkerContext*>(&g_LinkerContextTag);
+SubstanceLinkerHandle* const g_LinkerHandle = reinterpret_cast<SubstanceLinkerHandle*>(&g_LinkerHandleTag);
 ScriptedSubstanceKit* g_Active = nullptr;
 
 ScriptedSubstanceKit& Active()
@@ -154,8 +159,18 @@ uint32_t HandleGetOutputs(SubstanceHandle*, uint32_t flags, uint32_t value, uint
     }
     return kSubstanceErrorNotFound;
 }
-uint32_t LinkerContextInit(SubstanceLinkerContext**, uint32_t, uint32_t)
+uint32_t HandleGetInputDesc(SubstanceHandle*, uint32_t index, SubstanceInputDesc* desc)
 {
+    ScriptedSubstanceKit& kit = Active();
+    if (index >= kit.inputs.size())
+        return kSubstanceErrorBadArgument;
+    desc->inputId = kit.inputs[index];
+    desc->inputType = 0;
+    return kSubstanceOK;
+}
+uint32_t LinkerContextInit(SubstanceLinkerContext** context, uint32_t, uint32_t)
+{
+    *context = g_LinkerContext;
     return Active().Record("linkerContextInit", "");
 }
 uint32_t LinkerContextRelease(SubstanceLinkerContext*)
@@ -166,8 +181,9 @@ uint32_t LinkerContextSetCallback(SubstanceLinkerContext*, uint32_t slot, void*)
 {
     return Active().Record("linkerSetCallback", Args({slot}));
 }
-uint32_t LinkerHandleInit(SubstanceLinkerHandle**, SubstanceLinkerContext*)
+uint32_t LinkerHandleInit(SubstanceLinkerHandle** handle, SubstanceLinkerContext*)
 {
+    *handle = g_LinkerHandle;
     return Active().Record("linkerHandleInit", "");
 }
 uint32_t LinkerHandleRelease(SubstanceLinkerHandle*)
@@ -184,6 +200,32 @@ uint32_t LinkerHandleLink(SubstanceLinkerHandle*, const void** data, size_t* siz
     *data = kLinked;
     *size = sizeof(kLinked) - 1;
     return Active().Record("link", "");
+}
+uint32_t LinkerContextSetUserData(SubstanceLinkerContext*, void* userData)
+{
+    Active().linkerUserData = userData;
+    return 0;
+}
+void* LinkerHandleGetUserData(SubstanceLinkerHandle*)
+{
+    return Active().linkerUserData;
+}
+uint32_t LinkerHandleSetOutputFormat(SubstanceLinkerHandle*, uint32_t* outputId, uint32_t format,
+                                     int32_t mipmaps, uint32_t mode, const SubstanceChannelsRecord* channels)
+{
+    ScriptedSubstanceKit& kit = Active();
+    kit.channelRecords.push_back(*channels);
+    return kit.Record("setOutputFormat", Args({*outputId, format, uint64_t(uint32_t(mipmaps)), mode}));
+}
+uint32_t LinkerHandleSetConstantInput(SubstanceLinkerHandle*, uint32_t inputId, const int32_t value[4])
+{
+    return Active().Record("setConstantInput",
+                           Args({inputId, uint64_t(uint32_t(value[0])), uint64_t(uint32_t(value[1])),
+                                 uint64_t(uint32_t(value[2])), uint64_t(uint32_t(value[3]))}));
+}
+uint32_t LinkerHandleSelectOutputs(SubstanceLinkerHandle*, uint32_t mode, uint32_t outputId)
+{
+    return Active().Record("selectOutputs", Args({mode, outputId}));
 }
 
 const SubstanceKitFunctions kScripted = {
@@ -202,6 +244,7 @@ const SubstanceKitFunctions kScripted = {
     HandleStart,
     HandleGetOutputDesc,
     HandleGetOutputs,
+    HandleGetInputDesc,
     LinkerContextInit,
     LinkerContextRelease,
     LinkerContextSetCallback,
@@ -209,6 +252,11 @@ const SubstanceKitFunctions kScripted = {
     LinkerHandleRelease,
     LinkerHandlePushAssembly,
     LinkerHandleLink,
+    LinkerContextSetUserData,
+    LinkerHandleGetUserData,
+    LinkerHandleSetOutputFormat,
+    LinkerHandleSetConstantInput,
+    LinkerHandleSelectOutputs,
 };
 } // namespace
 

@@ -54,7 +54,12 @@ public:
     uint32_t Record(const std::string& operation, const std::string& arguments);
     void EnterStart();
     void* platformData = nullptr;
+    void* linkerUserData = nullptr;
     std::vector<Output> outputs;
+    // The UIDs every handle reports for its inputs, by index.
+    std::vector<uint32_t> inputs;
+    // Every channel arrangement the linker was given, in order.
+    std::vector<SubstanceChannelsRecord> channelRecords;
     std::vector<uint32_t> pushed;
     // By callback slot.
     void* callbacks[11] = {};

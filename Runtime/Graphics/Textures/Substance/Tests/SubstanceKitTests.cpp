@@ -358,9 +358,9 @@ TEST_F(SubstanceLinkerTest, SecondPushRenamesCollidingUIDs)
     for (int push = 0; push < 3; ++push)
         ASSERT_EQ(Kit().linkerHandlePushAssembly(m_Link, kNoiseGraph, sizeof(kNoiseGraph) - 1), 0u);
     ASSERT_EQ(g_Collisions.size(), 12u);
-    EXPECT_EQ(g_Collisions[0], std::make_tuple(0u, 0x11u, 0x01000011u));
-    EXPECT_EQ(g_Collisions[5], std::make_tuple(1u, 0x22u, 0x01000022u));
-    EXPECT_EQ(g_Collisions[11], std::make_tuple(1u, 0x22u, 0x02000022u));
+    EXPECT_EQ(g_Collisions[0], std::make_tuple(1u, 0x11u, 0x01000011u));
+    EXPECT_EQ(g_Collisions[5], std::make_tuple(0u, 0x22u, 0x01000022u));
+    EXPECT_EQ(g_Collisions[11], std::make_tuple(0u, 0x22u, 0x02000022u));
 
     const void* linked = nullptr;
     size_t size = 0;

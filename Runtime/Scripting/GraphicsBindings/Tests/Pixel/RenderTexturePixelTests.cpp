@@ -9,7 +9,6 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -52,17 +51,8 @@ TEST_F(RenderTexturePixelTest, ATextureWrittenAsColours32DrawsItsBytes)
 {
     auto* texture = ScriptingObjectToNative<Texture2D>(CallScript("RenderTextures", "Written", {}));
     ASSERT_NE(texture, nullptr);
-    texture->SetFilterMode(kTexFilterNearest);
-    texture->SetWrapMode(kTexWrapClamp);
-    Material* material = MakeMaterial(kUnlitTextureShader);
-    FastPropertyName mainTex;
-    mainTex.Init("_MainTex");
-    material->SetTexture(mainTex, texture);
-    ASSERT_NE(material->SetPass(0), nullptr);
-    Clear(ColorRGBAf{0, 0, 0, 1});
-    const ColorRGBAf white{1, 1, 1, 1};
-    DrawQuad(0, 0, kTestSurfaceSize, kTestSurfaceSize, {white, white, white, white});
-    const std::vector<Rgba> surface = ReadSurface();
+    const std::vector<Rgba> surface = DrawTextureOverSurface(*texture);
+    ASSERT_FALSE(surface.empty());
     const Rgba expected[2][2] = {{Rgba{255, 0, 0, 255}, Rgba{0, 255, 0, 255}},
                                  {Rgba{0, 0, 255, 255}, Rgba{40, 80, 120, 255}}};
     for (int row = 0; row < 2; ++row)

@@ -81,5 +81,60 @@ namespace BindingTests
         {
             return new ComputeBuffer(count, stride);
         }
+
+        // Four floats from byte 4 of a 16-byte buffer: past its end.
+        public static void SetFloatsPastTheEnd(ComputeShader shader)
+        {
+            shader.SetFloats("offset", 1f, 2f, 3f, 4f);
+        }
+
+        public static void SetScale(ComputeShader shader)
+        {
+            shader.SetFloat("scale", 2.5f);
+        }
+
+        public static void DispatchTwice(ComputeShader shader)
+        {
+            shader.Dispatch(1, 1, 1, 1);
+            shader.Dispatch(1, 2, 2, 2);
+        }
+
+        public static string SetTexture(ComputeShader shader, Texture texture)
+        {
+            return Outcomes.Of(() => shader.SetTexture(1, "result", texture));
+        }
+
+        // Counters copied into a 4 x 4-byte buffer: from a plain buffer, then from a counter
+        // buffer at offsets before, between, across and past the destination's words, then at
+        // its last word, and last from an append buffer at its first.
+        public static void CopyCounts()
+        {
+            ComputeBuffer plain = new ComputeBuffer(4, 4, 0);
+            ComputeBuffer counter = new ComputeBuffer(4, 4, 2);
+            ComputeBuffer append = new ComputeBuffer(4, 4, 4);
+            ComputeBuffer destination = new ComputeBuffer(4, 4, 0);
+            ComputeBuffer.CopyCount(plain, destination, 0);
+            foreach (int offset in new int[] { -4, 2, 14, 16, int.MaxValue, 12 })
+                ComputeBuffer.CopyCount(counter, destination, offset);
+            ComputeBuffer.CopyCount(append, destination, 0);
+            ComputeBuffer.CopyCount(null, destination, 0);
+            ComputeBuffer.CopyCount(counter, null, 0);
+            foreach (ComputeBuffer buffer in new ComputeBuffer[] { plain, counter, append, destination })
+                buffer.Release();
+        }
+
+        // Buffers without elements or stride: every call on them raises.
+        public static string EmptyBuffers()
+        {
+            string text = "";
+            foreach (int[] shape in new int[][] { new[] { 0, 4 }, new[] { 4, 0 }, new[] { -1, 4 }, new[] { 4, -8 } })
+            {
+                ComputeBuffer buffer = new ComputeBuffer(shape[0], shape[1]);
+                text += Outcomes.Of(() => { int c = buffer.count; }) + "|" +
+                        Outcomes.Of(() => buffer.SetData(new float[4])) + "|" + Outcomes.Of(() => buffer.Dispose()) +
+                        ";";
+            }
+            return text;
+        }
     }
 }

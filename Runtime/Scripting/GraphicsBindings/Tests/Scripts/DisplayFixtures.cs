@@ -34,6 +34,21 @@ namespace BindingTests
             return text + " | " + Describe(Display.main);
         }
 
+        // The main display's buffers asked for directly with texture words 7 and 9 passed in.
+        public static string MainBuffersOverIDs()
+        {
+            BindingFlags flags = BindingFlags.NonPublic | BindingFlags.Instance;
+            FieldInfo id = typeof(RenderBuffer).GetField("m_RenderTextureInstanceID", flags);
+            object color = new RenderBuffer();
+            id.SetValue(color, 7);
+            object depth = new RenderBuffer();
+            id.SetValue(depth, 9);
+            object[] arguments = { typeof(Display).GetField("nativeDisplay", flags).GetValue(Display.main), color, depth };
+            typeof(Display).GetMethod("GetRenderingBuffersImpl", BindingFlags.NonPublic | BindingFlags.Static)
+                .Invoke(null, arguments);
+            return Words((RenderBuffer)arguments[1]) + " " + Words((RenderBuffer)arguments[2]);
+        }
+
         // Sizes that cannot be rendered at.
         public static string BadResolutions()
         {

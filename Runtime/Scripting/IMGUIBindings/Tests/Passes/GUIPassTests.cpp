@@ -7,145 +7,22 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <mono/metadata/object.h>
 
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Scene/GameObject.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/IMGUI/IMGUIManager.h"
-#include "Runtime/IMGUI/IMGUIState.h"
-#include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingInternalCalls.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/InputEvent.h"
 #include "Runtime/Player/InputEventQueue.h"
-#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
-#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/GraphicsBindings/Internal/DrawRecords.h"
-#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
-#include "Runtime/Scripting/IMGUIBindings/Tests/GUIProbeBehaviour.h"
-#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
-#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Scripting/IMGUIBindings/Tests/Passes/GUIPassTest.h"
 
 namespace
 {
-// What the scripts' texture draws asked for.
-std::vector<DrawTextureRecord>& DrawnTextures()
-{
-    static std::vector<DrawTextureRecord> drawn;
-    return drawn;
-}
-
-const ScriptingClassCalls kGraphics("VexelEngine.Graphics");
-const ScriptingInternalCall kRecordingGraphicsCalls[] = {
-    kGraphics.Call(
-        "DrawTexture", +[](const DrawTextureRecord* record) { DrawnTextures().push_back(*record); }),
-};
-
 std::vector<float> Values(const Rectf& r)
 {
     return {r.x, r.y, r.width, r.height};
 }
-
-// The doubles of a fixture's result array.
-std::vector<double> Doubles(ScriptingArrayPtr results)
-{
-    auto* array = reinterpret_cast<MonoArray*>(results);
-    std::vector<double> values;
-    for (uintptr_t i = 0; i < mono_array_length(array); ++i)
-        values.push_back(mono_array_get(array, double, i));
-    return values;
-}
-
-int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
-{
-    return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
-}
-
-constexpr const EngineSubsystem* kGUIPassTestsRows[] = {&kScriptingRuntimeSubsystem, &kScriptClassesSubsystem,
-                                                        &kFontTestSubsystem, &kIMGUISubsystem};
-
-class GUIPassTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        StartSceneRuntime(kGUIPassTestsRows);
-        SetGfxDevice(&m_Device);
-        CreateScreenManager();
-        GetScreenManager()->SetWidthAndHeight(320.0f, 480.0f);
-        CreatePathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("library/vexel default resources",
-                                            VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
-        CreateBuiltinResourceTables();
-        GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
-        RegisterScriptModules();
-        AddScriptObjectInternalCalls();
-        AddCoreScriptBindings();
-        AddGraphicsScriptBindings();
-        AddIMGUIScriptBindings();
-        // Registered last, the recording body wins over the graphics bindings' own.
-        AddScriptingInternalCalls(kRecordingGraphicsCalls);
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
-        CreateIMGUIManager();
-        GetGUIPersistentState().hotControl = 0;
-
-        AddGUIProbe(m_Scene);
-    }
-
-    void TearDown() override
-    {
-        DestroyIMGUIManager();
-        DestroyBuiltinResourceTables();
-    }
-
-    static ScriptingObjectPtr Fixture(const char* method, std::vector<void*> arguments = {})
-    {
-        ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "PassFixtures");
-        EXPECT_NE(klass, nullptr);
-        return CallStaticMethod(klass, "PassFixtures", method,
-                                arguments.empty() ? nullptr : arguments.data());
-    }
-    static ScriptingArrayPtr Results(const char* method, std::vector<void*> arguments = {})
-    {
-        return reinterpret_cast<ScriptingArrayPtr>(Fixture(method, std::move(arguments)));
-    }
-
-    // One input pass (the manager runs its layout pass first) and one repaint.
-    static void Input(int32_t type, float x, float y, int32_t character = 0, int32_t keyCode = 0)
-    {
-        InputEvent event;
-        event.type = type;
-        event.mousePosition = Vector2f(x, y);
-        event.character = static_cast<uint16_t>(character);
-        event.keyCode = static_cast<uint16_t>(keyCode);
-        GetIMGUIManager()->DoGUI(event, 1);
-    }
-    static void Repaint(float x, float y)
-    {
-        InputEvent event;
-        event.type = kGUIRepaint;
-        event.mousePosition = Vector2f(x, y);
-        GetIMGUIManager()->DoGUI(event, 0);
-    }
-
-    NullGfxDevice m_Device;
-    SceneBuilder m_Scene;
-};
 
 TEST_F(GUIPassTest, KeyDescriptionsParseIntoKeyEvents)
 {
@@ -324,6 +201,24 @@ TEST_F(GUIPassTest, SkinsFindStylesByNameAndStylesShareTheirParts)
     };
     ExpectFixtureCases(cases, Results("Results"));
     EXPECT_EQ(log.Count("Unable to find style 'nope' in skin 'GameSkin' Repaint"), 1);
+}
+
+TEST_F(GUIPassTest, CustomStylesStoredUnderTheOldFieldNameLoadIntoTheSkin)
+{
+    const int32_t skinID =
+        GetPersistentManager().PathAndLocalIDToInstanceID(VEXEL_BUILTIN_RESOURCES_FOLDER "/old skin", 2);
+    Object* skin = InstanceIDToObject(skinID);
+    ASSERT_NE(skin, nullptr);
+    const FixtureCase cases[] = {{"one custom style", 1}, {"found by name", 1}, {"with its values", 42}};
+    ExpectFixtureCases(cases, Results("StoredCustomStyles", {Scripting::GetManagedWrapper(skin)}));
+}
+
+TEST_F(GUIPassTest, ADestroyedSkinFindsNoStyleAndSaysSo)
+{
+    LogCapture log;
+    const FixtureCase cases[] = {{"alive: found", 1}, {"destroyed: null", 1}};
+    ExpectFixtureCases(cases, Results("DestroyedSkin"));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"GUISkin is NULL"});
 }
 
 TEST_F(GUIPassTest, EachCallbackBeginsWithTheDefaultSkinAndEndsOnItsOwnersCache)
@@ -510,7 +405,7 @@ TEST_F(GUIPassTest, ControlsOutsideAGUICallbackRaiseTheArgumentError)
 TEST_F(GUIPassTest, TheControlHintsAreDistinctAndStable)
 {
     std::vector<int32_t> hints;
-    for (const double hint : Doubles(Results("Hints")))
+    for (const double hint : FixtureDoubles(Results("Hints")))
         hints.push_back(static_cast<int32_t>(hint));
     ASSERT_EQ(hints.size(), 7u);
     for (size_t i = 0; i < hints.size(); ++i)

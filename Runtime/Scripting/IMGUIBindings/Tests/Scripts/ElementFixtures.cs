@@ -28,6 +28,25 @@ namespace IMGUIBindingTests
             return End();
         }
 
+        // The text's material is its own copy of the shared one, made on the first read.
+        public static double[] OwnMaterial(GUIText text, Material shared)
+        {
+            Begin();
+            Material own = text.material;
+            Add(own != null && own != shared);
+            Add(own.name == "Shared (Instance)");
+            Add(text.material == own);
+            Add(shared.name == "Shared");
+            return End();
+        }
+
+        public static double[] NoMaterial(GUIText text)
+        {
+            Begin();
+            Add(text.material == null);
+            return End();
+        }
+
         public static double[] TextureSettings(GUITexture texture)
         {
             Begin();

@@ -39,12 +39,98 @@ namespace IMGUIBindingTests
             Add(some[7].position == all[7].position && some[7].uv0 == all[7].uv0);
             Add(all[0].position.y <= 0);
             int baseHeight = FirstLineHeight(g);
-            // Mode 4: fits at 16, so it grows and keeps the last size that fitted.
+            // Mode 4: fits at 16, so it grows and keeps the last size that fitted; its glyphs stay
+            // inside the rectangle, which reaches down from the pivot at its top.
             Add(Populate(g, font, "Hi", 16, 4, TextAnchor.UpperLeft, new Vector2(400, 60)));
             int grown = FirstLineHeight(g);
-            Add(grown > baseHeight && grown <= 60);
+            Add(grown > baseHeight && Inside(g, new Rect(0, -60, 400, 60)));
             g.Dispose();
             g.Dispose();
+            return End();
+        }
+
+        static bool Inside(TextGenerator g, Rect r)
+        {
+            var vertices = new UIVertex[g.vertexCount];
+            g.GetVerts(vertices);
+            foreach (UIVertex v in vertices)
+            {
+                if (v.position.x < r.xMin || v.position.x > r.xMax || v.position.y < r.yMin || v.position.y > r.yMax)
+                    return false;
+            }
+            return vertices.Length > 0;
+        }
+
+        static Vector2 FirstVertex(TextGenerator g)
+        {
+            var vertices = new UIVertex[Math.Max(1, g.vertexCount)];
+            g.GetVerts(vertices);
+            return new Vector2(vertices[0].position.x, vertices[0].position.y);
+        }
+
+        static bool SameVertices(TextGenerator a, TextGenerator b)
+        {
+            if (a.vertexCount != b.vertexCount)
+                return false;
+            var first = new UIVertex[a.vertexCount];
+            var second = new UIVertex[b.vertexCount];
+            a.GetVerts(first);
+            b.GetVerts(second);
+            for (int i = 0; i < first.Length; ++i)
+            {
+                if (first[i].position != second[i].position)
+                    return false;
+            }
+            return true;
+        }
+
+        // Size fitting on a dynamic font, the ceiling, the anchor of a short rectangle and the
+        // placement by pivot.
+        public static double[] Fitting(Font font)
+        {
+            Begin();
+            var g = new TextGenerator();
+            var other = new TextGenerator();
+            var box = new Vector2(400, 60);
+            // Growing from a size that fits and shrinking from one far too large meet at the
+            // largest size that fits.
+            Add(Populate(g, font, "Hi", 16, 4, TextAnchor.UpperLeft, box));
+            Add(Populate(other, font, "Hi", 300, 2, TextAnchor.UpperLeft, box));
+            Add(FirstLineHeight(g) == FirstLineHeight(other) && FirstLineHeight(g) > 16);
+            // Grow-to-fit from the same size keeps the same.
+            Add(Populate(other, font, "Hi", 16, 3, TextAnchor.UpperLeft, box));
+            Add(SameVertices(g, other));
+
+            // Nothing fits a rectangle half a pixel high: no result, every count 0.
+            Add(Populate(g, font, "Hi", 16, 2, TextAnchor.UpperLeft, new Vector2(400, 0.5f)));
+            Add(g.vertexCount); Add(g.characterCount); Add(g.lineCount);
+
+            // Growing stops at 1,000 px and keeps that size, however much room there is.
+            var room = new Vector2(100000, 100000);
+            Add(Populate(g, font, "i", 998, 3, TextAnchor.UpperLeft, room));
+            Add(Populate(other, font, "i", 1000, 0, TextAnchor.UpperLeft, room));
+            Add(FirstLineHeight(g) == FirstLineHeight(other));
+
+            // A one-line text in a rectangle lower than its line: the lower centre anchor places
+            // it as the upper centre one; in a rectangle with room it goes to the bottom.
+            Populate(g, font, "Hi", 16, 0, TextAnchor.LowerCenter, new Vector2(200, 5));
+            Populate(other, font, "Hi", 16, 0, TextAnchor.UpperCenter, new Vector2(200, 5));
+            Add(SameVertices(g, other));
+            Populate(g, font, "Hi", 16, 0, TextAnchor.LowerCenter, new Vector2(200, 100));
+            Populate(other, font, "Hi", 16, 0, TextAnchor.UpperCenter, new Vector2(200, 100));
+            Add(FirstVertex(g).y < FirstVertex(other).y);
+
+            // y up: moving the pivot from the top edge to the bottom one raises every vertex by
+            // the rectangle's height; from the left edge to the right one moves it left by the
+            // width.
+            var extents = new Vector2(200, 100);
+            g.Populate("Hi", font, Color.white, 16, FontStyle.Normal, false, 0, TextAnchor.UpperLeft, extents,
+                       new Vector2(0, 1));
+            other.Populate("Hi", font, Color.white, 16, FontStyle.Normal, false, 0, TextAnchor.UpperLeft, extents,
+                           new Vector2(1, 0));
+            Add(FirstVertex(other) - FirstVertex(g));
+            g.Dispose();
+            other.Dispose();
             return End();
         }
 
@@ -58,6 +144,15 @@ namespace IMGUIBindingTests
             // Shrinking needs a dynamic font: here it lays out once at the size asked for.
             Add(Populate(g, font, "Hello", 0, 2, TextAnchor.UpperLeft, new Vector2(200, 0.5f)));
             Add(g.vertexCount > 0);
+            // So do growing and the best fit: each places the text as keeping does.
+            var kept = new TextGenerator();
+            Populate(kept, font, "Hello", 0, 0, TextAnchor.UpperLeft, new Vector2(200, 0.5f));
+            foreach (int mode in new[] {2, 3, 4})
+            {
+                Populate(g, font, "Hello", 0, mode, TextAnchor.UpperLeft, new Vector2(200, 0.5f));
+                Add(SameVertices(g, kept));
+            }
+            kept.Dispose();
             g.Dispose();
             return End();
         }

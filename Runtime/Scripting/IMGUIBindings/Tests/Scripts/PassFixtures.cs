@@ -249,6 +249,28 @@ namespace IMGUIBindingTests
 
         // ---- Skins and styles ----
 
+        // A skin loaded from data that stored its custom styles under the old field name.
+        public static double[] StoredCustomStyles(GUISkin skin)
+        {
+            Begin();
+            Add(skin.customStyles.Length);
+            GUIStyle style = skin.FindStyle("Stored under the old name");
+            Add(style != null);
+            Add(style != null ? style.fixedWidth : 0);
+            return End();
+        }
+
+        // A destroyed skin finds nothing, with an error.
+        public static double[] DestroyedSkin()
+        {
+            Begin();
+            GUISkin skin = ScriptableObject.CreateInstance<GUISkin>();
+            Add(skin.FindStyle("button") != null);
+            VexelEngine.Object.DestroyImmediate(skin);
+            Add(skin.FindStyle("button") == null);
+            return End();
+        }
+
         public static void Skins()
         {
             Begin();

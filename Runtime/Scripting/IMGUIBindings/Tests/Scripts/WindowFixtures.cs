@@ -70,7 +70,9 @@ namespace IMGUIBindingTests
             Add(s_Ran.Count);
             Add(s_Ran.Contains(1) && s_Ran.Contains(2));
             // Through a delegate, as WindowRect: the runtime's reflection call of an internal
-            // call that answers a struct goes wrong.
+            // call that answers a struct of 9 to 16 bytes (a Rect) expects it through a return
+            // address, where the C function answers in two registers, and fails inside the
+            // runtime's wrapper.
             var boundsOf = (System.Func<Rect>)System.Delegate.CreateDelegate(
                 typeof(System.Func<Rect>), typeof(GUILayoutUtility).GetMethod("GetWindowsBounds", kStatic));
             Rect bounds = boundsOf();

@@ -1,5 +1,6 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
 using VexelEngine;
 
 namespace GameDataTests
@@ -111,6 +112,16 @@ namespace GameDataTests
                 foreach (UIAtlasSprite sprite in gauge.GetComponentsInChildren<UIAtlasSprite>())
                     bars += (bars.Length == 0 ? "" : ", ") + DescribeSprite(sprite);
             texts.Add(bars);
+            // Attached, the gauge is hidden as a whole until its monster's first hit.
+            string hidden = "";
+            if (gauge != null)
+            {
+                gauge.GetComponent<TargetGaugeEffect>().Attach(null);
+                foreach (UIAtlasSprite sprite in gauge.GetComponentsInChildren<UIAtlasSprite>())
+                    hidden += (hidden.Length == 0 ? "" : ", ") + sprite.name + " " +
+                              sprite.GetFinalAlpha(Time.frameCount).ToString(CultureInfo.InvariantCulture);
+            }
+            texts.Add(hidden);
 
             GameObject screenObject = GameUiTools.LoadChild("UI/Screens/OpeningScreen", director.popupLayer);
             opening = screenObject == null ? null : screenObject.GetComponent<OpeningScreenPanel>();

@@ -65,10 +65,12 @@ namespace GameDataTests
                     highestName = widget.name;
                 }
             }
-            // Depths order the widgets of one panel: the screens draw in the root's.
+            // Depths order the widgets of one panel: the screens draw in the root's, but for the
+            // two pop-ups that open over a battle, in panels of their own, and the cover in one
+            // above all.
             string panels = "";
             foreach (UIPanel panel in director.uiRoot.GetComponentsInChildren<UIPanel>(true))
-                panels += (panels.Length == 0 ? "" : " ") + panel.name;
+                panels += (panels.Length == 0 ? "" : ", ") + panel.name + " " + panel.depth;
             texts.Add("panels " + panels);
             texts.Add(lowestOpening > highestOther ? "over yes"
                                                    : "over no: " + highestName + " " + highestOther + " against " +
@@ -77,19 +79,26 @@ namespace GameDataTests
             return texts.ToArray();
         }
 
-        static void DepthRange(Component screen, out int low, out int high)
+        // Where a widget comes in the drawing: its panel's depth first, then its own.
+        static long DrawOrder(UIWidget widget)
         {
-            low = int.MaxValue;
-            high = int.MinValue;
+            UIPanel panel = UITools.FindComponentUpwards<UIPanel>(widget.gameObject);
+            return ((long)(panel != null ? panel.depth : 0) << 32) + widget.depth;
+        }
+
+        static void DepthRange(Component screen, out long low, out long high)
+        {
+            low = long.MaxValue;
+            high = long.MinValue;
             foreach (UIWidget widget in screen.GetComponentsInChildren<UIWidget>(true))
             {
-                low = Mathf.Min(low, widget.depth);
-                high = Mathf.Max(high, widget.depth);
+                low = System.Math.Min(low, DrawOrder(widget));
+                high = System.Math.Max(high, DrawOrder(widget));
             }
         }
 
         // Per pair of screens that can be open one over the other: whether every widget of the
-        // lower is drawn under every widget of the upper.
+        // lower is drawn under every widget of the upper (by panel, then by depth).
         public static string[] Stacking()
         {
             var texts = new List<string>();
@@ -99,7 +108,7 @@ namespace GameDataTests
                                   {director.statusPanel, director.optionsPanel}};
             for (int i = 0; i < pairs.GetLength(0); ++i)
             {
-                int lowA, highA, lowB, highB;
+                long lowA, highA, lowB, highB;
                 DepthRange(pairs[i, 0], out lowA, out highA);
                 DepthRange(pairs[i, 1], out lowB, out highB);
                 texts.Add(pairs[i, 0].GetType().Name + " under " + pairs[i, 1].GetType().Name + " " +

@@ -1,0 +1,138 @@
+using System.Collections.Generic;
+using Stopwatch = System.Diagnostics.Stopwatch;
+using System.Globalization;
+using VexelEngine;
+
+namespace GameBenchmarks
+{
+    // The game benchmark's behaviour, first in the game's main scene: at the title it times
+    // the stage director's start-up (from the first instance to the title, with the balance
+    // tables, the interface and the resources already there) against 70 bare copies of the
+    // prefabs the start-up pools (ten of each monster kind, of the damage and gold texts and
+    // of strike A); once the battle runs, the wall-clock time of each of 600 frames after a
+    // settling second. Results are log lines starting with "Probe ".
+    public class GameProbe : MonoBehaviour
+    {
+        public const int SettleFrames = 60;
+        public const int TimedFrames = 600;
+        public const int CopiesPerPrefab = 10;
+        public const int Tries = 5;
+
+        readonly Stopwatch m_Clock = new Stopwatch();
+        readonly double[] m_Frames = new double[TimedFrames];
+        int m_BattleFrames = -1;
+
+        static string Milliseconds(double value) { return value.ToString("F4", CultureInfo.InvariantCulture); }
+
+        // At the title, once the game's own start-up is done (its resources loaded, the
+        // tables and the interface up): a second director's start-up, run by hand and taken
+        // away again, against 70 bare copies of the same prefabs, each the median of a few
+        // tries.
+        public void Start()
+        {
+            StageDirector game = StageDirector.GetInstance();
+            List<Object> prefabs = new List<Object>();
+            for (int kind = 0; kind < 4; ++kind)
+                prefabs.Add(game.monsterPrefabs[kind]);
+            prefabs.Add(Resources.Load(FloatingTextEffect.PrefabPath));
+            prefabs.Add(Resources.Load(ZoomTextEffect.PrefabPath));
+            prefabs.Add(game.strikePrefabA);
+
+            double[] startUps = new double[Tries];
+            double[] copies = new double[Tries];
+            int pooled = 0;
+            for (int i = 0; i < Tries; ++i)
+            {
+                pooled = TimeStartUp(out startUps[i]);
+                copies[i] = TimeBareCopies(prefabs);
+            }
+            Debug.Log("Probe start-up " + Milliseconds(Median(startUps)) + " ms pooled " + pooled + " bare " +
+                      prefabs.Count * CopiesPerPrefab + " copies " + Milliseconds(Median(copies)) + " ms");
+        }
+
+        static double Median(double[] values)
+        {
+            double[] sorted = (double[])values.Clone();
+            System.Array.Sort(sorted);
+            return sorted[sorted.Length / 2];
+        }
+
+        // The pooled objects the start-up made.
+        static int TimeStartUp(out double milliseconds)
+        {
+            StageDirector director = new GameObject("ProbeDirector").AddComponent<StageDirector>();
+            Stopwatch clock = Stopwatch.StartNew();
+            director.Initialize();
+            milliseconds = clock.Elapsed.TotalMilliseconds;
+            int pooled = director.monsters.Count + director.floatingTexts.Count + director.goldTexts.Count +
+                         director.strikePoolA.Count;
+            foreach (MonsterUnit monster in director.monsters)
+                DestroyMonster(monster.gameObject);
+            foreach (FloatingTextEffect text in director.floatingTexts)
+                Object.DestroyImmediate(text.gameObject);
+            foreach (ZoomTextEffect text in director.goldTexts)
+                Object.DestroyImmediate(text.gameObject);
+            foreach (StrikeFlipbookA strike in director.strikePoolA)
+                Object.DestroyImmediate(strike.gameObject);
+            if (director.character != null)
+                Object.DestroyImmediate(director.character.gameObject);
+            Object.DestroyImmediate(director.gameObject);
+            return pooled;
+        }
+
+        static double TimeBareCopies(List<Object> prefabs)
+        {
+            List<Object> copies = new List<Object>(prefabs.Count * CopiesPerPrefab);
+            Stopwatch clock = Stopwatch.StartNew();
+            foreach (Object prefab in prefabs)
+                for (int i = 0; i < CopiesPerPrefab; ++i)
+                    copies.Add(Object.Instantiate(prefab));
+            double milliseconds = clock.Elapsed.TotalMilliseconds;
+            foreach (Object copy in copies)
+                DestroyMonster(copy as GameObject);
+            return milliseconds;
+        }
+
+        // A monster's gauge lives in the interface's layer: it goes with it.
+        static void DestroyMonster(GameObject copy)
+        {
+            if (copy == null)
+                return;
+            MonsterUnit monster = copy.GetComponent<MonsterUnit>();
+            if (monster != null && monster.gauge != null)
+                Object.DestroyImmediate(monster.gauge.gameObject);
+            Object.DestroyImmediate(copy);
+        }
+
+        public void LateUpdate()
+        {
+            StageDirector director = StageDirector.GetInstance();
+            if (m_BattleFrames < 0)
+            {
+                if (director.state != 1)
+                    return;
+                m_BattleFrames = 0;
+            }
+            if (m_BattleFrames >= SettleFrames + TimedFrames)
+                return;
+            if (m_BattleFrames >= SettleFrames)
+                m_Frames[m_BattleFrames - SettleFrames] = m_Clock.Elapsed.TotalMilliseconds;
+            m_Clock.Reset();
+            m_Clock.Start();
+            if (++m_BattleFrames == SettleFrames + TimedFrames)
+                Report();
+        }
+
+        void Report()
+        {
+            double[] sorted = (double[])m_Frames.Clone();
+            System.Array.Sort(sorted);
+            double sum = 0;
+            foreach (double frame in sorted)
+                sum += frame;
+            Debug.Log("Probe battle frames " + TimedFrames + " mean " + Milliseconds(sum / TimedFrames) + " ms p99 " +
+                      Milliseconds(sorted[(TimedFrames * 99) / 100]) + " ms max " +
+                      Milliseconds(sorted[TimedFrames - 1]) + " ms");
+        }
+    }
+}

@@ -1,0 +1,213 @@
+// One camera frame with a directional light that casts hard shadows, on the recording null
+// device (640 x 480): BM_ShadowedCameraFrame/N runs the render manager's screen cameras over N
+// caster cubes above a receiving plane, so every frame culls the casters, takes the light's
+// map from the temporary pool, draws the casters into it, draws the receivers with it and
+// gives it back. It reports the engine's labelled allocations per steady frame outside the
+// temporary allocator (goal: 0) as "allocations", those of the temporary allocator (the caster
+// arrays) as "temp_allocations", and the render textures the frame left borrowed (goal: 0)
+// as "kept_textures".
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Camera/Testing/ShadowDrawingCaps.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Player/QualitySettings.h"
+
+namespace
+{
+constexpr float kWidth = 640.0f;
+constexpr float kHeight = 480.0f;
+
+// Splits the labelled requests of a frame: the temporary allocator's, and everything else.
+class FrameAllocations final : public LabelledAllocationObserver
+{
+public:
+    void OnAllocated(void*, size_t, MemoryLabel label) override
+    {
+        if (label == kMemTempAlloc)
+            ++temporary;
+        else
+            ++other;
+    }
+    uint64_t temporary = 0;
+    uint64_t other = 0;
+};
+
+// Counts the switches to a render texture's surfaces: the shadow map's among them.
+class TargetCountingDevice final : public NullGfxDevice
+{
+public:
+    void SetRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
+                          int32_t mipLevel, int32_t face) override
+    {
+        textureTargets += depthHandle != GetBackBufferDepthSurface() ? 1 : 0;
+        NullGfxDevice::SetRenderTargets(count, colorHandles, depthHandle, mipLevel, face);
+    }
+    int64_t textureTargets = 0;
+};
+
+TargetCountingDevice& Device()
+{
+    static TargetCountingDevice s_Device;
+    return s_Device;
+}
+
+void StartOnce()
+{
+    static const bool started = []
+    {
+        SetGfxDevice(&Device());
+        constexpr const EngineSubsystem* kRows[] = {&kMeshesSubsystem};
+        StartCameraDrawingScene(kRows, nullptr, kWidth, kHeight);
+        CreateBuiltinResourceTables();
+        ShaderKit::CreateGlobalPropertySheet();
+        if (GetRenderTexturePool() == nullptr)
+            CreateRenderTexturePool();
+        SetShadowDrawingCaps(GetGraphicsCaps());
+        return true;
+    }();
+    (void)started;
+}
+
+// A unit cube: 24 corners, 4 a face, with the face's normal.
+Mesh& MakeCube(SceneBuilder& scene)
+{
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<uint32_t> triangles;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-0.5f, 0.5f})
+        {
+            Vector3f normal = Vector3f::zero;
+            normal[axis] = side * 2.0f;
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            const uint32_t first = static_cast<uint32_t>(positions.size());
+            for (const auto& [a, b] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+            {
+                Vector3f corner = normal * 0.5f;
+                corner[u] = a;
+                corner[v] = b;
+                positions.push_back(corner);
+                normals.push_back(normal);
+            }
+            for (const uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
+                triangles.push_back(first + index);
+        }
+    auto* mesh =
+        static_cast<Mesh*>(CreateObjectOfClass(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    scene.Adopt(*mesh);
+    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+    mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
+    mesh->SetSubMeshIndices(0, triangles.data(), static_cast<uint32_t>(triangles.size()), kPrimitiveTriangles,
+                            0);
+    mesh->RecalculateBounds();
+    return *mesh;
+}
+
+void BM_ShadowedCameraFrame(benchmark::State& state)
+{
+    StartOnce();
+    TargetCountingDevice& device = Device();
+    SceneBuilder scene;
+    auto* quality = static_cast<QualitySettings*>(
+        CreateObjectOfClass(ClassID::QualitySettings, 0, kMemBaseObject, kCreateObjectDefault));
+    quality->Reset();
+    scene.Adopt(*quality);
+    SetManagerPtrInContext(kQualitySettingsIndex, quality);
+    QualitySetting& level = const_cast<QualitySetting&>(quality->GetCurrent());
+    level.shadows = 1;
+    level.shadowDistance = 50.0f;
+    level.shadowCascades = 1;
+    level.shadowProjection = 0;
+
+    auto* shader =
+        static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+    shader->SetScript("Shader \"Lit\" { SubShader {\n"
+                      "Pass { Tags { \"LightMode\" = \"ForwardBase\" } }\n"
+                      "Pass { Tags { \"LightMode\" = \"ShadowCaster\" } } } }");
+    scene.Adopt(*shader);
+    Material* material = Material::CreateMaterial(shader, 0);
+    scene.Adopt(*material);
+    Mesh& cube = MakeCube(scene);
+    const auto addRenderer = [&](const Vector3f& position, const Vector3f& scale)
+    {
+        GameObject& gameObject = scene.CreateGameObject("Object");
+        gameObject.GetTransform()->SetPosition(position);
+        gameObject.GetTransform()->SetLocalScale(scale);
+        auto& renderer = scene.AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
+        renderer.SetSharedMesh(cube.GetInstanceID());
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(material->GetInstanceID(), 0);
+    };
+    addRenderer(Vector3f(0.0f, -2.0f, 20.0f), Vector3f(40.0f, 0.1f, 40.0f));
+    for (int64_t i = 0; i < state.range(0); ++i)
+        addRenderer(Vector3f(float(i % 10) * 2.0f - 9.0f, 0.0f, 12.0f + float(i / 10) * 2.0f),
+                    Vector3f(1.0f, 1.0f, 1.0f));
+
+    GameObject& lightObject = scene.CreateGameObject("Light");
+    lightObject.GetTransform()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+    Light& light = scene.AddComponent<Light>(lightObject, ClassID::Light);
+    light.SetType(Light::kDirectional);
+    light.SetShadows(1);
+    light.SetEnabled(true);
+    GameObject& cameraObject = scene.CreateGameObject("Camera");
+    auto& camera = scene.AddComponent<Camera>(cameraObject, ClassID::Camera);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetRenderingPath(Camera::kRenderPathForward);
+    camera.SetEnabled(true);
+
+    const auto frame = [&]
+    {
+        device.BeginFrame();
+        Renderer::ProcessPendingSceneUpdates();
+        GetRenderManager()->RenderCameras();
+        device.EndFrame();
+    };
+    // The first frames make the lists, the map and the materials' sheets the later ones reuse.
+    for (int i = 0; i < 3; ++i)
+        frame();
+    const std::vector<int32_t> before = BorrowedTemporaries();
+    FrameAllocations allocations;
+    const int64_t targetsBefore = device.textureTargets;
+    SetLabelledAllocationObserver(&allocations);
+    frame();
+    SetLabelledAllocationObserver(nullptr);
+    if (device.textureTargets == targetsBefore)
+        state.SkipWithError("the frame drew no shadow map");
+    const double kept = double(BorrowedTemporaries().size()) - double(before.size());
+    for (auto _ : state)
+        frame();
+    state.counters["allocations"] = double(allocations.other);
+    state.counters["temp_allocations"] = double(allocations.temporary);
+    state.counters["kept_textures"] = kept;
+    GetRenderTexturePool()->Cleanup();
+    SetManagerPtrInContext(kQualitySettingsIndex, nullptr);
+}
+BENCHMARK(BM_ShadowedCameraFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+} // namespace

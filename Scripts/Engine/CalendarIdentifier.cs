@@ -1,0 +1,18 @@
+namespace VexelEngine
+{
+    // The calendars a local notification can repeat by.
+    public enum CalendarIdentifier
+    {
+        GregorianCalendar = 0,
+        BuddhistCalendar = 1,
+        ChineseCalendar = 2,
+        HebrewCalendar = 3,
+        IslamicCalendar = 4,
+        IslamicCivilCalendar = 5,
+        JapaneseCalendar = 6,
+        RepublicOfChinaCalendar = 7,
+        PersianCalendar = 8,
+        IndianCalendar = 9,
+        ISO8601Calendar = 10
+    }
+}
