@@ -10,6 +10,11 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Shaders/Assets/GpuProgramVariants.h"
+#include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
+#include "Runtime/Graphics/Shaders/Assets/SubShader.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
 namespace
@@ -28,23 +33,27 @@ void SetGlobalKeywords(uint64_t mask)
             keywords.Enable(bit);
 }
 
-// Applies the pass and draws the shared chunk; a pass that cannot run draws nothing.
-void DrawPass(const ShaderWarmupHooks& hooks, DynamicVBO& vbo, int32_t shaderID, const ShaderWarmupPass& pass)
+using ShaderKit::Pass;
+using ShaderKit::Program;
+using ShaderKit::RuntimeShader;
+
+// Applies the pass with the shader's default properties and the current global keywords and
+// draws the shared chunk; a pass that cannot run draws nothing.
+void DrawPass(DynamicVBO& vbo, const RuntimeShader& shader, Pass& pass)
 {
-    if (hooks.applyPass == nullptr)
-        return;
-    if (const VertexChannelMap* channels = hooks.applyPass(shaderID, pass))
+    if (const VertexChannelMap* channels = pass.ApplyPass(0, shader.GetDefaultProperties(), &shader))
         vbo.DrawLastChunk(*channels);
 }
 
-// The stage list with more entries (the second on a tie), the only one when one is missing.
-const ShaderVariantList* ChooseVariantList(const ShaderWarmupPass& pass)
+// The stage program with more variants (the fragment one on a tie), the only one when one is
+// missing; its keyword masks are the combinations to draw.
+const Program* ChooseVariantList(const Pass& pass)
 {
-    const ShaderVariantList* first = pass.programVariants[0];
-    const ShaderVariantList* second = pass.programVariants[1];
-    if (first == nullptr || second == nullptr)
-        return first != nullptr ? first : second;
-    return first->count > second->count ? first : second;
+    const Program* vertex = pass.GetState().GetProgram(ShaderKit::kProgramKindVertex);
+    const Program* fragment = pass.GetState().GetProgram(ShaderKit::kProgramKindFragment);
+    if (vertex == nullptr || fragment == nullptr)
+        return vertex != nullptr ? vertex : fragment;
+    return vertex->GetKeywordMasks().size() > fragment->GetKeywordMasks().size() ? vertex : fragment;
 }
 } // namespace
 
@@ -70,38 +79,42 @@ void WarmupAllShaders()
 
     dynamic_array<int32_t> shaderIDs(kMemTempAlloc);
     FindAllDerivedObjectIDs(ClassID::Shader, &shaderIDs, true);
-    core::set<const void*> warmedPasses;
-    core::set<const ShaderVariantList*> warmedLists;
-    dynamic_array<ShaderWarmupPass> passes(kMemTempAlloc);
-    const ShaderWarmupHooks& hooks = HookSlot<ShaderWarmupHooks>::Get();
+    core::set<const Pass*> warmedPasses;
+    core::set<const Program*> warmedLists;
     int32_t shaderCount = 0;
     int32_t combinationCount = 0;
     for (const int32_t shaderID : shaderIDs)
     {
-        passes.clear();
-        if (hooks.getShaderPasses == nullptr || !hooks.getShaderPasses(shaderID, passes))
+        const auto* shader = dynamic_cast<const Shader*>(InstanceIDToObject(shaderID));
+        const RuntimeShader* form = shader != nullptr ? shader->GetParsedForm() : nullptr;
+        if (form == nullptr)
             continue;
         const ShaderKeywordSet savedKeywords = GlobalShaderKeywordSet();
         int32_t combinations = 0;
-        for (const ShaderWarmupPass& pass : passes)
+        for (int32_t s = 0; s < form->GetSubShaderCount(); ++s)
         {
-            if (pass.kind != 0 || !warmedPasses.insert(pass.pass).second)
-                continue;
-            const ShaderVariantList* list = ChooseVariantList(pass);
-            if (list == nullptr)
+            const ShaderKit::SubShader& subShader = form->GetSubShader(s);
+            for (int32_t p = 0; p < subShader.GetPassCount(); ++p)
             {
-                DrawPass(hooks, vbo, shaderID, pass);
-                ++combinations;
-                continue;
+                Pass& pass = *subShader.GetPass(p);
+                if (pass.GetKind() != ShaderKit::kPassNormal || !warmedPasses.insert(&pass).second)
+                    continue;
+                const Program* list = ChooseVariantList(pass);
+                if (list == nullptr)
+                {
+                    DrawPass(vbo, *form, pass);
+                    ++combinations;
+                    continue;
+                }
+                if (!warmedLists.insert(list).second)
+                    continue;
+                for (const uint64_t mask : list->GetKeywordMasks())
+                {
+                    SetGlobalKeywords(mask);
+                    DrawPass(vbo, *form, pass);
+                }
+                combinations += static_cast<int32_t>(list->GetKeywordMasks().size());
             }
-            if (!warmedLists.insert(list).second)
-                continue;
-            for (int32_t i = 0; i < list->count; ++i)
-            {
-                SetGlobalKeywords(list->keywordMasks[i]);
-                DrawPass(hooks, vbo, shaderID, pass);
-            }
-            combinations += list->count;
         }
         GlobalShaderKeywordSet() = savedKeywords;
         combinationCount += combinations;

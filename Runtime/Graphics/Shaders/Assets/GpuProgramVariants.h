@@ -102,6 +102,8 @@ public:
     int32_t GetProgramKind() const { return m_ProgramKind; }
     bool UsesShadowKeywords() const { return m_UsesShadowKeywords; }
     int32_t GetSubProgramCount() const { return static_cast<int32_t>(m_SubPrograms.size()); }
+    // The keyword masks the variants were compiled for (KeywordMask), in the order added.
+    const dynamic_array<uint64_t>& GetKeywordMasks() const { return keywordSets; }
     SubProgram* GetSubProgram(int32_t index) const { return m_SubPrograms[index]; }
     const KeywordVariantCache& GetVariantCache() const { return variantCache; }
 

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <regex>
 
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
 #include "Runtime/Graphics/Camera/QualityPassFilter.h"
 #include "Runtime/Graphics/Camera/ShaderWarmup.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Player/QualitySettings.h"
 
@@ -157,31 +160,43 @@ TEST(QualityPassFilter, OnlySoftVegetationCanBeGranted)
     }
 }
 
-// The first shader (lowest instance ID)'s two passes share one variant list of three masks; every later
-// shader has a pass without programs (drawn once with the keywords as they are), a pass with two stage lists
-// (the longer is taken) and a grab pass (never drawn).
-struct WarmupShaders
+// A dynamic buffer that keeps the global keywords of each draw, on a device that lends it.
+class KeywordRecordingVBO final : public DynamicVBO
 {
-    static constexpr uint64_t kShared[3] = {0, 1, 6};
-    static constexpr uint64_t kShort[1] = {8};
-    static constexpr uint64_t kLong[2] = {16, 32};
-    ShaderVariantList shared{kShared, 3};
-    ShaderVariantList shortList{kShort, 1};
-    ShaderVariantList longList{kLong, 2};
-    ShaderWarmupPass passes[5];
-    std::vector<uint64_t> drawnMasks;
-    int32_t firstShader = 0;
-
-    WarmupShaders()
+public:
+    bool AcquireChunk(uint32_t, uint32_t vertexCapacity, uint32_t, DynamicVBORenderMode, void** vertices,
+                      void** indices) override
     {
-        passes[0] = {&passes[0], 0, {&shared, nullptr}};
-        passes[1] = {&passes[1], 0, {nullptr, &shared}};
-        passes[2] = {&passes[2], 0, {nullptr, nullptr}};
-        passes[3] = {&passes[3], 0, {&longList, &shortList}};
-        passes[4] = {&passes[4], 1, {&shared, nullptr}};
+        m_Vertices.resize(size_t{vertexCapacity} * 64);
+        *vertices = m_Vertices.data();
+        *indices = nullptr;
+        return true;
     }
+    void CommitChunk(uint32_t, uint32_t) override {}
+    void DrawLastChunk(const VertexChannelMap&) override
+    {
+        drawnMasks.push_back(uint64_t{GlobalShaderKeywordSet().GetWord(0)} |
+                             uint64_t{GlobalShaderKeywordSet().GetWord(1)} << 32);
+    }
+
+    std::vector<uint64_t> drawnMasks;
+
+private:
+    std::vector<uint8_t> m_Vertices;
 };
-WarmupShaders* g_Warmup = nullptr;
+
+class WarmupDevice final : public NullGfxDevice
+{
+public:
+    DynamicVBO& GetDynamicVBO() override { return vbo; }
+
+    KeywordRecordingVBO vbo;
+};
+
+uint64_t KeywordBit(const char* name)
+{
+    return uint64_t{1} << GetOrCreateShaderKeyword(name);
+}
 
 TEST(ShaderWarmup, WithoutShadersLogsNoneThroughTheConsole)
 {
@@ -192,43 +207,84 @@ TEST(ShaderWarmup, WithoutShadersLogsNoneThroughTheConsole)
         << log.Console();
 }
 
-TEST(ShaderWarmup, EachPassAndVariantListIsDrawnOnce)
+// The warm-up's device and the shader name map, put back when a test ends however it ends; the
+// capabilities allow grab passes.
+class ShaderWarmupTest : public testing::Test
 {
-    WarmupShaders shaders;
-    g_Warmup = &shaders;
-    ScopedHookOverride<ShaderWarmupHooks> hooks;
-    hooks.Entries().getShaderPasses = [](int32_t id, dynamic_array<ShaderWarmupPass>& passes)
+protected:
+    ShaderWarmupTest()
     {
-        if (id == g_Warmup->firstShader)
-            passes.assign(g_Warmup->passes, g_Warmup->passes + 2);
-        else
-            passes.assign(g_Warmup->passes + 2, g_Warmup->passes + 5);
-        return true;
-    };
-    hooks.Entries().applyPass = [](int32_t, const ShaderWarmupPass&) -> const VertexChannelMap*
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasRenderToTexture = true;
+        caps.npotRenderTextureSupport = 2;
+        caps.hasGrabPass = true;
+        SetGfxDevice(&device);
+        SetManagerPtrInContext(kScriptMapperIndex, mapper);
+    }
+    ~ShaderWarmupTest() override
     {
-        static const VertexChannelMap s_Channels;
-        g_Warmup->drawnMasks.push_back(uint64_t{GlobalShaderKeywordSet().GetWord(0)} |
-                                       uint64_t{GlobalShaderKeywordSet().GetWord(1)} << 32);
-        return &s_Channels;
-    };
-    const ScopedTestObject first(ClassID::Shader);
-    const ScopedTestObject second(ClassID::Shader);
-    const ScopedTestObject third(ClassID::Shader);
-    // Warm-up goes by instance ID.
-    shaders.firstShader = std::min({first.GetInstanceID(), second.GetInstanceID(), third.GetInstanceID()});
+        for (Shader* shader : m_Shaders)
+            DeleteObject(shader);
+        SetManagerPtrInContext(kScriptMapperIndex, nullptr);
+        DeleteObject(mapper);
+        GlobalShaderKeywordSet().Reset();
+        SetGfxDevice(&TestDevice());
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+
+    Shader* NewShader()
+    {
+        m_Shaders.push_back(
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault)));
+        return m_Shaders.back();
+    }
+
+    GraphicsCaps m_SavedCaps = GetGraphicsCaps();
+    WarmupDevice device;
+    ScriptMapper* mapper = static_cast<ScriptMapper*>(
+        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+
+private:
+    std::vector<Shader*> m_Shaders;
+};
+
+// The first shader (lowest instance ID) has one pass with three vertex variants; the second a
+// pass without programs (drawn once with the keywords as they are), a pass with two stage lists
+// (the longer is taken) and a grab pass (never drawn); the third borrows the second's passes and
+// adds nothing.
+TEST_F(ShaderWarmupTest, EachPassAndVariantListIsDrawnOnce)
+{
+    // Warm-up goes by instance ID, and later objects have lower ones: made last to first.
+    Shader* shaders[3] = {};
+    for (int i = 2; i >= 0; --i)
+        shaders[i] = NewShader();
+    mapper->GetShaders().Add(shaders[1]->GetInstanceID(), "Warm/Second");
+    shaders[1]->SetScript(
+        "Shader \"Warm/Second\" { SubShader { Pass { Name \"PLAIN\" } "
+        "Pass { Name \"VARIANTS\" Program \"vp\" { SubProgram { Keywords { \"WARM_D\" } \"!!GLES\" } "
+        "SubProgram { Keywords { \"WARM_E\" } \"!!GLES\" } } "
+        "Program \"fp\" { SubProgram { Keywords { \"WARM_F\" } \"!!GLES\" } } } GrabPass { } } }");
+    shaders[2]->SetScript("Shader \"Warm/Third\" { SubShader { UsePass \"Warm/Second/PLAIN\" "
+                          "UsePass \"Warm/Second/VARIANTS\" } }");
+    shaders[0]->SetScript(
+        "Shader \"Warm/First\" { SubShader { Pass { Program \"vp\" { SubProgram { \"!!GLES\" } "
+        "SubProgram { Keywords { \"WARM_A\" } \"!!GLES\" } "
+        "SubProgram { Keywords { \"WARM_B\" \"WARM_C\" } \"!!GLES\" } } } } }");
+    for (const Shader* shader : shaders)
+        ASSERT_NE(shader->GetParsedForm(), nullptr);
     GlobalShaderKeywordSet().Reset();
-    GlobalShaderKeywordSet().Enable(40);
+    const uint64_t kept = KeywordBit("WARM_KEPT");
+    GlobalShaderKeywordSet().Enable(GetOrCreateShaderKeyword("WARM_KEPT"));
 
     LogCapture log;
     WarmupAllShaders();
-    // Three shaders: 3 + 0, then 1 (no programs) + 2 (the longer list) + 0 (a grab pass), then
-    // the third, whose passes are the second's, adds nothing.
+    // Three shaders: 3, then 1 (no programs) + 2 (the longer list) + 0 (a grab pass), then the
+    // third, whose passes are the second's, adds nothing.
     EXPECT_TRUE(std::regex_match(log.Console(), std::regex("Shader warmup: 3 shaders 6 combinations .*\n")))
         << log.Console();
-    const uint64_t kept = uint64_t{1} << 40;
-    EXPECT_EQ(shaders.drawnMasks, (std::vector<uint64_t>{0, 1, 6, kept, 16, 32}));
-    EXPECT_TRUE(GlobalShaderKeywordSet().IsEnabled(40));
-    g_Warmup = nullptr;
+    EXPECT_EQ(device.vbo.drawnMasks,
+              (std::vector<uint64_t>{0, KeywordBit("WARM_A"), KeywordBit("WARM_B") | KeywordBit("WARM_C"),
+                                     kept, KeywordBit("WARM_D"), KeywordBit("WARM_E")}));
+    EXPECT_TRUE(GlobalShaderKeywordSet().IsEnabled(GetOrCreateShaderKeyword("WARM_KEPT")));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
@@ -26,7 +27,7 @@ int32_t InstanceIDForBuiltin(const core::string&, int32_t localID)
 }
 
 constexpr const EngineSubsystem* kLightingTestRows[] = {&kPlayerManagersSubsystem, &kSceneLightingSubsystem,
-                                                        &kTexturesSubsystem};
+                                                        &kTexturesSubsystem, &kShaderAssetsSubsystem};
 } // namespace
 
 NullGfxDevice& TestDevice()
