@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 
 namespace
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
     GetScreenManager()->SetWidthAndHeight(1024.0f, 768.0f);
     GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 1024.0f, 768.0f});
     const int result = RUN_ALL_TESTS();
+    // A test may have made the built-in textures (the render settings' load makes them).
+    CleanupBuiltinTextures();
     DestroyScreenManager();
     StopSceneRuntime();
     SetGfxDevice(nullptr);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
@@ -258,7 +259,9 @@ TEST_F(HardwareReportTest, OneReportPerInstallationMarkedBeforeTheSend)
 TEST_F(HardwareReportTest, ThePostReachesAnHttpsEndpoint)
 {
     LoopbackHttpServer server(true);
-    InstallWebDownloads();
+    // The platform's downloads behind WWW, as the player's row installs them.
+    static constexpr const EngineSubsystem* kDownloadRows[] = {&kWebDownloadsSubsystem};
+    RunEngineSubsystemStep(ResolveEngineSubsystems(kDownloadRows), &EngineSubsystem::install);
     // The test server's certificate is its own: only the anchoring delegate trusts it.
     SetWWWTrustedAnchors(server.GetCertificatePem().c_str());
     SetWWWConnectionDelegateClassName(kSelfSignedWWWConnectionDelegateClass);
