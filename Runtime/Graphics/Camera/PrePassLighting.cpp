@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -42,20 +43,30 @@ constexpr float kFineSphereScreenHeight = 0.25f;
 // The quad of a light lies just beyond the far plane.
 constexpr float kQuadDepthScale = 1.001f;
 
-Material* BuiltinMaterial(Material*& cache, const char* shaderName)
+// A material of the built-in shader, made once the shader is found and kept while that
+// shader lives (a reloaded resources file gives a new one, and with it a new material). By
+// instance ID, so that a material destroyed elsewhere is made again.
+Material* BuiltinMaterial(int32_t& cache, const char* shaderName)
 {
-    if (cache == nullptr)
-    {
-        const ScriptMapper* mapper = GetScriptMapper();
-        if (Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr)
-            cache = Material::CreateMaterial(shader, kBuiltinMaterialHideFlags);
-    }
-    return cache;
+    Object* object = cache != 0 ? InstanceIDToObject(cache) : nullptr;
+    auto* material = object != nullptr && object->GetClassID() == ClassID::Material
+                         ? static_cast<Material*>(object)
+                         : nullptr;
+    if (material != nullptr && InstanceIDToObject(material->GetShaderReference().GetInstanceID()) != nullptr)
+        return material;
+    if (material != nullptr)
+        DeleteObject(material);
+    material = nullptr;
+    const ScriptMapper* mapper = GetScriptMapper();
+    if (Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr)
+        material = Material::CreateMaterial(shader, kBuiltinMaterialHideFlags);
+    cache = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
 }
 
-Material* s_LightingMaterial = nullptr;
-Material* s_CollectShadowsMaterial = nullptr;
-Material* s_CombineDepthNormalsMaterial = nullptr;
+int32_t s_LightingMaterial = 0;
+int32_t s_CollectShadowsMaterial = 0;
+int32_t s_CombineDepthNormalsMaterial = 0;
 
 // The light volumes, by instance ID so that an unloaded mesh is looked up again.
 Mesh* BuiltinMesh(PrePassLightShape shape)
