@@ -227,7 +227,7 @@ RenderTexture* PrePassRenderLoop::RenderLighting(RenderTexture* normals, RenderT
 
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
-    m_CameraProjection = device.GetProjectionMatrix();
+    m_CameraProjection = m_Loop.GetCamera().GetProjectionMatrix();
     device.SetWorldMatrix(Matrix4x4f::identity);
 
     const size_t mainIndex = m_Lights.hasMainLight ? 0 : m_Lights.lights.size();
@@ -499,8 +499,9 @@ RenderTexture* PrePassRenderLoop::RenderLight(const CulledLight& culled, bool ma
             stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = kStencilZero;
         }
         stencil.readMask = readMask;
-        SetStates(device, insideVolume ? kCullFront : kCullBack,
-                  insideVolume ? kCompareGreater : kCompareLessEqual, stencil, reference);
+        // A quad faces whichever way the full-screen projection of the target turns it.
+        const int32_t cull = quad ? kCullOff : (insideVolume ? kCullFront : kCullBack);
+        SetStates(device, cull, insideVolume ? kCompareGreater : kCompareLessEqual, stencil, reference);
         DrawLightShape(culled, shape, *channels);
     }
     SetShadowsOffKeywords();

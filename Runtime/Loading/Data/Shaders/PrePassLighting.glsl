@@ -64,7 +64,7 @@ void main() {
 #if defined(SPOT) || defined(POINT)
     highp vec3 away = world - _LightPos.xyz;
     highp vec3 toLight = -normalize(away);
-    highp float attenuation = texture(_LightTextureB0, vec2(dot(away, away) * _LightPos.w)).r;
+    highp float attenuation = texture(_LightTextureB0, vec2(dot(away, away) * _LightPos.w)).a;
 #else
     highp vec3 toLight = -_LightDir.xyz;
     highp float attenuation = 1.0;
