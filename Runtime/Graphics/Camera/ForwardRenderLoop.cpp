@@ -304,15 +304,8 @@ void ForwardRenderLoop::Gather(bool linear, bool opaque)
             continue;
         const ShaderKit::SubShader& subShader = form->GetSubShader(subShaderIndex);
 
-        const int32_t* lightIndices = nullptr;
-        int32_t lightCount = 0;
-        if (perObjectLights)
-        {
-            const size_t nodeIndex = static_cast<size_t>(record.node - results->visibleNodes.data());
-            const int32_t begin = results->perObjectLightOffsets[nodeIndex];
-            lightIndices = results->perObjectLightIndices.data() + begin;
-            lightCount = results->perObjectLightOffsets[nodeIndex + 1] - begin;
-        }
+        const std::span<const int32_t> lights =
+            perObjectLights ? results->GetNodeLights(*record.node) : std::span<const int32_t>();
         ForwardObject& object = m_PerObject[i];
         object.lightingOffset = m_LightBlocks.size();
         PerObjectLightingOptions options;
@@ -322,7 +315,8 @@ void ForwardRenderLoop::Gather(bool linear, bool opaque)
         options.pixelLightBudget = pixelLightBudget;
         options.noAdditivePass = !fallback && !subShader.HasForwardAddPass();
         options.ambient = ambient;
-        BuildPerObjectLighting(m_LightBlocks, lightIndices, lightCount, m_Lights, node, options);
+        BuildPerObjectLighting(m_LightBlocks, lights.data(), static_cast<int32_t>(lights.size()), m_Lights,
+                               node, options);
         object.inverseScale = node.invScale;
         object.lodFade = node.lodFade;
         object.subShader = subShaderIndex;
