@@ -20,6 +20,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderLoop.h"
@@ -528,6 +529,76 @@ TEST_F(DeferredPixelTest, AnAutomaticLightTakesTwoPassesWithDualLightmaps)
         ExpectNear(At(ScreenX(3), 32), c.lightmapped, "lightmapped");
     }
     SetManagerPtrInContext(kLightmapSettingsIndex, nullptr);
+}
+
+// A cube above the ground casts the directional light's shadow, which the pre-pass collects
+// in screen space from the camera's depth texture: hard, the ground is either in the shadow or
+// lit; soft, the collected shadow is blurred and its edges pass through the shades between.
+TEST_F(DeferredPixelTest, ASoftDirectionalShadowIsBlurred)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    AddRenderer("Cube", Vector3f(0, 2, 0), MakeCube(),
+                MakeMaterial("Caster", "Cull Off", ShadowCasterPass(true)));
+    Light& light = AddLight(Light::kDirectional, Vector3f(0, 20, 0));
+    light.SetShadowStrength(1.0f);
+    Level().shadows = 2;
+    const struct
+    {
+        const char* what;
+        int32_t shadows;
+        bool blurred;
+    } cases[] = {{"hard", 1, false}, {"soft", 2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        light.SetShadows(c.shadows);
+        Render();
+        ExpectNear(At(32, 32), kAmbient, "under the cube");
+        ExpectNear(At(12, 32), kLitFromAbove, "in the open, left");
+        ExpectNear(At(52, 32), kLitFromAbove, "in the open, right");
+        // The shades between the shadow and the light along the row, on each side.
+        int between[2] = {};
+        for (int x = 12; x < 52; ++x)
+        {
+            const int value = At(x, 32)[0];
+            if (value > kAmbient + 5 && value < kLitFromAbove - 5)
+                ++between[x < 32 ? 0 : 1];
+        }
+        for (const int count : between)
+        {
+            if (c.blurred)
+                EXPECT_GE(count, 3);
+            else
+                EXPECT_EQ(count, 0);
+        }
+    }
+}
+
+// A camera that asks for the depth-normals texture, with a shadowed main light, has the
+// pre-pass hand its render loop five textures to keep until it finishes (normals, depth, main
+// light's screen-space shadows, light buffer, depth-normals); the frame gives all of them back.
+TEST_F(DeferredPixelTest, ThePrePassHandsAtMostFiveTexturesToTheLoop)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    AddRenderer("Cube", Vector3f(0, 2, 0), MakeCube(),
+                MakeMaterial("Caster", "Cull Off", ShadowCasterPass(true)));
+    Light& light = AddLight(Light::kDirectional, Vector3f(0, 20, 0));
+    Level().shadows = 2;
+    light.SetShadows(2);
+    m_Camera->SetDepthTextureMode(2);
+    // Runs after everything, while the loop still keeps what the render handed it.
+    static int32_t s_Kept = -1;
+    s_Kept = -1;
+    m_Camera->AddImageFilter(
+        ImageFilter{m_Camera, [](Component* camera, RenderTexture* source, RenderTexture* destination)
+                    {
+                        s_Kept = static_cast<Camera*>(camera)->GetRenderLoop().GetTemporaryTextureCount();
+                        BlitWithCopyShader(source, destination);
+                    }});
+    Render();
+    EXPECT_EQ(s_Kept, 5);
+    ExpectNear(At(32, 32), kAmbient, "under the cube");
+    ExpectNear(At(12, 32), kLitFromAbove, "in the open");
 }
 
 // A transparent pass that tests the base pass's tag draws over the tagged pixels, unless the
