@@ -16,7 +16,6 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -30,6 +29,8 @@
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Camera/Testing/PrePassResources.h"
+#include "Runtime/Graphics/Camera/Testing/UnitCubeMesh.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -43,7 +44,6 @@
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
@@ -77,23 +77,6 @@ constexpr const char* kPrePassShader =
     "out lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4(1.0); }\n#endif\" } }\n"
     "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } } } }\nFallback Off }";
 
-// The built-in shaders the path draws with, by file name and the name the mapper knows.
-constexpr const char* kBuiltinShaders[][2] = {
-    {"Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
-    {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
-    {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
-    {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
-    {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
-    {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
-    {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
-    {"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
-};
-
-int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
-{
-    return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
-}
-
 // Splits the labelled requests of a frame: the temporary allocator's, and everything else.
 class FrameAllocations final : public LabelledAllocationObserver
 {
@@ -126,11 +109,8 @@ struct Environment
             return;
         constexpr const EngineSubsystem* kRows[] = {&kMeshesSubsystem};
         StartCameraDrawingScene(kRows, nullptr, float(kSize), float(kSize));
-        CreatePathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("library/vexel default resources",
-                                            VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
         CreateBuiltinResourceTables();
-        GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
+        OpenBuiltinResourcesFile(VEXEL_BUILTIN_RESOURCES_FOLDER);
         device = CreateGfxDeviceGLES30();
         SetGfxDevice(device);
         GetGraphicsCaps().UpdateDeferredLightingSupport();
@@ -141,17 +121,12 @@ struct Environment
         auto* mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
         SetManagerPtrInContext(kScriptMapperIndex, mapper);
-        for (const auto& [file, name] : kBuiltinShaders)
+        std::vector<Object*> loaded;
+        error = AddPrePassBuiltinShaders(*mapper, loaded);
+        if (!error.empty())
         {
-            auto* shader = static_cast<Shader*>(
-                InstanceIDToObject(GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Shader, file)));
-            if (shader == nullptr || !shader->IsSupported())
-            {
-                ready = false;
-                error = std::string("the built-in shader ") + name + " is missing or cannot run";
-                return;
-            }
-            mapper->GetShaders().Add(shader->GetInstanceID(), name);
+            ready = false;
+            return;
         }
         auto* quality = static_cast<QualitySettings*>(
             CreateObjectOfClass(ClassID::QualitySettings, 0, kMemBaseObject, kCreateObjectDefault));
@@ -182,42 +157,6 @@ Environment* Ready(benchmark::State& state)
     return &environment;
 }
 
-Mesh& MakeBox(SceneBuilder& scene)
-{
-    std::vector<Vector3f> positions;
-    std::vector<Vector3f> normals;
-    std::vector<uint32_t> triangles;
-    for (int axis = 0; axis < 3; ++axis)
-        for (const float side : {-0.5f, 0.5f})
-        {
-            Vector3f normal = Vector3f::zero;
-            normal[axis] = side * 2.0f;
-            const int u = (axis + 1) % 3;
-            const int v = (axis + 2) % 3;
-            const auto first = static_cast<uint32_t>(positions.size());
-            for (const auto& [a, b] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
-            {
-                Vector3f corner = normal * 0.5f;
-                corner[u] = a;
-                corner[v] = b;
-                positions.push_back(corner);
-                normals.push_back(normal);
-            }
-            for (const uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
-                triangles.push_back(first + index);
-        }
-    auto* mesh =
-        static_cast<Mesh*>(CreateObjectOfClass(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-    mesh->Reset();
-    scene.Adopt(*mesh);
-    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-    mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-    mesh->SetSubMeshIndices(0, triangles.data(), static_cast<uint32_t>(triangles.size()), kPrimitiveTriangles,
-                            0);
-    mesh->RecalculateBounds();
-    return *mesh;
-}
-
 void BM_DeferredCameraFrame(benchmark::State& state)
 {
     Environment* environment = Ready(state);
@@ -236,7 +175,7 @@ void BM_DeferredCameraFrame(benchmark::State& state)
     }
     Material* material = Material::CreateMaterial(shader, 0);
     scene.Adopt(*material);
-    Mesh& box = MakeBox(scene);
+    Mesh& box = MakeUnitCubeMesh(scene);
     const auto addRenderer = [&](const Vector3f& position, const Vector3f& scale)
     {
         GameObject& gameObject = scene.CreateGameObject("Object");

@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderLoop.h"
+#include "Runtime/Graphics/Camera/Testing/PrePassResources.h"
 #include "Runtime/Graphics/Camera/Tests/Device/LitMeshDeviceTest.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -39,11 +40,6 @@
 
 namespace
 {
-int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
-{
-    return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
-}
-
 std::string Pass(const std::string& state, const std::vector<ShaderVariant>& variants)
 {
     return ShaderPass(state, true, variants);
@@ -106,18 +102,7 @@ std::string ShaderText(const char* name, const std::string& tags, const std::str
            "\n" + passes + "}\nFallback Off }";
 }
 
-// The built-in resources the path draws with, by file name and the name the mapper knows.
-constexpr const char* kBuiltinShaders[][2] = {
-    {"Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
-    {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
-    {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
-    {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
-    {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
-    {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
-    {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
-    // A deferred camera draws into a texture of its own, which this copies to the screen.
-    {"Internal-BlitCopy.shader", "Hidden/BlitCopy"},
-};
+// The built-in meshes the path draws its lights' volumes with.
 constexpr const char* kLightVolumes[] = {"icosphere.fbx", "icosahedron.fbx", "pyramid.fbx"};
 
 // Light falls in this colour, so the pre-pass's two times it is 0.6.
@@ -133,20 +118,9 @@ protected:
             return;
         // As the engine's device set-up completes the record.
         GetGraphicsCaps().UpdateDeferredLightingSupport();
-        CreatePathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("library/vexel default resources",
-                                            VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
-        GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
+        OpenBuiltinResourcesFile(VEXEL_BUILTIN_RESOURCES_FOLDER);
         InitializeBuiltinTextures();
-        for (const auto& [file, name] : kBuiltinShaders)
-        {
-            auto* shader = static_cast<Shader*>(
-                InstanceIDToObject(GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Shader, file)));
-            ASSERT_NE(shader, nullptr) << file;
-            EXPECT_TRUE(shader->IsSupported()) << name;
-            m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
-            m_Loaded.push_back(shader);
-        }
+        ASSERT_EQ(AddPrePassBuiltinShaders(*m_Mapper, m_Loaded), "");
         m_Lit = &MakeMaterial("Lit", "", kPrePassPasses + kForwardBase);
         MakeCamera();
     }
