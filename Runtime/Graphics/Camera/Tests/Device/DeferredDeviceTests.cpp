@@ -189,7 +189,6 @@ protected:
         return LitMeshDeviceTest::AddLight(type, position, kLightColor, range, 60.0f);
     }
 
-    void Render() { RenderFrame(); }
     // Draws the global texture over the screen with a program that reads it.
     void ShowGlobalTexture(const char* property)
     {
@@ -214,7 +213,7 @@ protected:
     int32_t FrameTriangles()
     {
         Device().ResetFrameStats();
-        Render();
+        RenderFrame();
         return Device().GetFrameStats().frame.triangles;
     }
 
@@ -272,11 +271,11 @@ TEST_F(DeferredPixelTest, ADirectionalLightLightsAsTheForwardPathDoes)
         m_Camera->SetHDR(hdr);
         ASSERT_EQ(m_Camera->CalculateUsingHDR(), hdr);
         m_Camera->SetRenderingPath(Camera::kRenderPathForward);
-        Render();
+        RenderFrame();
         const Rgb forward = At(32, 32);
         ExpectNear(forward, kLitFromAbove, "forward");
         m_Camera->SetRenderingPath(Camera::kRenderPathPrePass);
-        Render();
+        RenderFrame();
         ExpectNear(At(32, 32), forward[0], "deferred");
     }
 }
@@ -288,7 +287,7 @@ TEST_F(DeferredPixelTest, WithoutLightsTheLightBufferAddsNothing)
     {
         SCOPED_TRACE(hdr ? "HDR" : "LDR");
         m_Camera->SetHDR(hdr);
-        Render();
+        RenderFrame();
         ExpectNear(At(32, 32), kAmbient, "the ground");
         // The light buffer the final pass read: a 16 x 16 texture, none of the screen's size,
         // white where it holds exp2(-light), black where it holds the light.
@@ -329,7 +328,7 @@ TEST_F(DeferredPixelTest, ALightsCullingMaskLeavesItsLayersUnlitUpToFourOfThem)
         light.SetCullingMask(c.cullingMask);
         left.GetGameObject().SetLayer(c.leftLayer);
         right.GetGameObject().SetLayer(c.rightLayer);
-        Render();
+        RenderFrame();
         ExpectNear(At(ScreenX(-3), 32), c.left, "left");
         ExpectNear(At(ScreenX(3), 32), c.right, "right");
     }
@@ -341,7 +340,7 @@ TEST_F(DeferredPixelTest, APointLightAroundTheCameraLightsAsAQuad)
 {
     AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
     AddLight(Light::kPoint, Vector3f(0, 10, 0), 200.0f);
-    Render();
+    RenderFrame();
     EXPECT_GT(At(32, 32)[0], kAmbient + 20) << "under the light";
     EXPECT_GT(At(ScreenX(5), 32)[0], kAmbient + 5) << "five units off";
 }
@@ -408,7 +407,7 @@ TEST_F(DeferredPixelTest, OverlappingPointLightsBothLightWhereTheyMeet)
                                                             {Vector3f(1.5f, 1, 0), 3.0f}};
     for (const auto& [position, range] : lights)
         AddLight(Light::kPoint, position, range);
-    Render();
+    RenderFrame();
     for (const int x : {ScreenX(-3), 31, 32, ScreenX(3)})
     {
         SCOPED_TRACE(x);
@@ -424,7 +423,7 @@ TEST_F(DeferredPixelTest, APointLightReachingPastTheFarPlaneStillLights)
     m_Camera->SetFar(11.0f);
     const Vector3f position(0, 0.5f, 0);
     AddLight(Light::kPoint, position, 3.0f);
-    Render();
+    RenderFrame();
     ExpectNear(At(32, 32), LitByPointLights(32, 32, {{position, 3.0f}}), "under the light");
     ExpectNear(At(ScreenX(2), 32), LitByPointLights(ScreenX(2), 32, {{position, 3.0f}}), "two units off");
 }
@@ -453,7 +452,7 @@ TEST_F(DeferredPixelTest, AnObjectWithoutPrePassPassesDrawsForwardAndJoinsTheDep
     AddSquare("Ground", Vector3f::zero, 20.0f, forwardOnly);
     AddLight(Light::kDirectional, Vector3f(0, 20, 0));
     m_Camera->SetDepthTextureMode(2);
-    Render();
+    RenderFrame();
     ExpectNear(At(32, 32), kLitFromAbove, "the forward object");
 
     ShowGlobalTexture("_CameraDepthNormalsTexture");
@@ -485,9 +484,9 @@ TEST_F(DeferredPixelTest, AnAutomaticLightTakesTwoPassesWithDualLightmaps)
         {"dual", LightmapSettings::kDualLightmaps, 2, kLitFromAbove},
         {"single", LightmapSettings::kSingleLightmaps, 1, kAmbient},
     };
-    Render();
+    RenderFrame();
     Device().ResetFrameStats();
-    Render();
+    RenderFrame();
     const int32_t unlit = Device().GetFrameStats().frame.drawCalls;
     Light& light = AddLight(Light::kDirectional, Vector3f(0, 20, 0));
     light.SetLightmapping(Light::kLightmappingAuto);
@@ -497,7 +496,7 @@ TEST_F(DeferredPixelTest, AnAutomaticLightTakesTwoPassesWithDualLightmaps)
         SCOPED_TRACE(c.what);
         lightmaps->SetLightmapsMode(c.mode);
         Device().ResetFrameStats();
-        Render();
+        RenderFrame();
         EXPECT_EQ(Device().GetFrameStats().frame.drawCalls - unlit, c.lightDraws);
         ExpectNear(At(ScreenX(-3), 32), kLitFromAbove, "without a lightmap");
         ExpectNear(At(ScreenX(3), 32), c.lightmapped, "lightmapped");
@@ -526,7 +525,7 @@ TEST_F(DeferredPixelTest, ASoftDirectionalShadowIsBlurred)
     {
         SCOPED_TRACE(c.what);
         light.SetShadows(c.shadows);
-        Render();
+        RenderFrame();
         ExpectNear(At(32, 32), kAmbient, "under the cube");
         ExpectNear(At(12, 32), kLitFromAbove, "in the open, left");
         ExpectNear(At(52, 32), kLitFromAbove, "in the open, right");
@@ -569,7 +568,7 @@ TEST_F(DeferredPixelTest, ThePrePassHandsAtMostFiveTexturesToTheLoop)
                         s_Kept = static_cast<Camera*>(camera)->GetRenderLoop().GetTemporaryTextureCount();
                         BlitWithCopyShader(source, destination);
                     }});
-    Render();
+    RenderFrame();
     EXPECT_EQ(s_Kept, 5);
     ExpectNear(At(32, 32), kAmbient, "under the cube");
     ExpectNear(At(12, 32), kLitFromAbove, "in the open");
@@ -587,7 +586,7 @@ TEST_F(DeferredPixelTest, ClearingTheStencilAfterTheLightsLeavesNoTagsForLaterDr
     {
         SCOPED_TRACE(clear ? "cleared" : "kept");
         m_Camera->SetClearStencilAfterLightingPass(clear);
-        Render();
+        RenderFrame();
         const Rgb pixel = At(32, 32);
         if (clear)
             ExpectNear(pixel, kLitFromAbove, "the ground");
@@ -603,13 +602,13 @@ TEST_F(DeferredPixelTest, TheDepthTextureComesFromThePrePassWithoutADepthPass)
     ASSERT_TRUE(GetGraphicsCaps().copiesDeferredDepth);
     AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
     AddLight(Light::kDirectional, Vector3f(0, 20, 0));
-    Render();
+    RenderFrame();
     Device().ResetFrameStats();
-    Render();
+    RenderFrame();
     const int32_t plain = Device().GetFrameStats().frame.drawCalls;
     m_Camera->SetDepthTextureMode(1);
     Device().ResetFrameStats();
-    Render();
+    RenderFrame();
     EXPECT_EQ(Device().GetFrameStats().frame.drawCalls, plain);
 }
 } // namespace
