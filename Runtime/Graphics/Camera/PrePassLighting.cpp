@@ -337,14 +337,14 @@ RenderTexture* PrePassRenderLoop::RenderLightShadows(const CulledLight& culled, 
     return shadows;
 }
 
-void PrePassRenderLoop::MarkLightVolume(const CulledLight& light, PrePassLightShape shape,
+bool PrePassRenderLoop::MarkLightVolume(const CulledLight& light, PrePassLightShape shape,
                                         uint8_t excludedBits)
 {
     GfxDevice& device = *GetGfxDevice();
     Material* material = Material::GetDefaultDiffuseMaterial();
     const VertexChannelMap* channels = material != nullptr ? material->SetPass(0) : nullptr;
     if (channels == nullptr)
-        return;
+        return false;
     GfxBlendStateDesc blend;
     blend.renderTargetWriteMask = 0;
     device.SetBlendState(device.CreateBlendState(blend), 0.0f);
@@ -358,10 +358,10 @@ void PrePassRenderLoop::MarkLightVolume(const CulledLight& light, PrePassLightSh
     stencil.stencilFailOpFront = stencil.stencilFailOpBack = kStencilKeep;
     stencil.stencilZFailOpFront = stencil.stencilZFailOpBack = kStencilInvert;
     SetStates(device, kCullOff, kCompareLessEqual, stencil, excludedBits | kStencilLightingClass);
-    DrawLightShape(light, shape, *channels);
+    return DrawLightShape(light, shape, *channels);
 }
 
-void PrePassRenderLoop::DrawLightShape(const CulledLight& culled, PrePassLightShape shape,
+bool PrePassRenderLoop::DrawLightShape(const CulledLight& culled, PrePassLightShape shape,
                                        const VertexChannelMap& channels)
 {
     GfxDevice& device = *GetGfxDevice();
@@ -383,11 +383,11 @@ void PrePassRenderLoop::DrawLightShape(const CulledLight& culled, PrePassLightSh
             device.ImmediateVertex(corner[0], corner[1], 0.0f);
         }
         device.ImmediateEnd();
-        return;
+        return true;
     }
     Mesh* mesh = BuiltinMesh(shape);
     if (mesh == nullptr)
-        return;
+        return false;
     const float range = light.GetRange();
     Matrix4x4f matrix;
     if (shape == PrePassLightShape::kPyramid)
@@ -409,6 +409,7 @@ void PrePassRenderLoop::DrawLightShape(const CulledLight& culled, PrePassLightSh
     ApplyObjectMatrix(matrix, 0);
     DrawMeshSubset(channels, *mesh, 0);
     device.SetWorldMatrix(Matrix4x4f::identity);
+    return true;
 }
 
 RenderTexture* PrePassRenderLoop::RenderLight(const CulledLight& culled, bool main)
@@ -464,11 +465,11 @@ RenderTexture* PrePassRenderLoop::RenderLight(const CulledLight& culled, bool ma
         SetShadowsOffKeywords();
 
     const uint8_t excludedBits = ExcludedLayerStencilBits(m_Layers, light.GetCullingMask());
-    const bool marked = culled.lightmappingKind == 0 && !quad &&
+    // Only a whole volume marks the pixels inside it: a clip plane that cuts faces away leaves
+    // pixels inside unmarked. A light whose mark could not be drawn lights unmarked.
+    const bool marked = culled.lightmappingKind == 0 && !quad && !culled.nearClipped && !culled.farClipped &&
                         (light.GetType() == Light::kSpot || light.GetType() == Light::kPoint) &&
-                        Material::GetDefaultDiffuseMaterial() != nullptr;
-    if (marked)
-        MarkLightVolume(culled, shape, excludedBits);
+                        MarkLightVolume(culled, shape, excludedBits);
 
     const PrePassLightPasses passes = GetPrePassLightPasses(culled.lightmappingKind, m_DualLightmaps);
     const int32_t pass = m_HDR && material->GetPassCount() >= 2 ? 1 : 0;

@@ -122,9 +122,11 @@ private:
     // screen-space shadow texture, the others give theirs back.
     RenderTexture* RenderLight(const CulledLight& light, bool main);
     RenderTexture* RenderLightShadows(const CulledLight& light, int32_t shadowType);
-    void MarkLightVolume(const CulledLight& light, PrePassLightShape shape, uint8_t excludedBits);
-    // The light's quad, or its volume mesh drawn with the pass's channels.
-    void DrawLightShape(const CulledLight& light, PrePassLightShape shape, const VertexChannelMap& channels);
+    // Marks the pixels inside the light's volume in stencil bit 4; false when nothing was drawn.
+    bool MarkLightVolume(const CulledLight& light, PrePassLightShape shape, uint8_t excludedBits);
+    // The light's quad, or its volume mesh drawn with the pass's channels; false without the
+    // mesh.
+    bool DrawLightShape(const CulledLight& light, PrePassLightShape shape, const VertexChannelMap& channels);
     void MakeLightBufferCurrent();
     bool WithinShadowRange(const RenderObjectData& record) const;
     bool BatchContinues(const RenderObjectData& record, const RenderObjectData* previous,

@@ -9,30 +9,25 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Camera/Light.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
-#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/RenderLoop.h"
+#include "Runtime/Graphics/Camera/Testing/PrePassResources.h"
+#include "Runtime/Graphics/Camera/Tests/Device/LitMeshDeviceTest.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
-#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -40,59 +35,14 @@
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
-#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
-constexpr int kSize = 64;
-constexpr const EngineSubsystem* kDeferredRows[] = {&kMeshesSubsystem};
-
-class DeferredPixelEnvironment : public testing::Environment
+std::string Pass(const std::string& state, const std::vector<ShaderVariant>& variants)
 {
-public:
-    void SetUp() override
-    {
-        StartCameraDrawingScene(kDeferredRows, nullptr, kSize, kSize);
-        if (GetRenderTexturePool() == nullptr)
-        {
-            CreateRenderTexturePool();
-            m_OwnPool = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (m_OwnPool)
-            DestroyRenderTexturePool();
-        StopCameraDrawingScene();
-    }
-
-private:
-    bool m_OwnPool = false;
-};
-
-const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new DeferredPixelEnvironment);
-
-int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
-{
-    return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
-}
-
-// One OpenGL ES 3.0 program text of a pass, with the keywords of its variant.
-std::string SubProgram(const std::string& keywords, const std::string& vertex, const std::string& fragment)
-{
-    return "SubProgram \"gles3 \" {" + (keywords.empty() ? std::string() : " Keywords { " + keywords + " }") +
-           " \"!!GLES3#version 300 es\n#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment +
-           "#endif\" }\n";
-}
-
-std::string Pass(const std::string& state, const std::string& programs)
-{
-    return "Pass { " + state + "\nProgram \"vp\" {\n" + programs +
-           "}\nProgram \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } } }\n";
+    return ShaderPass(state, true, variants);
 }
 
 const char* const kVertex = "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
@@ -117,32 +67,33 @@ std::string FinalFragment(bool hdr)
 }
 
 // The forward base pass lights as the pre-pass does: twice the light's colour, by Lambert.
-const std::string kForwardBase = Pass(
-    "Tags { \"LIGHTMODE\"=\"FORWARDBASE\" }",
-    SubProgram("", kVertex,
-               std::string(kFragmentHead) +
-                   "uniform vec4 _WorldSpaceLightPos0;\nuniform vec4 _LightColor0;\n"
-                   "void main() {\n    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition * "
-                   "_WorldSpaceLightPos0.w);\n"
-                   "    float lambert = max(0.0, dot(normalize(worldNormal), toLight));\n"
-                   "    _glesFragColor = vec4(_Ambient.rgb + 2.0 * _LightColor0.rgb * lambert, 1.0);\n}\n"));
+const std::string kForwardBase =
+    Pass("Tags { \"LIGHTMODE\"=\"FORWARDBASE\" }",
+         {{{},
+           kVertex,
+           std::string(kFragmentHead) +
+               "uniform vec4 _WorldSpaceLightPos0;\nuniform vec4 _LightColor0;\n"
+               "void main() {\n    vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition * "
+               "_WorldSpaceLightPos0.w);\n"
+               "    float lambert = max(0.0, dot(normalize(worldNormal), toLight));\n"
+               "    _glesFragColor = vec4(_Ambient.rgb + 2.0 * _LightColor0.rgb * lambert, 1.0);\n}\n"}});
 
 const std::string kPrePassPasses =
-    Pass(
-        "Tags { \"LIGHTMODE\"=\"PREPASSBASE\" }",
-        SubProgram("", kVertex,
-                   std::string(kFragmentHead) +
-                       "void main() { _glesFragColor = vec4(normalize(worldNormal) * 0.5 + 0.5, 0.0); }\n")) +
+    Pass("Tags { \"LIGHTMODE\"=\"PREPASSBASE\" }",
+         {{{},
+           kVertex,
+           std::string(kFragmentHead) +
+               "void main() { _glesFragColor = vec4(normalize(worldNormal) * 0.5 + 0.5, 0.0); }\n"}}) +
     Pass("Tags { \"LIGHTMODE\"=\"PREPASSFINAL\" } ZWrite Off",
-         SubProgram("", kVertex, FinalFragment(false)) +
-             SubProgram("\"HDR_LIGHT_PREPASS_ON\"", kVertex, FinalFragment(true)));
+         {{{}, kVertex, FinalFragment(false)}, {{"HDR_LIGHT_PREPASS_ON"}, kVertex, FinalFragment(true)}});
 
 // A pass that draws red over the pixels the base pass tagged, unless the stencil was cleared.
-const std::string kStencilProbe = Pass(
-    "Tags { \"LIGHTMODE\"=\"FORWARDBASE\" } ZTest Always ZWrite Off Stencil { Ref 128 ReadMask 128 Comp "
-    "Equal }",
-    SubProgram("", kVertex,
-               std::string(kFragmentHead) + "void main() { _glesFragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n"));
+const std::string kStencilProbe =
+    Pass("Tags { \"LIGHTMODE\"=\"FORWARDBASE\" } ZTest Always ZWrite Off Stencil { Ref 128 ReadMask 128 Comp "
+         "Equal }",
+         {{{},
+           kVertex,
+           std::string(kFragmentHead) + "void main() { _glesFragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n"}});
 
 std::string ShaderText(const char* name, const std::string& tags, const std::string& passes)
 {
@@ -151,120 +102,62 @@ std::string ShaderText(const char* name, const std::string& tags, const std::str
            "\n" + passes + "}\nFallback Off }";
 }
 
-using Rgb = std::array<int, 3>;
-
-// The built-in resources the path draws with, by file name and the name the mapper knows.
-constexpr const char* kBuiltinShaders[][2] = {
-    {"Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
-    {"Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
-    {"Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
-    {"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
-    {"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"},
-    {"Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
-    {"Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"},
-};
+// The built-in meshes the path draws its lights' volumes with.
 constexpr const char* kLightVolumes[] = {"icosphere.fbx", "icosahedron.fbx", "pyramid.fbx"};
 
-class DeferredPixelTest : public GLESDeviceTest
+// Light falls in this colour, so the pre-pass's two times it is 0.6.
+const ColorRGBAf kLightColor{0.3f, 0.3f, 0.3f, 1.0f};
+
+class DeferredPixelTest : public LitMeshDeviceTest
 {
 protected:
     void SetUp() override
     {
-        GLESContextTest::SetUp();
-        MakeDevice(3);
+        SetUpLitScene(3);
         if (IsSkipped())
             return;
         // As the engine's device set-up completes the record.
         GetGraphicsCaps().UpdateDeferredLightingSupport();
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        CreatePathNamePersistentManager();
-        GetPersistentManager().SetPathRemap("library/vexel default resources",
-                                            VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
-        GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
+        OpenBuiltinResourcesFile(VEXEL_BUILTIN_RESOURCES_FOLDER);
         InitializeBuiltinTextures();
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
-        for (const auto& [file, name] : kBuiltinShaders)
-        {
-            auto* shader = static_cast<Shader*>(
-                InstanceIDToObject(GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Shader, file)));
-            ASSERT_NE(shader, nullptr) << file;
-            EXPECT_TRUE(shader->IsSupported()) << name;
-            m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
-            m_Loaded.push_back(shader);
-        }
-        m_Quality = static_cast<QualitySettings*>(
-            CreateObjectOfClass(ClassID::QualitySettings, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Quality->Reset();
-        SetManagerPtrInContext(kQualitySettingsIndex, m_Quality);
-        QualitySetting& level = Level();
-        level.shadows = 0;
-        level.shadowResolution = 3;
-        level.shadowProjection = 0;
-        level.shadowCascades = 1;
-        level.shadowDistance = 50.0f;
-        level.pixelLightCount = 4;
+        ASSERT_EQ(AddPrePassBuiltinShaders(*m_Mapper, m_Loaded), "");
         m_Lit = &MakeMaterial("Lit", "", kPrePassPasses + kForwardBase);
         MakeCamera();
     }
     void TearDown() override
     {
-        if (!IsSkipped())
-        {
-            // The blits of a test leave their target active.
-            RenderTexture::SetActive(nullptr);
-            GetRenderTexturePool()->Cleanup();
-            m_Scene.reset();
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                DeleteObject(*it);
-            for (const char* mesh : kLightVolumes)
-                if (Object* loaded = InstanceIDToObject(
-                        GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Mesh, mesh)))
-                    DeleteObject(loaded);
-            for (Object* shader : m_Loaded)
-                DeleteObject(shader);
-            SetManagerPtrInContext(kQualitySettingsIndex, nullptr);
-            DeleteObject(m_Quality);
-            SetManagerPtrInContext(kScriptMapperIndex, nullptr);
-            DeleteObject(m_Mapper);
-            CleanupBuiltinTextures();
-            Shader::DestroyErrorShaderForm();
-            ShaderKit::ReleaseGlobalPropertySheet();
-            DestroyBuiltinResourceTables();
-        }
-        GLESDeviceTest::TearDown();
-        if (!IsSkipped())
+        const bool skipped = IsSkipped();
+        LitMeshDeviceTest::TearDown();
+        if (!skipped)
             DestroyPersistentManager();
     }
-
-    QualitySetting& Level() { return const_cast<QualitySetting&>(m_Quality->GetCurrent()); }
-
-    Mesh& MakeMesh(const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals,
-                   const std::vector<uint32_t>& triangles)
+    void ReleaseLoaded() override
     {
-        auto* mesh =
-            static_cast<Mesh*>(CreateObjectOfClass(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-        mesh->Reset();
-        m_Objects.push_back(mesh);
-        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-        mesh->SetSubMeshIndices(0, triangles.data(), static_cast<uint32_t>(triangles.size()),
-                                kPrimitiveTriangles, 0);
-        mesh->RecalculateBounds();
-        return *mesh;
+        // The light volumes are marked with the default material, which draws with the built-in
+        // error shader, whose programs go with this test's device: the next test loads both
+        // again.
+        DeleteObject(Material::GetDefaultDiffuseMaterial());
+        if (Object* error = InstanceIDToObject(GetBuiltinResourceTable().GetResourceInstanceID(
+                ClassID::Shader, "Internal-ErrorShader.shader")))
+            DeleteObject(error);
+        for (const char* mesh : kLightVolumes)
+            if (Object* loaded = LightVolume(mesh))
+                DeleteObject(loaded);
+        for (Object* shader : m_Loaded)
+            DeleteObject(shader);
+        m_Loaded.clear();
+        CleanupBuiltinTextures();
     }
+
+    static Mesh* LightVolume(const char* name)
+    {
+        return static_cast<Mesh*>(
+            InstanceIDToObject(GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Mesh, name)));
+    }
+
     Material& MakeMaterial(const char* name, const std::string& tags, const std::string& passes)
     {
-        auto* shader =
-            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
-        shader->SetScript(core::string(ShaderText(name, tags, passes).c_str()));
-        m_Objects.push_back(shader);
-        EXPECT_TRUE(shader->IsSupported()) << name;
-        Material* material = Material::CreateMaterial(shader, 0);
-        m_Objects.push_back(material);
-        return *material;
+        return MakeShaderMaterial(name, ShaderText(name, tags, passes));
     }
     // A square of the side on the ground (facing up) around the position.
     MeshRenderer& AddSquare(const char* name, const Vector3f& position, float side, Material& material,
@@ -273,13 +166,8 @@ protected:
         const float h = side * 0.5f;
         Mesh& mesh = MakeMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}},
                               {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}}, {0, 2, 1, 0, 3, 2});
-        GameObject& gameObject = m_Scene->CreateGameObject(name);
-        gameObject.SetLayer(layer);
-        gameObject.GetTransform()->SetPosition(position);
-        auto& renderer = m_Scene->AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
-        renderer.SetSharedMesh(mesh.GetInstanceID());
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(material.GetInstanceID(), 0);
+        MeshRenderer& renderer = AddRenderer(name, position, mesh, material);
+        renderer.GetGameObject().SetLayer(layer);
         return renderer;
     }
     void MakeCamera()
@@ -298,54 +186,67 @@ protected:
     }
     Light& AddLight(int32_t type, const Vector3f& position, float range = 20.0f)
     {
-        GameObject& gameObject = m_Scene->CreateGameObject("Light");
-        gameObject.GetTransform()->SetPosition(position);
-        gameObject.GetTransform()->SetRotation(kLookDown);
-        Light& light = m_Scene->AddComponent<Light>(gameObject, ClassID::Light);
-        light.SetType(type);
-        light.SetColor(ColorRGBAf{0.3f, 0.3f, 0.3f, 1.0f});
-        light.SetIntensity(1.0f);
-        light.SetRange(range);
-        light.SetSpotAngle(60.0f);
-        light.SetEnabled(true);
-        return light;
+        return LitMeshDeviceTest::AddLight(type, position, kLightColor, range, 60.0f);
     }
 
-    // The frame, which must give every temporary texture back.
-    void Render()
+    // Draws the global texture over the screen with a program that reads it.
+    void ShowGlobalTexture(const char* property)
     {
-        Renderer::ProcessPendingSceneUpdates();
-        const std::vector<int32_t> borrowed = BorrowedTemporaries();
-        GetRenderManager()->RenderCameras();
-        EXPECT_EQ(TemporariesKeptSince(borrowed), "") << "textures the frame kept from the pool";
+        const std::string name = std::string("Show") + property;
+        Material& show =
+            MakeMaterial(name.c_str(), "",
+                         Pass("ZTest Always Cull Off ZWrite Off",
+                              {{{},
+                                "uniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\n"
+                                "in mediump vec4 _glesMultiTexCoord0;\nout mediump vec2 uv;\n"
+                                "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = "
+                                "_glesMultiTexCoord0.xy; }\n",
+                                std::string("uniform highp sampler2D ") + property +
+                                    ";\nin mediump vec2 uv;\nout lowp vec4 _glesFragColor;\n"
+                                    "void main() { _glesFragColor = texture(" +
+                                    property + ", uv); }\n"}}));
+        RenderTexture::SetActive(nullptr);
+        DrawBlit(nullptr, nullptr, show, -1, true);
         GL().glFinish();
     }
-    Rgb At(int x, int y)
+    // The triangles one frame draws.
+    int32_t FrameTriangles()
     {
-        const std::array<uint8_t, 4> pixel = Pixel(x, y);
-        return Rgb{pixel[0], pixel[1], pixel[2]};
+        Device().ResetFrameStats();
+        RenderFrame();
+        return Device().GetFrameStats().frame.triangles;
     }
+
     // The screen pixel over a point of the ground.
     static int ScreenX(float worldX)
     {
         return static_cast<int>(std::lround(32.0 + worldX * 32.0 / (10.0 * kTan30)));
     }
-
-    static void ExpectGrey(const Rgb& actual, int expected, const char* what)
+    // The point of the ground under a pixel's centre.
+    static Vector3f GroundUnder(int x, int y)
     {
-        for (int c = 0; c < 3; ++c)
-            EXPECT_LE(std::abs(actual[static_cast<size_t>(c)] - expected), 2)
-                << what << " channel " << c << ": " << actual[static_cast<size_t>(c)] << ", expected "
-                << expected;
+        const auto along = [](int pixel)
+        { return static_cast<float>(((pixel + 0.5) / 32.0 - 1.0) * 10.0 * kTan30); };
+        return Vector3f(along(x), 0.0f, along(y));
+    }
+    // What the ground shows at the pixel under point lights of the test's colour: ambient and
+    // each light's Lambert term by its attenuation.
+    static int LitByPointLights(int x, int y, const std::vector<std::pair<Vector3f, float>>& lights)
+    {
+        const Vector3f ground = GroundUnder(x, y);
+        double value = 0.2;
+        for (const auto& [position, range] : lights)
+        {
+            const Vector3f toLight = position - ground;
+            const float squared = SqrMagnitude(toLight);
+            const double lambert = std::max(0.0f, toLight.y / std::sqrt(squared));
+            value += 2.0 * kLightColor.r * lambert * LightAttenuation(squared / (range * range));
+        }
+        return static_cast<int>(std::lround(255.0 * std::min(value, 1.0)));
     }
 
     static constexpr double kTan30 = 0.57735026918962576;
-    static inline const Quaternionf kLookDown = AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707963f);
-    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
-    std::vector<Object*> m_Objects;
     std::vector<Object*> m_Loaded;
-    ScriptMapper* m_Mapper = nullptr;
-    QualitySettings* m_Quality = nullptr;
     Material* m_Lit = nullptr;
     Camera* m_Camera = nullptr;
 };
@@ -364,22 +265,32 @@ TEST_F(DeferredPixelTest, ADirectionalLightLightsAsTheForwardPathDoes)
 {
     AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
     AddLight(Light::kDirectional, Vector3f(0, 20, 0));
-    m_Camera->SetRenderingPath(Camera::kRenderPathForward);
-    Render();
-    const Rgb forward = At(32, 32);
-    ExpectGrey(forward, kLitFromAbove, "forward");
-    m_Camera->SetRenderingPath(Camera::kRenderPathPrePass);
-    Render();
-    ExpectGrey(At(32, 32), forward[0], "deferred");
+    for (const bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        m_Camera->SetHDR(hdr);
+        ASSERT_EQ(m_Camera->CalculateUsingHDR(), hdr);
+        m_Camera->SetRenderingPath(Camera::kRenderPathForward);
+        RenderFrame();
+        const Rgb forward = At(32, 32);
+        ExpectNear(forward, kLitFromAbove, "forward");
+        m_Camera->SetRenderingPath(Camera::kRenderPathPrePass);
+        RenderFrame();
+        ExpectNear(At(32, 32), forward[0], "deferred");
+    }
 }
 
 TEST_F(DeferredPixelTest, WithoutLightsTheLightBufferAddsNothing)
 {
     AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    for (const bool hdr : {false, true})
     {
-        Render();
-        ExpectGrey(At(32, 32), kAmbient, "the ground");
-        // The light buffer the final pass read: a 16 x 16 texture, none of the screen's size.
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        m_Camera->SetHDR(hdr);
+        RenderFrame();
+        ExpectNear(At(32, 32), kAmbient, "the ground");
+        // The light buffer the final pass read: a 16 x 16 texture, none of the screen's size,
+        // white where it holds exp2(-light), black where it holds the light.
         FastPropertyName name;
         name.Init("_LightBuffer");
         const ShaderKit::PropertySheet::TextureProperty* buffer =
@@ -387,6 +298,8 @@ TEST_F(DeferredPixelTest, WithoutLightsTheLightBufferAddsNothing)
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(buffer->texelSizeValue->z, 16.0f);
         EXPECT_EQ(buffer->texelSizeValue->w, 16.0f);
+        ShowGlobalTexture("_LightBuffer");
+        ExpectNear(At(32, 32), hdr ? 0 : 255, "the light buffer");
     }
 }
 
@@ -415,9 +328,9 @@ TEST_F(DeferredPixelTest, ALightsCullingMaskLeavesItsLayersUnlitUpToFourOfThem)
         light.SetCullingMask(c.cullingMask);
         left.GetGameObject().SetLayer(c.leftLayer);
         right.GetGameObject().SetLayer(c.rightLayer);
-        Render();
-        ExpectGrey(At(ScreenX(-3), 32), c.left, "left");
-        ExpectGrey(At(ScreenX(3), 32), c.right, "right");
+        RenderFrame();
+        ExpectNear(At(ScreenX(-3), 32), c.left, "left");
+        ExpectNear(At(ScreenX(3), 32), c.right, "right");
     }
 }
 
@@ -427,9 +340,107 @@ TEST_F(DeferredPixelTest, APointLightAroundTheCameraLightsAsAQuad)
 {
     AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
     AddLight(Light::kPoint, Vector3f(0, 10, 0), 200.0f);
-    Render();
+    RenderFrame();
     EXPECT_GT(At(32, 32)[0], kAmbient + 20) << "under the light";
     EXPECT_GT(At(ScreenX(5), 32)[0], kAmbient + 5) << "five units off";
+}
+
+// A point light half a unit above the ground, its sphere 0.3 or 0.2 of the screen high (the
+// projected box of its range, 9.5 units from the camera), is drawn as the finer or the coarser
+// sphere: once to mark the ground inside it, once to light it. The ground lights by Lambert and
+// the attenuation inside, and stays at the ambient outside.
+TEST_F(DeferredPixelTest, APointLightInFrontOfTheCameraLightsThroughItsSphere)
+{
+    const struct
+    {
+        const char* what;
+        float screenHeight;
+        const char* mesh;
+    } cases[] = {
+        {"0.3 of the screen", 0.3f, "icosphere.fbx"},
+        {"0.2 of the screen", 0.2f, "icosahedron.fbx"},
+    };
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    const int32_t withoutLight = FrameTriangles();
+    for (const bool hdr : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (hdr ? ", HDR" : ", LDR"));
+            m_Camera->SetHDR(hdr);
+            const auto spread = static_cast<float>(c.screenHeight * kTan30);
+            const float range = 9.5f * spread / (1.0f + spread);
+            const Vector3f position(0, 0.5f, 0);
+            Light& light = AddLight(Light::kPoint, position, range);
+            const int32_t triangles = FrameTriangles();
+            const Mesh* volume = LightVolume(c.mesh);
+            ASSERT_NE(volume, nullptr);
+            EXPECT_EQ(triangles - withoutLight, 2 * static_cast<int32_t>(volume->GetPrimitiveCount()));
+            ExpectNear(At(32, 32), LitByPointLights(32, 32, {{position, range}}), "under the light");
+            ExpectNear(At(35, 30), LitByPointLights(35, 30, {{position, range}}), "off centre");
+            ExpectNear(At(ScreenX(range + 0.5f), 32), kAmbient, "beyond its range");
+            light.SetEnabled(false);
+        }
+}
+
+// A volume whose mark cannot be drawn (the default material, which marks, draws with the
+// built-in error shader, here without its programs) lights all the same, unmarked.
+TEST_F(DeferredPixelTest, APointLightWhoseVolumeCannotBeMarkedStillLights)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    const int32_t withoutLight = FrameTriangles();
+    Shader::DestroyErrorShaderForm();
+    ASSERT_EQ(Material::GetDefaultDiffuseMaterial()->SetPass(0), nullptr);
+    const Vector3f position(0, 0.5f, 0);
+    AddLight(Light::kPoint, position, 1.4f);
+    EXPECT_EQ(FrameTriangles() - withoutLight,
+              static_cast<int32_t>(LightVolume("icosphere.fbx")->GetPrimitiveCount()))
+        << "the light's draw alone";
+    ExpectNear(At(32, 32), LitByPointLights(32, 32, {{position, 1.4f}}), "under the light");
+}
+
+// Two spheres over each other: where both reach the ground, both light it, so the first one
+// drawn leaves the base pass's tags for the second as it clears its own mark.
+TEST_F(DeferredPixelTest, OverlappingPointLightsBothLightWhereTheyMeet)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    const std::vector<std::pair<Vector3f, float>> lights = {{Vector3f(-1.5f, 1, 0), 3.0f},
+                                                            {Vector3f(1.5f, 1, 0), 3.0f}};
+    for (const auto& [position, range] : lights)
+        AddLight(Light::kPoint, position, range);
+    RenderFrame();
+    for (const int x : {ScreenX(-3), 31, 32, ScreenX(3)})
+    {
+        SCOPED_TRACE(x);
+        ExpectNear(At(x, 32), LitByPointLights(x, 32, lights), "the ground");
+    }
+}
+
+// A sphere that reaches past the far plane (but not the near one) is drawn with its back cut
+// away: it lights the ground through its front faces, unmarked.
+TEST_F(DeferredPixelTest, APointLightReachingPastTheFarPlaneStillLights)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    m_Camera->SetFar(11.0f);
+    const Vector3f position(0, 0.5f, 0);
+    AddLight(Light::kPoint, position, 3.0f);
+    RenderFrame();
+    ExpectNear(At(32, 32), LitByPointLights(32, 32, {{position, 3.0f}}), "under the light");
+    ExpectNear(At(ScreenX(2), 32), LitByPointLights(ScreenX(2), 32, {{position, 3.0f}}), "two units off");
+}
+
+// A spot light three units up, its cone of 60 degrees reaching the ground, is drawn as the
+// pyramid: lit inside the cone, the ambient outside.
+TEST_F(DeferredPixelTest, ASpotLightLightsThroughItsPyramid)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    const int32_t withoutLight = FrameTriangles();
+    AddLight(Light::kSpot, Vector3f(0, 3, 0), 5.0f);
+    const int32_t triangles = FrameTriangles();
+    const Mesh* pyramid = LightVolume("pyramid.fbx");
+    ASSERT_NE(pyramid, nullptr);
+    EXPECT_EQ(triangles - withoutLight, 2 * static_cast<int32_t>(pyramid->GetPrimitiveCount()));
+    EXPECT_GT(At(32, 32)[0], kAmbient + 4) << "under the light";
+    ExpectNear(At(ScreenX(2.5f), 32), kAmbient, "outside the cone");
 }
 
 // A shader without pre-pass passes is drawn by the forward path in a deferred camera, and
@@ -441,28 +452,126 @@ TEST_F(DeferredPixelTest, AnObjectWithoutPrePassPassesDrawsForwardAndJoinsTheDep
     AddSquare("Ground", Vector3f::zero, 20.0f, forwardOnly);
     AddLight(Light::kDirectional, Vector3f(0, 20, 0));
     m_Camera->SetDepthTextureMode(2);
-    Render();
-    ExpectGrey(At(32, 32), kLitFromAbove, "the forward object");
+    RenderFrame();
+    ExpectNear(At(32, 32), kLitFromAbove, "the forward object");
 
-    Material& show = MakeMaterial(
-        "ShowDepthNormals", "",
-        Pass("ZTest Always Cull Off ZWrite Off",
-             SubProgram("",
-                        "uniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\n"
-                        "in mediump vec4 _glesMultiTexCoord0;\nout mediump vec2 uv;\n"
-                        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = "
-                        "_glesMultiTexCoord0.xy; }\n",
-                        "uniform highp sampler2D _CameraDepthNormalsTexture;\nin mediump vec2 uv;\n"
-                        "out lowp vec4 _glesFragColor;\n"
-                        "void main() { _glesFragColor = texture(_CameraDepthNormalsTexture, uv); }\n")));
-    RenderTexture::SetActive(nullptr);
-    DrawBlit(nullptr, nullptr, show, -1, true);
-    GL().glFinish();
+    ShowGlobalTexture("_CameraDepthNormalsTexture");
     const std::array<uint8_t, 4> encoded = Pixel(32, 32);
     EXPECT_NEAR(encoded[0], 128, 2);
     EXPECT_NEAR(encoded[1], 128, 2);
     const double depth = encoded[2] / 255.0 + encoded[3] / (255.0 * 255.0);
     EXPECT_NEAR(depth, 10.0 / 50.0, 0.01);
+}
+
+// With dual lightmaps a light of lightmapping kind 1 (baked for far away, realtime near)
+// draws two passes: one over the objects drawn without lightmaps, one over the lightmapped
+// ones within the shadow distance. With single lightmaps only the first.
+TEST_F(DeferredPixelTest, AnAutomaticLightTakesTwoPassesWithDualLightmaps)
+{
+    auto* lightmaps = static_cast<LightmapSettings*>(
+        CreateObjectOfClass(ClassID::LightmapSettings, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(lightmaps);
+    SetManagerPtrInContext(kLightmapSettingsIndex, lightmaps);
+    AddSquare("Plain", Vector3f(-3, 0, 0), 4.0f, *m_Lit);
+    AddSquare("Lightmapped", Vector3f(3, 0, 0), 4.0f, *m_Lit).SetLightmapIndex(0);
+    const struct
+    {
+        const char* what;
+        int32_t mode;
+        int32_t lightDraws;
+        int lightmapped;
+    } cases[] = {
+        {"dual", LightmapSettings::kDualLightmaps, 2, kLitFromAbove},
+        {"single", LightmapSettings::kSingleLightmaps, 1, kAmbient},
+    };
+    RenderFrame();
+    Device().ResetFrameStats();
+    RenderFrame();
+    const int32_t unlit = Device().GetFrameStats().frame.drawCalls;
+    Light& light = AddLight(Light::kDirectional, Vector3f(0, 20, 0));
+    light.SetLightmapping(Light::kLightmappingAuto);
+    light.SetActuallyLightmapped(true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        lightmaps->SetLightmapsMode(c.mode);
+        Device().ResetFrameStats();
+        RenderFrame();
+        EXPECT_EQ(Device().GetFrameStats().frame.drawCalls - unlit, c.lightDraws);
+        ExpectNear(At(ScreenX(-3), 32), kLitFromAbove, "without a lightmap");
+        ExpectNear(At(ScreenX(3), 32), c.lightmapped, "lightmapped");
+    }
+    SetManagerPtrInContext(kLightmapSettingsIndex, nullptr);
+}
+
+// A cube above the ground casts the directional light's shadow, which the pre-pass collects
+// in screen space from the camera's depth texture: hard, the ground is either in the shadow or
+// lit; soft, the collected shadow is blurred and its edges pass through the shades between.
+TEST_F(DeferredPixelTest, ASoftDirectionalShadowIsBlurred)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    AddRenderer("Cube", Vector3f(0, 2, 0), MakeCube(),
+                MakeMaterial("Caster", "Cull Off", ShadowCasterPass(true)));
+    Light& light = AddLight(Light::kDirectional, Vector3f(0, 20, 0));
+    light.SetShadowStrength(1.0f);
+    Level().shadows = 2;
+    const struct
+    {
+        const char* what;
+        int32_t shadows;
+        bool blurred;
+    } cases[] = {{"hard", 1, false}, {"soft", 2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        light.SetShadows(c.shadows);
+        RenderFrame();
+        ExpectNear(At(32, 32), kAmbient, "under the cube");
+        ExpectNear(At(12, 32), kLitFromAbove, "in the open, left");
+        ExpectNear(At(52, 32), kLitFromAbove, "in the open, right");
+        // The shades between the shadow and the light along the row, on each side.
+        int between[2] = {};
+        for (int x = 12; x < 52; ++x)
+        {
+            const int value = At(x, 32)[0];
+            if (value > kAmbient + 5 && value < kLitFromAbove - 5)
+                ++between[x < 32 ? 0 : 1];
+        }
+        for (const int count : between)
+        {
+            if (c.blurred)
+                EXPECT_GE(count, 3);
+            else
+                EXPECT_EQ(count, 0);
+        }
+    }
+}
+
+// A camera that asks for the depth-normals texture, with a shadowed main light, has the
+// pre-pass hand its render loop five textures to keep until it finishes (normals, depth, main
+// light's screen-space shadows, light buffer, depth-normals); the frame gives all of them back.
+TEST_F(DeferredPixelTest, ThePrePassHandsAtMostFiveTexturesToTheLoop)
+{
+    AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
+    AddRenderer("Cube", Vector3f(0, 2, 0), MakeCube(),
+                MakeMaterial("Caster", "Cull Off", ShadowCasterPass(true)));
+    Light& light = AddLight(Light::kDirectional, Vector3f(0, 20, 0));
+    Level().shadows = 2;
+    light.SetShadows(2);
+    m_Camera->SetDepthTextureMode(2);
+    // Runs after everything, while the loop still keeps what the render handed it.
+    static int32_t s_Kept = -1;
+    s_Kept = -1;
+    m_Camera->AddImageFilter(
+        ImageFilter{m_Camera, [](Component* camera, RenderTexture* source, RenderTexture* destination)
+                    {
+                        s_Kept = static_cast<Camera*>(camera)->GetRenderLoop().GetTemporaryTextureCount();
+                        BlitWithCopyShader(source, destination);
+                    }});
+    RenderFrame();
+    EXPECT_EQ(s_Kept, 5);
+    ExpectNear(At(32, 32), kAmbient, "under the cube");
+    ExpectNear(At(12, 32), kLitFromAbove, "in the open");
 }
 
 // A transparent pass that tests the base pass's tag draws over the tagged pixels, unless the
@@ -477,10 +586,10 @@ TEST_F(DeferredPixelTest, ClearingTheStencilAfterTheLightsLeavesNoTagsForLaterDr
     {
         SCOPED_TRACE(clear ? "cleared" : "kept");
         m_Camera->SetClearStencilAfterLightingPass(clear);
-        Render();
+        RenderFrame();
         const Rgb pixel = At(32, 32);
         if (clear)
-            ExpectGrey(pixel, kLitFromAbove, "the ground");
+            ExpectNear(pixel, kLitFromAbove, "the ground");
         else
             EXPECT_EQ(pixel, (Rgb{255, 0, 0}));
     }
@@ -493,13 +602,13 @@ TEST_F(DeferredPixelTest, TheDepthTextureComesFromThePrePassWithoutADepthPass)
     ASSERT_TRUE(GetGraphicsCaps().copiesDeferredDepth);
     AddSquare("Ground", Vector3f::zero, 20.0f, *m_Lit);
     AddLight(Light::kDirectional, Vector3f(0, 20, 0));
-    Render();
+    RenderFrame();
     Device().ResetFrameStats();
-    Render();
+    RenderFrame();
     const int32_t plain = Device().GetFrameStats().frame.drawCalls;
     m_Camera->SetDepthTextureMode(1);
     Device().ResetFrameStats();
-    Render();
+    RenderFrame();
     EXPECT_EQ(Device().GetFrameStats().frame.drawCalls, plain);
 }
 } // namespace
