@@ -23,6 +23,54 @@ find_file(VEXEL_LIBERATION_SANS_FILE LiberationSans-Regular.ttf
 file(COPY "${VEXEL_LIBERATION_SANS_FILE}" DESTINATION "${VEXEL_DATA_FILES_DIR}/Fonts")
 set(VEXEL_DATA_FILES "${VEXEL_DATA_FILES_DIR}/Fonts/LiberationSans-Regular.ttf")
 
+# The built-in resources' longer shader texts, as "Builtin/<name>.shader": copied from
+# Runtime/Loading/Data/Shaders, the light pre-pass's lighting shader made there from its
+# template with one program variant per light kind and shadow (PrePassLighting.glsl, each
+# variant's keywords defined as macros before it), for each of its two passes.
+set(builtin_shader_source "${PROJECT_SOURCE_DIR}/Runtime/Loading/Data/Shaders")
+foreach(shader Internal-CombineDepthNormals Camera-DepthNormalTexture)
+  configure_file("${builtin_shader_source}/${shader}.shader" "${VEXEL_DATA_FILES_DIR}/Builtin/${shader}.shader"
+                 COPYONLY)
+  list(APPEND VEXEL_DATA_FILES "${VEXEL_DATA_FILES_DIR}/Builtin/${shader}.shader")
+endforeach()
+file(READ "${builtin_shader_source}/PrePassLighting.glsl" lighting_body)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${builtin_shader_source}/PrePassLighting.glsl")
+# The light keywords, then the shadow keywords; the first variant (no keywords) is the
+# directional light without shadows.
+set(lighting_variants "DIRECTIONAL" "SPOT" "POINT" "DIRECTIONAL,SHADOWS_SCREEN" "SPOT,SHADOWS_DEPTH,SHADOWS_NATIVE"
+                      "POINT,SHADOWS_CUBE")
+foreach(pass LDR HDR)
+  set(${pass}_PROGRAMS "")
+  foreach(variant IN LISTS lighting_variants)
+    string(REPLACE "," ";" keywords "${variant}")
+    set(defines "")
+    set(names "")
+    foreach(keyword IN LISTS keywords)
+      string(APPEND defines "#define ${keyword} 1\n")
+      string(APPEND names " \"${keyword}\"")
+    endforeach()
+    if(pass STREQUAL "HDR")
+      string(APPEND defines "#define LIGHT_BUFFER_HDR 1\n")
+    endif()
+    set(clause "")
+    if(NOT variant STREQUAL "DIRECTIONAL")
+      set(clause " Keywords {${names} }")
+    endif()
+    string(APPEND ${pass}_PROGRAMS "            SubProgram \"gles3 \" {${clause} \"!!GLES3#version 300 es\n${defines}${lighting_body}\" }\n")
+  endforeach()
+endforeach()
+configure_file("${builtin_shader_source}/Internal-PrePassLighting.shader.in"
+               "${VEXEL_DATA_FILES_DIR}/Builtin/Internal-PrePassLighting.shader" @ONLY)
+list(APPEND VEXEL_DATA_FILES "${VEXEL_DATA_FILES_DIR}/Builtin/Internal-PrePassLighting.shader")
+
+# The light pre-pass's volume meshes, written at build time by Tools/LightVolumes: each
+# mesh's stored vertex data and indices, which the built-in resources' Mesh objects read.
+set(VEXEL_LIGHT_VOLUME_FILES "")
+foreach(mesh icosahedron.fbx icosphere.fbx pyramid.fbx)
+  list(APPEND VEXEL_LIGHT_VOLUME_FILES "${VEXEL_DATA_FILES_DIR}/Builtin/${mesh}.vertices"
+              "${VEXEL_DATA_FILES_DIR}/Builtin/${mesh}.indices")
+endforeach()
+
 function(vexel_data_folder)
   cmake_parse_arguments(ARG "" "NAME;OUTPUT" "DESCRIPTIONS;FILES;DEPENDS" ${ARGN})
   set(descriptions "")
@@ -39,12 +87,13 @@ function(vexel_data_folder)
             $<TARGET_FILE:VexelDataBuilderTool> --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}"
             --engine-scripts "${VEXEL_DATA_DIR}" ${descriptions}
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-    DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${ARG_FILES} ${ARG_DEPENDS} VexelDataBuilderTool
+    DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${VEXEL_LIGHT_VOLUME_FILES} ${ARG_FILES} ${ARG_DEPENDS}
+            VexelDataBuilderTool
             "${VEXEL_MANAGED_DIR}/VexelEngine.dll"
     COMMENT "Building the data folder ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${ARG_NAME} DEPENDS "${stamp}")
-  add_dependencies(${ARG_NAME} VexelEngineAssembly)
+  add_dependencies(${ARG_NAME} VexelEngineAssembly VexelLightVolumeFiles)
   if(ARG_DEPENDS)
     add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
   endif()

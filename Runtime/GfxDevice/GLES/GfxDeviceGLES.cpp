@@ -497,7 +497,7 @@ void GfxDeviceGLES::ImmediateEnd()
         return;
     if (!PrepareImmediateVertices())
     {
-        m_Immediate.vertices.clear();
+        m_Immediate.vertices.resize_uninitialized(0);
         return;
     }
     FFStateGLES& ff = m_State.shared.fixedFunction;
@@ -533,7 +533,7 @@ void GfxDeviceGLES::ImmediateEnd()
     if (drawn)
         CountDrawGLES(m_Stats, primitives, count, 0);
     FinishImmediateDraw();
-    m_Immediate.vertices.clear();
+    m_Immediate.vertices.resize_uninitialized(0);
 }
 
 void GfxDeviceGLES::BeforeDrawCall(bool)

@@ -33,8 +33,10 @@ constexpr GLenum kMaxDrawBuffersNV = 0x8824;
 // applied after the driver's answers. The texture units, formats and limits stay the
 // driver's; the half-pixel offset and the inverted projection are clear on both devices
 // (GfxDevice's defaults), and the default HDR render-texture format is RGBA16F (ARGBHalf),
-// which the devices answer. Deferred lighting is not reported until a deferred path exists,
-// so the deferred rendering path draws forward.
+// which the devices answer. The OpenGL ES 3.0 device allows deferred lighting (its depth
+// textures, depth copy and RGBA16F light buffer are complete on the driver) and copies the
+// base pass's depth for it; the 2.0 device does not, so a deferred camera there draws
+// forward.
 struct DeviceRecordGLES
 {
     int32_t rendererKind;
@@ -45,10 +47,11 @@ struct DeviceRecordGLES
     bool noFilteredShadowSampling;
     bool noShadowBlur;
     bool deferredLighting;
+    bool deferredDepthCopy;
 };
 
-constexpr DeviceRecordGLES kDeviceRecordGLES20{8, 30, false, false, false, false, true, false};
-constexpr DeviceRecordGLES kDeviceRecordGLES30{11, 30, false, false, false, false, false, false};
+constexpr DeviceRecordGLES kDeviceRecordGLES20{8, 30, false, false, false, false, true, false, false};
+constexpr DeviceRecordGLES kDeviceRecordGLES30{11, 30, false, false, false, false, false, true, true};
 
 void ApplyDeviceRecord(GraphicsCaps& caps, const DeviceRecordGLES& record)
 {
@@ -60,6 +63,7 @@ void ApplyDeviceRecord(GraphicsCaps& caps, const DeviceRecordGLES& record)
     caps.noFilteredShadowSampling = record.noFilteredShadowSampling;
     caps.noShadowBlur = record.noShadowBlur;
     caps.allowsDeferredLighting = record.deferredLighting;
+    caps.copiesDeferredDepth = record.deferredDepthCopy;
 }
 
 bool Has(const char* extension)

@@ -27,7 +27,8 @@ void Store(float (&out)[3], float x, float y, float z)
 void ImmediateBatchGLES::Begin(GfxPrimitiveType type)
 {
     mode = type;
-    vertices.clear();
+    // The storage stays for the next batch, so that steady frames allocate nothing.
+    vertices.resize_uninitialized(0);
 }
 
 bool ImmediateBatchGLES::IsFullBeforeVertex() const

@@ -35,7 +35,7 @@ struct ImmediateBatchGLES
     ImmediateVertexGLES current = {};
     GfxPrimitiveType mode = kPrimitiveTriangles;
 
-    // Stores the mode and drops the vertices.
+    // Stores the mode and drops the vertices, keeping their storage.
     void Begin(GfxPrimitiveType type);
     // Whether the batch is to be drawn (and begun again) before the next vertex.
     bool IsFullBeforeVertex() const;

@@ -82,10 +82,15 @@ void Camera::RenderDepthTextures(const CullResults& results)
     if (softParticles && CalculateRenderingPath() == kRenderPathPrePass)
         keywords.Enable(SoftParticlesKeyword());
 
-    // The deferred path, which would draw the depth texture itself, is not built: a deferred
-    // camera draws its depth textures as a forward one does.
-    const int32_t mode = m_DepthTextureMode;
+    // A deferred camera's pre-pass makes the normals, and the depth texture where the device
+    // copies the pre-pass's depth; without that copy the camera draws its depth texture first.
+    int32_t mode = m_DepthTextureMode;
     const GraphicsCaps& caps = GetGraphicsCaps();
+    if (CalculateRenderingPath() == kRenderPathPrePass)
+    {
+        mode = caps.copiesDeferredDepth ? mode & ~kDepthTextureBit : mode | kDepthTextureBit;
+        mode &= ~kDepthNormalsTextureBit;
+    }
     GfxDevice* device = GetGfxDevice();
     if (mode == 0 || device == nullptr || caps.shaderLevel < 20 || !RenderTexture::IsEnabled() ||
         !caps.supportsRenderTextureFormat[kRTFormatDepth])

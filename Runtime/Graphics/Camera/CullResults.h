@@ -152,6 +152,14 @@ struct CullResults
     // offset i; one more offset at the end holds the total.
     dynamic_array<int32_t> perObjectLightIndices;
     dynamic_array<int32_t> perObjectLightOffsets;
+    // The run of perObjectLightIndices of one of visibleNodes.
+    std::span<const int32_t> GetNodeLights(const VisibleNode& node) const
+    {
+        const size_t index = static_cast<size_t>(&node - visibleNodes.data());
+        const int32_t begin = perObjectLightOffsets[index];
+        return {perObjectLightIndices.data() + begin,
+                static_cast<size_t>(perObjectLightOffsets[index + 1] - begin)};
+    }
     SceneCullingParameters sceneCullParameters;
     dynamic_array<uint8_t> lodMasks;
     dynamic_array<float> lodFades;

@@ -79,7 +79,7 @@ public:
     // Shadows are rendered for the opaque list only.
     void Gather(bool linear, bool opaque);
     void Sort(bool opaque) { SortForwardPasses(m_Passes, m_Objects, opaque, m_Storage.sortItems); }
-    void PerformRendering(bool inDeferred, bool sRGBWrite, bool clear);
+    void PerformRendering(bool inDeferred, RenderTexture* prePassShadows, bool sRGBWrite, bool clear);
 
 private:
     const PerObjectLighting& LightingOf(const ForwardObject& object) const
@@ -95,7 +95,7 @@ private:
                               const PerObjectLighting& lighting, bool additiveShadows);
     ShadowLightEntry* FindLocalShadow(int32_t light);
     bool ReceivesShadows(const RenderObjectData& record) const;
-    void RenderShadowMaps(bool clear);
+    void RenderShadowMaps(RenderTexture* prePassShadows, bool clear);
     void ReturnShadowMaps();
 
     RenderLoop& m_Loop;
@@ -117,6 +117,8 @@ private:
     ShadowLightEntry m_MainShadow;
     // A shadow map was asked for in this run.
     bool m_ShadowsAttempted = false;
+    // The main light's shadows are the pre-pass's screen-space texture, which that path keeps.
+    bool m_MainShadowFromPrePass = false;
 };
 
 bool HasShadows(const CulledLight& light)
@@ -203,14 +205,20 @@ bool ForwardRenderLoop::ReceivesShadows(const RenderObjectData& record) const
            IsWithinShadowDistance(*m_ShadowData, record.node->worldAABB);
 }
 
-void ForwardRenderLoop::RenderShadowMaps(bool clear)
+void ForwardRenderLoop::RenderShadowMaps(RenderTexture* prePassShadows, bool clear)
 {
     if (m_ShadowData == nullptr)
         return;
     ShadowCullData data = *m_ShadowData;
     const ShadowReceiverList run{m_Loop, m_Objects,
                                  std::span<const int32_t>(m_Receivers.data(), m_Receivers.size())};
-    if (m_MainShadowLight >= 0)
+    if (m_MainShadowLight >= 0 && prePassShadows != nullptr && GetGraphicsCaps().hasScreenSpaceShadows)
+    {
+        m_MainShadow.texture = prePassShadows;
+        m_MainShadowFromPrePass = true;
+        m_ShadowsAttempted = true;
+    }
+    else if (m_MainShadowLight >= 0)
     {
         Expand(m_MainShadow.receiverBounds, 0.01f);
         RenderShadowMapForLight(run, m_MainShadow, data, m_SoftShadows, m_DualLightmaps, clear);
@@ -234,7 +242,8 @@ void ForwardRenderLoop::ReturnShadowMaps()
     RenderTexturePool* pool = GetRenderTexturePool();
     if (pool == nullptr)
         return;
-    pool->ReleaseTemporary(m_MainShadow.texture);
+    if (!m_MainShadowFromPrePass)
+        pool->ReleaseTemporary(m_MainShadow.texture);
     m_MainShadow.texture = nullptr;
     for (ShadowLightEntry& entry : m_LocalShadows)
     {
@@ -295,15 +304,8 @@ void ForwardRenderLoop::Gather(bool linear, bool opaque)
             continue;
         const ShaderKit::SubShader& subShader = form->GetSubShader(subShaderIndex);
 
-        const int32_t* lightIndices = nullptr;
-        int32_t lightCount = 0;
-        if (perObjectLights)
-        {
-            const size_t nodeIndex = static_cast<size_t>(record.node - results->visibleNodes.data());
-            const int32_t begin = results->perObjectLightOffsets[nodeIndex];
-            lightIndices = results->perObjectLightIndices.data() + begin;
-            lightCount = results->perObjectLightOffsets[nodeIndex + 1] - begin;
-        }
+        const std::span<const int32_t> lights =
+            perObjectLights ? results->GetNodeLights(*record.node) : std::span<const int32_t>();
         ForwardObject& object = m_PerObject[i];
         object.lightingOffset = m_LightBlocks.size();
         PerObjectLightingOptions options;
@@ -313,7 +315,8 @@ void ForwardRenderLoop::Gather(bool linear, bool opaque)
         options.pixelLightBudget = pixelLightBudget;
         options.noAdditivePass = !fallback && !subShader.HasForwardAddPass();
         options.ambient = ambient;
-        BuildPerObjectLighting(m_LightBlocks, lightIndices, lightCount, m_Lights, node, options);
+        BuildPerObjectLighting(m_LightBlocks, lights.data(), static_cast<int32_t>(lights.size()), m_Lights,
+                               node, options);
         object.inverseScale = node.invScale;
         object.lodFade = node.lodFade;
         object.subShader = subShaderIndex;
@@ -435,14 +438,15 @@ void ForwardRenderLoop::SetUpBaseLights(int32_t lightMode, const RenderObjectDat
     }
 }
 
-void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool clear)
+void ForwardRenderLoop::PerformRendering(bool inDeferred, RenderTexture* prePassShadows, bool sRGBWrite,
+                                         bool clear)
 {
     GfxDevice& device = *GetGfxDevice();
     SetShadowsOffKeywords();
     const bool scissorWas = device.IsScissorEnabled();
     int32_t scissor[4] = {};
     device.GetScissorRect(scissor);
-    RenderShadowMaps(clear);
+    RenderShadowMaps(prePassShadows, clear);
     device.SetViewMatrix(m_Loop.GetWorldToCamera());
     device.SetSRGBWrite(sRGBWrite);
     if (clear)
@@ -543,7 +547,8 @@ void DestroyForwardLoopStorage(ForwardLoopStorage* storage)
 }
 
 void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, bool opaque,
-                               bool inDeferred, const CulledLightSet& lights, bool linear, bool clear)
+                               bool inDeferred, RenderTexture* prePassShadows, const CulledLightSet& lights,
+                               bool linear, bool clear)
 {
     if (GetGfxDevice() == nullptr)
         return;
@@ -552,5 +557,5 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& obj
     run.Sort(opaque);
     RenderTexture* target = ResolveRenderTexture(loop.GetCamera().GetCurrentTargetTexture());
     const bool sRGBWrite = linear && (target == nullptr || target->GetSRGBReadWrite());
-    run.PerformRendering(inDeferred, sRGBWrite, clear);
+    run.PerformRendering(inDeferred, prePassShadows, sRGBWrite, clear);
 }

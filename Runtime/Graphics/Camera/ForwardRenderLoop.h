@@ -12,6 +12,7 @@
 
 #include "Runtime/Graphics/Camera/RenderLoop.h"
 
+class RenderTexture;
 struct CulledLightSet;
 
 // The forward path's working lists of one render loop, kept between runs so that a steady
@@ -22,6 +23,9 @@ ForwardLoopStorage* CreateForwardLoopStorage();
 void DestroyForwardLoopStorage(ForwardLoopStorage* storage);
 
 // `clear` clears the camera's target with its clear flags before the first draw; `inDeferred`
-// is set for the records a light pre-pass hands back.
+// is set for the records a light pre-pass hands back, with the main light's screen-space
+// shadows the pre-pass made (null for none), which the main shadowed light uses in place of
+// a map of its own where the device collects shadows in screen space.
 void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, bool opaque,
-                               bool inDeferred, const CulledLightSet& lights, bool linear, bool clear);
+                               bool inDeferred, RenderTexture* prePassShadows, const CulledLightSet& lights,
+                               bool linear, bool clear);

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/ForwardRenderLoop.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Camera/PrePassRenderLoop.h"
 #include "Runtime/Graphics/Camera/ReplacementShaders.h"
 #include "Runtime/Graphics/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
@@ -81,6 +82,7 @@ RenderLoop::~RenderLoop()
 {
     DestroyForwardLoopStorage(m_ForwardStorage);
     DestroyVertexLitLoopStorage(m_VertexLitStorage);
+    DestroyPrePassLoopStorage(m_PrePassStorage);
 }
 
 ForwardLoopStorage& RenderLoop::GetForwardStorage()
@@ -95,6 +97,13 @@ VertexLitLoopStorage& RenderLoop::GetVertexLitStorage()
     if (m_VertexLitStorage == nullptr)
         m_VertexLitStorage = CreateVertexLitLoopStorage();
     return *m_VertexLitStorage;
+}
+
+PrePassLoopStorage& RenderLoop::GetPrePassStorage()
+{
+    if (m_PrePassStorage == nullptr)
+        m_PrePassStorage = CreatePrePassLoopStorage();
+    return *m_PrePassStorage;
 }
 
 RenderLoop* CreateRenderLoop(Camera& camera)
@@ -206,10 +215,22 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
     const bool linear = IsLinearProject();
     const bool vertexLit = renderingPath == Camera::kRenderPathVertex;
     loop.SetQueueRange(0, kLastOpaqueQueue + 1);
-    if (vertexLit)
+    PrePassResults prePass;
+    if (renderingPath == Camera::kRenderPathPrePass)
+    {
+        DoPrePassRenderLoop(loop, loop.GetOpaqueObjects(), results.lights, linear, prePass);
+        if (prePass.forwardObjects != nullptr && !prePass.forwardObjects->empty())
+        {
+            DoForwardShaderRenderLoop(loop, *prePass.forwardObjects, true, true, prePass.screenSpaceShadows,
+                                      results.lights, linear, false);
+            RenderForwardObjectsIntoDepthTextures(loop.GetCamera(), prePass, *prePass.forwardObjects, false);
+        }
+    }
+    else if (vertexLit)
         DoVertexLitRenderLoop(loop, loop.GetOpaqueObjects(), true, results.lights, linear, true);
     else
-        DoForwardShaderRenderLoop(loop, loop.GetOpaqueObjects(), true, false, results.lights, linear, true);
+        DoForwardShaderRenderLoop(loop, loop.GetOpaqueObjects(), true, false, nullptr, results.lights, linear,
+                                  true);
     device->SetSRGBWrite(linear);
     loop.GetCamera().RenderSkybox();
     device->SetSRGBWrite(false);
@@ -218,8 +239,10 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results,
     if (vertexLit)
         DoVertexLitRenderLoop(loop, loop.GetTransparentObjects(), false, results.lights, linear, false);
     else
-        DoForwardShaderRenderLoop(loop, loop.GetTransparentObjects(), false, false, results.lights, linear,
-                                  false);
+        DoForwardShaderRenderLoop(loop, loop.GetTransparentObjects(), false, false, nullptr, results.lights,
+                                  linear, false);
+    if (renderingPath == Camera::kRenderPathPrePass)
+        RenderForwardObjectsIntoDepthTextures(loop.GetCamera(), prePass, loop.GetTransparentObjects(), true);
     loop.ClearCullResults();
     device->SetWireframe(wireframe);
 }

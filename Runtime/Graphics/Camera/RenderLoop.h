@@ -20,6 +20,7 @@ class DrawBatcher;
 class GfxDevice;
 class VertexChannelMap;
 struct ForwardLoopStorage;
+struct PrePassLoopStorage;
 struct VertexLitLoopStorage;
 class Material;
 class RenderTexture;
@@ -82,6 +83,8 @@ public:
     void ClearCullResults() { m_CullResults = nullptr; }
 
     const RenderObjectDataList& GetOpaqueObjects() const { return m_Opaque; }
+    // The light pre-pass sorts the opaque list in place.
+    RenderObjectDataList& GetOpaqueObjects() { return m_Opaque; }
     const RenderObjectDataList& GetTransparentObjects() const { return m_Transparent; }
     bool SortsByViewDepth() const { return m_SortByViewDepth; }
     bool SkipsRenderables() const { return m_SkipRenderables; }
@@ -117,6 +120,7 @@ public:
     // made at first use.
     ForwardLoopStorage& GetForwardStorage();
     VertexLitLoopStorage& GetVertexLitStorage();
+    PrePassLoopStorage& GetPrePassStorage();
 
 private:
     Camera& m_Camera;
@@ -129,6 +133,7 @@ private:
     ImageFilters m_ImageFilters;
     ForwardLoopStorage* m_ForwardStorage = nullptr;
     VertexLitLoopStorage* m_VertexLitStorage = nullptr;
+    PrePassLoopStorage* m_PrePassStorage = nullptr;
     RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int32_t m_TemporaryTextureCount = 0;
     int32_t m_QueueStart = 0;
@@ -141,7 +146,9 @@ private:
 // Draws a camera's culled scene: the records of the cull results, the opaque list, the
 // skybox, the after-opaque image filters and the transparent list, with the path the cull
 // chose (Camera::RenderingPath): vertex-lit (0) draws both lists with the vertex-lit path;
-// forward (1) and, until it exists, the deferred path (2) draw with the forward path.
+// forward (1) both with the forward path; deferred (2) the opaque list with the light
+// pre-pass, which hands the records it cannot draw to the forward path, and the transparent
+// list forward.
 void DoRenderLoop(RenderLoop& loop, int32_t renderingPath, CullResults& results, bool skipRenderables);
 
 RenderLoop* CreateRenderLoop(Camera& camera);

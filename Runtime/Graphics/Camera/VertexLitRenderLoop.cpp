@@ -258,18 +258,12 @@ void VertexLitRenderLoop::Gather()
             continue;
         const ShaderKit::SubShader& subShader = form->GetSubShader(subShaderIndex);
 
-        const int32_t* lightIndices = nullptr;
-        int32_t lightCount = 0;
-        if (perObjectLights)
-        {
-            const size_t nodeIndex = static_cast<size_t>(record.node - results->visibleNodes.data());
-            const int32_t begin = results->perObjectLightOffsets[nodeIndex];
-            lightIndices = results->perObjectLightIndices.data() + begin;
-            lightCount = results->perObjectLightOffsets[nodeIndex + 1] - begin;
-        }
+        const std::span<const int32_t> lights =
+            perObjectLights ? results->GetNodeLights(*record.node) : std::span<const int32_t>();
         VertexLitObject& object = m_Storage.perObject[i];
         object.lightsOffset = m_Storage.vertexLights.size();
-        ChooseVertexLights(m_Storage.vertexLights, lightIndices, lightCount, m_Lights, node);
+        ChooseVertexLights(m_Storage.vertexLights, lights.data(), static_cast<int32_t>(lights.size()),
+                           m_Lights, node);
         object.inverseScale = node.invScale;
         object.lodFade = node.lodFade;
         object.subShader = subShaderIndex;

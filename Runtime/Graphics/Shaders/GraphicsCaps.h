@@ -176,11 +176,15 @@ struct GraphicsCaps
     bool batchingFlag = false;
     // Derived by UpdateDeferredLightingSupport.
     bool supportsDeferredLighting = false;
+    // The deferred path's depth texture is a copy of the depth buffer its base pass drew,
+    // which the device makes (GfxDevice::ResolveDepthIntoTexture); without it the path draws
+    // the depth again, and a camera draws its depth texture separately too.
+    bool copiesDeferredDepth = false;
     // What the driver cannot report, set from the OpenGL ES fill's device record: the
     // renderer kind (8 OpenGL ES 2.0, 11 OpenGL ES 3.0; 0 before a device fills the record),
     // RGBM-encoded lightmaps, directional shadows collected into screen space, native shadow
     // maps refused to spot lights, filtered shadow sampling refused, soft shadows not
-    // blurred, and whether deferred lighting may be reported at all.
+    // blurred, and whether deferred lighting may be reported at all (and copiesDeferredDepth).
     int32_t rendererKind = 0;
     bool hasRGBMLightmaps = false;
     bool hasScreenSpaceShadows = false;

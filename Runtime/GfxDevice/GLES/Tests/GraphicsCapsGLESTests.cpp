@@ -111,9 +111,8 @@ TEST_F(FakeDriverCapsTest, VideoMemoryIsAQuarterOfThePhysicalMemoryRoundedUp)
 }
 
 // What the driver cannot report comes from the device record of each API, whatever the
-// driver says; deferred lighting is never reported, though the OpenGL ES 3.0 device has
-// everything else it needs.
-TEST_F(FakeDriverCapsTest, EachAPIReportsItsDeviceRecordAndNoDeferredLighting)
+// driver says: deferred lighting and its depth copy only on the OpenGL ES 3.0 device.
+TEST_F(FakeDriverCapsTest, EachAPIReportsItsDeviceRecord)
 {
     ScopedPhysicalMemory memory(1000);
     const struct
@@ -122,7 +121,8 @@ TEST_F(FakeDriverCapsTest, EachAPIReportsItsDeviceRecordAndNoDeferredLighting)
         GraphicsCaps caps;
         int32_t rendererKind;
         bool noShadowBlur;
-    } cases[] = {{"OpenGL ES 2.0", Fill20(), 8, true}, {"OpenGL ES 3.0", Fill30(), 11, false}};
+        bool deferred;
+    } cases[] = {{"OpenGL ES 2.0", Fill20(), 8, true, false}, {"OpenGL ES 3.0", Fill30(), 11, false, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.api);
@@ -135,15 +135,11 @@ TEST_F(FakeDriverCapsTest, EachAPIReportsItsDeviceRecordAndNoDeferredLighting)
         EXPECT_FALSE(caps.noFilteredShadowSampling);
         EXPECT_EQ(caps.noShadowBlur, c.noShadowBlur);
         EXPECT_EQ(caps.videoMemoryMB, 256.0f);
+        EXPECT_EQ(caps.allowsDeferredLighting, c.deferred);
+        EXPECT_EQ(caps.copiesDeferredDepth, c.deferred);
         caps.UpdateDeferredLightingSupport();
-        EXPECT_FALSE(caps.supportsDeferredLighting);
+        EXPECT_EQ(caps.supportsDeferredLighting, c.deferred);
     }
-    // The rest of the deferred conditions hold on the OpenGL ES 3.0 device: only the record
-    // keeps it off.
-    GraphicsCaps allowed = Fill30();
-    allowed.allowsDeferredLighting = true;
-    allowed.UpdateDeferredLightingSupport();
-    EXPECT_TRUE(allowed.supportsDeferredLighting);
 }
 
 TEST_F(FakeDriverCapsTest, TextureUnitsAreClampedAndAFailedQueryCountsAsSixteen)
