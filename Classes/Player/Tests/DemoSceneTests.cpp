@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Player/Tests/TestPlayerRun.h"
+#include "Classes/Player/Testing/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
 namespace

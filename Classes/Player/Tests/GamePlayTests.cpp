@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Player/Tests/GamePixels.h"
-#include "Classes/Player/Tests/TestPlayerRun.h"
+#include "Classes/Player/Testing/GamePixels.h"
+#include "Classes/Player/Testing/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
 namespace

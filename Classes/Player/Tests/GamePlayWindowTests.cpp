@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "Classes/Player/Tests/TestPlayerRun.h"
+#include "Classes/Player/Testing/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename names of the headers above.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Player/Tests/TestPlayerRun.h"
+#include "Classes/Player/Testing/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Utilities/Version.h"
 

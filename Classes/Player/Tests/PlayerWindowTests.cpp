@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "Classes/Player/Tests/TestPlayerRun.h"
+#include "Classes/Player/Testing/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename names of the headers above.

@@ -14,7 +14,7 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/ResourceImage.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/Animation/Testing/LabelAllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/ResourceImage.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 
 namespace

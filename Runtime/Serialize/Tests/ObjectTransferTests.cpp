@@ -8,9 +8,9 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
 
 namespace
 {

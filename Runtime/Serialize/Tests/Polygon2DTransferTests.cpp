@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/Polygon2DTransfer.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 
 namespace

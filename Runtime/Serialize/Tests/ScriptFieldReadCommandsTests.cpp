@@ -8,8 +8,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/Testing/FakeAllTypesScript.h"
 #include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
 
 using namespace fake_script;
 

@@ -5,7 +5,7 @@
 
 #include "Runtime/Serialize/ScriptFieldTypeTreeCommands.h"
 #include "Runtime/Serialize/Testing/FakeScriptFields.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 
 using namespace fake_script;

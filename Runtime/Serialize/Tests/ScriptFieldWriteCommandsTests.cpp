@@ -14,8 +14,8 @@
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 #include "Runtime/Serialize/Testing/FakeScriptFields.h"
 #include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
 
 using namespace fake_script;
 

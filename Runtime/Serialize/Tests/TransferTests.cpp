@@ -6,7 +6,7 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Utilities/CoreString.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 
 namespace

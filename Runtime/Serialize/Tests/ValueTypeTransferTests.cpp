@@ -14,7 +14,7 @@
 #include "Runtime/Serialize/Matrix4x4Transfer.h"
 #include "Runtime/Serialize/QuaternionTransfer.h"
 #include "Runtime/Serialize/RectTransfer.h"
-#include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "Runtime/Serialize/VectorTransfer.h"
 

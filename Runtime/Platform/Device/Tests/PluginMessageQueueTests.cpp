@@ -11,7 +11,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Platform/Device/PluginMessageQueue.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 
 using namespace scripttest;
 

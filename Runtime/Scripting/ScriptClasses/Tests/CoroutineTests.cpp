@@ -10,7 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scripting/ScriptClasses/Coroutine.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 #include "Runtime/Serialize/AsyncOperation.h"
 
 using namespace scripttest;

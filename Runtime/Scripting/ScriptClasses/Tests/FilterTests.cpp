@@ -11,7 +11,7 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptGUIHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 
 using namespace scripttest;
 

@@ -7,7 +7,7 @@
 
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 
 using namespace scripttest;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviourPropertyBinding.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 
 using namespace scripttest;
 

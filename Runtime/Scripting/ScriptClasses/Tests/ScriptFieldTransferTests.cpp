@@ -17,7 +17,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 

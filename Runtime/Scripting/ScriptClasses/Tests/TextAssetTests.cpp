@@ -11,7 +11,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
 using namespace scripttest;

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 using namespace scripttest;

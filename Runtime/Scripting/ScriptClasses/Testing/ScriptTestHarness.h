@@ -1,8 +1,11 @@
 #pragma once
 
-// Support for the script class tests. Each test runs in its own process (the managed
-// runtime starts once) and starts the engine's object model with the scene and script
-// classes, the managed runtime and the script assemblies itself.
+// Support for the tests of script behaviours (the script class tests and the plug-in message
+// queue's). Each test runs in its own process (the managed runtime starts once) and starts the
+// engine's object model with the scene and script classes, the managed runtime and the script
+// assemblies itself. The harness is compiled into each test program with the program's data
+// folder (VEXEL_SCRIPT_TEST_DATA), whose scripts include Scripts/ beside it (the event log and
+// the native helpers in "ScriptTests"), and holds the program's main.
 
 #include <string>
 

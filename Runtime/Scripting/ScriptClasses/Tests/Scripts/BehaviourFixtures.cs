@@ -1,37 +1,9 @@
 using System;
-using System.Collections;
-using System.Collections.Generic;
-using System.Runtime.CompilerServices;
 
-// Managed fixtures of the script class tests. Behaviours write what happens to them into one
-// event log, which the tests read back as text.
+// Behaviours of the script class tests: each writes what happens to it into the harness's
+// event log (Testing/Scripts/EventLog.cs), which the tests read back as text.
 namespace ScriptTests
 {
-    public static class EventLog
-    {
-        static List<string> s_Events = new List<string>();
-
-        public static void Add(string text) { s_Events.Add(text); }
-        public static string Text() { return string.Join("|", s_Events.ToArray()); }
-        public static void Clear() { s_Events.Clear(); }
-    }
-
-    public static class Native
-    {
-        // Destroys the game object of the behaviour; implemented by the test program.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DestroyGameObjectOf(VexelEngine.Object behaviour);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DestroyImmediate(VexelEngine.Object behaviour);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DeactivateGameObjectOf(VexelEngine.Object behaviour);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Disable(VexelEngine.Object behaviour);
-        // The name of the object (a component's is its game object's).
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string NameOf(VexelEngine.Object obj);
-    }
-
     public class Recorder : VexelEngine.MonoBehaviour
     {
         void Awake() { EventLog.Add("Awake"); }

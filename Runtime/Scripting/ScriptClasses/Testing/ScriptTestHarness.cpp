@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 
 #include <utility>
 
