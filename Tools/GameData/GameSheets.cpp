@@ -461,7 +461,7 @@ void CutFrames(Sheet& sheet, int frameSize, int count, const std::function<void(
     SheetCanvas c(sheet);
     for (int frame = 0; frame < count; ++frame)
     {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "frame_%02d", frame);
         const int x = (frame * frameSize) % sheet.width;
         const int y = (frame * frameSize) / sheet.width * frameSize;

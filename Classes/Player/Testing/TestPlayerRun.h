@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PlayerRun
@@ -27,6 +28,27 @@ inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
                                const std::function<void(pid_t)>& onThirdFrame = {},
                                const std::string& actAfter = "Update 3 ")
 {
+    // The child's arguments and environment are made before the fork: a child of a threaded
+    // process may call only async-signal-safe functions until it execs, since a lock another
+    // thread held at the fork (the allocator's, say) stays taken in the child for ever.
+    std::vector<char*> argv{const_cast<char*>(VEXEL_TEST_PLAYER)};
+    for (const std::string& flag : flags)
+        argv.push_back(const_cast<char*>(flag.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string_view inherited(*entry);
+        const std::string_view name = inherited.substr(0, inherited.find('='));
+        bool replaced = false;
+        for (const std::string& variable : environment)
+            replaced = replaced || std::string_view(variable).substr(0, variable.find('=')) == name;
+        if (!replaced)
+            envp.push_back(*entry);
+    }
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     const pid_t child = fork();
@@ -35,13 +57,7 @@ inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
         dup2(pipeFds[1], STDOUT_FILENO);
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
-        for (const std::string& variable : environment)
-            putenv(const_cast<char*>(variable.c_str()));
-        std::vector<char*> argv{const_cast<char*>(VEXEL_TEST_PLAYER)};
-        for (const std::string& flag : flags)
-            argv.push_back(const_cast<char*>(flag.c_str()));
-        argv.push_back(nullptr);
-        execv(VEXEL_TEST_PLAYER, argv.data());
+        execve(VEXEL_TEST_PLAYER, argv.data(), envp.data());
         _exit(127);
     }
     close(pipeFds[1]);
