@@ -16,27 +16,30 @@ struct Row
     int32_t localID;
     const char* fileName;
     const char* className;
+    // A shader the resources file holds: the name its text declares. Rows without one
+    // (no shader, or a shader the file does not hold) leave it null.
+    const char* shaderName = nullptr;
 };
 
 // In registration order.
 constexpr Row kBuiltinRows[] = {
-    {17, "Internal-ErrorShader.shader", "Shader"},
-    {60, "Shadow-ScreenBlur.shader", "Shader"},
-    {61, "Camera-DepthTexture.shader", "Shader"},
-    {62, "Camera-DepthNormalTexture.shader", "Shader"},
-    {63, "Internal-PrePassLighting.shader", "Shader"},
-    {64, "Internal-PrePassCollectShadows.shader", "Shader"},
-    {65, "Internal-CombineDepthNormals.shader", "Shader"},
-    {66, "Internal-BlitCopy.shader", "Shader"},
-    {67, "Shadow-ScreenBlurRotated.shader", "Shader"},
+    {17, "Internal-ErrorShader.shader", "Shader", "Hidden/InternalErrorShader"},
+    {60, "Shadow-ScreenBlur.shader", "Shader", "Hidden/Shadow-ScreenBlur"},
+    {61, "Camera-DepthTexture.shader", "Shader", "Hidden/Camera-DepthTexture"},
+    {62, "Camera-DepthNormalTexture.shader", "Shader", "Hidden/Camera-DepthNormalTexture"},
+    {63, "Internal-PrePassLighting.shader", "Shader", "Hidden/Internal-PrePassLighting"},
+    {64, "Internal-PrePassCollectShadows.shader", "Shader", "Hidden/Internal-PrePassCollectShadows"},
+    {65, "Internal-CombineDepthNormals.shader", "Shader", "Hidden/Internal-CombineDepthNormals"},
+    {66, "Internal-BlitCopy.shader", "Shader", "Hidden/BlitCopy"},
+    {67, "Shadow-ScreenBlurRotated.shader", "Shader", "Hidden/Shadow-ScreenBlurRotated"},
     {68, "Internal-Clear.shader", "Shader"},
-    {102, "Internal-Flare.shader", "Shader"},
-    {105, "Internal-Halo.shader", "Shader"},
+    {102, "Internal-Flare.shader", "Shader", "Hidden/Internal-Flare"},
+    {105, "Internal-Halo.shader", "Shader", "Hidden/Internal-Halo"},
     {10001, "Soft.psd", "Texture2D"},
-    {9000, "Internal-GUITextureClip.shader", "Shader"},
-    {9001, "Internal-GUITextureClipText.shader", "Shader"},
-    {9002, "Internal-GUITexture.shader", "Shader"},
-    {9003, "Internal-GUITextureBlit.shader", "Shader"},
+    {9000, "Internal-GUITextureClip.shader", "Shader", "Hidden/Internal-GUITextureClip"},
+    {9001, "Internal-GUITextureClipText.shader", "Shader", "Hidden/Internal-GUITextureClipText"},
+    {9002, "Internal-GUITexture.shader", "Shader", "Hidden/Internal-GUITexture"},
+    {9003, "Internal-GUITextureBlit.shader", "Shader", "Hidden/Internal-GUITextureBlit"},
     {10100, "Arial.ttf", "Material"},
     {10101, "Font.shader", "Shader"},
     {10102, "Arial.ttf", "Font"},
@@ -57,7 +60,7 @@ constexpr Row kBuiltinRows[] = {
     {10401, "EscToExit_back.png", "Texture2D"},
     {10402, "EscToExit_text.png", "Texture2D"},
     {10411, "WarningSign.psd", "Texture2D"},
-    {10753, "Sprites-Default.shader", "Shader"},
+    {10753, "Sprites-Default.shader", "Shader", "Sprites/Default"},
     {10754, "Sprites-Default.mat", "Material"},
     {11000, "GameSkin/GameSkin.guiskin", "MonoBehaviour"},
     {11001, "GameSkin/box.png", "Texture2D"},
@@ -92,8 +95,6 @@ constexpr Row kBuiltinRows[] = {
     {12001, "GUISkin", "MonoScript"},
 };
 
-constexpr const char* kBuiltinResourcePath = "Library/vexel default resources";
-
 // The names that may be asked for before the table is filled, during engine start.
 bool IsAvailableBeforeFilling(const char* fileName)
 {
@@ -115,7 +116,7 @@ BuiltinResourceTable* g_BuiltinExtraTable = nullptr;
 
 void BuiltinResourceTable::RegisterResources(InstanceIDForLocalID instanceIDForLocalID)
 {
-    m_ResourceFilePath = kBuiltinResourcePath;
+    m_ResourceFilePath = kBuiltinResourceFilePath;
     m_Filled = true;
     m_Entries.reserve(std::size(kBuiltinRows));
     for (const Row& row : kBuiltinRows)
@@ -160,6 +161,15 @@ Object* BuiltinResourceTable::GetResource(int32_t classID, const char* fileName)
         return nullptr;
     }
     return object;
+}
+
+core::vector<BuiltinShader> GetBuiltinShaders()
+{
+    core::vector<BuiltinShader> shaders;
+    for (const Row& row : kBuiltinRows)
+        if (row.shaderName != nullptr)
+            shaders.push_back({row.fileName, row.localID, row.shaderName});
+    return shaders;
 }
 
 void CreateBuiltinResourceTables()

@@ -11,6 +11,24 @@
 
 class Object;
 
+// The path by which the engine's own objects are known; the player maps it to its application
+// folder's "Data/vexel default resources".
+constexpr const char* kBuiltinResourceFilePath = "Library/vexel default resources";
+
+// A shader of the built-in resources file: its row and the name its text declares.
+struct BuiltinShader
+{
+    const char* fileName;
+    int32_t localID;
+    const char* shaderName;
+};
+
+// Every shader the built-in resources file holds, in the table's order. The data builder
+// registers each under its name in the script mapper of the data it writes, so that the player
+// finds the engine's shaders by name (the light pre-pass, blits, flares, `Shader.Find`) as it
+// finds the game's, each loaded on first use.
+core::vector<BuiltinShader> GetBuiltinShaders();
+
 class BuiltinResourceTable
 {
 public:

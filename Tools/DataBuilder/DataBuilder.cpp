@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/DataBuilder/DataBuilderRuntime.h"
+#include "Tools/DataBuilder/ScriptMapperShaders.h"
 #include "Tools/DataBuilder/StoredValue.h"
 #include "Tools/DataBuilder/TextTransfer.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -602,6 +603,15 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                     message = Format("%s (script '%s'): %s", DescribeObject(*described).c_str(),
                                      script->GetScriptFullClassName().c_str(), message.c_str());
                 error = Located(description, line, message);
+                return false;
+            }
+        }
+        if (classID == ClassID::ScriptMapper)
+        {
+            core::string message;
+            if (!AddBuiltinShadersToScriptMapper(value, text, message))
+            {
+                error = Located(description, described->line, message);
                 return false;
             }
         }

@@ -9,7 +9,9 @@
 // (0 for the same file, 1 + the index of its external file) and path IDs. A script
 // behaviour that sets fields of its script is first bound to a script asset made from its
 // described MonoScript, in a managed runtime started on the script data folder's assemblies,
-// so that its type tree and defaults carry the script class's serialized fields.
+// so that its type tree and defaults carry the script class's serialized fields. A script
+// mapper also registers, after its described entries, the shaders of the built-in resources
+// file under their names (ScriptMapperShaders.h).
 //
 // Needs the engine's class start-up (DataBuilderRuntime.h) with every class that a
 // description may name installed. Main thread; never linked into the player.

@@ -637,6 +637,7 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
     // script's data (the widgets' anchors), as the data builder wrote them.
     main += "]\n    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\", \"" +
             std::string(kKitAssembly) + "\"]\n";
+    // The kit's shader by name; the data builder adds the engine's built-in ones.
     main += "\nobject ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
             "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n\n";
     // The scripts live beside their host, so that its start-up finds them without a load.

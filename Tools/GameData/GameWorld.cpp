@@ -384,6 +384,7 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     main += "object MonoManager scripting\n    m_Scripts = [" + scriptList + "]\n";
     main += "    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\", \"" +
             std::string(kKitAssembly) + "\"]\n";
+    // The game's own shaders by name; the data builder adds the engine's built-in ones.
     main += "\nobject ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
             "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" },\n        { first = &" +
             WorldQuote(kGameWorldFile) + ":sceneryShader, second = " + WorldQuote(kSceneryShaderName) +

@@ -144,6 +144,15 @@ TEST(PlayerEndToEnd, AQuitInAFrameEndsWithStatusZeroRightAfterIt)
     EXPECT_EQ(run.output.find("-> applicationWillResignActive()"), std::string::npos) << run.output;
 }
 
+TEST(PlayerEndToEnd, AScriptFindsTheEnginesBuiltInShaderByName)
+{
+    // The bundle's shader name map was written with the built-in shaders' names.
+    TemporaryFolder home;
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "2"}));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Shader.Find Hidden/BlitCopy found\n"), std::string::npos) << run.output;
+}
+
 TEST(PlayerEndToEnd, SigtermResignsBackgroundsAndTerminatesWithStatusZero)
 {
     TemporaryFolder home;

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -190,6 +191,86 @@ TEST(DataBuilder, WritesExternalNamesInsideTheDataFolderAndBuiltInResourceFiles)
     ASSERT_EQ(opened.file.GetExternals().size(), 2u);
     EXPECT_EQ(opened.file.GetExternals()[0].path, "Sub/level1");
     EXPECT_EQ(opened.file.GetExternals()[1].path, "library/vexel default resources");
+}
+
+// The entries of a stored script mapper: (file ID, path ID, name), in stored order.
+struct MapperEntry
+{
+    int32_t fileID;
+    int32_t pathID;
+    std::string name;
+    bool operator==(const MapperEntry&) const = default;
+};
+
+std::vector<MapperEntry> MapperEntries(const std::vector<uint8_t>& bytes)
+{
+    std::vector<MapperEntry> entries;
+    size_t at = 0;
+    const auto read = [&](int32_t& value)
+    {
+        if (at + 4 > bytes.size())
+            return false;
+        std::memcpy(&value, bytes.data() + at, 4);
+        at += 4;
+        return true;
+    };
+    int32_t count = 0;
+    if (!read(count))
+        return entries;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        MapperEntry entry{};
+        int32_t length = 0;
+        if (!read(entry.fileID) || !read(entry.pathID) || !read(length) || length < 0 ||
+            at + static_cast<size_t>(length) > bytes.size())
+            break;
+        entry.name.assign(reinterpret_cast<const char*>(bytes.data() + at), static_cast<size_t>(length));
+        at = (at + static_cast<size_t>(length) + 3) & ~size_t(3);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+TEST(DataBuilder, EveryScriptMapperRegistersTheBuiltInShadersTheGameDoesNotName)
+{
+    // The game registers its own flare shader under the built-in flare's name; the second
+    // file's mapper names nothing.
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(
+        Build("file \"mainData\"\n"
+              "object Shader gameFlare @1\n"
+              "  m_Script = \"Shader \\\"Game/Flare\\\" { SubShader { Pass { } } }\"\n"
+              "object ScriptMapper mapper @2\n"
+              "  m_Shaders.m_ObjectToName = [{ first = &gameFlare, second = \"Hidden/Internal-Flare\" }]\n"
+              "file \"other\"\n"
+              "object ScriptMapper bare @1\n",
+              &files),
+        "");
+    ASSERT_EQ(files.size(), 2u);
+    const core::vector<BuiltinShader> builtins = GetBuiltinShaders();
+    ASSERT_EQ(builtins.size(), 16u);
+
+    std::vector<MapperEntry> expected{{0, 1, "Hidden/Internal-Flare"}};
+    std::vector<MapperEntry> all;
+    for (const BuiltinShader& shader : builtins)
+    {
+        all.push_back({1, shader.localID, shader.shaderName});
+        if (std::string(shader.shaderName) != "Hidden/Internal-Flare")
+            expected.push_back(all.back());
+    }
+    OpenedFile main(files[0]);
+    ASSERT_TRUE(main.ok);
+    ASSERT_EQ(main.file.GetExternals().size(), 1u);
+    EXPECT_EQ(main.file.GetExternals()[0].path, "Library/vexel default resources");
+    EXPECT_EQ(MapperEntries(main.ObjectBytes(2)), expected);
+    OpenedFile other(files[1]);
+    ASSERT_TRUE(other.ok);
+    ASSERT_EQ(other.file.GetExternals().size(), 1u);
+    EXPECT_EQ(MapperEntries(other.ObjectBytes(1)), all);
+    // The copy shader and the light pre-pass's are among them, by their rows' local IDs.
+    EXPECT_NE(std::find(all.begin(), all.end(), MapperEntry{1, 66, "Hidden/BlitCopy"}), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), MapperEntry{1, 63, "Hidden/Internal-PrePassLighting"}),
+              all.end());
 }
 
 TEST(DataBuilder, AuthorsScriptAssetsBehavioursAndTheScriptingHost)

@@ -1,7 +1,8 @@
 using System.Runtime.CompilerServices;
 
 // The test bundle's script: sets the target frame rates and screen orientations the test asks
-// for in its Awake (before the display link exists) and in its Updates, remembers the last
+// for in its Awake (before the display link exists) and in its Updates, logs in its Awake
+// whether the engine's copy shader is found by name, remembers the last
 // frame as a preference, logs each Update with the frame's delta time and the host's refresh
 // (and, in a frame with a touch or a mouse press, the first touch and the mouse; in a frame
 // where a key went down or up or text was typed, those; with external screens, their sizes
@@ -49,7 +50,13 @@ namespace PlayerTests
                 Native.RequestOrientation(orientation);
         }
 
-        void Awake() { SetFrameRateFor(0); }
+        // "Shader.Find Hidden/BlitCopy found" (or "null"): the engine's own shaders are known by
+        // name in a built player, as the game's are.
+        void Awake()
+        {
+            SetFrameRateFor(0);
+            Native.Log("Shader.Find Hidden/BlitCopy " + (VexelEngine.Shader.Find("Hidden/BlitCopy") != null ? "found" : "null"));
+        }
 
         // "Input refresh <r> touches <n> phase <p> at <x> <y> mouse <x> <y> down <0|1>"; the
         // phase and position are the first touch's (-1 and 0 0 without one).

@@ -30,6 +30,7 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -301,6 +302,58 @@ TEST(PlayerStartupDeathTest, TheErrorShaderComesFromTheBuiltinResourcesFile)
             CHILD_CHECK(error->GetParsedForm() != nullptr);
             CHILD_CHECK(Shader::GetErrorForm() == error->GetParsedForm());
             CHILD_CHECK(CountOf(ConsoleTexts(log), "WARNING: Shader ") == 0);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, TheScriptMapperFindsTheBuiltInShadersByNameLoadingEachOnFirstUse)
+{
+    EXPECT_EXIT(
+        {
+            StartGame();
+            LogCapture log;
+            const ScriptMapper* mapper = GetScriptMapper();
+            CHILD_CHECK(mapper != nullptr);
+            const BuiltinResourceTable& builtins = GetBuiltinResourceTable();
+            const int32_t blitID =
+                builtins.GetResourceInstanceID(ClassID::Shader, "Internal-BlitCopy.shader");
+            const int32_t lightingID =
+                builtins.GetResourceInstanceID(ClassID::Shader, "Internal-PrePassLighting.shader");
+            const int32_t flareID = builtins.GetResourceInstanceID(ClassID::Shader, "Internal-Flare.shader");
+            // The mapper of "mainData" holds the built-in shaders as references: start-up loaded
+            // none of them.
+            for (const int32_t id : {blitID, lightingID, flareID})
+                CHILD_CHECK(id != 0 && FindObjectInInstanceIDMap(id) == nullptr);
+
+            // Each is loaded from the built-in resources file when first asked for by name.
+            const Shader* blit = mapper->FindShader("Hidden/BlitCopy");
+            CHILD_CHECK(blit != nullptr && blit->GetInstanceID() == blitID && blit->IsPersistent());
+            CHILD_CHECK(FindObjectInInstanceIDMap(lightingID) == nullptr);
+            const Shader* lighting = mapper->FindShader("Hidden/Internal-PrePassLighting");
+            CHILD_CHECK(lighting != nullptr && lighting->GetInstanceID() == lightingID);
+
+            // The game's own flare shader keeps the name it gave it; the built-in one stays
+            // unloaded.
+            const Shader* flare = mapper->FindShader("Hidden/Internal-Flare");
+            CHILD_CHECK(flare != nullptr &&
+                        flare->GetInstanceID() ==
+                            GetPersistentManager().PathAndLocalIDToInstanceID("shaders.assets", 1));
+            CHILD_CHECK(FindObjectInInstanceIDMap(flareID) == nullptr);
+
+            // Every other shader of the file is found under the name its text declares.
+            for (const BuiltinShader& builtin : GetBuiltinShaders())
+            {
+                if (std::string(builtin.shaderName) == "Hidden/Internal-Flare")
+                    continue;
+                Shader* shader = mapper->FindShader(builtin.shaderName);
+                CHILD_CHECK(shader != nullptr &&
+                            shader->GetInstanceID() ==
+                                builtins.GetResourceInstanceID(ClassID::Shader, builtin.fileName));
+                ShaderKit::EnsureShaderParsed(*shader);
+                CHILD_CHECK(std::string(shader->GetName()) == builtin.shaderName);
+            }
+            CHILD_CHECK(log.Empty());
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
