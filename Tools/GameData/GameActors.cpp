@@ -14,7 +14,7 @@ constexpr int kActorSpriteRendererClassID = 212;
 constexpr int kShadowWidth = 64;
 constexpr int kShadowHeight = 16;
 constexpr const char* kShadowSprite = "actorShadow";
-constexpr const char* kDefaultSpriteMaterial = "&\"vexel default resources\":10754";
+constexpr const char* kDefaultSpriteMaterial = "&\"Library/vexel default resources\":10754";
 
 std::string ActorNumber(double value)
 {

@@ -12,7 +12,7 @@ namespace
 {
 constexpr int kRigMeshRendererClassID = 23;
 constexpr int kRigMeshFilterClassID = 33;
-constexpr const char* kRigPageShader = "&\"vexel default resources\":10753";
+constexpr const char* kRigPageShader = "&\"Library/vexel default resources\":10753";
 constexpr int kRigPageWidth = 512;
 constexpr int kRigPagePad = 2;
 

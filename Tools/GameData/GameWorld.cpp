@@ -179,7 +179,7 @@ std::vector<Node> WorldStrike(const std::string& name, const char* className)
     std::vector<Node> nodes = WorldActor(name, className);
     Component renderer;
     renderer.classID = kSpriteRendererClassID;
-    renderer.nativeFields = {"m_Enabled = true", "m_Materials = [&\"vexel default resources\":10754]"};
+    renderer.nativeFields = {"m_Enabled = true", "m_Materials = [&\"Library/vexel default resources\":10754]"};
     nodes[0].components.insert(nodes[0].components.begin(), renderer);
     return nodes;
 }

@@ -11,6 +11,7 @@
 #include "Tools/DataBuilder/DataDescription.h"
 #include "Tools/GameData/GameArt.h"
 #include "Tools/GameData/GamePrefabs.h"
+#include "Tools/GameData/GameSkeletons.h"
 #include "Tools/GameData/GameWorld.h"
 
 namespace
@@ -76,5 +77,20 @@ TEST(GameWorld, SameBytesEveryRunAndTheDescriptionsParse)
     EXPECT_TRUE(ParseDataDescription(first.assets.c_str(), "GameWorld.vdesc", parsed, error))
         << error.c_str();
     EXPECT_TRUE(ParseDataDescription(first.main.c_str(), "GameMain.vdesc", parsed, error)) << error.c_str();
+}
+
+// The engine's own objects (the sprite material, the rig pages' shader) are named by the path
+// the player's built-in table uses, so each is loaded once: a second name for the one file
+// would load a second copy, which sprites made by scripts (given the table's material) would
+// not batch with.
+TEST(GameWorld, TheBuiltInObjectsAreNamedByTheBuiltInTablesPath)
+{
+    const GameWorldDescriptions world = DescribeWorld();
+    std::vector<std::pair<std::string, std::string>> files;
+    const std::string rig = WriteGameRigAssets(files);
+    for (const std::string* text : {&world.assets, &world.main, &rig})
+        EXPECT_EQ(text->find("&\"vexel default resources\""), std::string::npos);
+    EXPECT_NE(world.assets.find("&\"Library/vexel default resources\":10754"), std::string::npos);
+    EXPECT_NE(rig.find("&\"Library/vexel default resources\":10753"), std::string::npos);
 }
 } // namespace
