@@ -20,20 +20,18 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Camera/Testing/CameraFrameFigures.h"
 #include "Runtime/Graphics/Camera/Testing/PrePassResources.h"
 #include "Runtime/Graphics/Camera/Testing/UnitCubeMesh.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
@@ -76,21 +74,6 @@ constexpr const char* kPrePassShader =
     "gl_Position.z += vexel_LightShadowBias.x * gl_Position.w; }\n#endif\n#ifdef FRAGMENT\n"
     "out lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4(1.0); }\n#endif\" } }\n"
     "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } } } }\nFallback Off }";
-
-// Splits the labelled requests of a frame: the temporary allocator's, and everything else.
-class FrameAllocations final : public LabelledAllocationObserver
-{
-public:
-    void OnAllocated(void*, size_t, MemoryLabel label) override
-    {
-        if (label == kMemTempAlloc)
-            ++temporary;
-        else
-            ++other;
-    }
-    uint64_t temporary = 0;
-    uint64_t other = 0;
-};
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -177,15 +160,7 @@ void BM_DeferredCameraFrame(benchmark::State& state)
     scene.Adopt(*material);
     Mesh& box = MakeUnitCubeMesh(scene);
     const auto addRenderer = [&](const Vector3f& position, const Vector3f& scale)
-    {
-        GameObject& gameObject = scene.CreateGameObject("Object");
-        gameObject.GetTransform()->SetPosition(position);
-        gameObject.GetTransform()->SetLocalScale(scale);
-        auto& renderer = scene.AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
-        renderer.SetSharedMesh(box.GetInstanceID());
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(material->GetInstanceID(), 0);
-    };
+    { AddMeshRenderer(scene, box, *material, position, scale); };
     addRenderer(Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
     for (int i = 0; i < 25; ++i)
         addRenderer(Vector3f(float(i % 5) * 3.0f - 6.0f, 0.5f, float(i / 5) * 3.0f - 6.0f),
@@ -246,12 +221,7 @@ void BM_DeferredCameraFrame(benchmark::State& state)
     if (pixel[0] < 60)
         state.SkipWithError("the frame lit nothing");
 
-    const std::vector<int32_t> before = BorrowedTemporaries();
-    FrameAllocations allocations;
-    SetLabelledAllocationObserver(&allocations);
-    frame();
-    SetLabelledAllocationObserver(nullptr);
-    const double kept = double(BorrowedTemporaries().size()) - double(before.size());
+    const CameraFrameFigures figures = MeasureCameraFrame(frame);
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -259,9 +229,9 @@ void BM_DeferredCameraFrame(benchmark::State& state)
         GL().glFinish();
         state.SetIterationTime(Seconds(start));
     }
-    state.counters["allocations"] = double(allocations.other);
-    state.counters["temp_allocations"] = double(allocations.temporary);
-    state.counters["kept_textures"] = kept;
+    state.counters["allocations"] = double(figures.otherAllocations);
+    state.counters["temp_allocations"] = double(figures.temporaryAllocations);
+    state.counters["kept_textures"] = figures.keptTextures;
     GetRenderTexturePool()->Cleanup();
 }
 BENCHMARK(BM_DeferredCameraFrame)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -17,18 +17,16 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Camera/Testing/CameraFrameFigures.h"
 #include "Runtime/Graphics/Camera/Testing/ShadowDrawingCaps.h"
 #include "Runtime/Graphics/Camera/Testing/UnitCubeMesh.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -42,21 +40,6 @@ namespace
 {
 constexpr float kWidth = 640.0f;
 constexpr float kHeight = 480.0f;
-
-// Splits the labelled requests of a frame: the temporary allocator's, and everything else.
-class FrameAllocations final : public LabelledAllocationObserver
-{
-public:
-    void OnAllocated(void*, size_t, MemoryLabel label) override
-    {
-        if (label == kMemTempAlloc)
-            ++temporary;
-        else
-            ++other;
-    }
-    uint64_t temporary = 0;
-    uint64_t other = 0;
-};
 
 // Counts the switches to a render texture's surfaces: the shadow map's among them.
 class TargetCountingDevice final : public NullGfxDevice
@@ -120,15 +103,7 @@ void BM_ShadowedCameraFrame(benchmark::State& state)
     scene.Adopt(*material);
     Mesh& cube = MakeUnitCubeMesh(scene);
     const auto addRenderer = [&](const Vector3f& position, const Vector3f& scale)
-    {
-        GameObject& gameObject = scene.CreateGameObject("Object");
-        gameObject.GetTransform()->SetPosition(position);
-        gameObject.GetTransform()->SetLocalScale(scale);
-        auto& renderer = scene.AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
-        renderer.SetSharedMesh(cube.GetInstanceID());
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(material->GetInstanceID(), 0);
-    };
+    { AddMeshRenderer(scene, cube, *material, position, scale); };
     addRenderer(Vector3f(0.0f, -2.0f, 20.0f), Vector3f(40.0f, 0.1f, 40.0f));
     for (int64_t i = 0; i < state.range(0); ++i)
         addRenderer(Vector3f(float(i % 10) * 2.0f - 9.0f, 0.0f, 12.0f + float(i / 10) * 2.0f),
@@ -156,20 +131,15 @@ void BM_ShadowedCameraFrame(benchmark::State& state)
     // The first frames make the lists, the map and the materials' sheets the later ones reuse.
     for (int i = 0; i < 3; ++i)
         frame();
-    const std::vector<int32_t> before = BorrowedTemporaries();
-    FrameAllocations allocations;
     const int64_t targetsBefore = device.textureTargets;
-    SetLabelledAllocationObserver(&allocations);
-    frame();
-    SetLabelledAllocationObserver(nullptr);
+    const CameraFrameFigures figures = MeasureCameraFrame(frame);
     if (device.textureTargets == targetsBefore)
         state.SkipWithError("the frame drew no shadow map");
-    const double kept = double(BorrowedTemporaries().size()) - double(before.size());
     for (auto _ : state)
         frame();
-    state.counters["allocations"] = double(allocations.other);
-    state.counters["temp_allocations"] = double(allocations.temporary);
-    state.counters["kept_textures"] = kept;
+    state.counters["allocations"] = double(figures.otherAllocations);
+    state.counters["temp_allocations"] = double(figures.temporaryAllocations);
+    state.counters["kept_textures"] = figures.keptTextures;
     GetRenderTexturePool()->Cleanup();
     SetManagerPtrInContext(kQualitySettingsIndex, nullptr);
 }

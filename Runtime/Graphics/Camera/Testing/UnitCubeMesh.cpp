@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 
 Mesh& MakeUnitCubeMesh(SceneBuilder& scene)
 {
@@ -41,4 +45,17 @@ Mesh& MakeUnitCubeMesh(SceneBuilder& scene)
                             0);
     mesh->RecalculateBounds();
     return *mesh;
+}
+
+MeshRenderer& AddMeshRenderer(SceneBuilder& scene, const Mesh& mesh, const Material& material,
+                              const Vector3f& position, const Vector3f& scale)
+{
+    GameObject& gameObject = scene.CreateGameObject("Object");
+    gameObject.GetTransform()->SetPosition(position);
+    gameObject.GetTransform()->SetLocalScale(scale);
+    auto& renderer = scene.AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
+    renderer.SetSharedMesh(mesh.GetInstanceID());
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(material.GetInstanceID(), 0);
+    return renderer;
 }
