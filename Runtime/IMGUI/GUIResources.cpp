@@ -45,13 +45,6 @@ template <class T> T* Resolve(int32_t instanceID, int32_t classID)
                                                                                     : nullptr;
 }
 
-FastPropertyName Interned(const char* text)
-{
-    FastPropertyName name;
-    name.Init(text);
-    return name;
-}
-
 void ClipPixel(Texture2D&, uint8_t* pixel, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     const bool inside = x != 0 && x != width - 1 && y != 0 && y != height - 1;
@@ -105,11 +98,11 @@ void InitializeGUIClipTexture()
     ShaderKit::PropertySheet* global = ShaderKit::GetGlobalPropertySheet();
     if (global == nullptr)
         return;
-    const FastPropertyName name = Interned("_GUIClipTexture");
+    const FastPropertyName name = InternPropertyName("_GUIClipTexture");
     global->SetTextureWithScale(name, texture);
     if (TexEnv* environment = global->GetTexEnv(name))
     {
-        environment->SetMatrixName(Interned("_GUIClipTextureMatrix"));
+        environment->SetMatrixName(InternPropertyName("_GUIClipTextureMatrix"));
         environment->SetTexGenMode(kTexGenClipMatrix);
     }
 }

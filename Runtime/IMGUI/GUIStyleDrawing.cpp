@@ -66,13 +66,6 @@ Material* ResolveGUIMaterial(int32_t instanceID)
                : nullptr;
 }
 
-FastPropertyName InternedName(const char* text)
-{
-    FastPropertyName name;
-    name.Init(text);
-    return name;
-}
-
 // Alpha halved when GUI is disabled.
 ColorRGBAf Faded(ColorRGBAf color, const IMGUIState& state)
 {
@@ -128,8 +121,8 @@ void DrawStyleText(const GUIStyle& style, const Rectf& textRect, TextMeshGenerat
     if (device == nullptr || material == nullptr || font == nullptr)
         return;
     // Interned once: every text of every repaint comes here.
-    static const FastPropertyName color = InternedName("_Color");
-    static const FastPropertyName mainTex = InternedName("_MainTex");
+    static const FastPropertyName color = InternPropertyName("_Color");
+    static const FastPropertyName mainTex = InternPropertyName("_MainTex");
     material->SetColor(color, ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
     Texture* texture = ResolveGUITexture(font->GetTexture().GetInstanceID());
     if (texture == nullptr)

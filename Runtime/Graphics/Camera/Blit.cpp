@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 
 namespace
@@ -15,23 +16,13 @@ constexpr uint32_t kBlitCopyHideFlags = 13;
 
 FastPropertyName MainTexName()
 {
-    static const FastPropertyName name = []
-    {
-        FastPropertyName interned;
-        interned.Init("_MainTex");
-        return interned;
-    }();
+    static const FastPropertyName name = InternPropertyName("_MainTex");
     return name;
 }
 
 FastPropertyName BlurOffsetsName()
 {
-    static const FastPropertyName name = []
-    {
-        FastPropertyName interned;
-        interned.Init("_BlurOffsets");
-        return interned;
-    }();
+    static const FastPropertyName name = InternPropertyName("_BlurOffsets");
     return name;
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Camera/ReplacementShaders.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
@@ -21,22 +22,15 @@ constexpr int32_t kDepthNormalsTextureBit = 2;
 constexpr int32_t kDepth16 = 1;
 constexpr int32_t kPointFilter = 0;
 
-FastPropertyName Interned(const char* text)
-{
-    FastPropertyName name;
-    name.Init(text);
-    return name;
-}
-
 const FastPropertyName& CameraDepthTextureName()
 {
-    static const FastPropertyName name = Interned("_CameraDepthTexture");
+    static const FastPropertyName name = InternPropertyName("_CameraDepthTexture");
     return name;
 }
 
 const FastPropertyName& CameraDepthNormalsTextureName()
 {
-    static const FastPropertyName name = Interned("_CameraDepthNormalsTexture");
+    static const FastPropertyName name = InternPropertyName("_CameraDepthNormalsTexture");
     return name;
 }
 

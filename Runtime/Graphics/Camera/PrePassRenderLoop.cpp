@@ -26,6 +26,7 @@
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
@@ -49,13 +50,6 @@ constexpr uint8_t kBaseStencilWriteMask = 0xEF;
 
 constexpr float kScaleEpsilon = 0.000001f;
 constexpr float kLODFadeEpsilon = 0.0625f;
-
-FastPropertyName Interned(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property;
-}
 
 template <class T> int Ascending(T a, T b)
 {
@@ -148,22 +142,22 @@ const PrePassProperties& GetPrePassProperties()
     static const PrePassProperties s_Properties = []
     {
         PrePassProperties p;
-        p.cameraDepthTexture = Interned("_CameraDepthTexture");
-        p.cameraNormalsTexture = Interned("_CameraNormalsTexture");
-        p.cameraDepthNormalsTexture = Interned("_CameraDepthNormalsTexture");
-        p.lightPosition = Interned("_LightPos");
-        p.lightDirection = Interned("_LightDir");
-        p.lightColor = Interned("_LightColor");
-        p.lightTexture = Interned("_LightTexture0");
-        p.lightAttenuationTexture = Interned("_LightTextureB0");
-        p.lightBuffer = Interned("_LightBuffer");
-        p.lightAsQuad = Interned("_LightAsQuad");
-        p.shadowMapTexture = Interned("_ShadowMapTexture");
+        p.cameraDepthTexture = InternPropertyName("_CameraDepthTexture");
+        p.cameraNormalsTexture = InternPropertyName("_CameraNormalsTexture");
+        p.cameraDepthNormalsTexture = InternPropertyName("_CameraDepthNormalsTexture");
+        p.lightPosition = InternPropertyName("_LightPos");
+        p.lightDirection = InternPropertyName("_LightDir");
+        p.lightColor = InternPropertyName("_LightColor");
+        p.lightTexture = InternPropertyName("_LightTexture0");
+        p.lightAttenuationTexture = InternPropertyName("_LightTextureB0");
+        p.lightBuffer = InternPropertyName("_LightBuffer");
+        p.lightAsQuad = InternPropertyName("_LightAsQuad");
+        p.shadowMapTexture = InternPropertyName("_ShadowMapTexture");
         p.hdrLightPrePass = GetOrCreateShaderKeyword("HDR_LIGHT_PREPASS_ON");
-        p.lightmapFade = Interned("vexel_LightmapFade").GetBuiltinIndex();
-        p.shadowFadeCenterAndType = Interned("vexel_ShadowFadeCenterAndType").GetBuiltinIndex();
-        p.ambient = Interned("vexel_Ambient").GetBuiltinIndex();
-        p.lightMatrix = Interned("_LightMatrix0").GetBuiltinIndex();
+        p.lightmapFade = InternPropertyName("vexel_LightmapFade").GetBuiltinIndex();
+        p.shadowFadeCenterAndType = InternPropertyName("vexel_ShadowFadeCenterAndType").GetBuiltinIndex();
+        p.ambient = InternPropertyName("vexel_Ambient").GetBuiltinIndex();
+        p.lightMatrix = InternPropertyName("_LightMatrix0").GetBuiltinIndex();
         return p;
     }();
     return s_Properties;

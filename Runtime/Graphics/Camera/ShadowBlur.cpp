@@ -43,13 +43,6 @@ Material* BlurMaterial(Material*& cache, const char* shaderName)
 Material* s_BlurMaterial = nullptr;
 Material* s_RotatedBlurMaterial = nullptr;
 
-FastPropertyName Named(const char* name)
-{
-    FastPropertyName property;
-    property.Init(name);
-    return property;
-}
-
 void DrawBlurQuad(GfxDevice& device)
 {
     const float corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
@@ -131,12 +124,15 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* source, int32_t, float came
                                                            static_cast<float>(viewport.height)),
                              source->GetTexelSize(), offsets);
     static const FastPropertyName kOffsetNames[kShadowBlurTapCount] = {
-        Named("_BlurOffsets0"), Named("_BlurOffsets1"), Named("_BlurOffsets2"), Named("_BlurOffsets3"),
-        Named("_BlurOffsets4"), Named("_BlurOffsets5"), Named("_BlurOffsets6"), Named("_BlurOffsets7")};
+        InternPropertyName("_BlurOffsets0"), InternPropertyName("_BlurOffsets1"),
+        InternPropertyName("_BlurOffsets2"), InternPropertyName("_BlurOffsets3"),
+        InternPropertyName("_BlurOffsets4"), InternPropertyName("_BlurOffsets5"),
+        InternPropertyName("_BlurOffsets6"), InternPropertyName("_BlurOffsets7")};
     if (ShaderKit::PropertySheet* sheet = material->EnsurePropertySheet())
         for (int32_t i = 0; i < kShadowBlurTapCount; ++i)
             sheet->SetVector(kOffsetNames[i], offsets[i]);
-    material->SetTexture(Named("_MainTex"), source);
+    static const FastPropertyName kMainTex = InternPropertyName("_MainTex");
+    material->SetTexture(kMainTex, source);
 
     {
         DeviceMVPMatricesState saved(*device);

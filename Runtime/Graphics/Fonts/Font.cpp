@@ -51,12 +51,7 @@ Material* ResolveMaterial(const PPtr<Material>& reference)
 
 FastPropertyName MainTextureName()
 {
-    static const FastPropertyName name = []
-    {
-        FastPropertyName interned;
-        interned.Init("_MainTex");
-        return interned;
-    }();
+    static const FastPropertyName name = InternPropertyName("_MainTex");
     return name;
 }
 } // namespace

@@ -36,12 +36,7 @@ Shader* s_Shader = nullptr;
 
 FastPropertyName MainTexName()
 {
-    static const FastPropertyName name = []
-    {
-        FastPropertyName interned;
-        interned.Init("_MainTex");
-        return interned;
-    }();
+    static const FastPropertyName name = InternPropertyName("_MainTex");
     return name;
 }
 

@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/Assets/SavedPropertySheet.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Loading/BuiltinResources.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
@@ -129,23 +130,16 @@ int32_t GatherRepeatedSprite(const DrawBatchEntry* entries, int32_t entry, int32
     return entry - first;
 }
 
-FastPropertyName InternedName(const char* text)
-{
-    FastPropertyName name;
-    name.Init(text);
-    return name;
-}
-
 // Interned once, on first use.
 FastPropertyName MainTexName()
 {
-    static const FastPropertyName name = InternedName("_MainTex");
+    static const FastPropertyName name = InternPropertyName("_MainTex");
     return name;
 }
 
 FastPropertyName MainTexTexelSizeName()
 {
-    static const FastPropertyName name = InternedName("_MainTex_TexelSize");
+    static const FastPropertyName name = InternPropertyName("_MainTex_TexelSize");
     return name;
 }
 

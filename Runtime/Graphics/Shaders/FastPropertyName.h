@@ -61,3 +61,11 @@ struct FastPropertyName
     // registry, numbering ordinary names on where it stopped.
     static void CleanupNameMap();
 };
+
+// The interned name of the text (FastPropertyName::Init), for a name kept in a constant.
+inline FastPropertyName InternPropertyName(const char* name)
+{
+    FastPropertyName property;
+    property.Init(name);
+    return property;
+}
