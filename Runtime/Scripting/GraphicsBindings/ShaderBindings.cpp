@@ -15,6 +15,8 @@
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ScriptMatrix.h"
+#include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/ComputeBufferOfScript.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
 
 namespace
@@ -129,6 +131,14 @@ const ScriptingInternalCall kShaderCalls[] = {
                          texEnv->SetTexGenMode(mode);
                  }),
     kShader.Call("SetGlobalTextureMatrixName", &SetGlobalTextureMatrixName),
+    // A missing managed or native buffer stores no buffer (handle 0) under the name.
+    kShader.Call("SetGlobalBuffer",
+                 [](ScriptingStringPtr name, ScriptingObjectPtr buffer)
+                 {
+                     const ComputeBuffer* native = FindScriptComputeBuffer(buffer);
+                     if (ShaderKit::PropertySheet* sheet = GlobalSheet())
+                         sheet->SetBuffer(ScriptingStringToPropertyID(name), native != nullptr ? native->GetHandle() : 0);
+                 }),
     kShader.Call("PropertyToID",
                  [](ScriptingStringPtr name) { return ScriptingStringToPropertyID(name).index; }),
     kShader.Call("WarmupAllShaders", [] { WarmupAllShaders(); }),
