@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Graphics/Camera/ShaderWarmup.h"
+#include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
@@ -14,9 +15,8 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
-#include "Runtime/Scripting/GraphicsBindings/Internal/ScriptMatrix.h"
-#include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ComputeBufferOfScript.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/ScriptMatrix.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
 
 namespace
@@ -137,7 +137,8 @@ const ScriptingInternalCall kShaderCalls[] = {
                  {
                      const ComputeBuffer* native = FindScriptComputeBuffer(buffer);
                      if (ShaderKit::PropertySheet* sheet = GlobalSheet())
-                         sheet->SetBuffer(ScriptingStringToPropertyID(name), native != nullptr ? native->GetHandle() : 0);
+                         sheet->SetBuffer(ScriptingStringToPropertyID(name),
+                                          native != nullptr ? native->GetHandle() : 0);
                  }),
     kShader.Call("PropertyToID",
                  [](ScriptingStringPtr name) { return ScriptingStringToPropertyID(name).index; }),
