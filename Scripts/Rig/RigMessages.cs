@@ -73,6 +73,11 @@ namespace Rig
         public const string ColourTextBad = "Colour text is not four pairs of hex digits: ";
         // A key list without keys (the track kind follows).
         public const string KeyListEmpty = "Key list has no keys: ";
+        // An angle (bone, quad or key) that is not finite or lies past
+        // SkeletonFileLoader.MaxAngle either way: the key, the separator and the number found
+        // follow.
+        public const string AngleOutOfRange = "Angle is not finite or lies past a million degrees: ";
+        public const string ValueFound = ", found: ";
 
         // The engine components. Assets: an atlas asset without atlas text (A) or without page
         // materials (B), a skeleton asset without atlas asset (C) or without skeleton text (D);

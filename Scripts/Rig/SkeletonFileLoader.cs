@@ -19,6 +19,10 @@ namespace Rig
 
         public float Scale = 1;
 
+        // The largest angle, in degrees either way, a file may give. Far past any real pose and
+        // well inside the range where a float still holds a fraction of a degree.
+        public const float MaxAngle = 1e6f;
+
         public SkeletonFileLoader(IAttachmentFactory attachmentFactory)
         {
             if (attachmentFactory == null)
@@ -130,7 +134,7 @@ namespace Rig
             bone.boneLength = FloatOr(map, RigKeys.Length, 0) * Scale;
             bone.offsetX = FloatOr(map, RigKeys.X, 0) * Scale;
             bone.offsetY = FloatOr(map, RigKeys.Y, 0) * Scale;
-            bone.angle = FloatOr(map, RigKeys.Turn, 0);
+            bone.angle = AngleOr(map, RigKeys.Turn);
             bone.scaleX = FloatOr(map, RigKeys.ScaleX, 1);
             bone.scaleY = FloatOr(map, RigKeys.ScaleY, 1);
             bone.mirrorX = FlagOr(map, RigKeys.MirrorX, false);
@@ -212,7 +216,7 @@ namespace Rig
                     quad.localY = FloatOr(map, RigKeys.Y, 0) * s;
                     quad.scaleX = FloatOr(map, RigKeys.ScaleX, 1);
                     quad.scaleY = FloatOr(map, RigKeys.ScaleY, 1);
-                    quad.angle = FloatOr(map, RigKeys.Turn, 0);
+                    quad.angle = AngleOr(map, RigKeys.Turn);
                     quad.width = FloatOr(map, RigKeys.Width, 32) * s;
                     quad.height = FloatOr(map, RigKeys.Height, 32) * s;
                     quad.RefreshCornerOffsets();
@@ -345,6 +349,19 @@ namespace Rig
         {
             object value;
             return map.TryGetValue(key, out value) ? (float)value : fallback;
+        }
+
+        static float AngleOr(JsonMap map, string key)
+        {
+            return CheckedAngle(key, FloatOr(map, key, 0));
+        }
+
+        static float CheckedAngle(string key, float angle)
+        {
+            if (!(Math.Abs(angle) <= MaxAngle))
+                throw new RigException(RigMessages.AngleOutOfRange + key + RigMessages.ValueFound +
+                                       angle.ToString(System.Globalization.CultureInfo.InvariantCulture));
+            return angle;
         }
 
         public static int IntOr(JsonMap map, string key, int fallback)
@@ -483,7 +500,7 @@ namespace Rig
                             {
                                 JsonMap key = (JsonMap)keys[i];
                                 float time = (float)key[RigKeys.Time];
-                                turn.SetKey(i, time, (float)key[RigKeys.Degrees]);
+                                turn.SetKey(i, time, CheckedAngle(RigKeys.Degrees, (float)key[RigKeys.Degrees]));
                                 ReadCurve(turn, i, key);
                             }
                             tracks.Add(turn);

@@ -65,6 +65,10 @@ TEST(RigLoader, ReadsBonesSlotsConstraintsAndEvents)
         {"a text where a number stands: wrong kind", 1},
         {"a map where a list stands: wrong kind", 1},
         {"null where a boolean stands", 1},
+        {"a million degrees is still an angle", 1},
+        {"a bone turned past a million degrees", 1},
+        {"a quad turned the other way past it", 1},
+        {"a turn key at 1e10", 1},
     };
     ExpectRigFixtureCases("LoaderFixtures", "Structure", cases);
 }

@@ -120,6 +120,14 @@ namespace RigTests
             Add(Raises<InvalidCastException>(() => Load("{'bones':[{'name':'b','x':'3'}]}")));
             Add(Raises<InvalidCastException>(() => Load("{'bones':{}}")));
             Add(Raises<NullReferenceException>(() => Load("{'bones':[{'name':'b','mirrorX':null}]}")));
+            Add(Load("{'bones':[{'name':'b','turn':-1e6}]}").boneSetups[0].angle == -1e6f);
+            Add(RaisesWith<RigException>(() => Load("{'bones':[{'name':'b','turn':1000001}]}"),
+                                         RigMessages.AngleOutOfRange + "turn" + RigMessages.ValueFound + "1000001"));
+            Add(RaisesWith<RigException>(() => Load(WithSets("{'base':{'s':{'a':{'turn':-2e6}}}}")),
+                                         RigMessages.AngleOutOfRange + "turn" + RigMessages.ValueFound + "-2000000"));
+            Add(RaisesWith<RigException>(() => Load("{'bones':[{'name':'b'}],'motions':{'m':{'bones':{'b':{'turns':" +
+                                                    "[{'t':0,'degrees':1e10}]}}}}}"),
+                                         RigMessages.AngleOutOfRange + "degrees" + RigMessages.ValueFound + "1E+10"));
             return End();
         }
 
