@@ -327,6 +327,15 @@ void LoopbackHttpServer::Serve(int socket)
                 keepAlive = stream.Write(std::string(1024, 't'));
             }
         }
+        else if (target == "/drip")
+        {
+            keepAlive = stream.Write("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n");
+            for (int sent = 0; keepAlive && sent < 300 && !m_Stopping; ++sent)
+            {
+                keepAlive = stream.Write("d");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
         else if (StartsWith(target, "/files/"))
         {
             // The query is the client's business: the same file answers any.

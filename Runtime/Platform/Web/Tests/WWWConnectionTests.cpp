@@ -29,6 +29,8 @@ protected:
     {
         SetWWWConnectionDelegateClassName(kDefaultWWWConnectionDelegateClass);
         SetWWWRequestProviderClassName(kDefaultWWWRequestProviderClass);
+        SetWWWMaxDownloadSize(kDefaultWWWMaxDownloadSize);
+        SetWWWTransferTimeLimit(kDefaultWWWTransferTimeLimitSeconds);
     }
 
     static iPhoneWWW* Start(const std::string& url, const WWWHeaders& headers = {},
@@ -288,6 +290,44 @@ TEST_F(WWWConnectionTest, FileUrlAnswersTwoHundredWithoutHeaderText)
     EXPECT_EQ(download->GetError(), nullptr);
     EXPECT_EQ(Body(download), "local bytes");
     EXPECT_STREQ(download->GetResponseHeaders(), "");
+    download->Release();
+}
+
+// A device, a FIFO or a folder as a local file would be read without end (or never open).
+TEST_F(WWWConnectionTest, FileUrlsOfFilesThatAreNotRegularFail)
+{
+    TemporaryFolder folder;
+    for (const std::string& url : {std::string("file:///dev/zero"), "file://" + folder.Path()})
+    {
+        LogCapture log;
+        std::string error;
+        EXPECT_EQ(Fetch(url, &error), "") << url;
+        EXPECT_EQ(error, "Not a regular file") << url;
+        const std::string path = url.substr(7);
+        EXPECT_TRUE(log.Has("WWW refused a local file that is not a regular file: " + path)) << url;
+    }
+}
+
+TEST_F(WWWConnectionTest, BodiesPastTheSizeLimitEndWithAnError)
+{
+    SetWWWMaxDownloadSize(3000);
+    std::string error;
+    EXPECT_EQ(Fetch(server.Url("/zeros/3000"), &error).size(), 3000u);
+    EXPECT_EQ(error, "");
+    Fetch(server.Url("/zeros/3001"), &error);
+    EXPECT_EQ(error, "Download is larger than the size limit of 3000 bytes");
+    Fetch(server.Url("/bytes/3000000"), &error);
+    EXPECT_EQ(error, "Download is larger than the size limit of 3000 bytes");
+}
+
+TEST_F(WWWConnectionTest, TransfersEndAtTheTimeLimitWhateverTheirSpeed)
+{
+    SetWWWTransferTimeLimit(1);
+    iPhoneWWW* download = Start(server.Url("/drip"));
+    ASSERT_TRUE(PumpUntil([&] { return download->IsDone(); }));
+    ASSERT_NE(download->GetError(), nullptr);
+    EXPECT_NE(std::string(download->GetError()).find("timed out"), std::string::npos) << download->GetError();
+    EXPECT_LT(download->GetSize(), 300u);
     download->Release();
 }
 
