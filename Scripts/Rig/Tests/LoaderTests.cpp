@@ -149,3 +149,16 @@ TEST(RigLoader, LoadsByPathAndChecksArguments)
     };
     ExpectRigFixtureCases("LoaderFixtures", "Paths", cases);
 }
+
+// Damaged forms of one whole file, each value replaced by one of every kind or removed, go
+// through the fuzz feed's readers: every refusal is one of the runtime's own errors.
+TEST(RigLoader, DamagedTextsAreRefusedOnlyWithTheRuntimesOwnErrors)
+{
+    const FixtureCase cases[] = {
+        {"the whole file: only the atlas reader refuses it", 1},
+        {"400 damaged texts or more", 1},
+        {"the loader refuses 100 or more", 1},
+        {"none raises another kind of exception", 0},
+    };
+    ExpectRigFixtureCases("DamagedTextFixtures", "Refusals", cases);
+}
