@@ -113,7 +113,8 @@ TEST(GameTablesTest, TrailingBreaksCarriageReturnsAndBlankLinesReadAsAbsent)
     ExpectFixtureCases(cases,
                        reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "LineBreaks")));
     // The wave file is one blank line: no records, which is logged.
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Game table \"Tables/MonsterWave\" holds no records"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Game table \"Tables/MonsterWave\" holds no records"});
 }
 
 TEST(GameTablesTest, ABadLineEndsOnlyItsFileAndKeepsTheRecordsBeforeIt)
