@@ -20,6 +20,7 @@
 //   /echo                200, the request's head and body as received
 //   /latin1              200, "café" in ISO-8859-1, the charset quoted and followed by ';'
 //   /files/<name>        200, the bytes set for the name (any query ignored), else 404
+//   /gzip/<name>         the same, said to be gzip-encoded (the bytes set are the encoded body)
 // Every request is recorded.
 
 #include <atomic>
