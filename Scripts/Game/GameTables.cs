@@ -10,8 +10,8 @@ using VexelEngine;
 // fields, a field that is not a number, a key below 1 or seen before, a factor that is not
 // finite, a negative count, cost or factor, a NUL or a byte that is not UTF-8) logs one error
 // and ends that file: the records before it stay and the other files still load. A missing
-// file leaves its table empty; an empty one, and keys that skip levels, are logged (the game
-// keeps its defaults for what is missing). Numbers are read in the invariant culture whatever
+// file leaves its table empty; an empty one, and else the first key that skips levels, are
+// logged (the game keeps its defaults for what is missing): one message a file at most. Numbers are read in the invariant culture whatever
 // the process's culture is.
 public class GameTables : SceneSingleton<GameTables>
 {
@@ -124,9 +124,9 @@ public class GameTables : SceneSingleton<GameTables>
         return new UTF8Encoding(false, false).GetString(bytes);
     }
 
-    static void LogLineError(string path, int lineIndex, string reason)
+    static string LineErrorText(string path, int lineIndex, string reason)
     {
-        Debug.LogError("Game table \"" + path + "\" line " + (lineIndex + 1) + ": " + reason);
+        return "Game table \"" + path + "\" line " + (lineIndex + 1) + ": " + reason;
     }
 
     // Reads every line of the file at path into records until the first bad line.
@@ -141,6 +141,8 @@ public class GameTables : SceneSingleton<GameTables>
         string[] lines = text.Split(LineSeparator);
         int records = 0;
         int lastKey = 0;
+        // One message a file at most: a skipped level is told only when no line is refused.
+        string firstGap = null;
         for (int i = 0; i < lines.Length; ++i)
         {
             string line = lines[i];
@@ -161,21 +163,24 @@ public class GameTables : SceneSingleton<GameTables>
                 if (key < 1)
                     throw new BadLine("key " + key + " is below 1");
                 addRecord(key, fields);
-                if (key > lastKey + 1)
-                    LogLineError(path, i, key == lastKey + 2
-                                              ? "key " + (lastKey + 1) + " is missing"
-                                              : "keys " + (lastKey + 1) + " to " + (key - 1) + " are missing");
+                if (key > lastKey + 1 && firstGap == null)
+                    firstGap = LineErrorText(path, i,
+                                             key == lastKey + 2
+                                                 ? "key " + (lastKey + 1) + " is missing"
+                                                 : "keys " + (lastKey + 1) + " to " + (key - 1) + " are missing");
                 lastKey = key;
                 ++records;
             }
             catch (BadLine bad)
             {
-                LogLineError(path, i, bad.Message);
+                Debug.LogError(LineErrorText(path, i, bad.Message));
                 return;
             }
         }
         if (records == 0)
             Debug.LogError("Game table \"" + path + "\" holds no records");
+        else if (firstGap != null)
+            Debug.LogError(firstGap);
     }
 
     // Field conversions: decimal integers with surrounding white space and a leading sign,

@@ -57,7 +57,7 @@ TEST(GameTablesTest, RecordsAreFoundByKeyWithTheirFields)
     LogCapture capture;
     ExpectFixtureCases(kRecordCases,
                        reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "Records")));
-    // The fixture's keys skip levels: each gap is logged, its records are kept.
+    // The fixture's keys skip levels: the first gap of each table is logged, the records kept.
     EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
                                    "Game table \"Tables/Character\" line 3: keys 3 to 6 are missing",
                                    "Game table \"Tables/SkillTouch\" line 1: keys 1 to 2 are missing",
@@ -93,12 +93,12 @@ TEST(GameTablesTest, DamagedLinesAreRefusedByNumberAndGapsAndEmptyFilesLogged)
                   "Game table \"Tables/Monster\" holds no records",
                   "Game table \"Tables/Character\" line 1: key 0 is below 1",
                   "Game table \"Tables/SkillTouch\" line 1: field 1 \"Infinity\" is not a number",
-                  "Game table \"Tables/MonsterWave\" line 2: keys 2 to 3 are missing",
                   "Game table \"Tables/MonsterWave\" line 3: key -1 is below 1",
                   "Game table \"Tables/Monster\" line 1: it is not well-formed UTF-8",
                   "Game table \"Tables/Character\" line 1: field 1 \"-10\" is negative",
                   "Game table \"Tables/SkillTouch\" line 1: field 4 \"1e39\" is not a number",
                   "Game table \"Tables/MonsterWave\" line 1: field 8 \"-2\" is negative",
+                  "Game table \"Tables/Monster\" line 2: key 2 is missing",
               }));
 }
 
@@ -140,7 +140,6 @@ TEST(GameTablesTest, ABadLineEndsOnlyItsFileAndKeepsTheRecordsBeforeIt)
               (std::vector<std::string>{
                   "Game table \"Tables/Character\" line 2: key 1 appears twice",
                   "Game table \"Tables/SkillTouch\" line 2: field 1 \"1.5x\" is not a number",
-                  "Game table \"Tables/MonsterWave\" line 1: keys 1 to 7 are missing",
                   "Game table \"Tables/MonsterWave\" line 2: 9 fields expected, 8 found",
                   "Game table \"Tables/Monster\" is missing or not a text asset",
               }));

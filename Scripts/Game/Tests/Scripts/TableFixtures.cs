@@ -102,8 +102,8 @@ namespace GameTests
             return End();
         }
 
-        // Damaged tables, two loads of four files: each damage is refused at its line (and ends
-        // its file), skipped levels and an empty file are only logged.
+        // Damaged tables, three loads of four files: each damage is refused at its line (and
+        // ends its file); an empty file, and else the first skipped level, are only logged.
         public static double[] Damage()
         {
             Begin();
@@ -117,7 +117,7 @@ namespace GameTests
                                 GameTables.TableText(damaged)));
             AddAll(tables.GetCharacter(0) == null, tables.GetSkill(1) == null);
             AddAll(tables.GetWave(4) != null, tables.GetWave(-1) == null, tables.GetMonster(1) == null);
-            Load(Texts("1,-10,0", "1,1,1,1,1e39,1", "1,5,1,0,0,0,0,0,-2", "1,5,6\n2,5,6"));
+            Load(Texts("1,-10,0", "1,1,1,1,1e39,1", "1,5,1,0,0,0,0,0,-2", "1,5,6\n3,5,6\n5,5,6"));
             return End();
         }
 
