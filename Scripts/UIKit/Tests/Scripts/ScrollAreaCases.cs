@@ -582,7 +582,7 @@ namespace UIKitTests
             return End();
         }
 
-        // Touches through the event camera (2D event mode on the fake world) onto a scroll
+        // Touches through the event camera (2D event mode over a real 2D box) onto a scroll
         // relay on the content's collider: the finger moves the drag threshold, then 20 px.
         public static double[] TouchDrags()
         {
@@ -597,7 +597,8 @@ namespace UIKitTests
             TallContent(area);
             GameObject hit = KitScene.Object("Hit", area.gameObject, 0, 0);
             BoxCollider2D box = hit.AddComponent<BoxCollider2D>();
-            Native.SetOverlapArea(box, 0, -100f, -200f, 100f, 200f);
+            // Tall enough to stay under the finger wherever the content is placed.
+            Native.SetOverlapArea(box, 0, -100f, -400f, 100f, 400f);
             hit.AddComponent<UIScrollRelay>();
             Frames.Step(0.02f);
             Frames.Step(0.02f);
