@@ -51,7 +51,7 @@ namespace UIKitTests
         void LateUpdate() { EventRecorder.log.Add("LateUpdate"); }
     }
 
-    // The event camera over the fake 2D world: a camera of orthographic size 1 on the 960 x 640
+    // The event camera over real 2D boxes: a camera of orthographic size 1 on the 960 x 640
     // screen, 10 units in front of the 2D plane, puts world x at (screen x − 480) / 320. A holds world x in [−1, 0) (screen 160 to
     // 480), B [0, 1) (screen 480 to 800); both span the camera's height.
     public static class EventCameraCases
