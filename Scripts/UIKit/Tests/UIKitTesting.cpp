@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animation/AnimationClasses.h"
-#include "Runtime/Audio/AudioKitPort.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Testing/AudioTestSupport.h"
+#include "Runtime/Audio/Testing/NoDriverKitPort.h"
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -418,18 +418,6 @@ constexpr const EngineSubsystem* kKitRows[] = {
     &kMeshesSubsystem,           &kWebDownloadsSubsystem, &kWWWScriptHooksSubsystem, &kPhysicsSubsystem,
     &kPhysics2DSubsystem,        &kAudioSubsystem,        &kAnimationSubsystem};
 
-// The kit's port with no output driver offered: the manager then takes the kit's no-sound
-// output, so the machine's sound libraries are never opened.
-class KitSilentPort final : public AudioKitPort
-{
-public:
-    vexel::kit::Result NumDrivers(vexel::kit::System&, int* count) override
-    {
-        *count = 0;
-        return vexel::kit::kOk;
-    }
-};
-
 // The built-in tags and layers (MainCamera among them) with a tag manager for the sorting
 // layers; time and delayed calls drive the frames; the physics settings at their defaults; the
 // audio manager in pull mode on the no-sound output, so no device or thread of the machine's
@@ -450,7 +438,7 @@ void CreateGameManagers()
         SetManagerPtrInContext(index, manager);
     }
     RegisterDefaultTagsAndLayers();
-    static KitSilentPort port;
+    static NoDriverKitPort port;
     AudioManager* audio = nullptr;
     ASSERT_TRUE(StartPullModeAudioManager(audio, &port));
 }
