@@ -159,9 +159,10 @@ TEST(UICameraTooltips, DelayShiftStickinessAndTheWheel)
 TEST(UICameraHits, WorldObjectsIn3DTheirBodiesTheReachAndTheHitRecord)
 {
     StartUIKitRuntime();
-    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "WorldHits3D")),
-              (std::vector<std::string>{"Body", "UnderPanel", "InReach", "none",
-                                        "(1.25,-0.9,-4.7) (0,0,-1) -1 5 (1,0,0) UnderBody (1.25,-0.9,-4.7)"}));
+    EXPECT_EQ(
+        FixtureTexts(CallKitFixtureArray("EventCameraCases", "WorldHits3D")),
+        (std::vector<std::string>{"Body", "UnderPanel", "InReach", "none",
+                                  "(1.25,-0.9,-4.7) (0,0,-1) -1 5 (1,0,0) UnderBody (1.25,-0.9,-4.7)"}));
 }
 
 TEST(UICameraRecords, TouchesThroughTheEngineInput)
