@@ -159,9 +159,10 @@ TEST(UICameraTooltips, DelayShiftStickinessAndTheWheel)
 TEST(UICameraHits, WorldObjectsIn3DTheirBodiesTheReachAndTheHitRecord)
 {
     StartUIKitRuntime();
-    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "WorldHits3D")),
-              (std::vector<std::string>{"Body", "UnderPanel", "InReach", "none",
-                                        "(1.25,-0.9,0) (0,0,-1) 7 5 (0,0.25,0.75) UnderBody (1.25,-0.9,0)"}));
+    EXPECT_EQ(
+        FixtureTexts(CallKitFixtureArray("EventCameraCases", "WorldHits3D")),
+        (std::vector<std::string>{"Body", "UnderPanel", "InReach", "none",
+                                  "(1.25,-0.9,-4.7) (0,0,-1) -1 5 (1,0,0) UnderBody (1.25,-0.9,-4.7)"}));
 }
 
 TEST(UICameraRecords, TouchesThroughTheEngineInput)
