@@ -71,13 +71,21 @@ protected:
     {
         return m_Scene.AddComponent<EdgeCollider2D>(gameObject, ClassID::EdgeCollider2D);
     }
-    // The box's four vertices in its body's frame, sorted by (x, y).
+    // The box's four vertices in its body's frame (in the world for a collider without a
+    // Rigidbody2D, whose static body follows its transform), sorted by (x, y).
     static std::vector<std::pair<float, float>> Corners(const Collider2D& collider)
     {
         std::vector<std::pair<float, float>> corners;
-        const auto* shape = static_cast<const b2PolygonShape*>(collider.GetFixtures()[0]->GetShape());
+        const b2Fixture* fixture = collider.GetFixtures()[0];
+        const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+        const b2Body* body = fixture->GetBody();
+        const b2Transform frame =
+            body->GetType() == b2_staticBody ? body->GetTransform() : b2Transform(b2Vec2(0, 0), b2Rot(0));
         for (int32_t i = 0; i < shape->m_count; ++i)
-            corners.emplace_back(shape->m_vertices[i].x, shape->m_vertices[i].y);
+        {
+            const b2Vec2 corner = b2Mul(frame, shape->m_vertices[i]);
+            corners.emplace_back(corner.x, corner.y);
+        }
         std::sort(corners.begin(), corners.end());
         return corners;
     }
@@ -145,11 +153,13 @@ TEST_F(Collider2DTest, CarrierIsTheNearestBodyOrTheGround)
     EXPECT_EQ(carried.GetAttachedRigidbody(), &body);
     ExpectCorners(carried, {{1.5f, 0.5f}, {2.5f, 0.5f}, {2.5f, 1.5f}, {1.5f, 1.5f}});
 
-    // No body anywhere: world geometry on the ground body; a move rebuilds it there.
+    // No body anywhere: a static body of its own at the transform; a move carries it along.
     GameObject& loose = Object("L", Vector3f(3.0f, 4.0f, 0.0f));
     BoxCollider2D& ground = Box(loose);
     EXPECT_EQ(ground.GetAttachedRigidbody(), nullptr);
-    EXPECT_EQ(ground.GetFixtures()[0]->GetBody(), GetPhysics2DGroundBody());
+    EXPECT_NE(ground.GetFixtures()[0]->GetBody(), GetPhysics2DGroundBody());
+    EXPECT_EQ(ground.GetFixtures()[0]->GetBody()->GetType(), b2_staticBody);
+    EXPECT_EQ(ground.GetFixtures()[0]->GetBody()->GetPosition(), b2Vec2(3.0f, 4.0f));
     ExpectCorners(ground, {{2.5f, 3.5f}, {3.5f, 3.5f}, {3.5f, 4.5f}, {2.5f, 4.5f}});
     loose.GetTransform()->SetPosition(Vector3f(-3.0f, 0.0f, 0.0f));
     ExpectCorners(ground, {{-3.5f, -0.5f}, {-2.5f, -0.5f}, {-2.5f, 0.5f}, {-3.5f, 0.5f}});
