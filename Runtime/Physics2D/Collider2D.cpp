@@ -346,6 +346,18 @@ bool Collider2D::IsGameObjectActive() const
     return gameObject != nullptr && gameObject->IsActive();
 }
 
+bool Collider2D::AcceptValue(const char* what, const Vector2f& value) const
+{
+    if (IsWithinBox2DRange(b2Vec2(value.x, value.y)))
+        return true;
+    ErrorStringObject(Format("The 2D collider on '%s': %s (%g, %g) is not applied: it is not finite or lies "
+                             "beyond 2D physics' range of 1e18.",
+                             ColliderName(*this).c_str(), what, static_cast<double>(value.x),
+                             static_cast<double>(value.y)),
+                      GetInstanceID());
+    return false;
+}
+
 void Collider2D::PostLoad(int32_t mode)
 {
     Behaviour::PostLoad(mode);

@@ -113,6 +113,9 @@ public:
 
 protected:
     bool IsGameObjectActive() const;
+    // False (and logged) for a value with a component that is not finite or lies beyond
+    // Box2D's working range: the setters then apply nothing.
+    bool AcceptValue(const char* what, const Vector2f& value) const;
     void SetErrorState(int32_t state) { m_ErrorState = state; }
 
 private:

@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -17,9 +18,10 @@ constexpr float kMaximumTuning = 1000000.0f;
 // Written by ApplyTuning only; main thread.
 Box2DTuning g_Tuning;
 
+// A value that is not a number clamps to the floor.
 float ClampTuning(float value)
 {
-    return std::clamp(value, kMinimumTuning, kMaximumTuning);
+    return std::isnan(value) ? kMinimumTuning : std::clamp(value, kMinimumTuning, kMaximumTuning);
 }
 
 bool IsLayer(int32_t layer)
@@ -90,6 +92,14 @@ void Physics2DSettings::CheckConsistency()
 {
     m_VelocityIterations = std::max(m_VelocityIterations, 1);
     m_PositionIterations = std::max(m_PositionIterations, 1);
+    if (!IsWithinBox2DRange(b2Vec2(m_Gravity.x, m_Gravity.y)))
+    {
+        ErrorString(
+            Format("2D gravity (%g, %g) is not applied: it is not finite or lies beyond 2D physics' range "
+                   "of 1e18.",
+                   static_cast<double>(m_Gravity.x), static_cast<double>(m_Gravity.y)));
+        m_Gravity = Vector2f(0.0f, -9.81f);
+    }
     for (float* value :
          {&m_VelocityThreshold, &m_MaxLinearCorrection, &m_MaxAngularCorrection, &m_MaxTranslationSpeed,
           &m_MaxRotationSpeed, &m_BaumgarteScale, &m_BaumgarteTimeOfImpactScale, &m_TimeToSleep,
@@ -109,6 +119,14 @@ void Physics2DSettings::PostLoad(int32_t mode)
 
 void Physics2DSettings::SetGravity(const Vector2f& gravity)
 {
+    if (!IsWithinBox2DRange(b2Vec2(gravity.x, gravity.y)))
+    {
+        ErrorString(
+            Format("2D gravity (%g, %g) is not applied: it is not finite or lies beyond 2D physics' range "
+                   "of 1e18.",
+                   static_cast<double>(gravity.x), static_cast<double>(gravity.y)));
+        return;
+    }
     m_Gravity = gravity;
     ApplyGravity();
 }
