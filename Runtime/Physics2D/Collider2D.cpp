@@ -30,14 +30,17 @@ uint64_t g_FixturesMade = 0;
 // The entries of the shape-to-body matrix the shapes use (x' = m00 x + m01 y + m03, ...).
 constexpr int kFrameEntries[6][2] = {{0, 0}, {0, 1}, {0, 3}, {1, 0}, {1, 1}, {1, 3}};
 
-// Equal up to the rounding that recomputing one frame from a moved transform brings.
-bool SameFrame(const Matrix4x4f& a, const Matrix4x4f& b)
+// Equal up to the rounding that recomputing one frame from a moved transform brings: the
+// offsets come out of differences of world positions as large as `magnitude`.
+bool SameFrame(const Matrix4x4f& a, const Matrix4x4f& b, float magnitude)
 {
     for (const auto& entry : kFrameEntries)
     {
         const float x = a.Get(entry[0], entry[1]);
         const float y = b.Get(entry[0], entry[1]);
-        if (!(std::fabs(x - y) <= 1e-5f * std::fmax(1.0f, std::fmax(std::fabs(x), std::fabs(y)))))
+        const float scale = std::fmax(std::fmax(1.0f, entry[1] == 3 ? magnitude : 0.0f),
+                                      std::fmax(std::fabs(x), std::fabs(y)));
+        if (!(std::fabs(x - y) <= 1e-5f * scale))
             return false;
     }
     return true;
@@ -701,7 +704,9 @@ void Collider2D::OnTransformChanged(int32_t flags)
         }
         m_StaticBody->SetTransform(position, angle);
     }
-    if (!SameFrame(ComputeShapeToBody(*body), m_ShapeToBody))
+    const Vector3f position = GetGameObject().GetTransform()->GetPosition();
+    const float magnitude = std::fmax(std::fabs(position.x), std::fabs(position.y));
+    if (!SameFrame(ComputeShapeToBody(*body), m_ShapeToBody, magnitude))
         RecreateShapes(true, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -167,6 +168,70 @@ TEST_F(Collider2DTest, CarrierIsTheNearestBodyOrTheGround)
     // Re-parenting under a body rebuilds onto it.
     loose.GetTransform()->SetParent(grandparent.GetTransform());
     EXPECT_EQ(ground.GetAttachedRigidbody(), &body);
+}
+
+// Moving and turning colliders moves their bodies: a static box's own body, a circle's
+// kinematic body, a box carried by its parent's body. Only a new scale, or a move against the
+// carrying body, rebuilds.
+TEST_F(Collider2DTest, MovedCollidersMoveTheirBodiesAndMakeNoFixture)
+{
+    std::vector<GameObject*> loose;
+    std::vector<GameObject*> carried;
+    std::vector<GameObject*> parents;
+    for (int32_t i = 0; i < 400; ++i)
+    {
+        loose.push_back(&Object("Static", Vector3f(static_cast<float>(i), 0.0f, 0.0f)));
+        Box(*loose.back());
+    }
+    for (int32_t i = 0; i < 300; ++i)
+    {
+        carried.push_back(&Object("Kinematic", Vector3f(static_cast<float>(i), 10.0f, 0.0f)));
+        Body(*carried.back()).SetIsKinematic(true);
+        Circle(*carried.back());
+    }
+    for (int32_t i = 0; i < 300; ++i)
+    {
+        parents.push_back(&Object("Parent", Vector3f(static_cast<float>(i), 20.0f, 0.0f)));
+        Body(*parents.back()).SetIsKinematic(true);
+        Box(Object("Child", Vector3f(static_cast<float>(i) + 1.0f, 20.0f, 0.0f),
+                   parents.back()->GetTransform()));
+    }
+    const Quaternionf turned = EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.5f));
+    const uint64_t fixtures = GetCollider2DFixturesMade();
+    const uint64_t allocations = GetLabelledAllocationCount();
+    for (GameObject* gameObject : loose)
+        gameObject->GetTransform()->SetPositionAndRotation(
+            gameObject->GetTransform()->GetPosition() + Vector3f(0.0f, -5.0f, 0.0f), turned);
+    for (GameObject* gameObject : carried)
+        gameObject->GetTransform()->SetPositionAndRotation(
+            gameObject->GetTransform()->GetPosition() + Vector3f(0.0f, 5.0f, 0.0f), turned);
+    for (GameObject* gameObject : parents)
+        gameObject->GetTransform()->SetPositionAndRotation(
+            gameObject->GetTransform()->GetPosition() + Vector3f(0.0f, 5.0f, 0.0f), turned);
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures);
+    EXPECT_EQ(GetLabelledAllocationCount(), allocations);
+
+    // The shapes went along: the static box turned half a radian about (7, -5).
+    const b2Fixture* moved = loose[7]->QueryComponent<BoxCollider2D>()->GetFixtures()[0];
+    EXPECT_NEAR(moved->GetBody()->GetPosition().x, 7.0f, 1e-5f);
+    EXPECT_NEAR(moved->GetBody()->GetPosition().y, -5.0f, 1e-5f);
+    EXPECT_NEAR(moved->GetBody()->GetAngle(), 0.5f, 1e-5f);
+    EXPECT_TRUE(moved->TestPoint(b2Vec2(7.0f + 0.6f * std::cos(0.5f), -5.0f + 0.6f * std::sin(0.5f))) ==
+                false);
+    EXPECT_TRUE(moved->TestPoint(b2Vec2(7.0f + 0.45f * std::cos(0.5f), -5.0f + 0.45f * std::sin(0.5f))));
+    EXPECT_NEAR(carried[3]->QueryComponent<Rigidbody2D>()->GetBody()->GetPosition().y, 15.0f, 1e-5f);
+
+    // A child moved against its body, and a new scale, rebuild once each.
+    Transform& child = *parents[0]->GetTransform()->GetChild(0);
+    child.SetLocalPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures + 1);
+    loose[0]->GetTransform()->SetLocalScale(Vector3f(2.0f, 2.0f, 1.0f));
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures + 2);
+    ExpectCorners(*loose[0]->QueryComponent<BoxCollider2D>(),
+                  {{-std::cos(0.5f) + std::sin(0.5f), -5.0f - std::sin(0.5f) - std::cos(0.5f)},
+                   {std::cos(0.5f) + std::sin(0.5f), -5.0f + std::sin(0.5f) - std::cos(0.5f)},
+                   {std::cos(0.5f) - std::sin(0.5f), -5.0f + std::sin(0.5f) + std::cos(0.5f)},
+                   {-std::cos(0.5f) - std::sin(0.5f), -5.0f - std::sin(0.5f) + std::cos(0.5f)}});
 }
 
 TEST_F(Collider2DTest, OwnBodyWithoutABodyYetLeavesTheColliderOnTheAncestorUntilRebuilt)
