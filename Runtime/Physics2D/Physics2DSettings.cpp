@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -23,6 +25,27 @@ float ClampTuning(float value)
 {
     return std::isnan(value) ? kMinimumTuning : std::clamp(value, kMinimumTuning, kMaximumTuning);
 }
+
+struct LibraryTuning
+{
+    const char* name;
+    float library;
+    const char* unit;
+};
+
+// What Box2D's library compiles in, in the settings' units (angles in degrees).
+constexpr float kLibraryDegrees = 57.29578f;
+const LibraryTuning kLibraryTuning[] = {
+    {"max linear correction", b2_maxLinearCorrection, ""},
+    {"max angular correction", b2_maxAngularCorrection* kLibraryDegrees, " degrees"},
+    {"max translation speed", b2_maxTranslation, " units a step"},
+    {"max rotation speed", b2_maxRotation* kLibraryDegrees, " degrees a step"},
+    {"Baumgarte scale", b2_baumgarte, ""},
+    {"Baumgarte time of impact scale", b2_toiBaumgarte, ""},
+    {"time to sleep", b2_timeToSleep, " seconds"},
+    {"linear sleep tolerance", b2_linearSleepTolerance, ""},
+    {"angular sleep tolerance", b2_angularSleepTolerance* kLibraryDegrees, " degrees"},
+};
 
 bool IsLayer(int32_t layer)
 {
@@ -189,6 +212,28 @@ void Physics2DSettings::ApplyTuning() const
     g_Tuning.timeToSleep = m_TimeToSleep;
     g_Tuning.linearSleepTolerance = m_LinearSleepTolerance;
     g_Tuning.angularSleepTolerance = m_AngularSleepTolerance * kDegreesToRadians;
+
+    // Logged once, when the world first takes the settings (start-up).
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (manager == nullptr || GetPhysics2DWorld() == nullptr)
+        return;
+    const float asked[] = {m_MaxLinearCorrection, m_MaxAngularCorrection, m_MaxTranslationSpeed,
+                           m_MaxRotationSpeed,    m_BaumgarteScale,       m_BaumgarteTimeOfImpactScale,
+                           m_TimeToSleep,         m_LinearSleepTolerance, m_AngularSleepTolerance};
+    std::string held;
+    for (size_t i = 0; i < std::size(kLibraryTuning); ++i)
+    {
+        const LibraryTuning& library = kLibraryTuning[i];
+        if (std::fabs(asked[i] - library.library) <= 1e-4f * library.library)
+            continue;
+        held += Format("%s%s %g (held to %g%s)", held.empty() ? "" : ", ", library.name,
+                       static_cast<double>(asked[i]), static_cast<double>(library.library), library.unit);
+    }
+    if (!held.empty() && manager->TakeTuningReport())
+        WarningString(
+            Format("Box2D's library here compiles its solver tuning in; these 2D physics settings are "
+                   "held to its values: %s.",
+                   held.c_str()));
 }
 
 void Physics2DSettings::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore)
