@@ -149,10 +149,14 @@ void Rigidbody2D::Reset()
 void Rigidbody2D::CheckConsistency()
 {
     Component::CheckConsistency();
-    m_Mass = std::clamp(m_Mass, 0.0001f, kLimit);
-    m_LinearDrag = std::clamp(m_LinearDrag, 0.0f, kLimit);
-    m_AngularDrag = std::clamp(m_AngularDrag, 0.0f, kLimit);
-    m_GravityScale = std::clamp(m_GravityScale, -kLimit, kLimit);
+    // A stored value that is not a number takes its default: Box2D ends the process on a body
+    // made with a NaN damping.
+    const auto repair = [](float value, float low, float high, float fallback)
+    { return std::isnan(value) ? fallback : std::clamp(value, low, high); };
+    m_Mass = repair(m_Mass, 0.0001f, kLimit, 1.0f);
+    m_LinearDrag = repair(m_LinearDrag, 0.0f, kLimit, 0.0f);
+    m_AngularDrag = repair(m_AngularDrag, 0.0f, kLimit, 0.05f);
+    m_GravityScale = repair(m_GravityScale, -kLimit, kLimit, 1.0f);
     if (m_Interpolate > kBodyExtrapolate)
         m_Interpolate = kBodyInterpolationNone;
     if (m_SleepingMode > kBodyStartAsleep)

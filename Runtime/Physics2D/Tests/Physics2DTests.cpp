@@ -795,6 +795,17 @@ TEST_F(Physics2DTest, LoadRepairsOutOfRangeStoredFields)
     EXPECT_EQ(body.GetInterpolation(), kBodyInterpolationNone);
     EXPECT_EQ(body.GetSleepMode(), kBodyStartAwake);
     EXPECT_EQ(body.GetCollisionDetectionMode(), kBodyDiscrete);
+
+    // Stored values that are not numbers take their defaults before a body is made of them.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int32_t field = 0; field < 4; ++field)
+        std::memcpy(mass + 4 * field, &nan, sizeof nan);
+    ReadObjectFromMemory(body, bytes, kNoTransferInstructionFlags);
+    body.CheckConsistency();
+    EXPECT_FLOAT_EQ(body.GetMass(), 1.0f);
+    EXPECT_FLOAT_EQ(body.GetDrag(), 0.0f);
+    EXPECT_FLOAT_EQ(body.GetAngularDrag(), 0.05f);
+    EXPECT_FLOAT_EQ(body.GetGravityScale(), 1.0f);
     DeleteObject(&body);
 }
 
