@@ -434,17 +434,8 @@ void Collider2D::DestroyStaticBody()
 {
     // A world torn down since took the body with it.
     b2World* world = GetPhysics2DWorld();
-    if (m_StaticBody != nullptr && world != nullptr)
-    {
-        for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext())
-        {
-            if (body == m_StaticBody)
-            {
-                world->DestroyBody(m_StaticBody);
-                break;
-            }
-        }
-    }
+    if (m_StaticBody != nullptr && world != nullptr && m_StaticBodyWorld == GetPhysics2DWorldGeneration())
+        world->DestroyBody(m_StaticBody);
     m_StaticBody = nullptr;
 }
 
@@ -505,12 +496,15 @@ b2Body* Collider2D::FindAttachedBody(Rigidbody2D* ignoredBody, Matrix4x4f& shape
         DestroyStaticBody();
         return nullptr;
     }
+    if (m_StaticBodyWorld != GetPhysics2DWorldGeneration())
+        m_StaticBody = nullptr;
     if (m_StaticBody == nullptr)
     {
         b2BodyDef def;
         def.position = position;
         def.angle = angle;
         m_StaticBody = world->CreateBody(&def);
+        m_StaticBodyWorld = GetPhysics2DWorldGeneration();
     }
     else
         m_StaticBody->SetTransform(position, angle);

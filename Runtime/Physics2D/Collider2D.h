@@ -129,8 +129,9 @@ private:
     bool m_IsTrigger = false;
     int32_t m_ErrorState = kColliderErrorNone;
     dynamic_array<b2Fixture*> m_Fixtures{kMemDynamicArray};
-    // The carrier of a collider without a Rigidbody2D, or null.
+    // The carrier of a collider without a Rigidbody2D, or null, and the world it lives in.
     b2Body* m_StaticBody = nullptr;
+    uint32_t m_StaticBodyWorld = 0;
     // The matrix the fixtures were built with.
     Matrix4x4f m_ShapeToBody;
 };

@@ -176,6 +176,8 @@ void CleanupPhysics2D();
 Physics2DManager* GetPhysics2DManager();
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
+// Changes with every world made: a body kept from an earlier world is gone.
+uint32_t GetPhysics2DWorldGeneration();
 
 // The player loop's 2D entries; nothing while the module is not initialised.
 void Physics2DFixedUpdateHook();
