@@ -188,11 +188,12 @@ TEST(GameWindow, TheOpeningAClickToTheTitleStageOneAndABattle)
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             Click(display, window, 376, 203);
         }
-        // The battle's status panel: the pause button beside the leave button, top right.
+        // The battle's status panel: the pause button beside the leave button, top right under
+        // the gold-gain texts' band.
         battle = stageSelect &&
                  WaitFor(display, window, 30,
                          [](const GameImage& f)
-                         { return IsButtonOrange(f.At(980, 20)) && IsButtonOrange(f.At(1048, 20)); });
+                         { return IsButtonOrange(f.At(980, 100)) && IsButtonOrange(f.At(1048, 100)); });
         if (!battle)
             last = Capture(display, window);
         SendCloseRequest(display, window);

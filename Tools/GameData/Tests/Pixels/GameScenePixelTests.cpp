@@ -379,8 +379,11 @@ TEST(GameScenePixels, TheBattleSceneryHasNoSeamAcrossItsRows)
         for (unsigned x = 0; x < image.width; ++x)
             for (int c = 0; c < 3; ++c)
             {
-                const int above = image.At(x, y - 1)[c], here = image.At(x, y)[c], below = image.At(x, y + 1)[c];
-                sum += std::max(0, std::abs(here - above) + std::abs(here - below) - std::abs(above - below)) / 2.0;
+                const int above = image.At(x, y - 1)[c], here = image.At(x, y)[c],
+                          below = image.At(x, y + 1)[c];
+                sum +=
+                    std::max(0, std::abs(here - above) + std::abs(here - below) - std::abs(above - below)) /
+                    2.0;
             }
         const double score = sum / (image.width * 3.0);
         if (score > worst)
