@@ -40,8 +40,9 @@ inline constexpr const char* kHealthBarName = "HealthBar";
 inline constexpr const char* kTrailBarName = "TrailBar";
 inline constexpr const char* kTitleName = "Title";
 inline constexpr const char* kPromptName = "TapPrompt";
-// The game's name, on the opening screen's banner.
-inline constexpr const char* kGameName = "Meadow Guard";
+// The game's name, on the opening screen's banner; the build gives it to the bundle's
+// information dictionary too, whose display name the player's window takes.
+inline constexpr const char* kGameName = VEXEL_GAME_NAME;
 
 // The layer of every interface object, the one the event camera draws.
 inline constexpr int kInterfaceLayer = 8;

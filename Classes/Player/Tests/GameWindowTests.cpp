@@ -145,9 +145,10 @@ TEST(GameWindow, TheOpeningAClickToTheTitleStageOneAndABattle)
     // A read of a window being mapped or gone is a failed poll, not the end of the test.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Window window = 0;
+    // The window takes the game's name from the bundle.
     for (int i = 0; i < 600 && window == 0; ++i)
     {
-        window = FindPlayerWindow(display);
+        window = FindWindowNamed(display, "Meadow Guard");
         if (window == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
