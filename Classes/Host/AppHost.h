@@ -87,6 +87,10 @@ public:
     // context). Null when none could be made.
     virtual EglContext* CreateScreenContext(int32_t width, int32_t height, const EglContext& shareContext);
 
+    // Names the window after the application (the bundle's display name); the headless host
+    // has no window to name.
+    virtual void SetTitle(core::string_view) {}
+
     // Launches the application, runs the loop until it is terminated; the exit status.
     int Run(AppHostDelegate& delegate);
     // Resign (when active), background and terminate on the next pass, then the run ends

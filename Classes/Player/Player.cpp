@@ -164,6 +164,9 @@ int RunPlayer(int argc, const char* const* argv)
     PropertyListValue info;
     if (!ReadBundleInfo(bundle, info))
         return 1;
+    if (const PropertyListValue* name = info.Find("CFBundleDisplayName");
+        name != nullptr && name->kind == PropertyListValue::Kind::kString && !name->string.empty())
+        host.SetTitle(name->string);
 
     HostContextProvider contextProvider(host);
     SetMainContextProvider(&contextProvider);

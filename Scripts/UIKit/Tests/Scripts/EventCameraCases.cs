@@ -355,6 +355,25 @@ namespace UIKitTests
             return results.ToArray();
         }
 
+        // A tap on A with the mouse moved there with the finger, as the platform moves it: after
+        // the release the still mouse hovers nothing; then the mouse moves on its own over A.
+        public static string[] ParkedMouse()
+        {
+            var results = new List<string>();
+            Rest(0.5f);
+            Move(100);
+            EventRecorder.log.Clear();
+            Native.SetMousePosition(300, 320);
+            Touches(1, 12, 0, 300);
+            Touches(1, 12, 3, 300);
+            Frames.Step(0.01f);
+            Frames.Step(0.5f);
+            results.Add("tap: " + TakeLog());
+            Move(310);
+            results.Add("moved: " + TakeLog());
+            return results.ToArray();
+        }
+
         // A still mouse at 5 ms frames is hit-tested once every 0.02 s, strictly after.
         public static double[] StillMouseQueries()
         {
