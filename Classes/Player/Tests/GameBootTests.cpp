@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -248,4 +249,54 @@ const BootCase kBootCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Boot, GameBootFlow, ::testing::ValuesIn(kBootCases),
                          [](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A scripted run (the committed play-through's script, into the battle) repeats itself: the
+// scripts' random numbers start from the replays' fixed seed unless --seed names another,
+// whatever the clock says. Byte for byte: the screenshots and the save.
+TEST(GameReplay, TwoScriptedRunsWriteTheSameScreenshotsAndSave)
+{
+    struct Replay
+    {
+        std::string title, battle, save;
+        int status = -1;
+    };
+    const auto play = [](const std::vector<std::string>& more)
+    {
+        TemporaryFolder home;
+        std::vector<std::string> flags = {"--headless",      "--bundle",
+                                          VEXEL_GAME_BUNDLE, "--home",
+                                          home.Path(),       "--device",
+                                          VEXEL_GAME_DEVICE, "-batchmode",
+                                          "--frames",        "420",
+                                          "--screenshot-at", "250,420",
+                                          "--input",         VEXEL_GAME_PLAY_SCRIPT};
+        flags.insert(flags.end(), more.begin(), more.end());
+        Replay replay;
+        replay.status = RunTestPlayer(flags, {"VEXEL_RANDOM_SEED="}).status;
+        replay.title = FileBytes(home.Child("Documents/screenshot-250.png"));
+        replay.battle = FileBytes(home.Child("Documents/screenshot-420.png"));
+        replay.save = FileBytes(home.Child("Documents/PlayerPreferences"));
+        return replay;
+    };
+    const Replay first = play({});
+    const Replay second = play({});
+    const Replay seeded = play({"--seed", "7"});
+    for (const Replay* replay : {&first, &second, &seeded})
+    {
+        EXPECT_EQ(replay->status, 0);
+        EXPECT_FALSE(replay->title.empty());
+        EXPECT_FALSE(replay->battle.empty());
+        EXPECT_FALSE(replay->save.empty());
+    }
+    EXPECT_TRUE(first.title == second.title);
+    EXPECT_TRUE(first.battle == second.battle) << "the battle's screenshots differ";
+    EXPECT_TRUE(first.save == second.save) << first.save << "\n" << second.save;
+    EXPECT_FALSE(first.battle == seeded.battle) << "another seed, another battle";
+}
 } // namespace

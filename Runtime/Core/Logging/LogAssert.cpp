@@ -146,7 +146,7 @@ int LogVPrintf(int printType, const char* format, va_list args)
         if (answer != 1)
             return answer;
     }
-    FILE* stream = GetLogConsoleStream();
+    FILE* stream = GetLogConsoleStream(printType);
     va_list printArgs;
     va_copy(printArgs, args);
     const int written = vfprintf(stream, format, printArgs);
@@ -206,9 +206,11 @@ void SetLogConsoleStream(FILE* stream)
     g_LogStream = stream;
 }
 
-FILE* GetLogConsoleStream()
+FILE* GetLogConsoleStream(int printType)
 {
-    return g_LogStream != nullptr ? g_LogStream : stdout;
+    if (g_LogStream != nullptr)
+        return g_LogStream;
+    return printType == kPrintError || printType == kPrintAssert ? stderr : stdout;
 }
 
 void SetLogPrintHook(LogPrintHook hook)
