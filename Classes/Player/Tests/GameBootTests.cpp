@@ -250,6 +250,15 @@ const BootCase kBootCases[] = {
 INSTANTIATE_TEST_SUITE_P(Boot, GameBootFlow, ::testing::ValuesIn(kBootCases),
                          [](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
 
+// The game's managers are in its main scene: a start into the title and the stage select
+// creates none on demand, and says nothing of one.
+TEST(GameBootQuiet, ACleanStartCreatesNoManager)
+{
+    const GameRun game = RunGameTo(600, kTapTheOpeningThenTheStagesButton);
+    EXPECT_EQ(game.run.status, 0) << game.run.output;
+    EXPECT_EQ(game.run.output.find(" in the scene: creating one"), std::string::npos) << game.run.output;
+}
+
 std::string FileBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -201,9 +201,11 @@ void SetLogOutputHook(LogOutputHook hook, bool runOnEveryThread)
     g_OutputHookOnEveryThread = runOnEveryThread;
 }
 
-void SetLogConsoleStream(FILE* stream)
+FILE* SetLogConsoleStream(FILE* stream)
 {
+    FILE* const previous = g_LogStream;
     g_LogStream = stream;
+    return previous;
 }
 
 FILE* GetLogConsoleStream(int printType)

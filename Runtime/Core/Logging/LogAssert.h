@@ -88,8 +88,8 @@ void PrintLongMessageLines(const char* text, int maxLineLength = -1);
 // Where the console text goes: standard output unless set (null sets it back), errors and
 // failed assertions (kPrintError, kPrintAssert) standard error then. Benchmark programs send
 // all of it to standard error, which keeps their report on standard output parseable. Set it
-// before other threads log.
-void SetLogConsoleStream(FILE* stream);
+// before other threads log. The stream chosen before (null for none).
+FILE* SetLogConsoleStream(FILE* stream);
 // The stream console text of the print type goes to.
 FILE* GetLogConsoleStream(int printType = kPrintPlain);
 
