@@ -9,6 +9,7 @@
 
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/Host/X11Host.h"
+#include "Classes/Player/BundleCheck.h"
 #include "Classes/Player/DeviceProfile.h"
 #include "Classes/Player/MainSurfaceScreenshot.h"
 #include "Classes/Player/PlayerCommandLine.h"
@@ -168,6 +169,8 @@ int RunPlayer(int argc, const char* const* argv)
     const core::string bundle =
         options.bundle.empty() ? GetAppBundlePath() : AbsoluteFromWorkingFolder(options.bundle);
     ReportBundleProblems(bundle);
+    if (!CheckBundleFiles(bundle))
+        return 1;
     PropertyListValue info;
     if (!ReadBundleInfo(bundle, info))
         return 1;

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Classes/Player/Testing/TestPlayerRun.h"
@@ -257,6 +259,61 @@ TEST(GameBootQuiet, ACleanStartCreatesNoManager)
     const GameRun game = RunGameTo(600, kTapTheOpeningThenTheStagesButton);
     EXPECT_EQ(game.run.status, 0) << game.run.output;
     EXPECT_EQ(game.run.output.find(" in the scene: creating one"), std::string::npos) << game.run.output;
+}
+
+// Copies of the game's bundle with one file cut to half its size: each stops the run before
+// the engine starts, with status 1 and one line that names the file; the whole copy runs.
+TEST(GameDamagedData, ACutFileOfTheBundleStopsTheRunWithOneMessageNamingIt)
+{
+    const struct
+    {
+        const char* file;
+        int status;
+        int messages;
+    } kCases[] = {
+        {"", 0, 0},
+        {"mainData", 1, 1},
+        {"GameUI.assets", 1, 1},
+        {"GameWorld.assets", 1, 1},
+        {"GameSheets.assets", 1, 1},
+        {"GameSounds.assets", 1, 1},
+        {"UIKitShaders.assets", 1, 1},
+        {"vexel default resources", 1, 1},
+        {"Managed/GameScripts.dll", 1, 1},
+        {"Managed/GamePlugins.dll", 1, 1},
+        {"Managed/VexelEngine.dll", 1, 1},
+    };
+    for (const auto& c : kCases)
+    {
+        TemporaryFolder folder;
+        const std::string bundle = folder.Child("Bundle");
+        std::error_code error;
+        std::filesystem::copy(VEXEL_GAME_BUNDLE, bundle, std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        const std::string file = bundle + "/Data/" + c.file;
+        if (*c.file != '\0')
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        const PlayerRun run = RunTestPlayer({"--headless", "--bundle", bundle, "--home", folder.Child("Home"),
+                                             "--device", VEXEL_GAME_DEVICE, "-batchmode", "--frames", "30"});
+        EXPECT_EQ(run.status, c.status) << c.file << "\n" << run.output;
+        int messages = 0;
+        for (size_t at = run.output.find(bundle + "/Data/"); at != std::string::npos;
+             at = run.output.find(bundle + "/Data/", at + 1))
+        {
+            const size_t end = run.output.find('\n', at);
+            const std::string line = run.output.substr(at, end - at);
+            // The runtime's start names the assembly folder; the engine's load names each assembly.
+            messages +=
+                line.find("Managed'") == std::string::npos && line.find(" into ") == std::string::npos;
+        }
+        EXPECT_EQ(messages, c.messages) << c.file << "\n" << run.output;
+        if (*c.file != '\0')
+        {
+            EXPECT_NE(run.output.find("The game cannot start: '" + file + "' cannot be read because "),
+                      std::string::npos)
+                << run.output;
+        }
+    }
 }
 
 std::string FileBytes(const std::string& path)
