@@ -316,6 +316,30 @@ TEST(GameDamagedData, ACutFileOfTheBundleStopsTheRunWithOneMessageNamingIt)
     }
 }
 
+// The options' Quit, confirmed, ends the game as closing its window does: the application
+// resigns, goes to the background and terminates (the save written), status 0, long before
+// the frame count would have ended it.
+TEST(GameQuit, TheOptionsQuitEndsTheRunThroughResignBackgroundAndTerminate)
+{
+    TemporaryFolder home;
+    // The opening tapped away, the options button, Quit, then OK in the dialog; the game
+    // quits a second after.
+    std::ofstream(home.Child("input.txt")) << kTapTheOpening << "400 began 0 535 21\n402 ended 0 535 21\n"
+                                           << "520 began 0 236 224\n522 ended 0 236 224\n"
+                                           << "620 began 0 341 188\n622 ended 0 341 188\n";
+    const PlayerRun run = RunTestPlayer({"--headless", "--bundle", VEXEL_GAME_BUNDLE, "--home", home.Path(),
+                                         "--device", VEXEL_GAME_DEVICE, "-batchmode", "--frames", "2000",
+                                         "--screenshot-at", "1500", "--input", home.Child("input.txt")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const size_t resign = run.output.find("-> applicationWillResignActive()\n");
+    ASSERT_NE(resign, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("-> applicationDidEnterBackground()\n-> applicationWillTerminate()\n", resign),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::ifstream(home.Child("Documents/screenshot-1500.png")).good()) << "the quit came first";
+    EXPECT_TRUE(std::ifstream(home.Child("Documents/PlayerPreferences")).good());
+}
+
 std::string FileBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
