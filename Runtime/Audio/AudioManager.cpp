@@ -231,13 +231,22 @@ bool AudioManager::InitializeAudioSystem()
 
 bool AudioManager::SelectDriverAndSpeakerMode()
 {
+    // A pulled output is the null one, chosen before the count: counting OpenAL's drivers opens
+    // each of its devices (and starts the sound server client's threads).
+    const bool pullRequested = PulledOutputRequested() || (m_ExtraInitFlags & kInitPullMode) != 0;
+    const char* nullPrefix = "FMOD failed to initialize nosound device ... ";
+    if (pullRequested && !CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound), nullPrefix))
+        return false;
     int drivers = 0;
     if (!CheckResult(m_Port->NumDrivers(*m_System, &drivers), "FMOD failed to get number of drivers ... "))
         return false;
-    const bool pulled = drivers == 0 || PulledOutputRequested();
-    if (pulled && !CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound),
-                               "FMOD failed to initialize nosound device ... "))
-        return false;
+    const bool pulled = pullRequested || drivers == 0;
+    if (!pullRequested && drivers == 0)
+    {
+        if (!CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound), nullPrefix))
+            return false;
+        LogPrintf("no sound device: running silent\n");
+    }
 
     int driver = 0;
     Caps caps = 0;

@@ -768,6 +768,7 @@ TEST_F(KitFixture, SoftwareFormatAcceptsOnlyStandardRates)
 {
     System* other = nullptr;
     System::Create(&other);
+    ASSERT_EQ(other->setOutput(kOutputNoSound), kOk); // chosen here, not by the machine's devices
     for (int rate : {8000, 11025, 22050, 44100, 48000, 96000, 192000})
     {
         EXPECT_EQ(other->setSoftwareFormat(rate, kFormatPcm16, 0, 8, kResamplerLinear), kOk) << rate;
