@@ -61,9 +61,21 @@ constexpr int kStandardRates[] = {8000,  11025, 16000, 22050, 24000,  32000,
                                   44100, 48000, 88200, 96000, 176400, 192000};
 constexpr size_t kMaxDriverName = 255;
 
+// A sound given in memory: the reader never reads past the block.
+struct MemoryBlock
+{
+    const uint8_t* data;
+    uint64_t size;
+};
+
 bool MemoryRead(void* context, uint64_t offset, void* buffer, size_t size)
 {
-    std::memcpy(buffer, static_cast<const uint8_t*>(context) + offset, size);
+    const MemoryBlock* block = static_cast<const MemoryBlock*>(context);
+    if (offset > block->size || size > block->size - offset)
+    {
+        return false;
+    }
+    std::memcpy(buffer, block->data + offset, size);
     return true;
 }
 
@@ -1130,7 +1142,8 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
         }
         else if (memory)
         {
-            result = ReadWavLayout(MemoryRead, const_cast<uint8_t*>(memory), size, &layout);
+            MemoryBlock block{memory, size};
+            result = ReadWavLayout(MemoryRead, &block, size, &layout);
             type = kSoundTypeWav;
         }
         else
