@@ -990,7 +990,14 @@ Result System::ReadUserFile(const char* name, CreateSoundExInfo& exinfo,
     {
         unsigned int got = 0;
         result = exinfo.userread(handle, chunk, sizeof(chunk), &got, userData);
-        bytes->insert(bytes->end(), chunk, chunk + std::min<unsigned int>(got, sizeof(chunk)));
+        const size_t start = bytes->size();
+        const size_t count = std::min<size_t>(got, sizeof(chunk));
+        if (!TryResize(*bytes, start + count))
+        {
+            result = kErrMemory;
+            break;
+        }
+        std::memcpy(bytes->data() + start, chunk, count);
         if (result != kOk || got == 0)
         {
             break;
@@ -1205,7 +1212,11 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
     {
         // A sample holds the whole data; compressed samples of these PCM types are the same.
         const size_t bytes = size_t(layout.frames) * size_t(layout.FrameBytes());
-        sound->bytes_.resize(bytes);
+        if (!TryResize(sound->bytes_, bytes))
+        {
+            KitDelete(sound, kMemoryNormal);
+            return kErrMemory;
+        }
         bool read = true;
         if (sound->source_ != Sound::Source::User || sound->userRead_)
         {
@@ -1234,8 +1245,8 @@ Result System::MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, u
             ::close(fd);
             return kErrFileBad;
         }
-        fileBytes.resize(size_t(size));
-        const bool read = FileRead(&fd, base, fileBytes.data(), fileBytes.size());
+        const bool read =
+            TryResize(fileBytes, size_t(size)) && FileRead(&fd, base, fileBytes.data(), fileBytes.size());
         ::close(fd);
         if (!read)
         {
@@ -1257,7 +1268,11 @@ Result System::MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, u
     }
     sound->userData_ = exinfo ? exinfo->userdata : nullptr;
     sound->source_ = Sound::Source::Sample;
-    sound->bytes_.resize(pcm.size() * sizeof(float));
+    if (!TryResize(sound->bytes_, pcm.size() * sizeof(float)))
+    {
+        KitDelete(sound, kMemoryNormal);
+        return kErrMemory;
+    }
     std::memcpy(sound->bytes_.data(), pcm.data(), sound->bytes_.size());
     *out = sound;
     return kOk;
