@@ -31,7 +31,7 @@ bool Append(DecodedPcm* pcm, const float* samples, size_t count)
     {
         return false;
     }
-    if (samples)
+    if (samples && count > 0)
     {
         std::memcpy(pcm->data() + start, samples, count * sizeof(float));
     }

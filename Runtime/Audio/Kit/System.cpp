@@ -997,7 +997,10 @@ Result System::ReadUserFile(const char* name, CreateSoundExInfo& exinfo,
             result = kErrMemory;
             break;
         }
-        std::memcpy(bytes->data() + start, chunk, count);
+        if (count > 0)
+        {
+            std::memcpy(bytes->data() + start, chunk, count);
+        }
         if (result != kOk || got == 0)
         {
             break;
