@@ -35,6 +35,9 @@ PACKAGES=(
   mono-runtime libmono-2.0-dev mono-mcs
   libbullet-dev
   libvorbis-dev libmpg123-dev libopenmpt-dev libopenal-dev libmp3lame-dev
+  # The sound server client every desktop has: OpenAL Soft then tries it first, so the tests
+  # run on the sound stack a player's machine has, with or without a server.
+  libpulse0
 )
 
 # VEXEL_JOBS caps the parallel compiles and tests where several builds share the machine.

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -21,6 +24,32 @@
 
 namespace
 {
+// An X display number that no server holds on this machine: no lock file, no socket in the
+// socket folder and nobody listening on the abstract socket of that name.
+std::string FreeDisplayNumber()
+{
+    for (int number = 100; number < 1000; ++number)
+    {
+        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+        struct stat info;
+        if (stat(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), &info) == 0 ||
+            stat(socketPath.c_str(), &info) == 0)
+            continue;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, socketPath.data(), socketPath.size());
+        const int probe = socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool answers =
+            probe >= 0 && connect(probe, reinterpret_cast<const sockaddr*>(&address),
+                                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + socketPath.size())) == 0;
+        if (probe >= 0)
+            close(probe);
+        if (!answers)
+            return std::to_string(number);
+    }
+    return "";
+}
+
 std::vector<std::string> Flags(const TemporaryFolder& home, std::vector<std::string> more)
 {
     std::vector<std::string> flags{"--headless", "--bundle",  VEXEL_TEST_BUNDLE,
@@ -362,6 +391,8 @@ void MakeSparseFile(const std::string& path, off_t size)
 TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
 {
     TemporaryFolder home;
+    const std::string display = FreeDisplayNumber();
+    ASSERT_FALSE(display.empty());
     const std::string usage = "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] "
                               "[--headless] [--frames N] "
                               "[--screenshot-at T] [--input FILE] [--seed N] [--external-display WxH]... "
@@ -473,9 +504,9 @@ TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
              " has no Data/Managed folder and no Data/mainData file\n-> applicationDidFinishLaunching()\n"
              "   mono intialization failed\n"},
         {{"--frames", "1"},
-         {"DISPLAY=:77"},
+         {"DISPLAY=:" + display},
          0,
-         "no display answers at :77: running headless on a virtual clock for --frames 1\n"},
+         "no display answers at :" + display + ": running headless on a virtual clock for --frames 1\n"},
         {{"--frames", "1"},
          {"DISPLAY="},
          0,
