@@ -11,7 +11,9 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
@@ -48,6 +50,29 @@ inline void CreateUIKitBenchmarkManagers()
     GetTimeManager().SetCaptureFramerate(60);
     SetManagerPtrInContext(kInputManagerIndex,
                            CreateObjectOfClass(ClassID::InputManager, 0, kMemManager, kCreateObjectDefault));
+}
+
+// The managers above with a 960 x 640 screen, which the cameras turn screen points into rays on.
+inline void CreateUIKitBenchmarkScreenManagers()
+{
+    CreateUIKitBenchmarkManagers();
+    CreateScreenManager();
+    GetScreenManager()->SetWidthAndHeight(960.0f, 640.0f);
+    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 960.0f, 640.0f});
+}
+
+// Starts a host over the benchmark scripts with the startup's rows, managers and bindings, and
+// answers the loop class of that name; the benchmark stops when either fails.
+inline ScriptingClassPtr StartUIKitBenchmarkHost(ScriptHostStartup startup, const char* loopClass)
+{
+    startup.dataFolder = VEXEL_BENCHMARK_DATA;
+    startup.scriptsAssembly = "BenchmarkScripts.dll";
+    if (!StartScriptHost(startup))
+        abort();
+    ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", loopClass);
+    if (found == nullptr)
+        abort();
+    return found;
 }
 
 inline void (*const kUIKitBenchmarkBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings,

@@ -12,8 +12,6 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 
 namespace
@@ -26,32 +24,13 @@ constexpr const EngineSubsystem* kRows[] = {&kGraphicsSceneSubsystem,  &kCameraS
                                             &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
                                             &kScriptClassesSubsystem,  &kNamedObjectsSubsystem};
 
-// With the 960 x 640 screen the event camera reads.
-void CreateManagers()
-{
-    CreateUIKitBenchmarkManagers();
-    CreateScreenManager();
-    GetScreenManager()->SetWidthAndHeight(960.0f, 640.0f);
-    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 960.0f, 640.0f});
-}
-
 void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings, &AddUIKitBenchmarkScreen};
 
 ScriptingClassPtr FrameLoops(int widgets, int kind)
 {
-    static ScriptingClassPtr loops = []
-    {
-        if (!StartScriptHost({.rows = kRows,
-                              .createManagers = &CreateManagers,
-                              .bindings = kBindings,
-                              .dataFolder = VEXEL_BENCHMARK_DATA,
-                              .scriptsAssembly = "BenchmarkScripts.dll"}))
-            abort();
-        ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "UIKitFrameLoops");
-        if (found == nullptr)
-            abort();
-        return found;
-    }();
+    static ScriptingClassPtr loops = StartUIKitBenchmarkHost(
+        {.rows = kRows, .createManagers = &CreateUIKitBenchmarkScreenManagers, .bindings = kBindings},
+        "UIKitFrameLoops");
     void* arguments[] = {&widgets, &kind};
     InvokeScriptLoop(ScriptLoopMethod(loops, "Setup", 2), arguments);
     return loops;

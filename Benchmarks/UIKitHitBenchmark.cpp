@@ -13,8 +13,6 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
@@ -30,10 +28,7 @@ constexpr const EngineSubsystem* kRows[] = {
 // With the 960 x 640 screen the cameras turn screen points into rays on.
 void CreateManagers()
 {
-    CreateUIKitBenchmarkManagers();
-    CreateScreenManager();
-    GetScreenManager()->SetWidthAndHeight(960.0f, 640.0f);
-    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 960.0f, 640.0f});
+    CreateUIKitBenchmarkScreenManagers();
     Object* physics = CreateObjectOfClass(ClassID::PhysicsManager, 0, kMemManager, kCreateObjectDefault);
     physics->Reset();
     SetManagerPtrInContext(kPhysicsManagerIndex, physics);
@@ -45,19 +40,8 @@ void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBinding
 // Starts the runtime once per process and builds the grid of the given widget count.
 ScriptingClassPtr HitLoops(int widgets)
 {
-    static ScriptingClassPtr loops = []
-    {
-        if (!StartScriptHost({.rows = kRows,
-                              .createManagers = &CreateManagers,
-                              .bindings = kBindings,
-                              .dataFolder = VEXEL_BENCHMARK_DATA,
-                              .scriptsAssembly = "BenchmarkScripts.dll"}))
-            abort();
-        ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "UIKitHitLoops");
-        if (found == nullptr)
-            abort();
-        return found;
-    }();
+    static ScriptingClassPtr loops = StartUIKitBenchmarkHost(
+        {.rows = kRows, .createManagers = &CreateManagers, .bindings = kBindings}, "UIKitHitLoops");
     void* arguments[] = {&widgets};
     InvokeScriptLoop(ScriptLoopMethod(loops, "Setup", 1), arguments);
     // Widgets join their panels at their start.

@@ -4,7 +4,11 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
@@ -13,6 +17,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 const char kUnlitColorShader[] = "Shader \"Unlit Color\" {\n"
                                  "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
@@ -60,9 +65,40 @@ const char kUnlitTextureShader[] =
     "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" SetTexture 0 [_MainTex] 2D 0 } } } }\n"
     "Fallback Off }";
 
+const char kCulledVertexColorShader[] =
+    "Shader \"Culled Vertex Color\" {\n"
+    "SubShader { Pass { Cull Back ZTest Always ZWrite Off\n"
+    "Program \"vp\" { SubProgram \"gles3 \" { \"!!GLES3#version 300 es\n"
+    "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\n"
+    "in lowp vec4 _glesColor;\nout lowp vec4 colour;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; colour = _glesColor; }\n"
+    "#endif\n#ifdef FRAGMENT\nin lowp vec4 colour;\nout lowp vec4 _glesFragColor;\n"
+    "void main() { _glesFragColor = colour; }\n#endif\" } }\n"
+    "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } } } }\n"
+    "Fallback Off }";
+
 std::vector<const EngineSubsystem*> ScriptPixelTest::SubsystemRows() const
 {
     return {&kScriptingRuntimeSubsystem};
+}
+
+std::vector<const EngineSubsystem*> ScriptPixelTest::RendererSubsystemRows()
+{
+    return {&kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem, &kScriptClassesSubsystem,
+            &kMeshesSubsystem};
+}
+
+std::vector<Rgba> ScriptPixelTest::RenderCameras(const ColorRGBAf& clear)
+{
+    Clear(clear);
+    Renderer::ProcessPendingSceneUpdates();
+    GetRenderManager()->RenderCameras();
+    return ReadSurface();
+}
+
+Rgba ScriptPixelTest::PixelAt(const std::vector<Rgba>& surface, int x, int y) const
+{
+    return surface[static_cast<size_t>(y) * SurfaceSize() + static_cast<size_t>(x)];
 }
 
 void ScriptPixelTest::SetUp()

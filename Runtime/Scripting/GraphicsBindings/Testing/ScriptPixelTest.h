@@ -33,6 +33,8 @@ extern const char kUnlitColorShader[];
 extern const char kUnlitVertexColorShader[];
 // A pass that draws `_MainTex` at the first texture coordinates.
 extern const char kUnlitTextureShader[];
+// The vertex-colour pass with back faces culled.
+extern const char kCulledVertexColorShader[];
 
 using Rgba = std::array<uint8_t, 4>;
 
@@ -51,6 +53,9 @@ protected:
     // The engine subsystems the scene runtime starts with besides a camera's drawing rows;
     // the scripting runtime's unless a suite needs more (its renderers' rows, for example).
     virtual std::vector<const EngineSubsystem*> SubsystemRows() const;
+    // The rows of a suite whose scripts make game objects with renderers: the default ones with
+    // the named objects, the script classes and the meshes.
+    static std::vector<const EngineSubsystem*> RendererSubsystemRows();
     // Runs after the graphics bindings are added and the empty shader name map is made, just
     // before the managed runtime starts: a suite adds its further bindings or sets up its data
     // files here.
@@ -76,6 +81,11 @@ protected:
     void DrawQuad(float x0, float y0, float x1, float y1, const std::array<ColorRGBAf, 4>& colours);
     // The pixels of the surface (bottom row first) after the draws have finished.
     std::vector<Rgba> ReadSurface();
+    // Clears to `clear`, brings the scene's pending renderer changes in and renders every
+    // camera; the surface's pixels.
+    std::vector<Rgba> RenderCameras(const ColorRGBAf& clear = ColorRGBAf{0, 0, 0, 1});
+    // The pixel at (x, y) of a surface read back (bottom row first).
+    Rgba PixelAt(const std::vector<Rgba>& surface, int x, int y) const;
     // The texture, made point-filtered and clamped, drawn with the unlit texture material over
     // the whole surface cleared to black; the surface's pixels (none when the pass is refused).
     std::vector<Rgba> DrawTextureOverSurface(Texture& texture);

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -19,7 +16,6 @@
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
@@ -48,12 +44,7 @@ class RigPixelTest : public ScriptPixelTest
 protected:
     RigPixelTest() : ScriptPixelTest(VEXEL_RIG_PIXEL_TEST_DATA, "RigPixelTests") {}
 
-    std::vector<const EngineSubsystem*> SubsystemRows() const override
-    {
-        std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem});
-        return rows;
-    }
+    std::vector<const EngineSubsystem*> SubsystemRows() const override { return RendererSubsystemRows(); }
 
     void BeforeRuntimeStarts() override
     {
@@ -68,10 +59,7 @@ protected:
     {
         PumpScriptFrame();
         PumpScriptFrame();
-        Clear(clear);
-        Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
-        return ReadSurface();
+        return RenderCameras(clear);
     }
 
     // Builds the scene, then renders it.

@@ -7,17 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
 {
@@ -28,12 +24,7 @@ constexpr Rgba kQuadBlue{0, 0, 255, 255};
 class MeshPixelTest : public BindingPixelTest
 {
 protected:
-    std::vector<const EngineSubsystem*> SubsystemRows() const override
-    {
-        std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem});
-        return rows;
-    }
+    std::vector<const EngineSubsystem*> SubsystemRows() const override { return RendererSubsystemRows(); }
 
     // A game object with a mesh filter and a mesh renderer; the script gives it a quad from x0
     // to x1 of one colour at depth z, drawn with the vertex-colour material unless another is
@@ -53,20 +44,6 @@ protected:
         return renderer;
     }
 
-    // Clears to black, then renders every camera.
-    std::vector<Rgba> Render()
-    {
-        Clear(ColorRGBAf{0, 0, 0, 1});
-        Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
-        return ReadSurface();
-    }
-
-    static Rgba At(const std::vector<Rgba>& surface, int x, int y)
-    {
-        return surface[static_cast<size_t>(y * static_cast<int>(kTestSurfaceSize) + x)];
-    }
-
     SceneBuilder m_Scene;
     Material* m_Material = nullptr;
 };
@@ -74,19 +51,19 @@ protected:
 TEST_F(MeshPixelTest, AScriptsQuadShowsItsColourUntilItsRendererIsDisabled)
 {
     MeshRenderer& renderer = MakeQuad(0, 32, kQuadRed);
-    std::vector<Rgba> surface = Render();
-    EXPECT_EQ(At(surface, 16, 32), kQuadRed);
-    EXPECT_EQ(At(surface, 48, 32), kQuadClear);
+    std::vector<Rgba> surface = RenderCameras();
+    EXPECT_EQ(PixelAt(surface, 16, 32), kQuadRed);
+    EXPECT_EQ(PixelAt(surface, 48, 32), kQuadClear);
 
     bool enabled = false;
     CallScript("MeshPixels", "SetEnabled", {Scripting::GetManagedWrapper(&renderer), &enabled});
-    surface = Render();
-    EXPECT_EQ(At(surface, 16, 32), kQuadClear);
-    EXPECT_EQ(At(surface, 48, 32), kQuadClear);
+    surface = RenderCameras();
+    EXPECT_EQ(PixelAt(surface, 16, 32), kQuadClear);
+    EXPECT_EQ(PixelAt(surface, 48, 32), kQuadClear);
 
     enabled = true;
     CallScript("MeshPixels", "SetEnabled", {Scripting::GetManagedWrapper(&renderer), &enabled});
-    EXPECT_EQ(At(Render(), 16, 32), kQuadRed);
+    EXPECT_EQ(PixelAt(RenderCameras(), 16, 32), kQuadRed);
 }
 
 // Both quads cover the centre; only their sorting orders decide which one is on top.
@@ -100,12 +77,12 @@ TEST_F(MeshPixelTest, OfTwoOverlappingQuadsTheHigherSortingOrderIsOnTop)
         CallScript("MeshPixels", "SetOrder", {Scripting::GetManagedWrapper(&red), &order});
         order = blueOrder;
         CallScript("MeshPixels", "SetOrder", {Scripting::GetManagedWrapper(&blue), &order});
-        const std::vector<Rgba> surface = Render();
-        EXPECT_EQ(At(surface, 32, 32), redOrder > blueOrder ? kQuadRed : kQuadBlue)
+        const std::vector<Rgba> surface = RenderCameras();
+        EXPECT_EQ(PixelAt(surface, 32, 32), redOrder > blueOrder ? kQuadRed : kQuadBlue)
             << redOrder << " " << blueOrder;
-        EXPECT_EQ(At(surface, 16, 32), kQuadRed);
-        EXPECT_EQ(At(surface, 48, 32), kQuadBlue);
-        EXPECT_EQ(At(surface, 60, 32), kQuadClear);
+        EXPECT_EQ(PixelAt(surface, 16, 32), kQuadRed);
+        EXPECT_EQ(PixelAt(surface, 48, 32), kQuadBlue);
+        EXPECT_EQ(PixelAt(surface, 60, 32), kQuadClear);
     }
 }
 
@@ -138,7 +115,7 @@ TEST_F(MeshPixelTest, TheAmbientLightAScriptSetsReachesTheNextFrame)
     {
         float r = frame.r, g = frame.g, b = frame.b;
         CallScript("Settings", "SetAmbient", {&r, &g, &b});
-        const Rgba centre = At(Render(), 32, 32);
+        const Rgba centre = PixelAt(RenderCameras(), 32, 32);
         for (int c = 0; c < 3; ++c)
             EXPECT_LE(std::abs(int(centre[c]) - int(frame.expected[c])), 1) << c << ": " << int(centre[c]);
     }

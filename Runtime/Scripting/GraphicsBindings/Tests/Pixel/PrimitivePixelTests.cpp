@@ -9,16 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Testing/PrePassResources.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 namespace
@@ -31,12 +27,7 @@ constexpr const char* kDrawnMeshes[] = {"Cube.fbx", "New-Sphere.fbx", "Quad.fbx"
 class PrimitivePixelTest : public BindingPixelTest
 {
 protected:
-    std::vector<const EngineSubsystem*> SubsystemRows() const override
-    {
-        std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem});
-        return rows;
-    }
+    std::vector<const EngineSubsystem*> SubsystemRows() const override { return RendererSubsystemRows(); }
     void BeforeRuntimeStarts() override
     {
         AddCoreScriptBindings();
@@ -67,19 +58,12 @@ protected:
                 return false;
         return true;
     }
-    static Rgba At(const std::vector<Rgba>& surface, int x, int y)
-    {
-        return surface[static_cast<size_t>(y * static_cast<int>(kTestSurfaceSize) + x)];
-    }
 };
 
 TEST_F(PrimitivePixelTest, ACubeASphereAndAQuadShowAtTheirCentres)
 {
     CallScript("PrimitivePixels", "Show", {});
-    Clear(ColorRGBAf{0, 0, 0, 1});
-    Renderer::ProcessPendingSceneUpdates();
-    GetRenderManager()->RenderCameras();
-    const std::vector<Rgba> surface = ReadSurface();
+    const std::vector<Rgba> surface = RenderCameras();
     ASSERT_FALSE(surface.empty());
     const struct
     {
@@ -97,7 +81,7 @@ TEST_F(PrimitivePixelTest, ACubeASphereAndAQuadShowAtTheirCentres)
     };
     for (const auto& p : pixels)
     {
-        const Rgba seen = At(surface, p.x, p.y);
+        const Rgba seen = PixelAt(surface, p.x, p.y);
         EXPECT_TRUE(Near(seen, p.expected)) << p.what << ": " << int(seen[0]) << " " << int(seen[1]) << " "
                                             << int(seen[2]) << " " << int(seen[3]);
     }

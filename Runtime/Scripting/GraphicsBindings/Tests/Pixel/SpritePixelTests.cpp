@@ -5,40 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
 {
 class SpritePixelTest : public BindingPixelTest
 {
 protected:
-    std::vector<const EngineSubsystem*> SubsystemRows() const override
-    {
-        std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem});
-        return rows;
-    }
-
-    // Clears to black, then renders every camera.
-    std::vector<Rgba> Render()
-    {
-        Clear(ColorRGBAf{0, 0, 0, 1});
-        Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
-        return ReadSurface();
-    }
+    std::vector<const EngineSubsystem*> SubsystemRows() const override { return RendererSubsystemRows(); }
 
     // The pixels inside [x0, x1) x [y0, y1) that are not `inside` and those outside that are
     // not black, reported; their count returned.
@@ -78,14 +60,14 @@ TEST_F(SpritePixelTest, AScriptsSpriteAndTintShowInTheSpritesRectangleAtTheNextF
     ScriptingObjectPtr rendererWrapper = Scripting::GetManagedWrapper(&renderer);
 
     CallScript("SpritePixels", "Show", {rendererWrapper, sprite});
-    EXPECT_EQ(CountWrong(Render(), 24, 40, 24, 40, Rgba{255, 255, 255, 255}), 0);
+    EXPECT_EQ(CountWrong(RenderCameras(), 24, 40, 24, 40, Rgba{255, 255, 255, 255}), 0);
 
     float r = 1, g = 0, b = 0, a = 1;
     CallScript("SpritePixels", "Tint", {rendererWrapper, &r, &g, &b, &a});
-    EXPECT_EQ(CountWrong(Render(), 24, 40, 24, 40, Rgba{255, 0, 0, 255}), 0);
+    EXPECT_EQ(CountWrong(RenderCameras(), 24, 40, 24, 40, Rgba{255, 0, 0, 255}), 0);
 
     CallScript("SpritePixels", "Show", {rendererWrapper, nullptr});
-    EXPECT_EQ(CountWrong(Render(), 0, 0, 0, 0, Rgba{0, 0, 0, 255}), 0);
+    EXPECT_EQ(CountWrong(RenderCameras(), 0, 0, 0, 0, Rgba{0, 0, 0, 255}), 0);
 }
 
 TEST_F(SpritePixelTest, AFilledAndAppliedCubemapIsADeviceTexture)
