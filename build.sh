@@ -5,10 +5,11 @@
 #                              (Release) and run the game as a 1136 x 640 landscape device: in
 #                              a window when a display answers (mouse as finger, Escape as the
 #                              back key), with the player's FLAGS (--window-scale 0.5 ...);
-#                              with --headless or no display, a committed input script plays
-#                              stage 1 (the opening, the stage select, 30 s of taps) for 2,400
-#                              frames, printing the log and writing the title's and the
-#                              battle's screenshots
+#                              with --headless, no DISPLAY or a display that does not answer,
+#                              a committed input script plays stage 1 (the opening, the stage
+#                              select, 30 s of taps) for 2,400 frames in a home of its own
+#                              (build/release/Classes/GameHomeScripted), printing the log and
+#                              writing the title's and the battle's screenshots
 #   ./build.sh test            install, build and test every configuration: release, asan,
 #                              tsan, fuzz
 #   ./build.sh build [CONFIG]  install and build only
@@ -34,15 +35,21 @@ PACKAGES=(
   mono-runtime libmono-2.0-dev mono-mcs
   libbullet-dev
   libvorbis-dev libmpg123-dev libopenmpt-dev libopenal-dev libmp3lame-dev
+  # The sound server client every desktop has: OpenAL Soft then tries it first, so the tests
+  # run on the sound stack a player's machine has, with or without a server.
+  libpulse0
 )
 
 # VEXEL_JOBS caps the parallel compiles and tests where several builds share the machine.
 jobs=${VEXEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 install_packages() {
-  local missing=()
+  local missing=() installed
+  # One query for the whole list: a second play with nothing to do starts at once.
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+              sed -n 's/ install ok installed$//p' || true)
   for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    grep -qx -- "$p" <<<"$installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
@@ -84,11 +91,18 @@ configure() {
                     -DVEXEL_BUILD_BENCHMARKS=OFF) ;;
     *) echo "unknown configuration: $config" >&2; exit 2 ;;
   esac
-  # Run every time: a tree configured before an option changed here picks the change up.
+  # Again whenever the options here change, so that a tree configured before picks the change
+  # up; the build itself configures again when a CMake file changes.
+  local stamp="$dir/build.sh-configure"
+  if [ -f "$dir/build.ninja" ] && [ "$(cat "$stamp" 2>/dev/null)" = "${args[*]}" ]; then
+    return 0
+  fi
   cmake "${args[@]}" >/dev/null
+  echo "${args[*]}" >"$stamp"
 }
 
-# build CONFIG [TARGET]: the configuration's default targets, or only TARGET and what it needs.
+# build CONFIG [TARGET...]: the configuration's default targets, or only the TARGETs and what
+# they need, in one build.
 build() {
   configure "$1"
   local target=()
@@ -96,7 +110,7 @@ build() {
     tsan) target=(--target vexel_thread_tests) ;;
     fuzz) target=(--target vexel_fuzz_targets) ;;
   esac
-  [ -n "${2:-}" ] && target=(--target "$2")
+  [ $# -gt 1 ] && target=(--target "${@:2}")
   cmake --build "$(tree "$1")" -j "$jobs" "${target[@]}"
 }
 
@@ -148,27 +162,28 @@ config=${2:-}
 case "$command" in
   play)
     install_packages
-    # The player and the game's bundle; tests and benchmarks wait.
-    build release VexelPlayer
-    build release VexelGameBundle
+    # The player and the game's bundle, in one build; tests and benchmarks wait.
+    build release VexelPlayer VexelGameBundle
     game=(build/release/Classes/VexelPlayer --bundle build/release/Classes/GameBundle
-          --home build/release/Classes/GameHome --device Classes/Player/Devices/Landscape1136x640.plist)
-    headless=
-    [ -z "${DISPLAY:-}" ] && headless=1
-    for flag in "${@:2}"; do if [ "$flag" = --headless ]; then headless=1; fi; done
-    if [ -z "$headless" ]; then
-      # The player opens the window, or falls back to headless itself if the display does
-      # not answer, saying why.
-      exec "${game[@]}" "${@:2}"
-    fi
-    # Headless: the committed input script plays stage 1 on the virtual clock, with the title's
-    # screenshot at frame 250 and the battle's after frame 2,400.
-    shots=build/release/Classes/GameHome/Documents
-    # The script plays a new game: the saved progress of earlier runs goes first.
-    rm -f "$shots"/screenshot-*.png "$shots"/PlayerPreferences
+          --device Classes/Player/Devices/Landscape1136x640.plist)
+    # --headless asked for, no DISPLAY, or a display that does not answer: the scripted game.
+    asked=
     rest=()
-    for flag in "${@:2}"; do if [ "$flag" != --headless ]; then rest+=("$flag"); fi; done
-    "${game[@]}" --headless --frames 2400 --screenshot-at 250,2400 \
+    for flag in "${@:2}"; do
+      if [ "$flag" = --headless ]; then asked=1; else rest+=("$flag"); fi
+    done
+    if [ -z "$asked" ] && [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+      exec "${game[@]}" --home build/release/Classes/GameHome "${@:2}"
+    fi
+    # The committed input script plays stage 1 on the virtual clock, with the title's
+    # screenshot at frame 250 and the battle's after frame 2,400, in a home of its own: the
+    # window's game keeps its save. Without --headless the player finds no display and its
+    # first line says so.
+    home=build/release/Classes/GameHomeScripted
+    shots=$home/Documents
+    # The script plays a new game: the saved progress of the last scripted run goes first.
+    rm -f "$shots"/screenshot-*.png "$shots"/PlayerPreferences
+    "${game[@]}" --home "$home" ${asked:+--headless} --frames 2400 --screenshot-at 250,2400 \
       --input Classes/Player/Input/PlayStageOne.txt ${rest[@]+"${rest[@]}"}
     echo "screenshots: the title $shots/screenshot-250.png, the battle $shots/screenshot-2400.png"
     ;;

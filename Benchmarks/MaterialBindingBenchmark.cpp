@@ -3,7 +3,9 @@
 // 1.3 x), material.SetFloat(id, v) against a call that writes the value into a property
 // sheet directly (goal: at most 1.5 x). The queue is read twice: from a material without a
 // queue of its own (its shader's, looked up through the shader reference) and from one with. Each script pass
-// runs 10^6 calls, reported per call as "time_per_op".
+// runs 10^6 calls, reported per call as "time_per_op". Beside them, a 9-character ASCII name
+// as a script passes it turned into its property ID (what every material call by name pays),
+// against interning the same bytes (goal: at most 2 x).
 
 #include <cstdlib>
 
@@ -22,11 +24,13 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
@@ -118,4 +122,26 @@ BENCHMARK_CAPTURE(ScriptPass, MaterialRenderQueueGet, "RenderQueueGets")->Unit(b
 BENCHMARK_CAPTURE(ScriptPass, MaterialOwnRenderQueueGet, "OwnRenderQueueGets")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptPass, BareSheetWrite, "BareSheetWrites")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptPass, MaterialSetFloat, "SetFloats")->Unit(benchmark::kMillisecond);
+
+constexpr const char kShortName[] = "_ShortNam";
+
+void BM_PropertyToID_Short(benchmark::State& state)
+{
+    MaterialLoops();
+    ScriptingStringPtr name = NewScriptingString(kShortName);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScriptingStringToPropertyID(name).index);
+}
+BENCHMARK(BM_PropertyToID_Short)->Name("BM_PropertyToID/Short");
+
+void BM_PropertyToID_Init(benchmark::State& state)
+{
+    MaterialLoops();
+    for (auto _ : state)
+    {
+        FastPropertyName id;
+        benchmark::DoNotOptimize(id.Init(kShortName));
+    }
+}
+BENCHMARK(BM_PropertyToID_Init)->Name("BM_PropertyToID/Init");
 } // namespace

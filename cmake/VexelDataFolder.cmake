@@ -63,11 +63,13 @@ configure_file("${builtin_shader_source}/Internal-PrePassLighting.shader.in"
                "${VEXEL_DATA_FILES_DIR}/Builtin/Internal-PrePassLighting.shader" @ONLY)
 list(APPEND VEXEL_DATA_FILES "${VEXEL_DATA_FILES_DIR}/Builtin/Internal-PrePassLighting.shader")
 
-# The light pre-pass's volume meshes, written at build time by Tools/LightVolumes: each
-# mesh's stored vertex data and indices, which the built-in resources' Mesh objects read.
-set(VEXEL_LIGHT_VOLUME_FILES "")
-foreach(mesh icosahedron.fbx icosphere.fbx pyramid.fbx)
-  list(APPEND VEXEL_LIGHT_VOLUME_FILES "${VEXEL_DATA_FILES_DIR}/Builtin/${mesh}.vertices"
+# The engine-made meshes of the built-in resources (the light pre-pass's volumes and the
+# ready-made primitives), written at build time by Tools/BuiltinMeshWriter: each mesh's
+# stored vertex data and indices, which the built-in resources' Mesh objects read.
+set(VEXEL_BUILTIN_MESH_FILES "")
+foreach(mesh icosahedron.fbx icosphere.fbx pyramid.fbx New-Sphere.fbx New-Capsule.fbx New-Cylinder.fbx
+             Cube.fbx New-Plane.fbx Quad.fbx)
+  list(APPEND VEXEL_BUILTIN_MESH_FILES "${VEXEL_DATA_FILES_DIR}/Builtin/${mesh}.vertices"
               "${VEXEL_DATA_FILES_DIR}/Builtin/${mesh}.indices")
 endforeach()
 
@@ -87,13 +89,13 @@ function(vexel_data_folder)
             $<TARGET_FILE:VexelDataBuilderTool> --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}"
             --engine-scripts "${VEXEL_DATA_DIR}" ${descriptions}
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-    DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${VEXEL_LIGHT_VOLUME_FILES} ${ARG_FILES} ${ARG_DEPENDS}
+    DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${VEXEL_BUILTIN_MESH_FILES} ${ARG_FILES} ${ARG_DEPENDS}
             VexelDataBuilderTool
             "${VEXEL_MANAGED_DIR}/VexelEngine.dll"
     COMMENT "Building the data folder ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${ARG_NAME} DEPENDS "${stamp}")
-  add_dependencies(${ARG_NAME} VexelEngineAssembly VexelLightVolumeFiles)
+  add_dependencies(${ARG_NAME} VexelEngineAssembly VexelBuiltinMeshFiles)
   if(ARG_DEPENDS)
     add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
   endif()

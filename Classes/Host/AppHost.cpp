@@ -19,6 +19,9 @@ sigset_t TerminationSignals()
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    // A closed terminal hangs its processes up: the game ends as on any other request, with
+    // its progress written, rather than by the signal's default action.
+    sigaddset(&signals, SIGHUP);
     return signals;
 }
 } // namespace

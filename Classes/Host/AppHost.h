@@ -3,7 +3,7 @@
 // A host runs the application on this machine: it owns the run loop and its clock, the main
 // EGL context and its drawable, and tells the application its life-cycle events. Two hosts
 // share this interface: the X11 window (X11Host.h) and the headless surface (HeadlessHost.h).
-// SIGINT and SIGTERM only wake the run loop (a signalfd source); the termination they ask for
+// SIGINT, SIGTERM and SIGHUP only wake the run loop (a signalfd source); the termination they ask for
 // runs in a pass of its own, never inside a tick. Main thread.
 
 #include <cstdint>
@@ -53,7 +53,7 @@ public:
 class AppHost
 {
 public:
-    // Blocks SIGINT and SIGTERM for every thread started after it (so it must come before any
+    // Blocks SIGINT, SIGTERM and SIGHUP for every thread started after it (so it must come before any
     // engine thread) and watches them on the run loop; installs the clock as the platform
     // services' time.
     AppHost(RefreshClock::Mode clockMode, int32_t drawableWidth, int32_t drawableHeight);
@@ -86,6 +86,10 @@ public:
     // window of that size, the headless host has nothing to show them on (a plain shared
     // context). Null when none could be made.
     virtual EglContext* CreateScreenContext(int32_t width, int32_t height, const EglContext& shareContext);
+
+    // Names the window after the application (the bundle's display name); the headless host
+    // has no window to name.
+    virtual void SetTitle(core::string_view) {}
 
     // Launches the application, runs the loop until it is terminated; the exit status.
     int Run(AppHostDelegate& delegate);

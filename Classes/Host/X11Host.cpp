@@ -151,6 +151,12 @@ X11Host::~X11Host()
     g_Host = nullptr;
 }
 
+void X11Host::SetTitle(core::string_view title)
+{
+    XStoreName(m_Display, m_Window, core::string(title).c_str());
+    XFlush(m_Display);
+}
+
 void X11Host::ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height)
 {
     m_SplashPixels = pixels;

@@ -54,6 +54,7 @@ public:
     EglContext* CreateScreenContext(int32_t width, int32_t height, const EglContext& shareContext) override;
     // Drawn with XPutImage at each exposure until the context exists.
     void ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height) override;
+    void SetTitle(core::string_view title) override;
 
 protected:
     void Started() override;

@@ -9,6 +9,7 @@
 
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/Host/X11Host.h"
+#include "Classes/Player/BundleCheck.h"
 #include "Classes/Player/DeviceProfile.h"
 #include "Classes/Player/MainSurfaceScreenshot.h"
 #include "Classes/Player/PlayerCommandLine.h"
@@ -42,12 +43,12 @@ bool PrepareHome(const core::string& home)
         const core::string path = *folder == '\0' ? home : AppendPathName(home, folder);
         if (!CreateDirectoryRecursive(path) || !IsDirectoryCreated(path))
         {
-            LogPrintf("--home %s: the folder %s cannot be made\n", home.c_str(), path.c_str());
+            LogPrintfError("--home %s: the folder %s cannot be made\n", home.c_str(), path.c_str());
             return false;
         }
         if (access(path.c_str(), W_OK | X_OK) != 0)
         {
-            LogPrintf("--home %s: the folder %s cannot be written\n", home.c_str(), path.c_str());
+            LogPrintfError("--home %s: the folder %s cannot be written\n", home.c_str(), path.c_str());
             return false;
         }
     }
@@ -60,20 +61,21 @@ void ReportBundleProblems(const core::string& bundle)
 {
     if (!IsDirectoryCreated(bundle))
     {
-        LogPrintf("The bundle %s is not a folder\n", bundle.c_str());
+        LogPrintfError("The bundle %s is not a folder\n", bundle.c_str());
         return;
     }
     const core::string data = AppendPathName(bundle, "Data");
     if (!IsDirectoryCreated(data))
     {
-        LogPrintf("The bundle %s has no Data folder\n", bundle.c_str());
+        LogPrintfError("The bundle %s has no Data folder\n", bundle.c_str());
         return;
     }
     const bool hasManaged = IsDirectoryCreated(AppendPathName(data, "Managed"));
     const bool hasMainData = IsFileCreated(AppendPathName(data, "mainData"));
     if (!hasManaged || !hasMainData)
-        LogPrintf("The bundle %s has no %s%s%s\n", bundle.c_str(), hasManaged ? "" : "Data/Managed folder",
-                  !hasManaged && !hasMainData ? " and no " : "", hasMainData ? "" : "Data/mainData file");
+        LogPrintfError("The bundle %s has no %s%s%s\n", bundle.c_str(),
+                       hasManaged ? "" : "Data/Managed folder", !hasManaged && !hasMainData ? " and no " : "",
+                       hasMainData ? "" : "Data/mainData file");
 }
 
 // The bundle's information dictionary, read once; a bundle without one has an empty one.
@@ -147,9 +149,15 @@ int RunPlayer(int argc, const char* const* argv)
     if (!options.input.empty() && (!ReadFileToString(&scriptText, options.input, kMaxInputScriptFileSize) ||
                                    !ParseHostInputScript(scriptText, script)))
     {
-        LogPrintf("--input %s: not a readable input script\n", options.input.c_str());
+        LogPrintfError("--input %s: not a readable input script\n", options.input.c_str());
         return 1;
     }
+    // The scripts' generator reads its seed once, at its first use in the engine.
+    if (options.seed >= 0)
+        setenv("VEXEL_RANDOM_SEED", Format("%lld", static_cast<long long>(options.seed)).c_str(), 1);
+    else if (const char* seed = std::getenv("VEXEL_RANDOM_SEED");
+             !options.input.empty() && (seed == nullptr || *seed == '\0'))
+        setenv("VEXEL_RANDOM_SEED", Format("%lld", static_cast<long long>(kReplaySeed)).c_str(), 1);
     // Before anything starts a thread: the host blocks the termination signals for them all.
     std::unique_ptr<AppHost> hostOwner = CreateHost(options, mainScreen, std::move(script));
     AppHost& host = *hostOwner;
@@ -161,9 +169,14 @@ int RunPlayer(int argc, const char* const* argv)
     const core::string bundle =
         options.bundle.empty() ? GetAppBundlePath() : AbsoluteFromWorkingFolder(options.bundle);
     ReportBundleProblems(bundle);
+    if (!CheckBundleFiles(bundle))
+        return 1;
     PropertyListValue info;
     if (!ReadBundleInfo(bundle, info))
         return 1;
+    if (const PropertyListValue* name = info.Find("CFBundleDisplayName");
+        name != nullptr && name->kind == PropertyListValue::Kind::kString && !name->string.empty())
+        host.SetTitle(name->string);
 
     HostContextProvider contextProvider(host);
     SetMainContextProvider(&contextProvider);

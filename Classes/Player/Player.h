@@ -6,5 +6,6 @@
 // the application is terminated. The main screen is the profile's (640 x 1136 pixels at
 // scale 2 by default); the host is an X11 window of that size times the window scale when a
 // display server answers, else the headless one. The exit status is 0 after a termination or
-// a quit, 1 on a usage error, a bad profile, bundle or input script, or a failed engine start.
+// a quit, 1 on a bad profile, bundle or input script, a damaged bundle file (BundleCheck.h) or
+// a failed engine start, 2 on a usage error.
 int RunPlayer(int argc, const char* const* argv);

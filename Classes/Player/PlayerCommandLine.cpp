@@ -10,7 +10,8 @@ namespace
 {
 constexpr const char* kUsage =
     "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N] "
-    "[--screenshot-at T] [--input FILE] [--external-display WxH]... [--help] [--version] [engine flags...]\n";
+    "[--screenshot-at T] [--input FILE] [--seed N] [--external-display WxH]... [--help] [--version] "
+    "[engine flags...]\n";
 
 constexpr const char* kFlags =
     "  --bundle D         the application bundle (D/Data, D/Info.plist); the executable's folder by default\n"
@@ -30,6 +31,10 @@ constexpr const char* kFlags =
     "                     \"<refresh> resign|active\", \"<refresh> orientation 1-4\",\n"
     "                     \"<refresh> began|moved|stationary|ended|cancelled <finger> <x> <y>\",\n"
     "                     \"<refresh> key down|up <key name>\", \"<refresh> text \\\"<typed text>\\\"\"\n"
+    "                     a run with an input script repeats itself: its scripts' random numbers start\n"
+    "                     from the same seed each time (see --seed)\n"
+    "  --seed N           the scripts' random seed, a whole number from 0 to 4294967295; by default\n"
+    "                     1 with --input, else the clock's (VEXEL_RANDOM_SEED, when set, replaces either)\n"
     "  --external-display WxH\n"
     "                     one more screen of W x H pixels (each at most 8192), connected at launch:\n"
     "                     a window of its own once a script first uses it (headless, no window);\n"
@@ -104,6 +109,7 @@ const char* ValueOf(core::string_view flag)
         {"--input", "a file"},
         {"--window-scale", "a number above 0 and at most 16"},
         {"--frames", "a whole number from 0"},
+        {"--seed", "a whole number from 0 to 4294967295"},
         {"--screenshot-at", "whole numbers from 0, separated by commas"},
         {"--external-display", "a size WxH, each side from 1 to 8192"},
     };
@@ -117,7 +123,7 @@ const char* ValueOf(core::string_view flag)
 
 PlayerCommandLineResult UsageError(const core::string& message)
 {
-    LogPrintf("%s\n%s", message.c_str(), kUsage);
+    LogPrintfError("%s\n%s", message.c_str(), kUsage);
     return PlayerCommandLineResult::kUsageError;
 }
 } // namespace
@@ -162,6 +168,8 @@ PlayerCommandLineResult ParsePlayerCommandLine(int argc, const char* const* argv
             valid = ReadScale(value, options.windowScale);
         else if (flag == "--frames")
             valid = ReadCount(value, options.frames);
+        else if (flag == "--seed")
+            valid = ReadCount(value, options.seed) && options.seed <= UINT32_MAX;
         else if (flag == "--external-display")
             valid = ReadDisplaySize(value, options.externalDisplays);
         else

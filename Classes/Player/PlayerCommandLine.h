@@ -3,7 +3,7 @@
 // The player's command line:
 //
 //   VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N]
-//               [--screenshot-at T] [--input FILE] [--external-display WxH]... [--help | -h]
+//               [--screenshot-at T] [--input FILE] [--seed N] [--external-display WxH]... [--help | -h]
 //               [--version] [engine flags...]
 //
 // --bundle: the application bundle (<D>/Data, <D>/Info.plist), by default the executable's
@@ -15,6 +15,8 @@
 // terminated); --screenshot-at: after frame T's present, write Documents/screenshot-T.png
 // (T at most N when N is given; a comma list "30,200" writes one after each of its frames); --input: the
 // headless host's input script (HostInputScript.h: life-cycle events, touches and keys by refresh);
+// --seed: the scripts' random seed (kReplaySeed by default with --input, so that a replay
+// repeats itself; else the clock's, or VEXEL_RANDOM_SEED's when set);
 // --external-display: one more screen of W x H pixels connected at launch, each flag one (the window host
 // shows it in a window of its own once a script first uses it); --help and -h print the flags, --version the
 // engine's version. Every other argument goes to the engine's command line ("-batchmode", "-automated").
@@ -22,6 +24,9 @@
 #include <cstdint>
 
 #include "Runtime/Core/Utilities/CoreString.h"
+
+// The scripts' random seed of a run with an input script and no --seed.
+constexpr int64_t kReplaySeed = 1;
 
 // The largest side of an external display, in pixels.
 constexpr int32_t kMaxExternalDisplaySide = 8192;
@@ -41,6 +46,8 @@ struct PlayerOptions
     float windowScale = 1.0f;
     bool headless = false;
     int64_t frames = 0;
+    // The scripts' random seed, -1 when not given.
+    int64_t seed = -1;
     // The frames to write a screenshot after, in the order given.
     core::vector<int64_t> screenshotAt;
     // The external screens, in the order given.
@@ -54,8 +61,8 @@ enum class PlayerCommandLineResult
     kRun,
     kHelp,
     kVersion,
-    // A flag without its value, a value out of its range or an unknown flag: logged with the
-    // flag, the value and what it takes, then the usage line.
+    // A flag without its value, a value out of its range or an unknown flag: logged as an
+    // error (standard error) with the flag, the value and what it takes, then the usage line.
     kUsageError,
 };
 

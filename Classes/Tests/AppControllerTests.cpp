@@ -1478,6 +1478,9 @@ TEST(DisplayManager, ExternalScreensConnectAndDisconnectWithTheDisplayList)
                     connection->GetRequestedRenderingHeight() == -1.0f);
         displays.PresentAllButMain();
         CHILD_CHECK(connection->GetPresentCount() == 1 && shell.Presents() == 0);
+        // Presenting all includes the main display.
+        displays.PresentAll();
+        CHILD_CHECK(connection->GetPresentCount() == 2 && shell.Presents() == 1);
         // A request waits for a present that can draw: without a context it stays pending.
         connection->RequestRenderingResolution(960.0f, 540.0f);
         displays.PresentAllButMain();

@@ -81,6 +81,7 @@ TEST(OSVersionFlags, EachFlagComparesTheVersionNumerically)
     }
 }
 
+// The probe of standard output writes nothing to it: the first console line is the first line.
 TEST(LaunchEnvironmentDeathTest, ConsoleLinesReachTheSystemLogOnlyWhenStandardOutputIsNotAFile)
 {
     {
@@ -88,7 +89,7 @@ TEST(LaunchEnvironmentDeathTest, ConsoleLinesReachTheSystemLogOnlyWhenStandardOu
         const std::string output = folder.Child("stdout");
         EXPECT_EXIT(PrepareAndPrint(folder, open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)),
                     testing::ExitedWithCode(0), "");
-        EXPECT_EQ(FileText(output), "\nconsole line 1\n");
+        EXPECT_EQ(FileText(output), "console line 1\n");
         EXPECT_EQ(FileText(folder.Child("syslog")), "");
     }
     {
@@ -102,7 +103,7 @@ TEST(LaunchEnvironmentDeathTest, ConsoleLinesReachTheSystemLogOnlyWhenStandardOu
         for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;)
             piped.append(buffer, static_cast<size_t>(n));
         close(pipeEnds[0]);
-        EXPECT_EQ(piped, "\nconsole line 1\n");
+        EXPECT_EQ(piped, "console line 1\n");
         EXPECT_EQ(FileText(folder.Child("syslog")), "console line 1\n");
     }
 }

@@ -64,6 +64,8 @@ constexpr ShellCallbackHooks kShellCallbacks{
     .playFullScreenMovie =
         [](core::string_view path, MovieColorBytes background, int32_t controlMode, int32_t scalingMode)
     { return g_Controller->CallbackPlayFullScreenMovie(path, background, controlMode, scalingMode); },
+    // The game's own Quit ends the run as closing the window does.
+    .quitRequested = [] { g_Controller->GetHost().RequestTermination(0); },
 };
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },

@@ -148,6 +148,12 @@ DisplayManager::DisplayManager(AppHost& host, std::span<const Screen* const> scr
         m_Connections.push_back(std::make_unique<DisplayConnection>(host, *screen));
 }
 
+void DisplayManager::PresentAll()
+{
+    for (const auto& connection : m_Connections)
+        connection->Present();
+}
+
 void DisplayManager::PresentAllButMain()
 {
     for (size_t i = 1; i < m_Connections.size(); ++i)

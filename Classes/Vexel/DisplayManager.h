@@ -104,6 +104,8 @@ public:
 
     DisplayConnection& GetMainDisplay() { return *m_Connections.front(); }
     int32_t GetDisplayCount() const { return static_cast<int32_t>(m_Connections.size()); }
+    // Every display, the main one first.
+    void PresentAll();
     // Every display but the main one, which presents from the frame.
     void PresentAllButMain();
     // The engine's display list: one handle per connected screen, in the screens' order.

@@ -1,17 +1,19 @@
 #include "Classes/Vexel/LaunchEnvironment.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "Runtime/Platform/OSVersionFlags.h"
 #include "Classes/Vexel/SystemLog.h"
 #include "Classes/Vexel/UncaughtExceptionLogger.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
-#include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/Device/GameControllers.h"
+#include "Runtime/Platform/DeviceSettings.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 
 namespace
 {
@@ -22,12 +24,11 @@ int SystemLogPrintHook(int /*printType*/, const char* format, va_list args)
     return 1;
 }
 
-// Standard output has a position when it is a file; a console or a pipe has none. The
-// newline makes the stream write before it is asked.
+// Standard output has a position when it is a file; a console or a pipe has none. Asked of
+// the descriptor, so that nothing is written to find out.
 bool StandardOutputIsFile()
 {
-    std::fputc('\n', stdout);
-    return std::ftell(stdout) >= 0;
+    return lseek(STDOUT_FILENO, 0, SEEK_CUR) >= 0;
 }
 } // namespace
 

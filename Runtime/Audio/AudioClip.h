@@ -7,6 +7,7 @@
 // the samples through GetData and SetData. Main thread, except the loading-thread PostLoad.
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "Runtime/Audio/Kit/KitTypes.h"
@@ -32,6 +33,9 @@ struct AudioClipPcmCallbacks
     void (*read)(AudioClip& clip, float* samples, int count) = nullptr;
     // The next read starts at sample frame `frame`.
     void (*setPosition)(AudioClip& clip, int frame) = nullptr;
+    // What the callbacks keep for this clip alone (the script bindings': the domain and the
+    // script methods they call); released when the clip's callbacks change or it goes.
+    std::shared_ptr<void> state;
 };
 
 class AudioClip : public NamedObject

@@ -37,14 +37,21 @@ using namespace vexel::kit;
 
 namespace
 {
-// The sources of a list at the time of the call (a walk may move or remove them); a link
-// without an owner is skipped.
-std::vector<AudioSource*> Sources(const AudioList& list)
+// The sources of a list at the time of the call (a walk may move or remove them) into
+// `sources`, whose storage is reused; a link without an owner is skipped.
+const std::vector<AudioSource*>& Sources(const AudioList& list, std::vector<AudioSource*>& sources)
 {
-    std::vector<AudioSource*> sources;
+    sources.clear();
     for (AudioListNode* node = list.Head(); node; node = node == list.Tail() ? nullptr : node->next)
         if (node->owner)
             sources.push_back(static_cast<AudioSource*>(node->owner));
+    return sources;
+}
+
+std::vector<AudioSource*> Sources(const AudioList& list)
+{
+    std::vector<AudioSource*> sources;
+    Sources(list, sources);
     return sources;
 }
 } // namespace
@@ -231,13 +238,22 @@ bool AudioManager::InitializeAudioSystem()
 
 bool AudioManager::SelectDriverAndSpeakerMode()
 {
+    // A pulled output is the null one, chosen before the count: counting OpenAL's drivers opens
+    // each of its devices (and starts the sound server client's threads).
+    const bool pullRequested = PulledOutputRequested() || (m_ExtraInitFlags & kInitPullMode) != 0;
+    const char* nullPrefix = "FMOD failed to initialize nosound device ... ";
+    if (pullRequested && !CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound), nullPrefix))
+        return false;
     int drivers = 0;
     if (!CheckResult(m_Port->NumDrivers(*m_System, &drivers), "FMOD failed to get number of drivers ... "))
         return false;
-    const bool pulled = drivers == 0 || PulledOutputRequested();
-    if (pulled && !CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound),
-                               "FMOD failed to initialize nosound device ... "))
-        return false;
+    const bool pulled = pullRequested || drivers == 0;
+    if (!pullRequested && drivers == 0)
+    {
+        if (!CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound), nullPrefix))
+            return false;
+        LogPrintf("no sound device: running silent\n");
+    }
 
     int driver = 0;
     Caps caps = 0;
@@ -607,7 +623,7 @@ void AudioManager::Update()
             listener->Update();
         node = next;
     }
-    for (AudioSource* source : Sources(m_Playing))
+    for (AudioSource* source : Sources(m_Playing, m_FrameSources))
         source->Update();
     for (AudioListNode* node = m_ReverbZones.Head(); node;)
     {
@@ -660,7 +676,7 @@ void AudioManager::FixedUpdate()
             listener->FixedUpdate();
         node = next;
     }
-    for (AudioSource* source : Sources(m_Playing))
+    for (AudioSource* source : Sources(m_Playing, m_FrameSources))
         source->FixedUpdate();
 }
 
@@ -669,7 +685,7 @@ void AudioManager::ProcessPendingStarts()
     uint64_t clock = 0;
     if (m_System)
         m_System->getDSPClock(&clock);
-    for (AudioSource* source : Sources(m_Pending))
+    for (AudioSource* source : Sources(m_Pending, m_FrameSources))
     {
         Channel* channel = source->GetChannel();
         if (!channel)

@@ -8,6 +8,7 @@
 // file callbacks, which run on the kit's threads.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Audio/AudioKitPort.h"
 #include "Runtime/Audio/Kit/System.h"
@@ -18,6 +19,7 @@
 
 class WWW;
 class AudioClip;
+class AudioSource;
 class GameObject;
 
 // One link of the manager's intrusive lists (sources, listeners, reverb zones).
@@ -234,6 +236,9 @@ private:
     AudioList m_Listeners;
     AudioList m_Pending;
     AudioList m_ReverbZones;
+    // The per-frame walks' snapshot of a source list (main thread); its storage is kept, so a
+    // steady frame allocates nothing for it.
+    std::vector<AudioSource*> m_FrameSources;
     ScratchArray m_ClipScratch;
     ScratchArray m_FilterScratch;
     // Record device names to driver indices, built on demand.

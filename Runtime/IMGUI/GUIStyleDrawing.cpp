@@ -280,6 +280,12 @@ void UseStyleEvent(InputEvent& event)
 {
     event.type = kGUIUsed;
 }
+
+// Summed as floats, as the layout takes it: two paddings near 2^31 overflow an int.
+float HorizontalPadding(const GUIStyle& style)
+{
+    return static_cast<float>(style.padding.left) + static_cast<float>(style.padding.right);
+}
 } // namespace
 
 GUIContent& GetTempGUIContent()
@@ -664,7 +670,7 @@ void CalcMinMaxWidth(const GUIStyle& style, const GUIContent& content, float& mi
     Font* font = GetStyleFont(style);
     if (font == nullptr)
     {
-        minWidth = maxWidth = static_cast<float>(style.padding.left + style.padding.right);
+        minWidth = maxWidth = HorizontalPadding(style);
         return;
     }
     TextMeshGenerator* generator = GetTextMeshGenerator(
@@ -682,8 +688,8 @@ void CalcMinMaxWidth(const GUIStyle& style, const GUIContent& content, float& mi
         else if (style.imagePosition == 0)
             minWidth += w, maxWidth += w;
     }
-    minWidth += style.padding.left + style.padding.right;
-    maxWidth += style.padding.left + style.padding.right;
+    minWidth += HorizontalPadding(style);
+    maxWidth += HorizontalPadding(style);
 }
 
 float GetLineHeight(const GUIStyle& style)

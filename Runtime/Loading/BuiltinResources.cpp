@@ -127,6 +127,7 @@ void BuiltinResourceTable::RegisterResources(InstanceIDForLocalID instanceIDForL
     }
     std::sort(m_Entries.begin(), m_Entries.end(),
               [](const Entry& a, const Entry& b) { return EntryLess(a, b.fileName, b.classID); });
+    m_FailureLogged = std::make_unique<std::atomic<bool>[]>(m_Entries.size());
 }
 
 const BuiltinResourceTable::Entry* BuiltinResourceTable::FindEntry(int32_t classID,
@@ -156,8 +157,10 @@ Object* BuiltinResourceTable::GetResource(int32_t classID, const char* fileName)
     Object* object = InstanceIDToObject(found->instanceID);
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), classID))
     {
-        ErrorString(core::string("The resource ") + fileName +
-                    " could not be loaded from the resource file!");
+        const size_t index = static_cast<size_t>(found - m_Entries.data());
+        if (m_FailureLogged == nullptr || !m_FailureLogged[index].exchange(true))
+            ErrorString(core::string("The resource ") + fileName +
+                        " could not be loaded from the resource file!");
         return nullptr;
     }
     return object;

@@ -5,7 +5,9 @@
 // built-in table, filled once during engine start with graphics, and the extra built-in
 // table, which nothing fills yet. Main thread.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
@@ -49,7 +51,8 @@ public:
     void RegisterResources(InstanceIDForLocalID instanceIDForLocalID);
     // The object of exactly this (file name, class ID), loading it from the resource file,
     // or null. Only an entry that exists but does not give an object of the class is an
-    // error.
+    // error, logged at its first failure only: a damaged resource file is asked for the same
+    // resource each frame.
     Object* GetResource(int32_t classID, const char* fileName) const;
     // The instance ID reserved for exactly this (file name, class ID), without loading the
     // object, or 0. For references kept until first use.
@@ -63,6 +66,9 @@ private:
     const Entry* FindEntry(int32_t classID, const char* fileName) const;
 
     core::vector<Entry, kMemResource> m_Entries;
+    // One flag per entry, in the entries' order: its failure was logged. Any thread that
+    // looks resources up.
+    std::unique_ptr<std::atomic<bool>[]> m_FailureLogged;
     core::string m_ResourceFilePath;
     bool m_Filled = false;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -601,7 +602,7 @@ namespace
 // The whole of a small file, read with plain reads (the scan reads one per bundle).
 bool ReadSmallFile(const core::string& path, std::string& text)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     char buffer[4096];
@@ -631,6 +632,27 @@ bool NextLine(const std::string& text, size_t& position, std::string_view& line)
     return true;
 }
 
+bool IsRealEntry(const core::string& path, mode_t type)
+{
+    struct stat info = {};
+    return lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+}
+
+// A listed file and the folders on its way from the bundle folder are real entries, not
+// links: a link would let the cache read (and later delete through) what lies outside it. A
+// file that is missing is the load's own affair.
+bool IsListedFileInsideFolder(core::string_view folder, core::string_view name)
+{
+    for (size_t slash = name.find('/'); slash != core::string_view::npos; slash = name.find('/', slash + 1))
+        if (!IsRealEntry(AppendPathName(folder, name.substr(0, slash)), S_IFDIR))
+            return false;
+    const core::string path = AppendPathName(folder, name);
+    struct stat info = {};
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
 long long ParseNumber(std::string_view text)
 {
     return std::atoll(std::string(text).c_str());
@@ -640,7 +662,8 @@ long long ParseNumber(std::string_view text)
 bool ReadBundleInfo(core::string_view folder, int64_t* lastUse, core::vector<core::string>* names)
 {
     std::string text;
-    if (!ReadSmallFile(AppendPathName(folder, kInfoFileName), text))
+    if (!IsRealEntry(core::string(folder), S_IFDIR) ||
+        !ReadSmallFile(AppendPathName(folder, kInfoFileName), text))
         return false;
     size_t position = 0;
     std::string_view line;
@@ -658,7 +681,8 @@ bool ReadBundleInfo(core::string_view folder, int64_t* lastUse, core::vector<cor
     for (long long i = 0; i < count; ++i)
     {
         // Names come from disk: only names inside the bundle folder count.
-        if (!NextLine(text, position, line) || !IsCacheableFileName(line))
+        if (!NextLine(text, position, line) || !IsCacheableFileName(line) ||
+            !IsListedFileInsideFolder(folder, line))
             return false;
         if (names != nullptr)
             listed.emplace_back(line);

@@ -29,7 +29,7 @@ ScriptingArrayPtr NewScriptingArray(ScriptingClassPtr elementClass, size_t lengt
 ScriptingArrayPtr NewScriptingByteArray(const uint8_t* bytes, size_t size)
 {
     ScriptingArrayPtr array = NewScriptingArray(mono_get_byte_class(), size);
-    if (size != 0)
+    if (array != nullptr && size != 0)
         std::memcpy(ScriptingArrayElementAddress<uint8_t>(array, 0), bytes, size);
     return array;
 }

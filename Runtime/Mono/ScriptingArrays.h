@@ -52,7 +52,8 @@ inline ScriptingObjectPtr ScriptingArrayGetObjectElement(ScriptingArrayPtr array
 void SetScriptingArrayObjectElement(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr value);
 
 ScriptingArrayPtr NewScriptingArray(ScriptingClassPtr elementClass, size_t length);
-// A new byte[] with a copy of the bytes (null with a size of 0 is allowed).
+// A new byte[] with a copy of the bytes (null with a size of 0 is allowed); null, copying
+// nothing, when the runtime refuses an array of that size (past its largest, or no memory).
 ScriptingArrayPtr NewScriptingByteArray(const uint8_t* bytes, size_t size);
 ScriptingArrayPtr NewScriptingArray2D(size_t length1, size_t length2, ScriptingClassPtr elementClass);
 ScriptingArrayPtr NewScriptingArray3D(size_t length1, size_t length2, size_t length3,

@@ -86,6 +86,7 @@ VEXEL_DEFINE_RAISER(RaiseNullReferenceException, "System", "NullReferenceExcepti
 VEXEL_DEFINE_RAISER(RaiseArgumentException, "System", "ArgumentException")
 VEXEL_DEFINE_RAISER(RaiseIndexOutOfRangeException, "System", "IndexOutOfRangeException")
 VEXEL_DEFINE_RAISER(RaiseSecurityException, "System.Security", "SecurityException")
+VEXEL_DEFINE_RAISER(RaiseOutOfMemoryException, "System", "OutOfMemoryException")
 
 #undef VEXEL_DEFINE_RAISER
 

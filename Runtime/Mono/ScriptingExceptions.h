@@ -25,6 +25,7 @@ constexpr size_t kScriptingExceptionMessageBufferSize = 5120;
 [[noreturn]] void RaiseIndexOutOfRangeException(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void RaiseOutOfMemoryException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "VexelEngine.VexelException" of the engine assembly; a plain System.Exception when the
 // engine assembly or the class is missing.
 [[noreturn]] void RaiseVexelException(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -111,6 +112,17 @@ constexpr PreloadThreadHooks MakeLoadingThreadHooks()
 constexpr ScriptingObjectHooks kObjectHooks = MakeObjectHooks();
 constexpr PreloadThreadHooks kLoadingThreadHooks = MakeLoadingThreadHooks();
 
+// The two lines the runtime prints at every start when the version asked for is not one it
+// has (the assemblies' version, always run by its own): a warning no one can act on, kept
+// off the console.
+bool IsRuntimeVersionNotice(const char* text)
+{
+    constexpr std::string_view kRequested = "WARNING: The requested runtime version \"";
+    constexpr std::string_view kDefault = "Using default runtime: ";
+    const std::string_view line(text != nullptr ? text : "");
+    return line.starts_with(kRequested) || line.starts_with(kDefault);
+}
+
 // The runtime's own console text (its notices and its log, which it would write to
 // standard output) goes where the engine's console text goes, straight to the stream: it
 // is not an engine message. A fatal log entry still ends the process, as the runtime's
@@ -119,7 +131,12 @@ constexpr PreloadThreadHooks kLoadingThreadHooks = MakeLoadingThreadHooks();
 void RouteRuntimeConsoleText()
 {
     mono_trace_init();
-    mono_trace_set_print_handler([](const char* text, mono_bool) { fputs(text, GetLogConsoleStream()); });
+    mono_trace_set_print_handler(
+        [](const char* text, mono_bool)
+        {
+            if (!IsRuntimeVersionNotice(text))
+                fputs(text, GetLogConsoleStream());
+        });
     mono_trace_set_log_handler(
         [](const char* domain, const char*, const char* message, mono_bool fatal, void*)
         {

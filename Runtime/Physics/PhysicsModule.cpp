@@ -201,6 +201,10 @@ public:
     void ReleaseTriangleShape(PhysicsShape*) override {}
     void ReleaseConvexShape(PhysicsShape*) override {}
     ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
+    void SetCapsuleHeight(Component& capsule, float height) override
+    {
+        static_cast<CapsuleCollider&>(capsule).SetHeight(height);
+    }
 };
 
 // The module's state; main thread, from InitializePhysics to CleanupPhysics.

@@ -6,9 +6,24 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 
 class Rigidbody2D;
+
+// Box2D's working range: the module hands Box2D no value that is not finite or lies beyond
+// 1e18 in magnitude (coordinates, sizes, velocities), nor a shape whose area or inertia at
+// density 1 passes that bound, so that no sum or product Box2D forms from them overflows.
+constexpr float kBox2DWorkingRange = 1e18f;
+// False for NaN and the infinities.
+inline bool IsWithinBox2DRange(float value)
+{
+    return std::fabs(value) <= kBox2DWorkingRange;
+}
+inline bool IsWithinBox2DRange(const b2Vec2& value)
+{
+    return IsWithinBox2DRange(value.x) && IsWithinBox2DRange(value.y);
+}
 
 inline void SetBodyActive(b2Body* body, bool active)
 {

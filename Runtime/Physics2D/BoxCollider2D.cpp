@@ -65,7 +65,7 @@ void BoxCollider2D::CheckConsistency()
 
 void BoxCollider2D::SetSize(const Vector2f& size)
 {
-    if (size == m_Size)
+    if (size == m_Size || !AcceptValue("size", size))
         return;
     // fmax also turns a NaN component into the floor.
     m_Size = Vector2f(std::fmax(size.x, kMinSize), std::fmax(size.y, kMinSize));
@@ -74,7 +74,7 @@ void BoxCollider2D::SetSize(const Vector2f& size)
 
 void BoxCollider2D::SetCenter(const Vector2f& center)
 {
-    if (center == m_Center)
+    if (center == m_Center || !AcceptValue("centre", center))
         return;
     m_Center = center;
     RecreateShapes(true, nullptr);

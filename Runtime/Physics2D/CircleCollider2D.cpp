@@ -70,7 +70,7 @@ void CircleCollider2D::SetRadius(float radius)
 
 void CircleCollider2D::SetCenter(const Vector2f& center)
 {
-    if (center == m_Center)
+    if (center == m_Center || !AcceptValue("centre", center))
         return;
     m_Center = center;
     RecreateShapes(true, nullptr);

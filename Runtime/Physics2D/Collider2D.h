@@ -2,10 +2,11 @@
 
 // The base of the 2D colliders: owns the Box2D fixtures that stand for the collider in the
 // module's world, chooses the body that carries them (its own Rigidbody2D, the nearest
-// ancestor's, or the static ground body), fills in material and sensor flag, and throws the
-// fixtures away and rebuilds them whenever its description, transform or carrier changes.
-// Each concrete class builds its own shapes (CreateShapes). Main thread, never inside a
-// world step.
+// ancestor's, or a static body of its own that follows its transform), fills in material and
+// sensor flag, and throws the fixtures away and rebuilds them whenever its description, scale
+// or carrier changes; a move or turn that leaves the shape the same in its body's frame only
+// moves the body. Each concrete class builds its own shapes (CreateShapes). Main thread, never
+// inside a world step.
 
 #include <cstdint>
 
@@ -79,10 +80,15 @@ public:
     // the rebuilt fixtures touch again first.
     void DestroyShapes(bool continueContacts);
     // The body that carries the fixtures and the matrix that takes a local point (x, y, 0)
-    // into that body's frame.
-    b2Body* FindAttachedBody(Rigidbody2D* ignoredBody, Matrix4x4f& shapeToBody) const;
-    // Fills material, density, sensor and owner into def and creates one fixture per shape
-    // (or one from def's own shape when shapes is null).
+    // into that body's frame; remembered for the transform changes that follow. Without a
+    // Rigidbody2D the carrier is the collider's own static body, placed at the transform's
+    // position and z angle (made here when missing); null when that pose is out of range.
+    b2Body* FindAttachedBody(Rigidbody2D* ignoredBody, Matrix4x4f& shapeToBody);
+    // Fills material, sensor and owner into def and creates one fixture per shape (or one from
+    // def's own shape when shapes is null). A shape out of Box2D's working range refuses the
+    // whole build (logged, no shapes). Box2D sees the fixtures with density 0, so that it never
+    // computes mass data of its own from them: the module weighs them at density 1
+    // (Rigidbody2D::ComputeMassData).
     void CreateFixtures(b2FixtureDef& def, b2Body* body, const b2Shape* const* shapes, int32_t shapeCount);
     void RefilterShapes();
 
@@ -107,14 +113,40 @@ public:
 
 protected:
     bool IsGameObjectActive() const;
+    // False (and logged) for a value with a component that is not finite or lies beyond
+    // Box2D's working range: the setters then apply nothing.
+    bool AcceptValue(const char* what, const Vector2f& value) const;
     void SetErrorState(int32_t state) { m_ErrorState = state; }
 
 private:
+    // The pose of the collider's own static body for its transform; false when out of range.
+    bool GetStaticPose(b2Vec2& position, float& angle) const;
+    // The shape-to-body matrix the transform gives now for the current carrier.
+    Matrix4x4f ComputeShapeToBody(const b2Body& body) const;
+    void DestroyStaticBody();
+
     PPtr<PhysicsMaterial2D> m_Material;
     bool m_IsTrigger = false;
     int32_t m_ErrorState = kColliderErrorNone;
     dynamic_array<b2Fixture*> m_Fixtures{kMemDynamicArray};
+    // The carrier of a collider without a Rigidbody2D, or null, and the world it lives in.
+    b2Body* m_StaticBody = nullptr;
+    uint32_t m_StaticBodyWorld = 0;
+    // The matrix the fixtures were built with.
+    Matrix4x4f m_ShapeToBody;
 };
+
+// How many fixtures the colliders have made in this process: a count of shape rebuilds for
+// tests and benchmarks.
+uint64_t GetCollider2DFixturesMade();
+
+// A shape's mass at the density, its centre in the body's frame and its inertia about that
+// centre, without Box2D's asserts; false for shapes without area (edges, chains) or whose
+// values leave Box2D's working range.
+bool ComputeShapeMass2D(const b2Shape& shape, float density, float& mass, b2Vec2& center, float& inertia);
+// Whether every coordinate of the shape, and its area and inertia at density 1, lie within
+// Box2D's working range (kBox2DWorkingRange).
+bool IsShapeWithinBox2DRange(const b2Shape& shape);
 
 // The Rigidbody2D colliders on the game object attach to: its own (exact class) unless
 // excluded, else the nearest ancestor's, each only while its game object is active; the

@@ -343,8 +343,12 @@ struct SensorQuery final : b2QueryCallback
     dynamic_array<b2Fixture*>* found = nullptr;
     bool ReportFixture(b2Fixture* fixture) override
     {
+        // Colliders without a body each have a static body of their own, and never meet
+        // one another, as though they shared one.
         const b2Body* body = fixture->GetBody();
-        if (body != sensor->GetBody() && body->GetType() != b2_dynamicBody)
+        const bool bothStatic =
+            body->GetType() == b2_staticBody && sensor->GetBody()->GetType() == b2_staticBody;
+        if (body != sensor->GetBody() && body->GetType() != b2_dynamicBody && !bothStatic)
             found->push_back(fixture);
         return true;
     }

@@ -23,6 +23,8 @@ struct Physics2DGlobals
     Physics2DManager* manager = nullptr;
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
+    // Counts the worlds made, so that a body pointer kept across a cleanup is known stale.
+    uint32_t worldGeneration = 0;
 };
 Physics2DGlobals g_Physics2D;
 
@@ -309,6 +311,7 @@ void InitializePhysics2D()
     g_Physics2D.manager = new Physics2DManager();
     SetIPhysics2D(g_Physics2D.manager);
     g_Physics2D.world = new b2World(b2Vec2(0.0f, -9.81f));
+    ++g_Physics2D.worldGeneration;
     b2BodyDef ground;
     g_Physics2D.groundBody = g_Physics2D.world->CreateBody(&ground);
     g_Physics2D.world->SetContactListener(g_Physics2D.manager->GetListener());
@@ -341,6 +344,11 @@ b2World* GetPhysics2DWorld()
 b2Body* GetPhysics2DGroundBody()
 {
     return g_Physics2D.groundBody;
+}
+
+uint32_t GetPhysics2DWorldGeneration()
+{
+    return g_Physics2D.worldGeneration;
 }
 
 void Physics2DFixedUpdateHook()

@@ -148,6 +148,9 @@ public:
     BodyList2D& GetInterpolationList() { return m_InterpolationList; }
     bool AreListsDirty() const { return m_ListsDirty != 0; }
     void MarkListsDirty() { m_ListsDirty = 1; }
+    // True the first time only: the settings report the tuning Box2D's library cannot take
+    // once per world.
+    bool TakeTuningReport() { return m_TuningReported == 0 ? (m_TuningReported = 1, true) : false; }
 
 private:
     void WriteBodyPose(Rigidbody2D& body);
@@ -161,6 +164,7 @@ private:
     SensorPass2D* m_SensorPass = nullptr;
     uint8_t m_ColliderTransformMessages = 1;
     uint8_t m_ListsDirty = 1;
+    uint8_t m_TuningReported = 0;
 };
 
 // The class init and cleanup of Physics2DSettings: the world, ground body, manager and
@@ -172,6 +176,8 @@ void CleanupPhysics2D();
 Physics2DManager* GetPhysics2DManager();
 b2World* GetPhysics2DWorld();
 b2Body* GetPhysics2DGroundBody();
+// Changes with every world made: a body kept from an earlier world is gone.
+uint32_t GetPhysics2DWorldGeneration();
 
 // The player loop's 2D entries; nothing while the module is not initialised.
 void Physics2DFixedUpdateHook();

@@ -55,13 +55,15 @@ template <class T, uint32_t N> struct StackList2D
 constexpr uint32_t kStackHits = 16;
 constexpr uint32_t kStackColliders = 16;
 
+// Query inputs are held to Box2D's working range as the bodies and shapes are: beyond it the
+// shape casts' time of impact fails its own asserts.
 bool IsFinite(const Vector2f& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y);
+    return IsWithinBox2DRange(v.x) && IsWithinBox2DRange(v.y);
 }
 bool IsFinite(const Vector3f& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return IsWithinBox2DRange(v.x) && IsWithinBox2DRange(v.y) && IsWithinBox2DRange(v.z);
 }
 b2Vec2 ToB2(const Vector2f& v)
 {
@@ -596,7 +598,7 @@ private:
 bool CastPath(const Vector2f& origin, const Vector2f& direction, float distance, Vector2f& end,
               bool& infinite)
 {
-    return RaySegment(origin, direction, distance, end, infinite);
+    return RaySegment(origin, direction, distance, end, infinite) && IsFinite(end);
 }
 
 int32_t RunCircleCast(const Vector2f& origin, float radius, const Vector2f& direction, float distance,
@@ -604,7 +606,7 @@ int32_t RunCircleCast(const Vector2f& origin, float radius, const Vector2f& dire
                       bool& infinite)
 {
     Vector2f end;
-    if (!(radius > kMinimumCastExtent) || !std::isfinite(radius) ||
+    if (!(radius > kMinimumCastExtent) || !IsWithinBox2DRange(radius) ||
         !CastPath(origin, direction, distance, end, infinite))
         return 0;
     const FixtureFilter2D filter(layerMask, minDepth, maxDepth);
@@ -796,7 +798,7 @@ int32_t Physics2DManager::OverlapCircleAll(const Vector2f& center, float radius,
                                            float minDepth, float maxDepth, Collider2DList& colliders)
 {
     Empty(colliders);
-    if (!IsFinite(center) || radius == INFINITY)
+    if (!IsFinite(center) || radius == INFINITY || radius > kBox2DWorkingRange)
         return 0;
     if (!(radius >= kPointCircleRadius))
         return OverlapPointAll(center, layerMask, minDepth, maxDepth, colliders);

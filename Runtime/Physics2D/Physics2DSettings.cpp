@@ -1,6 +1,9 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -17,10 +20,32 @@ constexpr float kMaximumTuning = 1000000.0f;
 // Written by ApplyTuning only; main thread.
 Box2DTuning g_Tuning;
 
+// A value that is not a number clamps to the floor.
 float ClampTuning(float value)
 {
-    return std::clamp(value, kMinimumTuning, kMaximumTuning);
+    return std::isnan(value) ? kMinimumTuning : std::clamp(value, kMinimumTuning, kMaximumTuning);
 }
+
+struct LibraryTuning
+{
+    const char* name;
+    float library;
+    const char* unit;
+};
+
+// What Box2D's library compiles in, in the settings' units (angles in degrees).
+constexpr float kLibraryDegrees = 57.29578f;
+const LibraryTuning kLibraryTuning[] = {
+    {"max linear correction", b2_maxLinearCorrection, ""},
+    {"max angular correction", b2_maxAngularCorrection* kLibraryDegrees, " degrees"},
+    {"max translation speed", b2_maxTranslation, " units a step"},
+    {"max rotation speed", b2_maxRotation* kLibraryDegrees, " degrees a step"},
+    {"Baumgarte scale", b2_baumgarte, ""},
+    {"Baumgarte time of impact scale", b2_toiBaumgarte, ""},
+    {"time to sleep", b2_timeToSleep, " seconds"},
+    {"linear sleep tolerance", b2_linearSleepTolerance, ""},
+    {"angular sleep tolerance", b2_angularSleepTolerance* kLibraryDegrees, " degrees"},
+};
 
 bool IsLayer(int32_t layer)
 {
@@ -90,6 +115,14 @@ void Physics2DSettings::CheckConsistency()
 {
     m_VelocityIterations = std::max(m_VelocityIterations, 1);
     m_PositionIterations = std::max(m_PositionIterations, 1);
+    if (!IsWithinBox2DRange(b2Vec2(m_Gravity.x, m_Gravity.y)))
+    {
+        ErrorString(
+            Format("2D gravity (%g, %g) is not applied: it is not finite or lies beyond 2D physics' range "
+                   "of 1e18.",
+                   static_cast<double>(m_Gravity.x), static_cast<double>(m_Gravity.y)));
+        m_Gravity = Vector2f(0.0f, -9.81f);
+    }
     for (float* value :
          {&m_VelocityThreshold, &m_MaxLinearCorrection, &m_MaxAngularCorrection, &m_MaxTranslationSpeed,
           &m_MaxRotationSpeed, &m_BaumgarteScale, &m_BaumgarteTimeOfImpactScale, &m_TimeToSleep,
@@ -109,6 +142,14 @@ void Physics2DSettings::PostLoad(int32_t mode)
 
 void Physics2DSettings::SetGravity(const Vector2f& gravity)
 {
+    if (!IsWithinBox2DRange(b2Vec2(gravity.x, gravity.y)))
+    {
+        ErrorString(
+            Format("2D gravity (%g, %g) is not applied: it is not finite or lies beyond 2D physics' range "
+                   "of 1e18.",
+                   static_cast<double>(gravity.x), static_cast<double>(gravity.y)));
+        return;
+    }
     m_Gravity = gravity;
     ApplyGravity();
 }
@@ -171,6 +212,28 @@ void Physics2DSettings::ApplyTuning() const
     g_Tuning.timeToSleep = m_TimeToSleep;
     g_Tuning.linearSleepTolerance = m_LinearSleepTolerance;
     g_Tuning.angularSleepTolerance = m_AngularSleepTolerance * kDegreesToRadians;
+
+    // Logged once, when the world first takes the settings (start-up).
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (manager == nullptr || GetPhysics2DWorld() == nullptr)
+        return;
+    const float asked[] = {m_MaxLinearCorrection, m_MaxAngularCorrection, m_MaxTranslationSpeed,
+                           m_MaxRotationSpeed,    m_BaumgarteScale,       m_BaumgarteTimeOfImpactScale,
+                           m_TimeToSleep,         m_LinearSleepTolerance, m_AngularSleepTolerance};
+    std::string held;
+    for (size_t i = 0; i < std::size(kLibraryTuning); ++i)
+    {
+        const LibraryTuning& library = kLibraryTuning[i];
+        if (std::fabs(asked[i] - library.library) <= 1e-4f * library.library)
+            continue;
+        held += Format("%s%s %g (held to %g%s)", held.empty() ? "" : ", ", library.name,
+                       static_cast<double>(asked[i]), static_cast<double>(library.library), library.unit);
+    }
+    if (!held.empty() && manager->TakeTuningReport())
+        WarningString(
+            Format("Box2D's library here compiles its solver tuning in; these 2D physics settings are "
+                   "held to its values: %s.",
+                   held.c_str()));
 }
 
 void Physics2DSettings::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore)

@@ -19,6 +19,9 @@ class PhysicsMaterial2D;
 // The solver values the settings convert (angles in radians). Box2D's library here compiles
 // its tuning in, so of these only the velocity threshold reaches the solver (as each
 // fixture's restitution threshold); the record keeps all of them for the module and tests.
+// A body moves at most 2 units and turns at most 90 degrees in one step, whatever the
+// settings ask; the first tuning written while the world exists logs once what the library
+// holds back.
 struct Box2DTuning
 {
     float velocityThreshold = 1.0f;

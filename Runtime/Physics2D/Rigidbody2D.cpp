@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DPendingCalls.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -26,6 +28,39 @@ float ZAngle(const Quaternionf& rotation)
 Quaternionf ZRotation(float radians)
 {
     return EulerToQuaternion(Vector3f(0.0f, 0.0f, radians));
+}
+
+// The density a fixture weighs with: the colliders' fixtures carry density 0 in Box2D (so it
+// never computes mass data of its own) and weigh 1; sensors weigh nothing.
+float MassDensity(b2Fixture* fixture)
+{
+    if (fixture->IsSensor())
+        return 0.0f;
+    return GetFixtureOwner(fixture) != nullptr ? 1.0f : fixture->GetDensity();
+}
+
+const char* BodyName(const Rigidbody2D& body)
+{
+    const GameObject* gameObject = body.GetGameObjectOrNull();
+    return gameObject != nullptr ? gameObject->GetName() : "";
+}
+
+// A value Box2D cannot take is logged and not applied. Values the setters clamp need only be
+// numbers (an infinity clamps); the others must lie within Box2D's working range.
+bool Accept(const Rigidbody2D& body, const char* what, float value, bool clamped)
+{
+    if (clamped ? !std::isnan(value) : IsWithinBox2DRange(value))
+        return true;
+    ErrorStringObject(Format("Rigidbody2D on '%s': %s %g is not applied: it is not finite or lies beyond 2D "
+                             "physics' range of 1e18.",
+                             BodyName(body), what, static_cast<double>(value)),
+                      body.GetInstanceID());
+    return false;
+}
+
+bool Accept(const Rigidbody2D& body, const char* what, const Vector2f& value, bool clamped)
+{
+    return Accept(body, what, value.x, clamped) && Accept(body, what, value.y, clamped);
 }
 
 void WakeWhenNonZero(b2Body* body, bool nonZero)
@@ -114,10 +149,14 @@ void Rigidbody2D::Reset()
 void Rigidbody2D::CheckConsistency()
 {
     Component::CheckConsistency();
-    m_Mass = std::clamp(m_Mass, 0.0001f, kLimit);
-    m_LinearDrag = std::clamp(m_LinearDrag, 0.0f, kLimit);
-    m_AngularDrag = std::clamp(m_AngularDrag, 0.0f, kLimit);
-    m_GravityScale = std::clamp(m_GravityScale, -kLimit, kLimit);
+    // A stored value that is not a number takes its default: Box2D ends the process on a body
+    // made with a NaN damping.
+    const auto repair = [](float value, float low, float high, float fallback)
+    { return std::isnan(value) ? fallback : std::clamp(value, low, high); };
+    m_Mass = repair(m_Mass, 0.0001f, kLimit, 1.0f);
+    m_LinearDrag = repair(m_LinearDrag, 0.0f, kLimit, 0.0f);
+    m_AngularDrag = repair(m_AngularDrag, 0.0f, kLimit, 0.05f);
+    m_GravityScale = repair(m_GravityScale, -kLimit, kLimit, 1.0f);
     if (m_Interpolate > kBodyExtrapolate)
         m_Interpolate = kBodyInterpolationNone;
     if (m_SleepingMode > kBodyStartAsleep)
@@ -172,8 +211,20 @@ void Rigidbody2D::CreateBody()
     {
         const Transform& transform = *gameObject->GetTransform();
         const Vector3f position = transform.GetPosition();
-        def.position.Set(position.x, position.y);
-        def.angle = ZAngle(transform.GetRotation());
+        const float angle = ZAngle(transform.GetRotation());
+        // Box2D ends the process on a body made anywhere else: such a body starts at the origin,
+        // as one whose pose a step made invalid goes back there.
+        if (IsWithinBox2DRange(b2Vec2(position.x, position.y)) && std::isfinite(angle))
+        {
+            def.position.Set(position.x, position.y);
+            def.angle = angle;
+        }
+        else
+            ErrorStringObject(
+                Format("Rigidbody2D on '%s': the transform's position or rotation is not finite or "
+                       "lies beyond 2D physics' range of 1e18; the body starts at the origin.",
+                       BodyName(*this)),
+                GetInstanceID());
     }
     def.linearDamping = m_LinearDrag;
     def.angularDamping = m_AngularDrag;
@@ -285,24 +336,44 @@ void Rigidbody2D::ComputeMassData()
         NotifyJointsOfMass(m_Body);
         return;
     }
+    // The centroid first, then each shape's inertia carried to it: summing about the body
+    // origin and shifting back would lose a small shape's inertia far from the origin.
     float shapeMass = 0.0f;
     b2Vec2 weighted(0.0f, 0.0f);
-    float inertia = 0.0f;
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {
-        if (fixture->GetDensity() == 0.0f || fixture->IsSensor())
-            continue;
-        b2MassData shape;
-        fixture->GetMassData(&shape);
-        shapeMass += shape.mass;
-        weighted += shape.mass * shape.center;
-        inertia += shape.I;
+        float mass = 0.0f;
+        b2Vec2 center;
+        float inertia = 0.0f;
+        const float density = MassDensity(fixture);
+        if (density != 0.0f && ComputeShapeMass2D(*fixture->GetShape(), density, mass, center, inertia))
+        {
+            shapeMass += mass;
+            weighted += mass * center;
+        }
     }
     b2Vec2 centroid(0.0f, 0.0f);
-    if (shapeMass > 0.0f)
+    float inertia = 0.0f;
+    if (shapeMass > 0.0f && std::isfinite(shapeMass))
+    {
         centroid = (1.0f / shapeMass) * weighted;
+        for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        {
+            float mass = 0.0f;
+            b2Vec2 center;
+            float own = 0.0f;
+            const float density = MassDensity(fixture);
+            if (density != 0.0f && ComputeShapeMass2D(*fixture->GetShape(), density, mass, center, own))
+                inertia += own + mass * b2DistanceSquared(center, centroid);
+        }
+    }
     else
+    {
         shapeMass = 1.0f;
+        centroid.SetZero();
+    }
+    if (!IsWithinBox2DRange(centroid))
+        centroid.SetZero();
     data.mass = m_Mass;
     if (m_FixedAngle)
     {
@@ -314,7 +385,6 @@ void Rigidbody2D::ComputeMassData()
         float bodyInertia = 1.0f;
         if (inertia > 0.0f)
         {
-            inertia -= shapeMass * b2Dot(centroid, centroid);
             bodyInertia = m_HasInertia ? m_Inertia : inertia * m_Mass / shapeMass;
             if (m_HasCenterOfMass)
                 centroid = b2Vec2(m_CenterOfMass.x, m_CenterOfMass.y);
@@ -323,8 +393,16 @@ void Rigidbody2D::ComputeMassData()
         if (!(bodyInertia > 0.0f) || !std::isfinite(bodyInertia))
             bodyInertia = 1.0f;
         data.center = centroid;
-        // Box2D takes the inertia about the body origin.
-        data.I = bodyInertia + data.mass * b2Dot(centroid, centroid);
+        // Box2D takes the inertia about the body origin and subtracts the shift again, ending
+        // the process unless something positive is left: far from the origin the inertia
+        // about the centre becomes the least a float can carry there, and a shift no float
+        // holds leaves the body unable to turn.
+        const float shift = data.mass * b2Dot(centroid, centroid);
+        data.I = bodyInertia + shift;
+        for (int32_t i = 0; i < 64 && std::isfinite(data.I) && !(data.I - shift > 0.0f); ++i)
+            data.I = std::nextafter(data.I, INFINITY);
+        if (!std::isfinite(data.I) || !(data.I - shift > 0.0f))
+            data.I = 0.0f;
     }
     // SetMassData moves the centre and carries the velocity as Box2D does itself.
     m_Body->SetMassData(&data);
@@ -333,12 +411,16 @@ void Rigidbody2D::ComputeMassData()
 
 void Rigidbody2D::SetMass(float mass)
 {
+    if (!Accept(*this, "mass", mass, true))
+        return;
     m_Mass = std::clamp(mass, 0.0001f, kLimit);
     ComputeMassData();
 }
 
 void Rigidbody2D::SetDrag(float drag)
 {
+    if (!Accept(*this, "drag", drag, true))
+        return;
     m_LinearDrag = std::clamp(drag, 0.0f, kLimit);
     if (m_Body != nullptr && !m_MovePositionPending)
         m_Body->SetLinearDamping(m_LinearDrag);
@@ -346,6 +428,8 @@ void Rigidbody2D::SetDrag(float drag)
 
 void Rigidbody2D::SetAngularDrag(float drag)
 {
+    if (!Accept(*this, "angular drag", drag, true))
+        return;
     m_AngularDrag = std::clamp(drag, 0.0f, kLimit);
     if (m_Body != nullptr && !m_MoveRotationPending)
         m_Body->SetAngularDamping(m_AngularDrag);
@@ -353,6 +437,8 @@ void Rigidbody2D::SetAngularDrag(float drag)
 
 void Rigidbody2D::SetGravityScale(float scale)
 {
+    if (!Accept(*this, "gravity scale", scale, true))
+        return;
     m_GravityScale = std::clamp(scale, -kLimit, kLimit);
     if (m_Body != nullptr && !m_MovePositionPending)
     {
@@ -431,7 +517,7 @@ Vector2f Rigidbody2D::GetPosition() const
 
 void Rigidbody2D::SetPosition(const Vector2f& position)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "position", position, true))
         return;
     const b2Vec2 clamped(std::clamp(position.x, -kLimit, kLimit), std::clamp(position.y, -kLimit, kLimit));
     m_Body->SetTransform(clamped, m_Body->GetAngle());
@@ -448,7 +534,7 @@ float Rigidbody2D::GetRotation() const
 
 void Rigidbody2D::SetRotation(float degrees)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "rotation", degrees, true))
         return;
     m_Body->SetTransform(m_Body->GetPosition(), std::clamp(degrees, -kLimit, kLimit) * kDegreesToRadians);
     FinishMoveRotation();
@@ -466,7 +552,7 @@ Vector2f Rigidbody2D::GetVelocity() const
 
 void Rigidbody2D::SetVelocity(const Vector2f& velocity)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "velocity", velocity, false))
         return;
     if (m_MovePositionPending)
         m_SavedVelocity = velocity;
@@ -484,7 +570,7 @@ float Rigidbody2D::GetAngularVelocity() const
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "angular velocity", degreesPerSecond, false))
         return;
     const float radians = degreesPerSecond * kDegreesToRadians;
     if (m_MoveRotationPending)
@@ -502,7 +588,7 @@ Vector2f Rigidbody2D::GetCenterOfMass() const
 
 void Rigidbody2D::SetCenterOfMass(const Vector2f& center)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "centre of mass", center, false))
         return;
     m_CenterOfMass = center;
     m_HasCenterOfMass = 1;
@@ -522,7 +608,7 @@ float Rigidbody2D::GetInertia() const
 
 void Rigidbody2D::SetInertia(float inertia)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "inertia", inertia, true))
         return;
     m_Inertia = std::clamp(inertia, 0.0001f, kLimit);
     m_HasInertia = 1;
@@ -531,7 +617,7 @@ void Rigidbody2D::SetInertia(float inertia)
 
 void Rigidbody2D::MovePosition(const Vector2f& target)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "move target", target, false))
         return;
     if (!m_MovePositionPending)
         m_SavedVelocity = Vector2f(m_Body->GetLinearVelocity().x, m_Body->GetLinearVelocity().y);
@@ -563,7 +649,7 @@ void Rigidbody2D::FinishMovePosition()
 
 void Rigidbody2D::MoveRotation(float degrees)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Accept(*this, "move rotation", degrees, false))
         return;
     const float difference = degrees * kDegreesToRadians - m_Body->GetAngle();
     const float turn = std::atan2(std::sin(difference), std::cos(difference));
@@ -661,6 +747,15 @@ void Rigidbody2D::OnTransformChanged(int32_t flags)
             target.Set(position.x, position.y);
         if (rotated)
             angle = ZAngle(transform.GetRotation());
+        if (!IsWithinBox2DRange(target) || !std::isfinite(angle))
+        {
+            ErrorStringObject(
+                Format("Rigidbody2D on '%s': the transform's position or rotation is not finite or "
+                       "lies beyond 2D physics' range of 1e18; the body stays where it is.",
+                       BodyName(*this)),
+                GetInstanceID());
+            return;
+        }
         m_Body->SetTransform(target, angle);
         m_Body->SetAwake(true);
     }

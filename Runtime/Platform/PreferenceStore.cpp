@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <memory>
 
@@ -82,11 +83,35 @@ bool Unescape(core::string_view text, core::string& out)
     return true;
 }
 
+bool EqualsIgnoringCase(core::string_view a, core::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
+}
+
+// The first line as a header is compared: without trailing white space (an editor's or a
+// copy's) and in any letter case.
+core::string_view HeaderPart(core::string_view line)
+{
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
+}
+
+bool IsHeader(core::string_view line)
+{
+    return EqualsIgnoringCase(HeaderPart(line), kHeader);
+}
+
 // The header of a later version of the format: the name and a decimal number above 1
 // without leading zeros.
 bool IsNewerHeader(core::string_view line)
 {
-    if (line.substr(0, kHeaderName.size()) != kHeaderName)
+    line = HeaderPart(line);
+    if (!EqualsIgnoringCase(line.substr(0, kHeaderName.size()), kHeaderName))
         return false;
     const core::string_view version = line.substr(kHeaderName.size());
     return !version.empty() && version[0] != '0' && version != "1" &&
@@ -277,12 +302,12 @@ FilePreferenceStore::ParseResult FilePreferenceStore::ParseEntries(core::string_
                 error = "it was written by a newer version";
                 return kNewerVersion;
             }
-            if (line != kHeader)
-            {
-                error = "it does not start with the preferences header";
-                return kDamaged;
-            }
-            continue;
+            if (IsHeader(line))
+                continue;
+            // The header is damaged or gone: what the lines hold, the first included, is read
+            // as the body's rules allow, and the file is still kept aside at the next save.
+            error = "it does not start with the preferences header";
+            ok = false;
         }
         core::string key;
         Entry entry;

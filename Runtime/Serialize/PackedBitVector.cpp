@@ -208,16 +208,17 @@ void PackedBitVector::PackFloats(PackedFloatVector& vector, const float* source,
         low = high = 0.0f;
     vector.m_Range = high - low;
     vector.m_Start = low;
-    // A zero range has nothing to quantise (and log2(0) is -infinity): every value is m_Start.
-    if (!(vector.m_Range > 0.0f) || !std::isfinite(vector.m_Range))
-        bitSize = 0;
-    else if (adjust)
-        bitSize += int(std::ceil(std::log2(vector.m_Range)));
+    // A zero range has nothing to quantise: every value is m_Start, stored as zero codes of the
+    // requested size. Only the adjusted size has no answer there (log2(0) is -infinity), so it
+    // becomes 0 bits.
+    const bool flat = !(vector.m_Range > 0.0f) || !std::isfinite(vector.m_Range);
+    if (adjust)
+        bitSize = flat ? 0 : bitSize + int(std::ceil(std::log2(vector.m_Range)));
     bitSize = std::clamp(bitSize, 0, 32);
     vector.m_NumItems = count;
     vector.m_BitSize = uint8_t(bitSize);
     Size(vector.m_Data, count, uint32_t(bitSize));
-    if (bitSize == 0)
+    if (bitSize == 0 || flat)
         return;
 
     const float inverseRange = 1.0f / vector.m_Range;

@@ -49,7 +49,8 @@ struct PackedQuatVector
 struct PackedBitVector
 {
     // Packs chunkCount * itemsPerChunk floats, chunk k starting at source + k * chunkStride bytes.
-    // With adjust, ceil(log2(range)) is added to bitSize; the result is clamped to [0, 32].
+    // With adjust, ceil(log2(range)) is added to bitSize; the result is clamped to [0, 32]. A zero
+    // range keeps the requested size with every code 0 (0 bits when adjusted).
     static void PackFloats(PackedFloatVector& vector, const float* source, uint32_t itemsPerChunk,
                            uint32_t chunkStride, uint32_t chunkCount, int bitSize, bool adjust);
     // Writes in the same chunked arrangement, starting at item firstItem; chunkCount -1 means

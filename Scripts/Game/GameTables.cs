@@ -1,14 +1,18 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
+using System.Text;
 using VexelEngine;
 
 // The game's balance tables, read from four text assets when the singleton is first
 // resolved: one record per line ("\n" between lines, "," between fields, field 0 the key).
 // A blank line, or a "\r" before the line break, reads as if absent. A bad line (too few
-// fields, a field that is not a number, a key seen before) logs one error and ends that file:
-// the records before it stay and the other files still load. A missing file leaves its table
-// empty. Numbers are read in the invariant culture whatever the process's culture is.
+// fields, a field that is not a number, a key below 1 or seen before, a factor that is not
+// finite, a negative count, cost or factor, a NUL or a byte that is not UTF-8) logs one error
+// and ends that file: the records before it stay and the other files still load. A missing
+// file leaves its table empty; an empty one, and else the first key that skips levels, are
+// logged (the game keeps its defaults for what is missing): one message a file at most. Numbers are read in the invariant culture whatever
+// the process's culture is.
 public class GameTables : SceneSingleton<GameTables>
 {
     public const string CharacterPath = "Tables/Character";
@@ -42,7 +46,7 @@ public class GameTables : SceneSingleton<GameTables>
         characterTable = new Dictionary<int, CharacterAtt>();
         LoadFile(CharacterPath, 3, (key, fields) =>
         {
-            CharacterAtt record = new CharacterAtt(IntField(fields, 1), LongField(fields, 2));
+            CharacterAtt record = new CharacterAtt(CountField(fields, 1), CostField(fields, 2));
             AddUnique(characterTable, key, record);
         });
     }
@@ -53,8 +57,8 @@ public class GameTables : SceneSingleton<GameTables>
         touchTable = new Dictionary<int, TouchAtt>();
         LoadFile(SkillAndTouchPath, 6, (key, fields) =>
         {
-            SkillAtt skill = new SkillAtt(FloatField(fields, 1), FloatField(fields, 3), LongField(fields, 2));
-            TouchAtt touch = new TouchAtt(FloatField(fields, 4), LongField(fields, 5));
+            SkillAtt skill = new SkillAtt(FactorField(fields, 1), FactorField(fields, 3), CostField(fields, 2));
+            TouchAtt touch = new TouchAtt(FactorField(fields, 4), CostField(fields, 5));
             AddUnique(skillTable, key, skill);
             touchTable.Add(key, touch);
         });
@@ -72,7 +76,7 @@ public class GameTables : SceneSingleton<GameTables>
         monsterTable = new Dictionary<int, MonsterAtt>();
         LoadFile(MonsterPath, 3, (key, fields) =>
         {
-            MonsterAtt record = new MonsterAtt(IntField(fields, 1), IntField(fields, 2));
+            MonsterAtt record = new MonsterAtt(CountField(fields, 1), CountField(fields, 2));
             AddUnique(monsterTable, key, record);
         });
     }
@@ -109,7 +113,20 @@ public class GameTables : SceneSingleton<GameTables>
     static string LoadTextAsset(string path)
     {
         TextAsset asset = Resources.Load(path, typeof(TextAsset)) as TextAsset;
-        return asset != null ? asset.text : null;
+        return asset != null ? TableText(asset.bytes) : null;
+    }
+
+    // The asset's bytes as text. The asset's own text is empty for bytes that are not UTF-8
+    // and stops at a NUL, which would pass for a short table; here a damaged sequence becomes
+    // U+FFFD and a NUL stays, so the line that holds either is refused by its number.
+    internal static string TableText(byte[] bytes)
+    {
+        return new UTF8Encoding(false, false).GetString(bytes);
+    }
+
+    static string LineErrorText(string path, int lineIndex, string reason)
+    {
+        return "Game table \"" + path + "\" line " + (lineIndex + 1) + ": " + reason;
     }
 
     // Reads every line of the file at path into records until the first bad line.
@@ -122,6 +139,10 @@ public class GameTables : SceneSingleton<GameTables>
             return;
         }
         string[] lines = text.Split(LineSeparator);
+        int records = 0;
+        int lastKey = 0;
+        // One message a file at most: a skipped level is told only when no line is refused.
+        string firstGap = null;
         for (int i = 0; i < lines.Length; ++i)
         {
             string line = lines[i];
@@ -131,17 +152,35 @@ public class GameTables : SceneSingleton<GameTables>
                 continue;
             try
             {
+                if (line.IndexOf('\0') >= 0)
+                    throw new BadLine("it holds a NUL byte");
+                if (line.IndexOf('\uFFFD') >= 0)
+                    throw new BadLine("it is not well-formed UTF-8");
                 string[] fields = line.Split(FieldSeparator);
                 if (fields.Length < fieldCount)
                     throw new BadLine(fieldCount + " fields expected, " + fields.Length + " found");
-                addRecord(IntField(fields, 0), fields);
+                int key = IntField(fields, 0);
+                if (key < 1)
+                    throw new BadLine("key " + key + " is below 1");
+                addRecord(key, fields);
+                if (key > lastKey + 1 && firstGap == null)
+                    firstGap = LineErrorText(path, i,
+                                             key == lastKey + 2
+                                                 ? "key " + (lastKey + 1) + " is missing"
+                                                 : "keys " + (lastKey + 1) + " to " + (key - 1) + " are missing");
+                lastKey = key;
+                ++records;
             }
             catch (BadLine bad)
             {
-                Debug.LogError("Game table \"" + path + "\" line " + (i + 1) + ": " + bad.Message);
+                Debug.LogError(LineErrorText(path, i, bad.Message));
                 return;
             }
         }
+        if (records == 0)
+            Debug.LogError("Game table \"" + path + "\" holds no records");
+        else if (firstGap != null)
+            Debug.LogError(firstGap);
     }
 
     // Field conversions: decimal integers with surrounding white space and a leading sign,
@@ -162,18 +201,50 @@ public class GameTables : SceneSingleton<GameTables>
         return value;
     }
 
+    // "NaN", "Infinity" and numbers past the float range are no numbers a table can use.
     public static float FloatField(string[] fields, int index)
     {
         float value;
         if (!float.TryParse(fields[index], NumberStyles.Float | NumberStyles.AllowThousands,
-                            CultureInfo.InvariantCulture, out value))
+                            CultureInfo.InvariantCulture, out value) ||
+            float.IsNaN(value) || float.IsInfinity(value))
             throw NotANumber(fields, index);
+        return value;
+    }
+
+    // Hit points, rewards and power: counts, 0 or more (a wave's unused slot has 0 hit points).
+    public static int CountField(string[] fields, int index)
+    {
+        int value = IntField(fields, index);
+        if (value < 0)
+            throw Negative(fields, index);
+        return value;
+    }
+
+    static long CostField(string[] fields, int index)
+    {
+        long value = LongField(fields, index);
+        if (value < 0)
+            throw Negative(fields, index);
+        return value;
+    }
+
+    static float FactorField(string[] fields, int index)
+    {
+        float value = FloatField(fields, index);
+        if (value < 0)
+            throw Negative(fields, index);
         return value;
     }
 
     static BadLine NotANumber(string[] fields, int index)
     {
         return new BadLine("field " + index + " \"" + fields[index] + "\" is not a number");
+    }
+
+    static BadLine Negative(string[] fields, int index)
+    {
+        return new BadLine("field " + index + " \"" + fields[index] + "\" is negative");
     }
 
     // A line the tables cannot take; its message is the reason.

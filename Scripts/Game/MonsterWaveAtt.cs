@@ -19,15 +19,15 @@ public class MonsterWaveAtt
             slots[i] = new MonsterAtt();
     }
 
-    // The fields must be at least FieldCount long and hold integers (GameTables checks both
-    // before it builds a wave); a bad field raises the parse error.
+    // The fields must be at least FieldCount long and hold integers of 0 or more (GameTables
+    // checks the count before it builds a wave); a bad field raises the parse error.
     public MonsterWaveAtt(string[] fields)
     {
         slots = new MonsterAtt[SlotCount];
         lastUsedSlot = 0;
         for (int i = 0; i < SlotCount; ++i)
         {
-            slots[i] = new MonsterAtt(GameTables.IntField(fields, 2 * i + 1), GameTables.IntField(fields, 2 * i + 2));
+            slots[i] = new MonsterAtt(GameTables.CountField(fields, 2 * i + 1), GameTables.CountField(fields, 2 * i + 2));
             if (slots[i].hitPoints > 1)
                 lastUsedSlot = i;
         }

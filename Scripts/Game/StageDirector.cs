@@ -255,8 +255,8 @@ public class StageDirector : SceneSingleton<StageDirector>
         }
     }
 
-    // The back key closes the topmost of the options, the upgrade list and the dialog, in that
-    // order, or opens the options when none is open.
+    // The back key closes the topmost of the options, the open home menu (the upgrade list or the
+    // stage select) and the dialog, in that order, or opens the options when none is open.
     public virtual void OnBackKey()
     {
         InterfaceDirector ui = InterfaceDirector.GetInstance();
@@ -269,6 +269,10 @@ public class StageDirector : SceneSingleton<StageDirector>
         else if (IsOpen(ui.menuPanelA))
         {
             ui.menuPanelA.gameObject.SetActive(false);
+        }
+        else if (IsOpen(ui.menuPanelB))
+        {
+            ui.menuPanelB.gameObject.SetActive(false);
         }
         else if (IsOpen(dialog))
         {
@@ -676,11 +680,13 @@ public class StageDirector : SceneSingleton<StageDirector>
             monster.OnTouched();
     }
 
+    // While the game is paused (time scale 0) touches neither hit nor count: the routine still
+    // runs every frame, as frames go on without game time.
     public IEnumerator TouchInputRoutine()
     {
         yield return null;
         bool touched = false;
-        int count = Input.touchCount;
+        int count = Time.timeScale == 0.0f ? 0 : Input.touchCount;
         for (int i = 0; i < count; ++i)
         {
             Touch touch = Input.GetTouch(i);

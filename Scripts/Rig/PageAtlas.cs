@@ -78,8 +78,8 @@ namespace Rig
                     page.imageName = line;
                     if (ReadFieldTuple(reader, tuple, line) == 2)
                     {
-                        page.pageWidth = ParseInt(tuple[0]);
-                        page.pageHeight = ParseInt(tuple[1]);
+                        page.pageWidth = ParseInt(tuple[0], line);
+                        page.pageHeight = ParseInt(tuple[1], line);
                         ReadFieldTuple(reader, tuple, line);
                     }
                     page.pixelFormat = ParseWord(tuple[0], s_PixelFormats);
@@ -104,9 +104,9 @@ namespace Rig
                 piece.page = page;
                 piece.rotated = ParseBool(ReadFieldValue(reader, line));
                 ReadFieldTuple(reader, tuple, line);
-                int x = ParseInt(tuple[0]), y = ParseInt(tuple[1]);
+                int x = ParseInt(tuple[0], line), y = ParseInt(tuple[1], line);
                 ReadFieldTuple(reader, tuple, line);
-                int width = ParseInt(tuple[0]), height = ParseInt(tuple[1]);
+                int width = ParseInt(tuple[0], line), height = ParseInt(tuple[1], line);
                 piece.texU = (float)x / page.pageWidth;
                 piece.texV = (float)y / page.pageHeight;
                 // A rotated piece lies turned in the page: its height runs along u.
@@ -126,19 +126,19 @@ namespace Rig
                 piece.pixelHeight = Math.Abs(height);
                 if (ReadFieldTuple(reader, tuple, line) == 4)
                 {
-                    piece.stretchSplits = ParseInts(tuple);
+                    piece.stretchSplits = ParseInts(tuple, line);
                     if (ReadFieldTuple(reader, tuple, line) == 4)
                     {
-                        piece.stretchPads = ParseInts(tuple);
+                        piece.stretchPads = ParseInts(tuple, line);
                         ReadFieldTuple(reader, tuple, line);
                     }
                 }
-                piece.sourceWidth = ParseInt(tuple[0]);
-                piece.sourceHeight = ParseInt(tuple[1]);
+                piece.sourceWidth = ParseInt(tuple[0], line);
+                piece.sourceHeight = ParseInt(tuple[1], line);
                 ReadFieldTuple(reader, tuple, line);
-                piece.offsetX = ParseInt(tuple[0]);
-                piece.offsetY = ParseInt(tuple[1]);
-                piece.frameIndex = ParseInt(ReadFieldValue(reader, line));
+                piece.offsetX = ParseInt(tuple[0], line);
+                piece.offsetY = ParseInt(tuple[1], line);
+                piece.frameIndex = ParseInt(ReadFieldValue(reader, line), line);
                 pieces.Add(piece);
             }
         }
@@ -217,16 +217,20 @@ namespace Rig
             return string.IsNullOrEmpty(imageFolder) ? name : Path.Combine(imageFolder, name);
         }
 
-        // Decimal with an optional sign; anything else is the parser's format or overflow
-        // error.
-        static int ParseInt(string text)
+        // Decimal with an optional sign in the int range. A field line of fewer values than its
+        // record needs leaves a slot null (or what an earlier line left).
+        static int ParseInt(string text, string record)
         {
-            return int.Parse(text, NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture);
+            int value;
+            if (text == null || !int.TryParse(text, NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture, out value))
+                throw new RigException(RigMessages.AtlasNumberBad + (text ?? "nothing") + RigMessages.AtlasInRecord + record);
+            return value;
         }
 
-        static int[] ParseInts(string[] tuple)
+        static int[] ParseInts(string[] tuple, string record)
         {
-            return new int[] {ParseInt(tuple[0]), ParseInt(tuple[1]), ParseInt(tuple[2]), ParseInt(tuple[3])};
+            return new int[] {ParseInt(tuple[0], record), ParseInt(tuple[1], record), ParseInt(tuple[2], record),
+                              ParseInt(tuple[3], record)};
         }
 
         static bool ParseBool(string text)
@@ -235,7 +239,7 @@ namespace Rig
                 return true;
             if (string.Equals(text, RigKeys.JsonFalse, StringComparison.OrdinalIgnoreCase))
                 return false;
-            throw new FormatException(RigMessages.AtlasWordUnknown + text);
+            throw new RigException(RigMessages.AtlasWordUnknown + text);
         }
 
         static readonly PagePixelFormat[] s_PixelFormats = (PagePixelFormat[])Enum.GetValues(typeof(PagePixelFormat));
@@ -247,7 +251,7 @@ namespace Rig
             foreach (T member in members)
                 if (member.ToString() == word)
                     return member;
-            throw new ArgumentException(RigMessages.AtlasWordUnknown + word, "word");
+            throw new ArgumentException(RigMessages.AtlasWordUnknown + (word ?? "nothing"), "word");
         }
     }
 }

@@ -32,6 +32,10 @@ namespace Rig
         public const string AtlasLineWithoutColon = "Atlas line has no colon: ";
         public const string AtlasRecordCutOff = "Atlas text ends inside the record: ";
         public const string AtlasWordUnknown = "Atlas word is not known: ";
+        // A number field that is no whole decimal number in the int range: the text found,
+        // then AtlasInRecord and the record's first line.
+        public const string AtlasNumberBad = "Atlas number is not a whole number: ";
+        public const string AtlasInRecord = ", in the record: ";
         public const string AtlasPageOutsideFolder = "Atlas page lies outside the image folder: ";
         public const string AtlasFileUnreadable = "Atlas file could not be read: ";
 
@@ -73,6 +77,25 @@ namespace Rig
         public const string ColourTextBad = "Colour text is not four pairs of hex digits: ";
         // A key list without keys (the track kind follows).
         public const string KeyListEmpty = "Key list has no keys: ";
+        // A key the file must hold is missing (the key follows); a value of the wrong kind or
+        // out of range for its key (a map where a list stands, an ease of three numbers, a
+        // morph's offsets past its mesh): the key, ValueFound and what was found follow.
+        public const string KeyMissing = "Skeleton file lacks the key: ";
+        public const string ValueKindWrong = "Skeleton file value is of the wrong kind for the key: ";
+        public const string ValueOutOfRange = "Skeleton file value is out of range for the key: ";
+        // A morph of an attachment set the setup lacks, or of an attachment that is no mesh
+        // (the name follows).
+        public const string MorphSetMissing = "Morph attachment set not found: ";
+        public const string MorphAttachmentNoMesh = "Morph attachment is no mesh: ";
+        // Drawing order entries out of slot order or twice, or moving a slot outside the
+        // slots or onto a taken position (the slot name follows).
+        public const string DrawingSlotOutOfOrder = "Drawing order entry out of slot order or repeated: ";
+        public const string DrawingSlotMoveBad = "Drawing order moves the slot outside the slots or onto a taken position: ";
+        // An angle (bone, quad or key) that is not finite or lies past
+        // SkeletonFileLoader.MaxAngle either way: the key, the separator and the number found
+        // follow.
+        public const string AngleOutOfRange = "Angle is not finite or lies past a million degrees: ";
+        public const string ValueFound = ", found: ";
 
         // The engine components. Assets: an atlas asset without atlas text (A) or without page
         // materials (B), a skeleton asset without atlas asset (C) or without skeleton text (D);

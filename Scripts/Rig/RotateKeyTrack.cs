@@ -24,12 +24,16 @@ namespace Rig
             keys[keyIndex * kStride + 1] = angle;
         }
 
-        // Into -180..180, both bounds kept.
+        // Into -180..180, both bounds kept, for any finite angle. The remainder is exact, so
+        // it gives what subtracting 360 one turn at a time would, without a loop that stops
+        // moving once a turn falls below the angle's precision.
         static float Wrap(float angle)
         {
-            while (angle > 180)
+            if (angle > 180 || angle < -180)
+                angle %= 360;
+            if (angle > 180)
                 angle -= 360;
-            while (angle < -180)
+            else if (angle < -180)
                 angle += 360;
             return angle;
         }

@@ -8,16 +8,20 @@ namespace Rig
     // Builds skeleton setup data from a skeleton file: JSON text (JsonText) whose words are
     // the RigKeys table. The file holds a header, bones (parents first), reach constraints,
     // slots, attachment sets, events and motions, read in that order. Every failure raises
-    // into the caller and the half-built setup is dropped: a missing key a
-    // KeyNotFoundException, a value of the wrong kind an InvalidCastException, null where a
-    // value is needed a NullReferenceException, an index past a list the runtime's own
-    // exception, the loader's own checks a RigException or ArgumentException with a
-    // RigMessages text. One loader serves one load at a time, on the caller's thread.
+    // into the caller and the half-built setup is dropped. A refusal of the text is a
+    // RigException (or, for an unknown attachment kind or colour text, an ArgumentException)
+    // with a RigMessages text that names the key and what was found: a missing key, a value of
+    // the wrong kind (null included), a value out of range for its key. One loader serves one
+    // load at a time, on the caller's thread.
     public class SkeletonFileLoader
     {
         readonly IAttachmentFactory attachmentFactory;
 
         public float Scale = 1;
+
+        // The largest angle, in degrees either way, a file may give. Far past any real pose and
+        // well inside the range where a float still holds a fraction of a degree.
+        public const float MaxAngle = 1e6f;
 
         public SkeletonFileLoader(IAttachmentFactory attachmentFactory)
         {
@@ -53,36 +57,36 @@ namespace Rig
             object value;
             if (root.TryGetValue(RigKeys.Header, out value))
             {
-                JsonMap header = (JsonMap)value;
-                data.headerTextB = (string)header[RigKeys.HeaderStamp];
-                data.headerTextA = (string)header[RigKeys.HeaderRevision];
+                JsonMap header = As<JsonMap>(RigKeys.Header, value);
+                data.headerTextB = TextOrNullAt(header, RigKeys.HeaderStamp);
+                data.headerTextA = TextOrNullAt(header, RigKeys.HeaderRevision);
                 data.width = FloatOr(header, RigKeys.Width, 0);
                 data.height = FloatOr(header, RigKeys.Height, 0);
             }
 
-            foreach (object entry in (List<object>)root[RigKeys.Bones])
-                data.boneSetups.Add(ReadBone(data, (JsonMap)entry));
+            foreach (object entry in ListAt(root, RigKeys.Bones))
+                data.boneSetups.Add(ReadBone(data, As<JsonMap>(RigKeys.Bones, entry)));
 
             if (root.TryGetValue(RigKeys.Reaches, out value))
-                foreach (object entry in (List<object>)value)
-                    data.reachSetups.Add(ReadReach(data, (JsonMap)entry));
+                foreach (object entry in As<List<object>>(RigKeys.Reaches, value))
+                    data.reachSetups.Add(ReadReach(data, As<JsonMap>(RigKeys.Reaches, entry)));
 
             if (root.TryGetValue(RigKeys.Slots, out value))
-                foreach (object entry in (List<object>)value)
-                    data.slotSetups.Add(ReadSlot(data, (JsonMap)entry));
+                foreach (object entry in As<List<object>>(RigKeys.Slots, value))
+                    data.slotSetups.Add(ReadSlot(data, As<JsonMap>(RigKeys.Slots, entry)));
 
             if (root.TryGetValue(RigKeys.Sets, out value))
-                foreach (KeyValuePair<string, object> setEntry in (JsonMap)value)
+                foreach (KeyValuePair<string, object> setEntry in As<JsonMap>(RigKeys.Sets, value))
                 {
                     AttachmentSet set = new AttachmentSet(setEntry.Key);
-                    foreach (KeyValuePair<string, object> slotEntry in (JsonMap)setEntry.Value)
+                    foreach (KeyValuePair<string, object> slotEntry in As<JsonMap>(setEntry.Key, setEntry.Value))
                     {
                         // A slot no slot setup has files its attachments under -1.
                         int slotIndex = data.SlotSetupIndexOf(slotEntry.Key);
-                        foreach (KeyValuePair<string, object> attachmentEntry in (JsonMap)slotEntry.Value)
+                        foreach (KeyValuePair<string, object> attachmentEntry in As<JsonMap>(slotEntry.Key, slotEntry.Value))
                         {
-                            Attachment attachment =
-                                ReadAttachmentEntry(set, attachmentEntry.Key, (JsonMap)attachmentEntry.Value);
+                            Attachment attachment = ReadAttachmentEntry(
+                                set, attachmentEntry.Key, As<JsonMap>(attachmentEntry.Key, attachmentEntry.Value));
                             if (attachment == null)
                                 continue;
                             CheckBoneRefs(attachment as WeightedMeshAttachment, data.boneSetups.Count);
@@ -95,9 +99,9 @@ namespace Rig
                 }
 
             if (root.TryGetValue(RigKeys.Events, out value))
-                foreach (KeyValuePair<string, object> eventEntry in (JsonMap)value)
+                foreach (KeyValuePair<string, object> eventEntry in As<JsonMap>(RigKeys.Events, value))
                 {
-                    JsonMap map = (JsonMap)eventEntry.Value;
+                    JsonMap map = As<JsonMap>(eventEntry.Key, eventEntry.Value);
                     EventSetup setup = new EventSetup(eventEntry.Key);
                     setup.intValue = IntOr(map, RigKeys.IntValue, 0);
                     setup.floatValue = FloatOr(map, RigKeys.FloatValue, 0);
@@ -106,8 +110,8 @@ namespace Rig
                 }
 
             if (root.TryGetValue(RigKeys.Motions, out value))
-                foreach (KeyValuePair<string, object> motion in (JsonMap)value)
-                    ReadAnimation(motion.Key, (JsonMap)motion.Value, data);
+                foreach (KeyValuePair<string, object> motion in As<JsonMap>(RigKeys.Motions, value))
+                    ReadAnimation(motion.Key, As<JsonMap>(motion.Key, motion.Value), data);
 
             data.boneSetups.TrimExcess();
             data.slotSetups.TrimExcess();
@@ -122,15 +126,15 @@ namespace Rig
             object parentName;
             if (map.TryGetValue(RigKeys.Parent, out parentName))
             {
-                parent = data.BoneSetupNamed((string)parentName);
+                parent = data.BoneSetupNamed(As<string>(RigKeys.Parent, parentName));
                 if (parent == null)
                     throw new RigException(RigMessages.BoneParentMissing + parentName);
             }
-            SkelBoneSetup bone = new SkelBoneSetup((string)map[RigKeys.Name], parent);
+            SkelBoneSetup bone = new SkelBoneSetup(TextAt(map, RigKeys.Name), parent);
             bone.boneLength = FloatOr(map, RigKeys.Length, 0) * Scale;
             bone.offsetX = FloatOr(map, RigKeys.X, 0) * Scale;
             bone.offsetY = FloatOr(map, RigKeys.Y, 0) * Scale;
-            bone.angle = FloatOr(map, RigKeys.Turn, 0);
+            bone.angle = AngleOr(map, RigKeys.Turn);
             bone.scaleX = FloatOr(map, RigKeys.ScaleX, 1);
             bone.scaleY = FloatOr(map, RigKeys.ScaleY, 1);
             bone.mirrorX = FlagOr(map, RigKeys.MirrorX, false);
@@ -142,16 +146,16 @@ namespace Rig
 
         static ReachConstraintSetup ReadReach(SkelSetup data, JsonMap map)
         {
-            ReachConstraintSetup reach = new ReachConstraintSetup((string)map[RigKeys.Name]);
-            foreach (object entry in (List<object>)map[RigKeys.Bones])
+            ReachConstraintSetup reach = new ReachConstraintSetup(TextAt(map, RigKeys.Name));
+            foreach (object entry in ListAt(map, RigKeys.Bones))
             {
-                string boneName = (string)entry;
+                string boneName = As<string>(RigKeys.Bones, entry);
                 SkelBoneSetup bone = data.BoneSetupNamed(boneName);
                 if (bone == null)
                     throw new RigException(RigMessages.ReachBoneMissing + boneName);
                 reach.boneSetups.Add(bone);
             }
-            string targetName = (string)map[RigKeys.Target];
+            string targetName = TextAt(map, RigKeys.Target);
             reach.targetSetup = data.BoneSetupNamed(targetName);
             if (reach.targetSetup == null)
                 throw new RigException(RigMessages.ReachTargetMissing + targetName);
@@ -162,8 +166,8 @@ namespace Rig
 
         static SkelSlotSetup ReadSlot(SkelSetup data, JsonMap map)
         {
-            string name = (string)map[RigKeys.Name];
-            string boneName = (string)map[RigKeys.Bone];
+            string name = TextAt(map, RigKeys.Name);
+            string boneName = TextAt(map, RigKeys.Bone);
             SkelBoneSetup bone = data.BoneSetupNamed(boneName);
             if (bone == null)
                 throw new RigException(RigMessages.SlotBoneMissing + boneName);
@@ -171,16 +175,16 @@ namespace Rig
             object value;
             if (map.TryGetValue(RigKeys.Tint, out value))
             {
-                string colour = (string)value;
+                string colour = As<string>(RigKeys.Tint, value);
                 slot.tintR = ReadHexChannel(colour, 0);
                 slot.tintG = ReadHexChannel(colour, 1);
                 slot.tintB = ReadHexChannel(colour, 2);
                 slot.tintA = ReadHexChannel(colour, 3);
             }
             if (map.TryGetValue(RigKeys.Show, out value))
-                slot.setupAttachmentName = (string)value;
+                slot.setupAttachmentName = TextOrNull(RigKeys.Show, value);
             if (map.TryGetValue(RigKeys.AddBlend, out value))
-                slot.blendsAdditively = (bool)value;
+                slot.blendsAdditively = Flag(RigKeys.AddBlend, value);
             return slot;
         }
 
@@ -192,13 +196,13 @@ namespace Rig
             string name = key;
             object value;
             if (map.TryGetValue(RigKeys.Name, out value))
-                name = (string)value;
+                name = As<string>(RigKeys.Name, value);
             AttachmentKind kind = AttachmentKind.quad;
             if (map.TryGetValue(RigKeys.Kind, out value))
-                kind = KindNamed((string)value);
+                kind = KindNamed(As<string>(RigKeys.Kind, value));
             string path = name;
             if (map.TryGetValue(RigKeys.Image, out value))
-                path = (string)value;
+                path = As<string>(RigKeys.Image, value);
 
             switch (kind)
             {
@@ -212,7 +216,7 @@ namespace Rig
                     quad.localY = FloatOr(map, RigKeys.Y, 0) * s;
                     quad.scaleX = FloatOr(map, RigKeys.ScaleX, 1);
                     quad.scaleY = FloatOr(map, RigKeys.ScaleY, 1);
-                    quad.angle = FloatOr(map, RigKeys.Turn, 0);
+                    quad.angle = AngleOr(map, RigKeys.Turn);
                     quad.width = FloatOr(map, RigKeys.Width, 32) * s;
                     quad.height = FloatOr(map, RigKeys.Height, 32) * s;
                     quad.RefreshCornerOffsets();
@@ -259,6 +263,9 @@ namespace Rig
                         ++vertexCount;
                         // Computed in 64 bits: a huge bone count must not wrap past the list.
                         long end = i + 4L * k;
+                        if (end > v.Length)
+                            throw OutOfRange(RigKeys.Points,
+                                             "a list of " + v.Length + " cut inside vertex " + (vertexCount - 1));
                         while (i < end)
                         {
                             refs.Add(RigMath.Trunc32(v[i]));
@@ -334,56 +341,154 @@ namespace Rig
             object value;
             if (!map.TryGetValue(RigKeys.Tint, out value))
                 return;
-            string colour = (string)value;
+            string colour = As<string>(RigKeys.Tint, value);
             attachment.tintR = ReadHexChannel(colour, 0);
             attachment.tintG = ReadHexChannel(colour, 1);
             attachment.tintB = ReadHexChannel(colour, 2);
             attachment.tintA = ReadHexChannel(colour, 3);
         }
 
+        // What the file holds where another kind or value was needed, for the error texts.
+        static string Describe(object value)
+        {
+            if (value == null)
+                return "null";
+            string text = value as string;
+            if (text != null)
+                return "text \"" + text + "\"";
+            if (value is float)
+                return "number " + ((float)value).ToString(System.Globalization.CultureInfo.InvariantCulture);
+            if (value is bool)
+                return (bool)value ? RigKeys.JsonTrue : RigKeys.JsonFalse;
+            if (value is JsonMap)
+                return "a map of " + ((JsonMap)value).Count;
+            List<object> list = value as List<object>;
+            return list != null ? "a list of " + list.Count : value.GetType().Name;
+        }
+
+        static RigException WrongKind(string key, object found)
+        {
+            return new RigException(RigMessages.ValueKindWrong + key + RigMessages.ValueFound + Describe(found));
+        }
+
+        static RigException OutOfRange(string key, string found)
+        {
+            return new RigException(RigMessages.ValueOutOfRange + key + RigMessages.ValueFound + found);
+        }
+
+        // The value as the kind the key needs (a map, a list or a text; null is no such value).
+        static T As<T>(string key, object value) where T : class
+        {
+            T typed = value as T;
+            if (typed == null)
+                throw WrongKind(key, value);
+            return typed;
+        }
+
+        static float Number(string key, object value)
+        {
+            if (!(value is float))
+                throw WrongKind(key, value);
+            return (float)value;
+        }
+
+        static bool Flag(string key, object value)
+        {
+            if (!(value is bool))
+                throw WrongKind(key, value);
+            return (bool)value;
+        }
+
+        // A text where null also stands for none.
+        static string TextOrNull(string key, object value)
+        {
+            return value == null ? null : As<string>(key, value);
+        }
+
+        static object Required(JsonMap map, string key)
+        {
+            object value;
+            if (!map.TryGetValue(key, out value))
+                throw new RigException(RigMessages.KeyMissing + key);
+            return value;
+        }
+
+        static string TextAt(JsonMap map, string key)
+        {
+            return As<string>(key, Required(map, key));
+        }
+
+        static string TextOrNullAt(JsonMap map, string key)
+        {
+            return TextOrNull(key, Required(map, key));
+        }
+
+        static float NumberAt(JsonMap map, string key)
+        {
+            return Number(key, Required(map, key));
+        }
+
+        static List<object> ListAt(JsonMap map, string key)
+        {
+            return As<List<object>>(key, Required(map, key));
+        }
+
         public static float FloatOr(JsonMap map, string key, float fallback)
         {
             object value;
-            return map.TryGetValue(key, out value) ? (float)value : fallback;
+            return map.TryGetValue(key, out value) ? Number(key, value) : fallback;
+        }
+
+        static float AngleOr(JsonMap map, string key)
+        {
+            return CheckedAngle(key, FloatOr(map, key, 0));
+        }
+
+        static float CheckedAngle(string key, float angle)
+        {
+            if (!(Math.Abs(angle) <= MaxAngle))
+                throw new RigException(RigMessages.AngleOutOfRange + key + RigMessages.ValueFound +
+                                       angle.ToString(System.Globalization.CultureInfo.InvariantCulture));
+            return angle;
         }
 
         public static int IntOr(JsonMap map, string key, int fallback)
         {
             object value;
-            return map.TryGetValue(key, out value) ? RigMath.Trunc32((float)value) : fallback;
+            return map.TryGetValue(key, out value) ? RigMath.Trunc32(Number(key, value)) : fallback;
         }
 
         public static bool FlagOr(JsonMap map, string key, bool fallback)
         {
             object value;
-            return map.TryGetValue(key, out value) ? (bool)value : fallback;
+            return map.TryGetValue(key, out value) ? Flag(key, value) : fallback;
         }
 
         public static string TextOr(JsonMap map, string key, string fallback)
         {
             object value;
-            return map.TryGetValue(key, out value) ? (string)value : fallback;
+            return map.TryGetValue(key, out value) ? TextOrNull(key, value) : fallback;
         }
 
         public static float[] ReadFloatList(JsonMap map, string key, float factor)
         {
-            List<object> list = (List<object>)map[key];
+            List<object> list = ListAt(map, key);
             float[] values = new float[list.Count];
             if (factor == 1)
                 for (int i = 0; i < values.Length; i++)
-                    values[i] = (float)list[i];
+                    values[i] = Number(key, list[i]);
             else
                 for (int i = 0; i < values.Length; i++)
-                    values[i] = (float)list[i] * factor;
+                    values[i] = Number(key, list[i]) * factor;
             return values;
         }
 
         public static int[] ReadIntList(JsonMap map, string key)
         {
-            List<object> list = (List<object>)map[key];
+            List<object> list = ListAt(map, key);
             int[] values = new int[list.Count];
             for (int i = 0; i < values.Length; i++)
-                values[i] = RigMath.Trunc32((float)list[i]);
+                values[i] = RigMath.Trunc32(Number(key, list[i]));
             return values;
         }
 
@@ -419,10 +524,10 @@ namespace Rig
             object value;
 
             if (map.TryGetValue(RigKeys.Slots, out value))
-                foreach (KeyValuePair<string, object> slotEntry in (JsonMap)value)
+                foreach (KeyValuePair<string, object> slotEntry in As<JsonMap>(RigKeys.Slots, value))
                 {
                     int slotIndex = data.SlotSetupIndexOf(slotEntry.Key);
-                    foreach (KeyValuePair<string, object> kindEntry in (JsonMap)slotEntry.Value)
+                    foreach (KeyValuePair<string, object> kindEntry in As<JsonMap>(slotEntry.Key, slotEntry.Value))
                     {
                         List<object> keys = KeyList(kindEntry);
                         IKeyTrack track;
@@ -432,9 +537,9 @@ namespace Rig
                             tint.slotIndex = slotIndex;
                             for (int i = 0; i < keys.Count; i++)
                             {
-                                JsonMap key = (JsonMap)keys[i];
-                                float time = (float)key[RigKeys.Time];
-                                string colour = (string)key[RigKeys.Tint];
+                                JsonMap key = As<JsonMap>(kindEntry.Key, keys[i]);
+                                float time = NumberAt(key, RigKeys.Time);
+                                string colour = TextAt(key, RigKeys.Tint);
                                 tint.SetKey(i, time, ReadHexChannel(colour, 0), ReadHexChannel(colour, 1),
                                             ReadHexChannel(colour, 2), ReadHexChannel(colour, 3));
                                 ReadCurve(tint, i, key);
@@ -447,9 +552,9 @@ namespace Rig
                             show.slotIndex = slotIndex;
                             for (int i = 0; i < keys.Count; i++)
                             {
-                                JsonMap key = (JsonMap)keys[i];
-                                float time = (float)key[RigKeys.Time];
-                                show.SetKey(i, time, (string)key[RigKeys.Name]);
+                                JsonMap key = As<JsonMap>(kindEntry.Key, keys[i]);
+                                float time = NumberAt(key, RigKeys.Time);
+                                show.SetKey(i, time, TextOrNull(RigKeys.Name, Required(key, RigKeys.Name)));
                             }
                             track = show;
                         }
@@ -466,12 +571,12 @@ namespace Rig
                 }
 
             if (map.TryGetValue(RigKeys.Bones, out value))
-                foreach (KeyValuePair<string, object> boneEntry in (JsonMap)value)
+                foreach (KeyValuePair<string, object> boneEntry in As<JsonMap>(RigKeys.Bones, value))
                 {
                     int boneIndex = data.BoneSetupIndexOf(boneEntry.Key);
                     if (boneIndex < 0)
                         throw new RigException(RigMessages.MotionBoneMissing + boneEntry.Key);
-                    foreach (KeyValuePair<string, object> kindEntry in (JsonMap)boneEntry.Value)
+                    foreach (KeyValuePair<string, object> kindEntry in As<JsonMap>(boneEntry.Key, boneEntry.Value))
                     {
                         List<object> keys = KeyList(kindEntry);
                         string kind = kindEntry.Key;
@@ -481,9 +586,9 @@ namespace Rig
                             turn.boneIndex = boneIndex;
                             for (int i = 0; i < keys.Count; i++)
                             {
-                                JsonMap key = (JsonMap)keys[i];
-                                float time = (float)key[RigKeys.Time];
-                                turn.SetKey(i, time, (float)key[RigKeys.Degrees]);
+                                JsonMap key = As<JsonMap>(kind, keys[i]);
+                                float time = NumberAt(key, RigKeys.Time);
+                                turn.SetKey(i, time, CheckedAngle(RigKeys.Degrees, NumberAt(key, RigKeys.Degrees)));
                                 ReadCurve(turn, i, key);
                             }
                             tracks.Add(turn);
@@ -502,8 +607,8 @@ namespace Rig
                             move.boneIndex = boneIndex;
                             for (int i = 0; i < keys.Count; i++)
                             {
-                                JsonMap key = (JsonMap)keys[i];
-                                float time = (float)key[RigKeys.Time];
+                                JsonMap key = As<JsonMap>(kind, keys[i]);
+                                float time = NumberAt(key, RigKeys.Time);
                                 float x = FloatOr(key, RigKeys.X, 0), y = FloatOr(key, RigKeys.Y, 0);
                                 move.SetKey(i, time, x * factor, y * factor);
                                 ReadCurve(move, i, key);
@@ -518,8 +623,8 @@ namespace Rig
                             flip.boneIndex = boneIndex;
                             for (int i = 0; i < keys.Count; i++)
                             {
-                                JsonMap key = (JsonMap)keys[i];
-                                float time = (float)key[RigKeys.Time];
+                                JsonMap key = As<JsonMap>(kind, keys[i]);
+                                float time = NumberAt(key, RigKeys.Time);
                                 flip.SetKey(i, time, FlagOr(key, valueKey, false));
                             }
                             tracks.Add(flip);
@@ -532,7 +637,7 @@ namespace Rig
                 }
 
             if (map.TryGetValue(RigKeys.Reaches, out value))
-                foreach (KeyValuePair<string, object> reachEntry in (JsonMap)value)
+                foreach (KeyValuePair<string, object> reachEntry in As<JsonMap>(RigKeys.Reaches, value))
                 {
                     List<object> keys = KeyList(reachEntry);
                     int reachIndex = data.reachSetups.IndexOf(data.ReachSetupNamed(reachEntry.Key));
@@ -540,8 +645,8 @@ namespace Rig
                     reach.reachIndex = reachIndex;
                     for (int i = 0; i < keys.Count; i++)
                     {
-                        JsonMap key = (JsonMap)keys[i];
-                        float time = (float)key[RigKeys.Time];
+                        JsonMap key = As<JsonMap>(reachEntry.Key, keys[i]);
+                        float time = NumberAt(key, RigKeys.Time);
                         reach.SetKey(i, time, FloatOr(key, RigKeys.Blend, 1), FlagOr(key, RigKeys.BendUp, true) ? 1 : -1);
                         ReadCurve(reach, i, key);
                     }
@@ -552,13 +657,15 @@ namespace Rig
                 }
 
             if (map.TryGetValue(RigKeys.Morph, out value))
-                foreach (KeyValuePair<string, object> setEntry in (JsonMap)value)
+                foreach (KeyValuePair<string, object> setEntry in As<JsonMap>(RigKeys.Morph, value))
                 {
                     AttachmentSet set = data.AttachmentSetNamed(setEntry.Key);
-                    foreach (KeyValuePair<string, object> slotEntry in (JsonMap)setEntry.Value)
+                    if (set == null)
+                        throw new RigException(RigMessages.MorphSetMissing + setEntry.Key);
+                    foreach (KeyValuePair<string, object> slotEntry in As<JsonMap>(setEntry.Key, setEntry.Value))
                     {
                         int slotIndex = data.SlotSetupIndexOf(slotEntry.Key);
-                        foreach (KeyValuePair<string, object> attachmentEntry in (JsonMap)slotEntry.Value)
+                        foreach (KeyValuePair<string, object> attachmentEntry in As<JsonMap>(slotEntry.Key, slotEntry.Value))
                         {
                             List<object> keys = KeyList(attachmentEntry);
                             tracks.Add(ReadMorph(set, slotIndex, attachmentEntry.Key, keys, s));
@@ -573,12 +680,12 @@ namespace Rig
                 DrawOrderKeyTrack drawing = new DrawOrderKeyTrack(keys.Count);
                 for (int i = 0; i < keys.Count; i++)
                 {
-                    JsonMap key = (JsonMap)keys[i];
+                    JsonMap key = As<JsonMap>(RigKeys.Drawing, keys[i]);
                     int[] order = null;
                     object shifts;
                     if (key.TryGetValue(RigKeys.Shifts, out shifts))
-                        order = ReadDrawOrder((List<object>)shifts, data);
-                    drawing.SetKey(i, (float)key[RigKeys.Time], order);
+                        order = ReadDrawOrder(As<List<object>>(RigKeys.Shifts, shifts), data);
+                    drawing.SetKey(i, NumberAt(key, RigKeys.Time), order);
                 }
                 tracks.Add(drawing);
                 duration = Math.Max(duration, LastKeyTime(keys));
@@ -590,8 +697,8 @@ namespace Rig
                 EventKeyTrack events = new EventKeyTrack(keys.Count);
                 for (int i = 0; i < keys.Count; i++)
                 {
-                    JsonMap key = (JsonMap)keys[i];
-                    string eventName = (string)key[RigKeys.Name];
+                    JsonMap key = As<JsonMap>(RigKeys.Events, keys[i]);
+                    string eventName = TextAt(key, RigKeys.Name);
                     EventSetup setup = data.EventSetupNamed(eventName);
                     if (setup == null)
                         throw new RigException(RigMessages.MotionEventMissing + eventName);
@@ -599,7 +706,7 @@ namespace Rig
                     fired.intValue = IntOr(key, RigKeys.IntValue, setup.intValue);
                     fired.floatValue = FloatOr(key, RigKeys.FloatValue, setup.floatValue);
                     fired.textValue = TextOr(key, RigKeys.TextValue, setup.textValue);
-                    events.SetKey(i, (float)key[RigKeys.Time], fired);
+                    events.SetKey(i, NumberAt(key, RigKeys.Time), fired);
                 }
                 tracks.Add(events);
                 duration = Math.Max(duration, LastKeyTime(keys));
@@ -620,34 +727,40 @@ namespace Rig
             morph.slotIndex = slotIndex;
             morph.attachment = attachment;
             MeshedAttachment mesh = attachment as MeshedAttachment;
-            int n = mesh != null ? mesh.meshVertices.Length : ((WeightedMeshAttachment)attachment).boneWeights.Length / 3 * 2;
+            WeightedMeshAttachment weighted = attachment as WeightedMeshAttachment;
+            if (mesh == null && weighted == null)
+                throw new RigException(RigMessages.MorphAttachmentNoMesh + attachmentName);
+            int n = mesh != null ? mesh.meshVertices.Length : weighted.boneWeights.Length / 3 * 2;
             for (int i = 0; i < keys.Count; i++)
             {
-                JsonMap key = (JsonMap)keys[i];
+                JsonMap key = As<JsonMap>(attachmentName, keys[i]);
                 float[] vertices;
                 object points;
                 if (!key.TryGetValue(RigKeys.Points, out points))
                     vertices = mesh != null ? mesh.meshVertices : new float[n];
                 else
                 {
-                    List<object> list = (List<object>)points;
+                    List<object> list = As<List<object>>(RigKeys.Points, points);
                     vertices = new float[n];
                     int start = IntOr(key, RigKeys.From, 0);
+                    // In 64 bits: a start near the int range must not wrap back inside.
+                    if (start < 0 || start + (long)list.Count > n)
+                        throw OutOfRange(RigKeys.From, start + " with " + list.Count + " offsets for " + n);
                     for (int j = 0; j < list.Count; j++)
-                        vertices[start + j] = (float)list[j] * s;
+                        vertices[start + j] = Number(RigKeys.Points, list[j]) * s;
                     if (mesh != null)
                         for (int k = 0; k < n; k++)
                             vertices[k] += mesh.meshVertices[k];
                 }
-                morph.SetKey(i, (float)key[RigKeys.Time], vertices);
+                morph.SetKey(i, NumberAt(key, RigKeys.Time), vertices);
                 ReadCurve(morph, i, key);
             }
             return morph;
         }
 
         // Draw position to slot index. Entries name slots in ascending setup order; the slots
-        // they leave out keep their relative order in the free positions. Entries out of order,
-        // twice, moved outside the slots or onto one position run an index past its array.
+        // they leave out keep their relative order in the free positions. Entries out of order
+        // or twice, moved outside the slots or onto one position fail the load.
         static int[] ReadDrawOrder(List<object> shifts, SkelSetup data)
         {
             int count = data.slotSetups.Count;
@@ -659,14 +772,19 @@ namespace Rig
             int next = 0, u = 0;
             foreach (object entry in shifts)
             {
-                JsonMap shift = (JsonMap)entry;
-                string slotName = (string)shift[RigKeys.Slot];
+                JsonMap shift = As<JsonMap>(RigKeys.Shifts, entry);
+                string slotName = TextAt(shift, RigKeys.Slot);
                 int k = data.SlotSetupIndexOf(slotName);
                 if (k < 0)
                     throw new RigException(RigMessages.DrawingSlotMissing + slotName);
+                if (k < next)
+                    throw new RigException(RigMessages.DrawingSlotOutOfOrder + slotName);
                 while (next != k)
                     unchanged[u++] = next++;
-                order[next + RigMath.Trunc32((float)shift[RigKeys.From])] = next;
+                long position = next + (long)RigMath.Trunc32(NumberAt(shift, RigKeys.From));
+                if (position < 0 || position >= count || order[position] != -1)
+                    throw new RigException(RigMessages.DrawingSlotMoveBad + slotName);
+                order[position] = next;
                 next++;
             }
             while (next < count)
@@ -679,7 +797,7 @@ namespace Rig
 
         static List<object> KeyList(KeyValuePair<string, object> entry)
         {
-            List<object> keys = (List<object>)entry.Value;
+            List<object> keys = As<List<object>>(entry.Key, entry.Value);
             if (keys.Count == 0)
                 throw new RigException(RigMessages.KeyListEmpty + entry.Key);
             return keys;
@@ -688,7 +806,7 @@ namespace Rig
         // The time of the last key in list order, not the greatest time of the list.
         static float LastKeyTime(List<object> keys)
         {
-            return (float)((JsonMap)keys[keys.Count - 1])[RigKeys.Time];
+            return NumberAt(As<JsonMap>(RigKeys.Time, keys[keys.Count - 1]), RigKeys.Time);
         }
 
         // Only keys 0 to count - 2 have a curve; a stepped or bezier ease on the last key runs
@@ -699,14 +817,21 @@ namespace Rig
             if (!key.TryGetValue(RigKeys.Ease, out ease))
                 return;
             if (ease == null)
-                throw new NullReferenceException(RigKeys.Ease);
+                throw WrongKind(RigKeys.Ease, ease);
+            if (keyIndex >= track.KeyCount - 1 && (ease as string == RigKeys.Hold || ease is List<object>))
+                throw OutOfRange(RigKeys.Ease, "an ease on the last key");
             if (ease as string == RigKeys.Hold)
                 track.MakeStepped(keyIndex);
             else
             {
                 List<object> points = ease as List<object>;
                 if (points != null)
-                    track.MakeBezier(keyIndex, (float)points[0], (float)points[1], (float)points[2], (float)points[3]);
+                {
+                    if (points.Count < 4)
+                        throw OutOfRange(RigKeys.Ease, Describe(points));
+                    track.MakeBezier(keyIndex, Number(RigKeys.Ease, points[0]), Number(RigKeys.Ease, points[1]),
+                                     Number(RigKeys.Ease, points[2]), Number(RigKeys.Ease, points[3]));
+                }
             }
         }
     }

@@ -147,6 +147,11 @@ public class UICamera : MonoBehaviour
     static GameObject s_GenericEventHandler;
     static GameObject s_SelectedObject;
     static GameObject s_MouseHovered;
+    // Where touches last left the mouse that the platform moves with them: parked there, it
+    // hovers nothing until it moves on its own or a button goes down, so that a tapped button
+    // goes back to its normal look when the finger lifts.
+    static bool s_MouseParked;
+    static Vector2 s_MouseParkedAt;
     static MouseOrTouch[] s_Mouse = { new MouseOrTouch(), new MouseOrTouch(), new MouseOrTouch() };
     static Dictionary<int, MouseOrTouch> s_Touches = new Dictionary<int, MouseOrTouch>();
     static List<int> s_TouchIds = new List<int>();
@@ -1008,6 +1013,12 @@ public class UICamera : MonoBehaviour
             if (!allowMultiTouch)
                 break;
         }
+        if (count > 0)
+        {
+            Vector3 mouse = Input.mousePosition;
+            s_MouseParked = true;
+            s_MouseParkedAt = new Vector2(mouse.x, mouse.y);
+        }
         if (count == 0 && useMouse)
             UpdateMouse();
     }
@@ -1042,6 +1053,9 @@ public class UICamera : MonoBehaviour
             }
         }
 
+        if (s_MouseParked && (isPressed || (lastTouchPosition - s_MouseParkedAt).sqrMagnitude > 0.001f))
+            s_MouseParked = false;
+
         float now = UIRealClock.GetTime();
         if (isPressed || moved || m_NextRaycast < now)
         {
@@ -1049,7 +1063,7 @@ public class UICamera : MonoBehaviour
             if (!FindHitObject(lastTouchPosition))
                 FallBackHovered();
             for (int i = 0; i < 3; ++i)
-                s_Mouse[i].current = hoveredObject;
+                s_Mouse[i].current = s_MouseParked ? null : hoveredObject;
         }
 
         bool highlightChanged = s_Mouse[0].last != s_Mouse[0].current;

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Text;
 using VexelEngine;
 
@@ -188,8 +189,8 @@ public static class UIMath
         return bounds;
     }
 
-    // Depth-first, pre-order. The first call looks for no panel, so a clipping panel on
-    // content itself does not cut the walk.
+    // The first call looks for no panel, so a clipping panel on content itself does not cut
+    // the walk.
     public static void CollectWidgetCorners(Transform t, bool considerInactive, bool firstTime, ref Matrix4x4 toLocal,
                                             ref Vector3 vMin, ref Vector3 vMax, ref bool isSet)
     {
@@ -198,40 +199,60 @@ public static class UIMath
         CollectLiveWidgetCorners(t, considerInactive, firstTime, ref toLocal, ref vMin, ref vMax, ref isSet);
     }
 
-    // The walk below a live transform. Every engine call here crosses into native code and
-    // the walk runs over whole screens, so it makes no call it can do without: the children
-    // come from GetChild, which answers live transforms (the walk runs no code that could
-    // destroy one), so they need no null test, and a live transform always has its game
-    // object.
+    // Panels below the walk's root that cut what they hold, in the walk's order.
+    static readonly List<UIPanel> s_CuttingPanels = new List<UIPanel>();
+
+    // The walk below a live transform. Every engine call crosses into native code and the walk
+    // runs over whole screens, so rather than visiting each transform it asks once for the
+    // panels and once for the widgets below t (on active objects unless considerInactive), and
+    // then touches only widgets: its matrix (and, below inactive objects, its enabled flag). A disabled panel leaves out
+    // what it holds; a clipping one counts as its clip rectangle instead (unless a panel above
+    // it already cut it); both leave out the widgets below them, the panel's own object's among
+    // them. Only when such panels exist does a widget cost a parent test per panel.
     static void CollectLiveWidgetCorners(Transform t, bool considerInactive, bool firstTime, ref Matrix4x4 toLocal,
                                          ref Vector3 vMin, ref Vector3 vMax, ref bool isSet)
     {
-        if (!considerInactive && !t.gameObject.activeInHierarchy)
-            return;
-        UIPanel panel = firstTime ? null : t.GetComponent<UIPanel>();
-        if (panel != null)
+        List<UIPanel> cuts = s_CuttingPanels;
+        cuts.Clear();
+        UIPanel[] panels = t.GetComponentsInChildren<UIPanel>(considerInactive);
+        for (int i = 0; i < panels.Length; ++i)
         {
-            if (!panel.enabled)
-                return;
-            if (panel.clipping != PanelClipMode.NoClip)
-            {
-                FoldCorners(panel.GetWorldCorners(), ref toLocal, ref vMin, ref vMax);
-                isSet = true;
-                return;
-            }
+            UIPanel panel = panels[i];
+            if (firstTime && ReferenceEquals(panel.GetCachedTransform(), t))
+                continue;
+            if (!panel.enabled || panel.clipping != PanelClipMode.NoClip)
+                cuts.Add(panel);
         }
-        UIWidget widget = t.GetComponent<UIWidget>();
-        if (widget != null && widget.enabled)
+        for (int i = 0; i < cuts.Count; ++i)
         {
-            // Through t, the widget's own transform, rather than the widget's cached one,
-            // whose presence test would cost another call.
-            FoldCorners(widget.GetWorldCornersThrough(t), ref toLocal, ref vMin, ref vMax);
+            UIPanel panel = cuts[i];
+            if (!panel.enabled || UnderCut(panel.GetCachedTransform(), cuts, panel))
+                continue;
+            FoldCorners(panel.GetWorldCorners(), ref toLocal, ref vMin, ref vMax);
             isSet = true;
         }
-        int children = t.childCount;
-        for (int i = 0; i < children; ++i)
-            CollectLiveWidgetCorners(t.GetChild(i), considerInactive, false, ref toLocal, ref vMin, ref vMax,
-                                     ref isSet);
+        UIWidget[] widgets = t.GetComponentsInChildren<UIWidget>(considerInactive);
+        for (int i = 0; i < widgets.Length; ++i)
+        {
+            UIWidget widget = widgets[i];
+            // On an active object enabled means notified as enabled; below an inactive one only
+            // the engine knows.
+            bool enabled = considerInactive ? widget.enabled : widget.IsEnabledAndActive();
+            if (!enabled || (cuts.Count > 0 && UnderCut(widget.GetCachedTransform(), cuts, null)))
+                continue;
+            FoldCorners(widget.GetWorldCorners(), ref toLocal, ref vMin, ref vMax);
+            isSet = true;
+        }
+        cuts.Clear();
+    }
+
+    // Whether the transform is, or lies below, a cutting panel other than `except`.
+    static bool UnderCut(Transform t, List<UIPanel> cuts, UIPanel except)
+    {
+        for (int i = 0; i < cuts.Count; ++i)
+            if (!ReferenceEquals(cuts[i], except) && t.IsChildOf(cuts[i].GetCachedTransform()))
+                return true;
+        return false;
     }
 
     static void FoldCorners(Vector3[] corners, ref Matrix4x4 toLocal, ref Vector3 vMin, ref Vector3 vMax)

@@ -119,6 +119,9 @@ public abstract class UIRectBase : MonoBehaviour
     protected bool m_Changed = true;
     // Start has run.
     protected bool m_Started;
+    // Between OnEnable and OnDisable: enabled on an active object, known without asking the
+    // engine.
+    bool m_Enabled;
     bool m_ParentLookedUp;
     bool m_AnchorsPending = true;
     int m_LastAnchorFrame = -1;
@@ -145,6 +148,13 @@ public abstract class UIRectBase : MonoBehaviour
         if (ReferenceEquals(m_CachedTransform, null))
             m_CachedTransform = transform;
         return m_CachedTransform;
+    }
+
+    // Enabled on an active object (isActiveAndEnabled), from the rect's own enable and disable
+    // notifications rather than an engine call.
+    public bool IsEnabledAndActive()
+    {
+        return m_Enabled;
     }
 
     public Camera GetAnchorCamera()
@@ -352,6 +362,7 @@ public abstract class UIRectBase : MonoBehaviour
 
     protected virtual void OnEnable()
     {
+        m_Enabled = true;
         m_LastAnchorFrame = -1;
         if (refreshMode == AnchorRefreshMode.WhenEnabled)
         {
@@ -367,6 +378,7 @@ public abstract class UIRectBase : MonoBehaviour
 
     protected virtual void OnDisable()
     {
+        m_Enabled = false;
         if (m_ParentRect != null)
             m_ParentRect.m_Children.Remove(this);
         m_ParentRect = null;

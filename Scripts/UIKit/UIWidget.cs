@@ -758,8 +758,10 @@ public class UIWidget : UIRectBase
         Vector2 offset = GetPivotOffset();
         float lt, bt, rt, tt;
         bool visible = true;
-        if (leftAnchor.target == bottomAnchor.target && leftAnchor.target == rightAnchor.target &&
-            leftAnchor.target == topAnchor.target)
+        // By reference: an object has one script wrapper, and every comparison of engine
+        // objects is a call into the engine. Anchors run here only with a live target.
+        if (ReferenceEquals(leftAnchor.target, bottomAnchor.target) &&
+            ReferenceEquals(leftAnchor.target, rightAnchor.target) && ReferenceEquals(leftAnchor.target, topAnchor.target))
         {
             Vector3[] sides = leftAnchor.GetTargetSides(parent);
             if (sides != null)

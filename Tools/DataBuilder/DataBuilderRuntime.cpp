@@ -1,9 +1,11 @@
 #include "Tools/DataBuilder/DataBuilderRuntime.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
@@ -75,6 +77,29 @@ bool StartScripting(ScriptingStart& start)
     SetBasePath(basePath);
     return true;
 }
+// The runtime's start and the host's first load say a good deal on the console: the
+// runtime's paths and the version it runs for the one asked, each assembly loaded, the
+// reload's time, and that behaviours exist before the scripts load (which holds in the
+// builder, whose behaviours are made before their script fields need the runtime). A good
+// build keeps that to itself; a failed start shows it on standard error before its error.
+bool StartScriptingQuietly(ScriptingStart& start)
+{
+    FILE* const kept = std::tmpfile();
+    FILE* const previous = kept != nullptr ? SetLogConsoleStream(kept) : nullptr;
+    const bool started = StartScripting(start);
+    if (kept == nullptr)
+        return started;
+    SetLogConsoleStream(previous);
+    if (!started)
+    {
+        std::rewind(kept);
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof(buffer), kept)) > 0;)
+            std::fwrite(buffer, 1, got, stderr);
+    }
+    std::fclose(kept);
+    return started;
+}
 } // namespace
 
 void StartDataBuilderRuntime()
@@ -97,7 +122,7 @@ bool StartDataBuilderScripting(const core::string& dataFolder,
         start.attempted = true;
         start.dataFolder = dataFolder;
         start.assemblies = scriptAssemblies;
-        start.started = StartScripting(start);
+        start.started = StartScriptingQuietly(start);
     }
     else if (start.dataFolder != dataFolder || start.assemblies != scriptAssemblies)
     {

@@ -146,6 +146,132 @@ Colour PaintGaugeFill(int, int y, int, int h)
     return light ? Colour{255, 255, 255, 255} : Colour{225, 225, 225, 255};
 }
 
+// Coverage of a disc of the radius around the sprite's centre at the pixel centre, 0..1.
+float DiscCoverage(int x, int y, int w, int h, float radius)
+{
+    const float dx = x + 0.5f - w * 0.5f;
+    const float dy = y + 0.5f - h * 0.5f;
+    return std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+}
+
+Colour Blend(Colour under, Colour over, float t)
+{
+    return {Mix(under.r, over.r, t), Mix(under.g, over.g, t), Mix(under.b, over.b, t),
+            Mix(under.a, over.a, t)};
+}
+
+// A gold coin: a dark rim, a lighter face with an inner ring and a shine at the top left.
+Colour PaintCoin(int x, int y, int w, int h)
+{
+    const float r = w * 0.5f - 1.0f;
+    Colour c = {170, 110, 20, static_cast<uint8_t>(std::lround(DiscCoverage(x, y, w, h, r) * 255))};
+    c = Blend(c, {250, 200, 60, c.a}, DiscCoverage(x, y, w, h, r - 2.5f));
+    c = Blend(c, {215, 150, 35, c.a}, DiscCoverage(x, y, w, h, r - 6.0f));
+    c = Blend(c, {255, 214, 80, c.a}, DiscCoverage(x, y, w, h, r - 7.5f));
+    const float sx = x + 0.5f - w * 0.36f;
+    const float sy = y + 0.5f - h * 0.34f;
+    const float shine = std::clamp(3.0f - std::sqrt(sx * sx + sy * sy), 0.0f, 1.0f);
+    return Blend(c, {255, 250, 220, c.a}, shine * 0.9f);
+}
+
+// A padlock: a grey shackle over a gold body with a dark keyhole.
+Colour PaintLock(int x, int y, int w, int h)
+{
+    const int bodyTop = h * 2 / 5;
+    Colour c = {0, 0, 0, 0};
+    // The shackle: a ring's upper half above the body, its legs down to it.
+    const float cx = w * 0.5f;
+    const float cy = bodyTop + 1.0f;
+    const float dx = x + 0.5f - cx;
+    const float dy = y + 0.5f - cy;
+    const float outer = w * 0.36f;
+    const float ring = std::clamp(
+        std::min(outer - std::hypot(dx, dy), std::hypot(dx, dy) - (outer - 4.0f)) + 0.5f, 0.0f, 1.0f);
+    if (y + 0.5f <= cy)
+        c = {150, 156, 168, static_cast<uint8_t>(std::lround(ring * 255))};
+    const float body = RoundedCoverage(x, y - bodyTop, w, h - bodyTop, 4.0f);
+    if (y >= bodyTop)
+        c = Blend(c, {236, 176, 48, 255}, body);
+    const float hole =
+        std::clamp(2.5f - std::hypot(x + 0.5f - cx, y + 0.5f - (bodyTop + (h - bodyTop) * 0.4f)), 0.0f, 1.0f);
+    const bool slot = std::abs(x + 0.5f - cx) < 1.2f && y >= bodyTop + (h - bodyTop) * 0.4f &&
+                      y < bodyTop + (h - bodyTop) * 0.75f;
+    return Blend(c, {60, 36, 16, 255}, std::max(hole, slot ? 1.0f : 0.0f) * body);
+}
+
+// A five-pointed star's coverage at the pixel centre: inside when the radius there is below
+// the star's outline, which runs between the outer and the inner radius.
+float StarCoverage(int x, int y, int w, int h, float outer, float inner)
+{
+    const float dx = x + 0.5f - w * 0.5f;
+    const float dy = h * 0.5f - (y + 0.5f) + h * 0.04f;
+    const float angle = std::atan2(dx, dy);
+    const float sector = 2.0f * 3.14159265f / 5.0f;
+    float a = std::fmod(angle + 2.0f * 3.14159265f, sector) / sector;
+    a = std::abs(a - 0.5f) * 2.0f;
+    const float edge = inner + (outer - inner) * a * a;
+    return std::clamp(edge - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+}
+
+// The level bands' badges: a star on a round plate, bronze, silver, gold, green and red.
+template <int Band> Colour PaintLevelIcon(int x, int y, int w, int h)
+{
+    constexpr Colour kStars[] = {{214, 140, 80, 255},
+                                 {225, 230, 240, 255},
+                                 {255, 214, 64, 255},
+                                 {110, 230, 120, 255},
+                                 {255, 96, 96, 255}};
+    const float plate = DiscCoverage(x, y, w, h, w * 0.5f - 1.0f);
+    Colour c = {40, 44, 70, static_cast<uint8_t>(std::lround(plate * 255))};
+    c = Blend(c, {250, 250, 250, c.a},
+              std::clamp(plate - DiscCoverage(x, y, w, h, w * 0.5f - 3.0f), 0.0f, 1.0f));
+    return Blend(c, kStars[Band], StarCoverage(x, y, w, h, w * 0.42f, w * 0.18f));
+}
+
+// The skill button: a round face with a lightning bolt, dim while not ready, orange half
+// charged, red and glowing when full.
+float BoltCoverage(int x, int y, int w, int h)
+{
+    // The bolt as two slanted bars meeting in the middle, in units of the sprite's size.
+    const float u = (x + 0.5f) / w;
+    const float v = (y + 0.5f) / h;
+    const bool upper = v >= 0.18f && v <= 0.54f && u >= 0.58f - (v - 0.18f) * 0.6f - 0.1f &&
+                       u <= 0.58f - (v - 0.18f) * 0.6f + 0.1f;
+    const bool lower = v >= 0.46f && v <= 0.84f && u >= 0.52f - (v - 0.46f) * 0.6f - 0.1f + 0.06f &&
+                       u <= 0.52f - (v - 0.46f) * 0.6f + 0.1f + 0.06f;
+    return upper || lower ? 1.0f : 0.0f;
+}
+
+template <uint8_t R, uint8_t G, uint8_t B, uint8_t BoltShade>
+Colour PaintSkillIcon(int x, int y, int w, int h)
+{
+    const float face = DiscCoverage(x, y, w, h, w * 0.5f - 1.0f);
+    const float t = static_cast<float>(y) / static_cast<float>(h - 1);
+    Colour c = {Mix(R, R / 2, t), Mix(G, G / 2, t), Mix(B, B / 2, t),
+                static_cast<uint8_t>(std::lround(face * 255))};
+    c = Blend(c, {250, 250, 250, c.a},
+              std::clamp(face - DiscCoverage(x, y, w, h, w * 0.5f - 3.0f), 0.0f, 1.0f));
+    return Blend(c, {255, 255, BoltShade, c.a}, BoltCoverage(x, y, w, h));
+}
+
+// The wave sections' pictures: the meadow by day, at dusk and at night, each a sky over a
+// hill.
+template <int Section> Colour PaintWaveSection(int x, int y, int w, int h)
+{
+    constexpr Colour kSkies[] = {{120, 190, 250, 255}, {250, 150, 80, 255}, {30, 36, 90, 255}};
+    constexpr Colour kHills[] = {{80, 170, 70, 255}, {70, 110, 50, 255}, {30, 70, 50, 255}};
+    const float fx = (x + 0.5f) / w;
+    const float hill = h * (0.55f + 0.18f * std::cos(fx * 3.14159265f * 1.4f));
+    const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+    if (border)
+        return {250, 250, 250, 255};
+    if (Section == 2 && std::hypot(x + 0.5f - w * 0.75f, y + 0.5f - h * 0.28f) < h * 0.14f)
+        return {245, 240, 200, 255};
+    if (Section == 0 && std::hypot(x + 0.5f - w * 0.22f, y + 0.5f - h * 0.26f) < h * 0.14f)
+        return {255, 236, 110, 255};
+    return y + 0.5f > hill ? kHills[Section] : kSkies[Section];
+}
+
 struct SpriteRecipe
 {
     const char* name;
@@ -165,17 +291,19 @@ const SpriteRecipe kRecipes[] = {
     {kGaugeHealthSprite, 28, 6, 0, PaintGaugeHealth},
     {kGaugeTrailSprite, 28, 6, 0, PaintGaugeTrail},
     // The battle screens' looks: level bands, skill charge, wave sections, option rows.
-    {"LevelIcon1", 24, 24, 0, PaintGaugeTrail},
-    {"LevelIcon2", 24, 24, 0, PaintGaugeHealth},
-    {"LevelIcon3", 24, 24, 0, PaintButton},
-    {"LevelIcon4", 24, 24, 0, PaintPanel},
-    {"LevelIcon5", 24, 24, 0, PaintTitle},
-    {"SkillNotReady", 40, 40, 12, PaintPanel},
-    {"SkillHalf", 40, 40, 12, PaintGaugeTrail},
-    {"SkillFull", 40, 40, 12, PaintGaugeHealth},
-    {"WaveSection1", 20, 14, 0, PaintBackdrop},
-    {"WaveSection2", 20, 14, 0, PaintGaugeTrail},
-    {"WaveSection3", 20, 14, 0, PaintGaugeHealth},
+    {"LevelIcon1", 44, 44, 0, PaintLevelIcon<0>},
+    {"LevelIcon2", 44, 44, 0, PaintLevelIcon<1>},
+    {"LevelIcon3", 44, 44, 0, PaintLevelIcon<2>},
+    {"LevelIcon4", 44, 44, 0, PaintLevelIcon<3>},
+    {"LevelIcon5", 44, 44, 0, PaintLevelIcon<4>},
+    {"SkillNotReady", 80, 80, 0, PaintSkillIcon<90, 96, 120, 170>},
+    {"SkillHalf", 80, 80, 0, PaintSkillIcon<255, 150, 40, 210>},
+    {"SkillFull", 80, 80, 0, PaintSkillIcon<250, 60, 50, 120>},
+    {"WaveSection1", 40, 28, 0, PaintWaveSection<0>},
+    {"WaveSection2", 40, 28, 0, PaintWaveSection<1>},
+    {"WaveSection3", 40, 28, 0, PaintWaveSection<2>},
+    {kCoinSprite, 32, 32, 0, PaintCoin},
+    {kLockSprite, 28, 34, 0, PaintLock},
     {"OptionOn", 32, 24, 8, PaintButton},
     {"OptionOff", 32, 24, 8, PaintGaugeFrame},
     {kGaugeFillSprite, 28, 6, 0, PaintGaugeFill},

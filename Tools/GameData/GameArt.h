@@ -68,6 +68,8 @@ inline constexpr const char* kGaugeHealthSprite = "GaugeHealth";
 inline constexpr const char* kGaugeTrailSprite = "GaugeTrail";
 inline constexpr const char* kGaugeFillSprite = "GaugeFill";
 inline constexpr const char* kLabelFontSprite = "LabelFont";
+inline constexpr const char* kCoinSprite = "Coin";
+inline constexpr const char* kLockSprite = "Lock";
 
 // Draws the atlas. The font is rendered from fontPath at pixelSize for the printable ASCII
 // characters. False with error set when the font cannot be read or the atlas is too small.

@@ -73,15 +73,19 @@ Component SpriteWidget(const SpriteLook& look);
 Component ContainerWidget(int width, int height, int depth);
 // A label in the game's label font.
 Component TextWidget(const std::string& text, int fontSize, int width, int height, int depth);
+// The same with a dark outline (the kit's four-way shadow), so that white text stays legible
+// over the light scenery behind it.
+Component OutlinedTextWidget(const std::string& text, int fontSize, int width, int height, int depth);
 Node MakeNode(const std::string& name, int parent, double x = 0, double y = 0);
 
-// Screen contents (GameScreensBattle.cpp): a white sprite on a new object; a label on a new
-// object, returning its index; a button with its collider, its sprite and the click
+// Screen contents (GameScreensBattle.cpp): a white sprite on a new object; a label (plain or
+// outlined) on a new object, returning its index; a button with its collider, its sprite and the click
 // notification to the screen's handler (the root's behaviour), its caption, when there is
 // one, as its child, returning the button's index.
 void AddSprite(Prefab& prefab, Node node, const char* sprite, int width, int height, int depth,
                int drawMode = kStretched);
 int AddText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth);
+int AddOutlinedText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth);
 int AddButton(Prefab& prefab, const std::string& name, int parent, double x, double y, const char* sprite,
               int width, int height, const char* handler, const std::string& caption = "");
 

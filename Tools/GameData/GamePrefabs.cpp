@@ -240,6 +240,15 @@ Component TextWidget(const std::string& text, int fontSize, int width, int heigh
     return KitBehaviour("UITextLabel", std::move(fields));
 }
 
+Component OutlinedTextWidget(const std::string& text, int fontSize, int width, int height, int depth)
+{
+    Component label = TextWidget(text, fontSize, width, height, depth);
+    label.scriptFields.push_back("effectKind = 2");
+    label.scriptFields.push_back("effectColor = " + ColourValue(0.12, 0.08, 0.16, 1));
+    label.scriptFields.push_back("effectOffset = { x = 1.5, y = 1.5 }");
+    return label;
+}
+
 Component ContainerWidget(int width, int height, int depth)
 {
     std::vector<std::string> fields;
@@ -280,13 +289,19 @@ Component ScreenCollider()
 // The title that pops in and the blinking prompt, children of the opening screen's root.
 void AddOpeningContents(Prefab& prefab, int parent, int depth)
 {
-    Node title = MakeNode(kTitleName, parent, 0, 90);
-    title.components.push_back(SpriteWidget({kTitleSprite, 512, 144, depth, {1, 1, 1, 1}, kStretched, 0}));
-    prefab.nodes.push_back(title);
-
+    // The prompt comes first: the screen blinks the first label of its tree.
     Node prompt = MakeNode(kPromptName, parent, 0, -170);
     prompt.components.push_back(TextWidget("Tap to start", 32, 400, 48, depth + 1));
     prefab.nodes.push_back(prompt);
+
+    Node title = MakeNode(kTitleName, parent, 0, 90);
+    title.components.push_back(SpriteWidget({kTitleSprite, 512, 144, depth, {1, 1, 1, 1}, kStretched, 0}));
+    prefab.nodes.push_back(title);
+    // The name pops in with the banner it is written on.
+    Node name = MakeNode("GameName", static_cast<int>(prefab.nodes.size()) - 1);
+    name.components.push_back(TextWidget(kGameName, 60, 480, 72, depth + 1));
+    name.components.back().scriptFields.push_back("color = " + ColourValue(0.42, 0.2, 0.05, 1));
+    prefab.nodes.push_back(name);
 }
 
 Prefab InterfaceRoot()
@@ -415,7 +430,7 @@ Prefab FloatingText()
 {
     Prefab prefab{kFloatingTextPath, "floating", {}};
     Node root = MakeNode("FloatingText", -1);
-    root.components.push_back(TextWidget("0", 28, 200, 40, 30));
+    root.components.push_back(OutlinedTextWidget("0", 28, 200, 40, 30));
     root.components.push_back(GameBehaviour("FloatingTextEffect"));
     prefab.nodes.push_back(root);
     return prefab;
@@ -425,7 +440,7 @@ Prefab ZoomText()
 {
     Prefab prefab{kZoomTextPath, "zoom", {}};
     Node root = MakeNode("ZoomText", -1, 426, 265);
-    root.components.push_back(TextWidget("+0", 32, 300, 48, 40));
+    root.components.push_back(OutlinedTextWidget("+0", 32, 300, 48, 40));
     root.components.push_back(GameBehaviour("ZoomTextEffect"));
     prefab.nodes.push_back(root);
     return prefab;

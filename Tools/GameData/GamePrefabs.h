@@ -8,8 +8,8 @@
 
 // The data descriptions of the game's interface prefabs, written for the data builder: the UI
 // root (event camera, screen cover, backdrop), the seven screen shells, the three effect
-// prefabs, the opening screen and the home buttons, all in "GameUI.assets" with the atlas texture, its material,
-// the atlas and the label font; and a main file listing them as resources.
+// prefabs, the opening screen and the home buttons, all in "GameUI.assets" with the atlas texture, its
+// material, the atlas and the label font; and a main file listing them as resources.
 //
 // The interface's frame: the UI root shows 600 units from the bottom of the screen to the top
 // (the content is 1024 x 600, centred), the units of the battle camera, whose origin it shares,
@@ -40,6 +40,9 @@ inline constexpr const char* kHealthBarName = "HealthBar";
 inline constexpr const char* kTrailBarName = "TrailBar";
 inline constexpr const char* kTitleName = "Title";
 inline constexpr const char* kPromptName = "TapPrompt";
+// The game's name, on the opening screen's banner; the build gives it to the bundle's
+// information dictionary too, whose display name the player's window takes.
+inline constexpr const char* kGameName = VEXEL_GAME_NAME;
 
 // The layer of every interface object, the one the event camera draws.
 inline constexpr int kInterfaceLayer = 8;

@@ -20,10 +20,13 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+// The HUD keeps to a strip along the top (y above 168, where the damage numbers stop): the
+// level and the gold on the left, the gauges in the middle, the pause and leave buttons on the
+// right under the band the gold-gain texts pop and rise in (from y 229 up, x 270 and right).
 void BattleHud(Prefab& prefab)
 {
-    AddSprite(prefab, MakeNode("LevelIcon", 0, -470, 260), "LevelIcon1", 48, 48, 1);
-    AddText(prefab, MakeNode("LevelLabel", 0, -420, 260), "1", 28, 80, 2);
+    AddSprite(prefab, MakeNode("LevelIcon", 0, -470, 262), "LevelIcon1", 44, 44, 1);
+    AddOutlinedText(prefab, MakeNode("LevelLabel", 0, -420, 262), "1", 28, 80, 2);
     AddSprite(prefab, MakeNode("ComboGauge", 0, 0, 262), kGaugeFrameSprite, 304, 20, 1, kNineSlice);
     const int gauge = static_cast<int>(prefab.nodes.size()) - 1;
     // A white bar, so that it shows the HUD's band colours as they are: over a tinted sprite
@@ -33,6 +36,8 @@ void BattleHud(Prefab& prefab)
 
 void SkillBar(Prefab& prefab)
 {
+    // The charge fills its track; the bar reads only its own direct children by name.
+    AddSprite(prefab, MakeNode("SkillTrack", 0, 400, -200), kGaugeFrameSprite, 164, 20, 0, kNineSlice);
     AddSprite(prefab, MakeNode("SkillFill", 0, 400, -200), kGaugeHealthSprite, 160, 16, 1, kFilled);
     AddButton(prefab, "SkillButton", 0, 440, -250, "SkillNotReady", 80, 80, "OnSkillButton");
 }
@@ -40,11 +45,18 @@ void SkillBar(Prefab& prefab)
 void StatusPanel(Prefab& prefab)
 {
     prefab.nodes.push_back(MakeNode("Kills", 0, -430, 222));
-    AddText(prefab, MakeNode("KillLabel", 1), "0", 28, 120, 2);
-    AddText(prefab, MakeNode("GoldLabel", 0, -300, 222), "0", 28, 200, 2);
-    AddButton(prefab, "LeaveButton", 0, 470, 260, kButtonSprite, 56, 56, "OnLeaveButton", "X");
+    AddOutlinedText(prefab, MakeNode("KillLabel", 1), "0", 28, 120, 2);
+    // Above the menus' frames, so that the gold stays in sight while stages are chosen and
+    // upgrades bought; the number starts at the coin's right.
+    AddSprite(prefab, MakeNode("GoldCoin", 0, -350, 262), kCoinSprite, 32, 32, 1);
+    Node gold = MakeNode("GoldLabel", 0, -328, 262);
+    gold.components.push_back(OutlinedTextWidget("0", 28, 200, 36, 2));
+    gold.components.back().scriptFields.push_back("pivot = 3");
+    prefab.nodes.push_back(gold);
+    AddButton(prefab, "LeaveButton", 0, 470, 196, kButtonSprite, 56, 56, "OnLeaveButton", "X");
     AddButton(prefab, "OptionsButton", 0, 470, 260, kButtonSprite, 56, 56, "OnOptionsButton", "=");
-    AddButton(prefab, "PauseButton", 0, 406, 260, kButtonSprite, 56, 56, "OnPauseButton", "||");
+    AddButton(prefab, "PauseButton", 0, 406, 196, kButtonSprite, 56, 56, "OnPauseButton", "||");
+    AddOutlinedText(prefab, MakeNode("LevelButtonsLabel", 0, -438, -218), "Level", 22, 140, 2);
     AddButton(prefab, "LevelUpButton", 0, -470, -260, kButtonSprite, 56, 56, "OnLevelUpButton", "+");
     AddButton(prefab, "LevelDownButton", 0, -406, -260, kButtonSprite, 56, 56, "OnLevelDownButton", "-");
     AddSprite(prefab, MakeNode("BattleFrame", 0, 0, 226), kPanelSprite, 220, 28, 1, kNineSlice);
@@ -96,6 +108,13 @@ void AddSprite(Prefab& prefab, Node node, const char* sprite, int width, int hei
 int AddText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth)
 {
     node.components.push_back(TextWidget(text, fontSize, width, fontSize + 8, depth));
+    prefab.nodes.push_back(node);
+    return static_cast<int>(prefab.nodes.size()) - 1;
+}
+
+int AddOutlinedText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth)
+{
+    node.components.push_back(OutlinedTextWidget(text, fontSize, width, fontSize + 8, depth));
     prefab.nodes.push_back(node);
     return static_cast<int>(prefab.nodes.size()) - 1;
 }

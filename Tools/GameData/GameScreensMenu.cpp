@@ -48,6 +48,8 @@ void StageSelect(Prefab& prefab)
         lock.components.push_back(
             SpriteWidget({kWhiteSprite, kEntryWidth, kEntryHeight, 6, {0, 0, 0, 0.6}, kStretched, 0}));
         prefab.nodes.push_back(lock);
+        AddSprite(prefab, MakeNode("LockMark", static_cast<int>(prefab.nodes.size()) - 1, 48, 0), kLockSprite,
+                  28, 34, 7);
         Node highlight = MakeNode("Highlight", index);
         highlight.active = false;
         AddSprite(prefab, highlight, kGaugeFrameSprite, kEntryWidth + 12, kEntryHeight + 12, 1, kNineSlice);

@@ -326,6 +326,14 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     Node scenery = MakeNode("SceneryBuilder", -1);
     scenery.components.push_back(GameBehaviour("SceneryBuilder"));
     scene.Write("scenery", {scenery});
+    // The managers the director and the scenery ask for at start: found in the scene, so that
+    // a clean start has none to create (and no warning that it did).
+    for (const char* manager : {"GameTables", "InterfaceDirector"})
+    {
+        Node node = MakeNode(manager, -1);
+        node.components.push_back(GameBehaviour(manager));
+        scene.Write(WorldLowerCase(manager), {node});
+    }
 
     // The script assets of the world and the scene the interface's do not hold already.
     std::map<std::string, std::string> scripts = world.Scripts();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,18 +16,23 @@
 
 struct PlayerRun
 {
+    // Standard output and standard error as they came, or standard output only when the
+    // errors were asked for apart.
     std::string output;
+    // Standard error, when asked for apart.
+    std::string errors;
     int status = -1;
     // The child's peak resident size, in KiB.
     long peakResidentKiB = 0;
 };
 
 // Runs the test player with the flags and extra environment; once the console shows the third
-// frame (or the given text), calls the action with the child's process id.
+// frame (or the given text), calls the action with the child's process id. separateErrors
+// keeps standard error apart, in `errors`.
 inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
                                const std::vector<std::string>& environment = {},
                                const std::function<void(pid_t)>& onThirdFrame = {},
-                               const std::string& actAfter = "Update 3 ")
+                               const std::string& actAfter = "Update 3 ", bool separateErrors = false)
 {
     // The child's arguments and environment are made before the fork: a child of a threaded
     // process may call only async-signal-safe functions until it execs, since a lock another
@@ -51,11 +57,14 @@ inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
     envp.push_back(nullptr);
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
+    // Standard error kept apart goes to an unnamed file, read once the child is gone.
+    FILE* errorFile = separateErrors ? std::tmpfile() : nullptr;
+    const int errorFd = errorFile != nullptr ? fileno(errorFile) : pipeFds[1];
     const pid_t child = fork();
     if (child == 0)
     {
         dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
+        dup2(errorFd, STDERR_FILENO);
         close(pipeFds[0]);
         execve(VEXEL_TEST_PLAYER, argv.data(), envp.data());
         _exit(127);
@@ -79,5 +88,12 @@ inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
     wait4(child, &status, 0, &usage);
     run.peakResidentKiB = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (errorFile != nullptr)
+    {
+        std::rewind(errorFile);
+        for (size_t got; (got = std::fread(buffer, 1, sizeof(buffer), errorFile)) > 0;)
+            run.errors.append(buffer, got);
+        std::fclose(errorFile);
+    }
     return run;
 }

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Classes/Player/Testing/TestPlayerRun.h"
@@ -248,4 +251,142 @@ const BootCase kBootCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Boot, GameBootFlow, ::testing::ValuesIn(kBootCases),
                          [](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
+
+// The game's managers are in its main scene: a start into the title and the stage select
+// creates none on demand, and says nothing of one.
+TEST(GameBootQuiet, ACleanStartCreatesNoManager)
+{
+    const GameRun game = RunGameTo(600, kTapTheOpeningThenTheStagesButton);
+    EXPECT_EQ(game.run.status, 0) << game.run.output;
+    EXPECT_EQ(game.run.output.find(" in the scene: creating one"), std::string::npos) << game.run.output;
+}
+
+// Copies of the game's bundle with one file cut to half its size: each stops the run before
+// the engine starts, with status 1 and one line that names the file; the whole copy runs.
+TEST(GameDamagedData, ACutFileOfTheBundleStopsTheRunWithOneMessageNamingIt)
+{
+    const struct
+    {
+        const char* file;
+        int status;
+        int messages;
+    } kCases[] = {
+        {"", 0, 0},
+        {"mainData", 1, 1},
+        {"GameUI.assets", 1, 1},
+        {"GameWorld.assets", 1, 1},
+        {"GameSheets.assets", 1, 1},
+        {"GameSounds.assets", 1, 1},
+        {"UIKitShaders.assets", 1, 1},
+        {"vexel default resources", 1, 1},
+        {"Managed/GameScripts.dll", 1, 1},
+        {"Managed/GamePlugins.dll", 1, 1},
+        {"Managed/VexelEngine.dll", 1, 1},
+    };
+    for (const auto& c : kCases)
+    {
+        TemporaryFolder folder;
+        const std::string bundle = folder.Child("Bundle");
+        std::error_code error;
+        std::filesystem::copy(VEXEL_GAME_BUNDLE, bundle, std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        const std::string file = bundle + "/Data/" + c.file;
+        if (*c.file != '\0')
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        const PlayerRun run = RunTestPlayer({"--headless", "--bundle", bundle, "--home", folder.Child("Home"),
+                                             "--device", VEXEL_GAME_DEVICE, "-batchmode", "--frames", "30"});
+        EXPECT_EQ(run.status, c.status) << c.file << "\n" << run.output;
+        int messages = 0;
+        for (size_t at = run.output.find(bundle + "/Data/"); at != std::string::npos;
+             at = run.output.find(bundle + "/Data/", at + 1))
+        {
+            const size_t end = run.output.find('\n', at);
+            const std::string line = run.output.substr(at, end - at);
+            // The runtime's start names the assembly folder; the engine's load names each assembly.
+            messages +=
+                line.find("Managed'") == std::string::npos && line.find(" into ") == std::string::npos;
+        }
+        EXPECT_EQ(messages, c.messages) << c.file << "\n" << run.output;
+        if (*c.file != '\0')
+        {
+            EXPECT_NE(run.output.find("The game cannot start: '" + file + "' cannot be read because "),
+                      std::string::npos)
+                << run.output;
+        }
+    }
+}
+
+// The options' Quit, confirmed, ends the game as closing its window does: the application
+// resigns, goes to the background and terminates (the save written), status 0, long before
+// the frame count would have ended it.
+TEST(GameQuit, TheOptionsQuitEndsTheRunThroughResignBackgroundAndTerminate)
+{
+    TemporaryFolder home;
+    // The opening tapped away, the options button, Quit, then OK in the dialog; the game
+    // quits a second after.
+    std::ofstream(home.Child("input.txt")) << kTapTheOpening << "400 began 0 535 21\n402 ended 0 535 21\n"
+                                           << "520 began 0 236 224\n522 ended 0 236 224\n"
+                                           << "620 began 0 341 188\n622 ended 0 341 188\n";
+    const PlayerRun run = RunTestPlayer({"--headless", "--bundle", VEXEL_GAME_BUNDLE, "--home", home.Path(),
+                                         "--device", VEXEL_GAME_DEVICE, "-batchmode", "--frames", "2000",
+                                         "--screenshot-at", "1500", "--input", home.Child("input.txt")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const size_t resign = run.output.find("-> applicationWillResignActive()\n");
+    ASSERT_NE(resign, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("-> applicationDidEnterBackground()\n-> applicationWillTerminate()\n", resign),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::ifstream(home.Child("Documents/screenshot-1500.png")).good()) << "the quit came first";
+    EXPECT_TRUE(std::ifstream(home.Child("Documents/PlayerPreferences")).good());
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A scripted run (the committed play-through's script, into the battle) repeats itself: the
+// scripts' random numbers start from the replays' fixed seed unless --seed names another,
+// whatever the clock says. Byte for byte: the screenshots and the save.
+TEST(GameReplay, TwoScriptedRunsWriteTheSameScreenshotsAndSave)
+{
+    struct Replay
+    {
+        std::string title, battle, save;
+        int status = -1;
+    };
+    const auto play = [](const std::vector<std::string>& more)
+    {
+        TemporaryFolder home;
+        std::vector<std::string> flags = {"--headless",      "--bundle",
+                                          VEXEL_GAME_BUNDLE, "--home",
+                                          home.Path(),       "--device",
+                                          VEXEL_GAME_DEVICE, "-batchmode",
+                                          "--frames",        "420",
+                                          "--screenshot-at", "250,420",
+                                          "--input",         VEXEL_GAME_PLAY_SCRIPT};
+        flags.insert(flags.end(), more.begin(), more.end());
+        Replay replay;
+        replay.status = RunTestPlayer(flags, {"VEXEL_RANDOM_SEED="}).status;
+        replay.title = FileBytes(home.Child("Documents/screenshot-250.png"));
+        replay.battle = FileBytes(home.Child("Documents/screenshot-420.png"));
+        replay.save = FileBytes(home.Child("Documents/PlayerPreferences"));
+        return replay;
+    };
+    const Replay first = play({});
+    const Replay second = play({});
+    const Replay seeded = play({"--seed", "7"});
+    for (const Replay* replay : {&first, &second, &seeded})
+    {
+        EXPECT_EQ(replay->status, 0);
+        EXPECT_FALSE(replay->title.empty());
+        EXPECT_FALSE(replay->battle.empty());
+        EXPECT_FALSE(replay->save.empty());
+    }
+    EXPECT_TRUE(first.title == second.title);
+    EXPECT_TRUE(first.battle == second.battle) << "the battle's screenshots differ";
+    EXPECT_TRUE(first.save == second.save) << first.save << "\n" << second.save;
+    EXPECT_FALSE(first.battle == seeded.battle) << "another seed, another battle";
+}
 } // namespace

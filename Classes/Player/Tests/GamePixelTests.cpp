@@ -114,6 +114,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameGolden, ::testing::ValuesIn(kGoldenCases),
                              return name;
                          });
 
+// While stages are chosen or upgrades bought the gold stays in sight above the menu: the coin
+// in its gold and the count's white digit beside it, in the HUD's top strip.
+TEST(GamePixels, TheGoldStaysInSightOverTheHomeMenus)
+{
+    for (const char* button : {kThenTheStagesButton, kThenTheUpgradesButton})
+    {
+        const GameShots shots = RunGame({600}, std::string(kTapTheOpening) + button);
+        ASSERT_EQ(shots.run.status, 0) << shots.run.output;
+        const auto found = shots.frames.find(600);
+        ASSERT_NE(found, shots.frames.end()) << shots.run.output;
+        const GameImage& image = found->second;
+        const uint8_t* coin = image.At(195, 41);
+        EXPECT_TRUE(coin[0] > 200 && coin[1] > 150 && coin[2] < 120)
+            << button << "coin " << int(coin[0]) << " " << int(coin[1]) << " " << int(coin[2]);
+        bool digit = false;
+        for (unsigned y = 30; y < 52; ++y)
+            for (unsigned x = 214; x < 240; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                digit = digit || (p[0] > 230 && p[1] > 230 && p[2] > 230);
+            }
+        EXPECT_TRUE(digit) << button << "no white digit beside the coin";
+    }
+}
+
 // The tap at frame 100 starts the cover; at alpha 1 (frames 176 and 177 at 60 frames a second)
 // every pixel is the cover's black, nothing of the opening screen or the title behind it;
 // either side of it the frame shows through.

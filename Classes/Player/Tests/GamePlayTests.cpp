@@ -159,7 +159,9 @@ constexpr int kMaxBattleDrawCalls = 12;
 constexpr int kAllocationFrames = 100;
 // The status panel's leave button, then the dialog's OK.
 constexpr const char* kLeave =
-    "900 began 0 535 21\n902 ended 0 535 21\n960 began 0 341 188\n962 ended 0 341 188\n";
+    "900 began 0 535 55\n902 ended 0 535 55\n960 began 0 341 188\n962 ended 0 341 188\n";
+// The status panel's pause button.
+constexpr const char* kPause = "900 began 0 500 55\n902 ended 0 500 55\n";
 // The title's upgrades button.
 constexpr const char* kToUpgrades =
     "100 began 0 284 160\n102 ended 0 284 160\n300 began 0 444 260\n302 ended 0 444 260\n";
@@ -385,6 +387,59 @@ TEST(GameLoss, WithoutATapTheBattleIsLostAndTheBackKeyReturnsToTheTitle)
     for (const auto& point : kTitleButtonPoints)
         EXPECT_TRUE(IsButtonOrange(play, point[0], point[1])) << "button " << point[0] << "," << point[1];
 }
+// The pause button stops the game: the taps that go on hit nothing while it stands still.
+TEST(GamePause, APausedBattleTakesNoHits)
+{
+    TemporaryFolder home;
+    const std::vector<std::string> taps = {"VEXEL_TEST_TAPS=600-1500"};
+    const Play play =
+        RunGame(home.Path(), 1500, std::string(kToBattle) + kPause, taps, VEXEL_GAME_SMALL_DEVICE);
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const Event* hurt = Find(play, "hurt ");
+    ASSERT_NE(hurt, nullptr) << Lines(play);
+    EXPECT_LT(hurt->refresh, 900) << Lines(play);
+    const Event* paused = Find(play, "timeScale 0", 900);
+    ASSERT_NE(paused, nullptr) << Lines(play);
+    EXPECT_LE(paused->refresh, 905);
+    EXPECT_EQ(Find(play, "hurt ", paused->refresh), nullptr) << Lines(play);
+    EXPECT_EQ(Find(play, "timeScale 1", paused->refresh), nullptr) << Lines(play);
+}
+
+// The stage select's offer for the stage left in wave 8: its captions say what each button
+// does; "Continue" goes on from the saved wave, "Restart" starts the stage from its first.
+TEST(GameResume, TheOfferContinuesFromTheSavedWaveOrRestartsTheStage)
+{
+    const std::vector<std::string> environment = {"VEXEL_TEST_RESUME=1,8"};
+    const struct
+    {
+        const char* tap;
+        const char* wave;
+    } cases[] = {
+        {"520 began 0 341 188\n522 ended 0 341 188\n", nullptr},
+        {"520 began 0 226 188\n522 ended 0 226 188\n", "wave 1"},
+    };
+    for (const auto& tapped : cases)
+    {
+        TemporaryFolder home;
+        const Play play = RunGame(home.Path(), 800, std::string(kToBattle) + tapped.tap, environment,
+                                  VEXEL_GAME_SMALL_DEVICE);
+        ASSERT_EQ(play.run.status, 0) << play.run.output;
+        const Event* offer = Find(play, "dialog action 5 mode 0");
+        ASSERT_NE(offer, nullptr) << Lines(play);
+        EXPECT_EQ(offer->what,
+                  "dialog action 5 mode 0 captions Continue|Restart message Continue this stage?");
+        EXPECT_NE(Find(play, "state 0 -> 1", offer->refresh), nullptr) << Lines(play);
+        const Event* wave = Find(play, "wave ", offer->refresh);
+        if (tapped.wave == nullptr)
+            EXPECT_EQ(wave, nullptr) << "the saved wave is kept\n" << Lines(play);
+        else
+        {
+            ASSERT_NE(wave, nullptr) << Lines(play);
+            EXPECT_EQ(wave->what, tapped.wave);
+        }
+    }
+}
+
 // A battle left in wave 8 goes on from there through the stage select's offer (its dialog's OK
 // resumes the saved wave). On the test tables nothing falls, and with the character's trigger
 // off every monster walks past and escapes: when wave 8's two minutes are up the spawns stop,

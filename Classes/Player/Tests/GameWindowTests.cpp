@@ -145,9 +145,10 @@ TEST(GameWindow, TheOpeningAClickToTheTitleStageOneAndABattle)
     // A read of a window being mapped or gone is a failed poll, not the end of the test.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Window window = 0;
+    // The window takes the game's name from the bundle.
     for (int i = 0; i < 600 && window == 0; ++i)
     {
-        window = FindPlayerWindow(display);
+        window = FindWindowNamed(display, "Meadow Guard");
         if (window == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -188,11 +189,12 @@ TEST(GameWindow, TheOpeningAClickToTheTitleStageOneAndABattle)
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             Click(display, window, 376, 203);
         }
-        // The battle's status panel: the pause button beside the leave button, top right.
+        // The battle's status panel: the pause button beside the leave button, top right under
+        // the gold-gain texts' band.
         battle = stageSelect &&
                  WaitFor(display, window, 30,
                          [](const GameImage& f)
-                         { return IsButtonOrange(f.At(980, 20)) && IsButtonOrange(f.At(1048, 20)); });
+                         { return IsButtonOrange(f.At(980, 100)) && IsButtonOrange(f.At(1048, 100)); });
         if (!battle)
             last = Capture(display, window);
         SendCloseRequest(display, window);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -21,6 +24,32 @@
 
 namespace
 {
+// An X display number that no server holds on this machine: no lock file, no socket in the
+// socket folder and nobody listening on the abstract socket of that name.
+std::string FreeDisplayNumber()
+{
+    for (int number = 100; number < 1000; ++number)
+    {
+        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+        struct stat info;
+        if (stat(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), &info) == 0 ||
+            stat(socketPath.c_str(), &info) == 0)
+            continue;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, socketPath.data(), socketPath.size());
+        const int probe = socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool answers =
+            probe >= 0 && connect(probe, reinterpret_cast<const sockaddr*>(&address),
+                                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + socketPath.size())) == 0;
+        if (probe >= 0)
+            close(probe);
+        if (!answers)
+            return std::to_string(number);
+    }
+    return "";
+}
+
 std::vector<std::string> Flags(const TemporaryFolder& home, std::vector<std::string> more)
 {
     std::vector<std::string> flags{"--headless", "--bundle",  VEXEL_TEST_BUNDLE,
@@ -64,7 +93,7 @@ TEST(PlayerEndToEnd, SixtyFramesHeadlessThenTheClearColourOnTheScreenshotAndStat
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(
         std::regex_search(run.output, std::regex("^--headless: running headless on a virtual clock for "
-                                                 "--frames 60\n\n-> registered mono modules 0x[0-9a-f]+\n"
+                                                 "--frames 60\n-> registered mono modules 0x[0-9a-f]+\n"
                                                  "-> applicationDidFinishLaunching\\(\\)\n")))
         << run.output;
     // The game view's frame, then 60 from the display link, then the last one of the resign.
@@ -133,15 +162,23 @@ TEST(PlayerEndToEnd, TheTargetFrameRatePacesTheDisplayLink)
     EXPECT_EQ(updates[7].deltaTime, "0.016667");
 }
 
-TEST(PlayerEndToEnd, AQuitInAFrameEndsWithStatusZeroRightAfterIt)
+TEST(PlayerEndToEnd, AQuitInAFrameEndsAsClosingTheWindowDoesWithStatusZero)
 {
+    // The game's Quit takes the road of a closed window: resign (its last frame), background,
+    // terminate, the preferences written; no display-link frame after the one that quit.
     TemporaryFolder home;
     const PlayerRun run = RunTestPlayer(Flags(home, {}), {"VEXEL_TEST_QUIT_FRAME=7"});
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::vector<Update> updates = Updates(run.output);
-    ASSERT_FALSE(updates.empty());
-    EXPECT_EQ(updates.back().frame, 7) << run.output;
-    EXPECT_EQ(run.output.find("-> applicationWillResignActive()"), std::string::npos) << run.output;
+    const std::string ending = run.output.substr(run.output.find("Update 7 "));
+    EXPECT_TRUE(
+        std::regex_match(ending, std::regex("Update 7 [^\n]*\n-> applicationWillResignActive\\(\\)\n"
+                                            "Update 8 [^\n]*\n-> applicationDidEnterBackground\\(\\)\n"
+                                            "-> applicationWillTerminate\\(\\)\n[^]*")))
+        << ending;
+    EXPECT_EQ(Updates(run.output).back().frame, 8) << run.output;
+    std::stringstream preferences;
+    preferences << std::ifstream(home.Child("Documents/PlayerPreferences")).rdbuf();
+    EXPECT_NE(preferences.str().find("LastFrame"), std::string::npos) << preferences.str();
 }
 
 TEST(PlayerEndToEnd, AScriptFindsTheEnginesBuiltInShaderByName)
@@ -153,16 +190,24 @@ TEST(PlayerEndToEnd, AScriptFindsTheEnginesBuiltInShaderByName)
     EXPECT_NE(run.output.find("Shader.Find Hidden/BlitCopy found\n"), std::string::npos) << run.output;
 }
 
-TEST(PlayerEndToEnd, SigtermResignsBackgroundsAndTerminatesWithStatusZero)
+TEST(PlayerEndToEnd, SigtermAndSighupResignBackgroundAndTerminateWithStatusZero)
 {
-    TemporaryFolder home;
-    const PlayerRun run = RunTestPlayer(Flags(home, {}), {}, [](pid_t child) { kill(child, SIGTERM); });
-    EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
-    EXPECT_TRUE(std::regex_search(run.output,
-                                  std::regex("\n-> applicationWillResignActive\\(\\)\nUpdate [0-9]+ [^\n]*\n"
-                                             "-> applicationDidEnterBackground\\(\\)\n"
-                                             "-> applicationWillTerminate\\(\\)\n")))
-        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    // SIGHUP is what a closed terminal sends.
+    for (const int signal : {SIGTERM, SIGHUP})
+    {
+        TemporaryFolder home;
+        const PlayerRun run =
+            RunTestPlayer(Flags(home, {}), {}, [signal](pid_t child) { kill(child, signal); });
+        EXPECT_EQ(run.status, 0) << strsignal(signal) << run.output.substr(0, 2000);
+        EXPECT_TRUE(std::regex_search(
+            run.output, std::regex("\n-> applicationWillResignActive\\(\\)\nUpdate [0-9]+ [^\n]*\n"
+                                   "-> applicationDidEnterBackground\\(\\)\n"
+                                   "-> applicationWillTerminate\\(\\)\n")))
+            << strsignal(signal)
+            << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+        // The resign wrote the preferences the script set before it.
+        EXPECT_TRUE(std::ifstream(home.Child("Documents/PlayerPreferences")).good()) << strsignal(signal);
+    }
 }
 
 // "<width>x<height>" of a PNG file, "unreadable" when it is none.
@@ -346,9 +391,12 @@ void MakeSparseFile(const std::string& path, off_t size)
 TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
 {
     TemporaryFolder home;
+    const std::string display = FreeDisplayNumber();
+    ASSERT_FALSE(display.empty());
     const std::string usage = "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] "
                               "[--headless] [--frames N] "
-                              "[--screenshot-at T] [--input FILE] [--external-display WxH]... [--help] "
+                              "[--screenshot-at T] [--input FILE] [--seed N] [--external-display WxH]... "
+                              "[--help] "
                               "[--version] [engine flags...]\n";
     std::ofstream(home.Child("file")) << "x";
     std::ofstream(home.Child("notes.plist")) << "not a property list";
@@ -419,6 +467,11 @@ TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
          "--external-display 640x480x2: expected a size WxH, each side from 1 to 8192\n" + usage},
         {{"--device", ""}, {}, 2, "--device : expected a file\n" + usage},
         {{"--unknown"}, {}, 2, "--unknown: unknown flag\n" + usage},
+        {{"--seed", "-1"}, {}, 2, "--seed -1: expected a whole number from 0 to 4294967295\n" + usage},
+        {{"--seed", "4294967296"},
+         {},
+         2,
+         "--seed 4294967296: expected a whole number from 0 to 4294967295\n" + usage},
         {{"--frames", "5", "--screenshot-at", "6"},
          {},
          2,
@@ -451,9 +504,9 @@ TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
              " has no Data/Managed folder and no Data/mainData file\n-> applicationDidFinishLaunching()\n"
              "   mono intialization failed\n"},
         {{"--frames", "1"},
-         {"DISPLAY=:77"},
+         {"DISPLAY=:" + display},
          0,
-         "no display answers at :77: running headless on a virtual clock for --frames 1\n"},
+         "no display answers at :" + display + ": running headless on a virtual clock for --frames 1\n"},
         {{"--frames", "1"},
          {"DISPLAY="},
          0,
@@ -469,6 +522,44 @@ TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
     }
 }
 
+TEST(PlayerEndToEnd, ErrorsGoToStandardErrorWithTheirStatusAndStandardOutputKeepsTheRest)
+{
+    TemporaryFolder home;
+    std::ofstream(home.Child("file")) << "x";
+    const struct
+    {
+        std::vector<std::string> flags;
+        int status;
+        std::string error;
+    } kCases[] = {
+        {{"--unknown"}, 2, "--unknown: unknown flag\n"},
+        {{"--home", home.Child("file/home")}, 1, "--home " + home.Child("file/home") + ": the folder "},
+        {{"--input", home.Child("missing.txt")},
+         1,
+         "--input " + home.Child("missing.txt") + ": not a readable"},
+        {{"--bundle", home.Child("missing"), "--frames", "1"},
+         1,
+         "The bundle " + home.Child("missing") + " is not a folder\n   mono intialization failed\n"},
+    };
+    for (const auto& c : kCases)
+    {
+        std::vector<std::string> flags{"--headless", "-batchmode"};
+        flags.insert(flags.end(), c.flags.begin(), c.flags.end());
+        const PlayerRun run = RunTestPlayer(flags, {}, {}, "", true);
+        EXPECT_EQ(run.status, c.status) << c.flags[0] << "\n" << run.output << run.errors;
+        EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.flags[0] << "\n" << run.errors;
+        EXPECT_EQ(run.output.find(c.error.substr(0, 12)), std::string::npos) << c.flags[0] << "\n"
+                                                                             << run.output;
+    }
+    // A good run's first line and its life-cycle are on standard output, none on standard error
+    // (which may hold the sound library's lines on a machine without a sound device).
+    const PlayerRun good = RunTestPlayer(Flags(home, {"--frames", "2"}), {}, {}, "", true);
+    EXPECT_EQ(good.status, 0) << good.output << good.errors;
+    EXPECT_EQ(good.output.rfind("--headless: running headless", 0), 0u) << good.output;
+    EXPECT_EQ(good.errors.find("running headless"), std::string::npos) << good.errors;
+    EXPECT_EQ(good.errors.find("-> application"), std::string::npos) << good.errors;
+}
+
 TEST(PlayerEndToEnd, HelpListsEveryFlagAndEndsWithStatusZero)
 {
     for (const char* flag : {"--help", "-h"})
@@ -479,7 +570,7 @@ TEST(PlayerEndToEnd, HelpListsEveryFlagAndEndsWithStatusZero)
         for (const char* listed :
              {"\n  --bundle D ", "\n  --home D ", "\n  --device P ", "\n  --window-scale F ",
               "\n  --headless ", "\n  --frames N ", "\n  --screenshot-at T ", "\n  --input FILE ",
-              "\n  --help, -h ", "\n  --version "})
+              "\n  --seed N ", "\n  --help, -h ", "\n  --version "})
             EXPECT_NE(run.output.find(listed), std::string::npos) << listed << "\n" << run.output;
     }
 }

@@ -278,6 +278,33 @@ TEST(CompressedAnimationCurve, StoredFormRoundTripsAndStoredCountsAreNotTrusted)
     EXPECT_FALSE(log.Empty());
 }
 
+TEST(CompressedAnimationCurve, ConstantSlopesKeepTheirSixBitsAsZeroCodes)
+{
+    QuaternionCurve record;
+    for (float time : {0.0f, 1.0f})
+        record.curve.GetKeys().push_back(
+            RotationKeyAt(time, Quaternionf(0, 0, 0, 1), Quaternionf(0.25f, 0.25f, 0.25f, 0.25f)));
+    record.path = "Arm";
+    CompressedAnimationCurve packed;
+    packed.CompressQuaternionCurve(record);
+    const std::vector<uint8_t> bytes = WriteToBytes(packed);
+    // m_Slopes just before the two wrap codes: 8 items, range 0, start 0.25, 6 zero data bytes
+    // (8 codes of 6 bits) and 2 pad, bit size 6 and 3 pad.
+    const std::vector<uint8_t> slopes = {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3e, 6, 0,
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6,    0,    0, 0};
+    ASSERT_GE(bytes.size(), slopes.size() + 8);
+    EXPECT_EQ(slopes, std::vector<uint8_t>(bytes.end() - std::ptrdiff_t(slopes.size() + 8), bytes.end() - 8));
+
+    CompressedAnimationCurve read;
+    EXPECT_EQ(bytes.size(), ReadFromBytes(read, bytes));
+    QuaternionCurve back;
+    ASSERT_TRUE(read.DecompressQuaternionCurve(back));
+    ASSERT_EQ(2, back.curve.GetKeyCount());
+    for (const RotationKey& key : back.curve.GetKeys())
+        for (float component : {key.inSlope.x, key.inSlope.w, key.outSlope.y, key.outSlope.z})
+            EXPECT_EQ(0.25f, component);
+}
+
 TEST(CompressedAnimationCurve, TypeTreeMarksEachAlignmentStepOnTheNodeJustClosed)
 {
     CompressedAnimationCurve record;

@@ -15,8 +15,28 @@ namespace
 {
 // Frames of output the decoders are asked for at a time.
 constexpr size_t kDecodeChunk = 4096;
-// A decoded sound longer than this (an hour of 8 channels at 192 kHz) is refused.
-constexpr size_t kMaxDecodedSamples = size_t(192000) * 3600 * 8;
+
+// The most samples a sound decoded whole may have: kMaxDecodedSeconds of stereo at the output
+// rate (a tracker module with a slow tempo renders hours from a few hundred bytes).
+size_t MaxDecodedSamples(int outputRate)
+{
+    return size_t(kMaxDecodedSeconds) * size_t(outputRate > 0 ? outputRate : 0) * 2;
+}
+
+// Appends `count` samples (zeros when `samples` is null); false when the kit's memory refused.
+bool Append(DecodedPcm* pcm, const float* samples, size_t count)
+{
+    const size_t start = pcm->size();
+    if (!TryResize(*pcm, start + count))
+    {
+        return false;
+    }
+    if (samples && count > 0)
+    {
+        std::memcpy(pcm->data() + start, samples, count * sizeof(float));
+    }
+    return true;
+}
 
 struct MemoryCursor
 {
@@ -58,7 +78,7 @@ long VorbisTell(void* source)
     return long(static_cast<MemoryCursor*>(source)->position);
 }
 
-Result DecodeVorbis(const uint8_t* data, size_t size, PcmLayout* layout, DecodedPcm* pcm)
+Result DecodeVorbis(const uint8_t* data, size_t size, size_t limit, PcmLayout* layout, DecodedPcm* pcm)
 {
     MemoryCursor cursor{data, size, 0};
     OggVorbis_File file;
@@ -78,6 +98,12 @@ Result DecodeVorbis(const uint8_t* data, size_t size, PcmLayout* layout, Decoded
     {
         layout->channels = info->channels;
         layout->frequency = int(info->rate);
+        const ogg_int64_t total = ov_pcm_total(&file, -1);
+        if (total > 0 && uint64_t(total) > limit / size_t(info->channels))
+        {
+            ov_clear(&file);
+            return kErrMemory;
+        }
         int section = 0;
         for (;;)
         {
@@ -92,16 +118,23 @@ Result DecodeVorbis(const uint8_t* data, size_t size, PcmLayout* layout, Decoded
                 result = frames == 0 || !pcm->empty() ? kOk : kErrFileBad;
                 break;
             }
-            if (pcm->size() + size_t(frames) * size_t(info->channels) > kMaxDecodedSamples)
+            if (pcm->size() + size_t(frames) * size_t(info->channels) > limit)
             {
-                result = kErrFileBad;
+                result = kErrMemory;
                 break;
             }
+            const size_t start = pcm->size();
+            if (!Append(pcm, nullptr, size_t(frames) * size_t(info->channels)))
+            {
+                result = kErrMemory;
+                break;
+            }
+            float* out = pcm->data() + start;
             for (long f = 0; f < frames; ++f)
             {
                 for (int c = 0; c < info->channels; ++c)
                 {
-                    pcm->push_back(channels[c][f]);
+                    *out++ = channels[c][f];
                 }
             }
         }
@@ -110,7 +143,7 @@ Result DecodeVorbis(const uint8_t* data, size_t size, PcmLayout* layout, Decoded
     return result;
 }
 
-Result DecodeMpeg(const uint8_t* data, size_t size, PcmLayout* layout, DecodedPcm* pcm)
+Result DecodeMpeg(const uint8_t* data, size_t size, size_t limit, PcmLayout* layout, DecodedPcm* pcm)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { mpg123_init(); });
@@ -153,9 +186,15 @@ Result DecodeMpeg(const uint8_t* data, size_t size, PcmLayout* layout, DecodedPc
             layout->channels = channels;
             haveFormat = true;
         }
-        if (haveFormat && pcm->size() + done / sizeof(float) <= kMaxDecodedSamples)
+        if (haveFormat && pcm->size() + done / sizeof(float) > limit)
         {
-            pcm->insert(pcm->end(), chunk.data(), chunk.data() + done / sizeof(float));
+            result = kErrMemory;
+            break;
+        }
+        if (haveFormat && !Append(pcm, chunk.data(), done / sizeof(float)))
+        {
+            result = kErrMemory;
+            break;
         }
         if (status == MPG123_OK || status == MPG123_NEW_FORMAT)
         {
@@ -188,6 +227,14 @@ Result DecodeModule(const uint8_t* data, size_t size, int outputRate, PcmLayout*
     openmpt_module_set_repeat_count(module, 0);
     layout->channels = 2;
     layout->frequency = outputRate;
+    // The song's length is known before it is rendered.
+    const size_t limit = MaxDecodedSamples(outputRate);
+    const double seconds = openmpt_module_get_duration_seconds(module);
+    if (!(seconds * outputRate * 2 <= double(limit)))
+    {
+        openmpt_module_destroy(module);
+        return kErrMemory;
+    }
     std::vector<float> chunk(kDecodeChunk * 2);
     Result result = kOk;
     for (;;)
@@ -198,16 +245,19 @@ Result DecodeModule(const uint8_t* data, size_t size, int outputRate, PcmLayout*
         {
             break;
         }
-        if (pcm->size() + frames * 2 > kMaxDecodedSamples)
+        if (pcm->size() + frames * 2 > limit)
         {
-            result = kErrFileBad;
+            result = kErrMemory;
             break;
         }
-        pcm->insert(pcm->end(), chunk.data(), chunk.data() + frames * 2);
+        if (!Append(pcm, chunk.data(), frames * 2))
+        {
+            result = kErrMemory;
+            break;
+        }
     }
     // The renderer lets the last notes ring past the song's end; a sound is the song itself,
     // so a loop restarts on the song's first row.
-    const double seconds = openmpt_module_get_duration_seconds(module);
     const size_t songFrames = seconds > 0.0 ? size_t(std::llround(seconds * outputRate)) : 0;
     if (songFrames > 0 && songFrames * 2 < pcm->size())
     {
@@ -287,15 +337,16 @@ Result DecodeCompressed(SoundType type, const uint8_t* data, size_t size, int ou
     }
     pcm->clear();
     *layout = PcmLayout();
+    const size_t limit = MaxDecodedSamples(outputRate);
     Result result = kErrFormat;
     switch (type)
     {
     case kSoundTypeOggVorbis:
-        result = DecodeVorbis(data, size, layout, pcm);
+        result = DecodeVorbis(data, size, limit, layout, pcm);
         break;
     case kSoundTypeMpeg:
     case kSoundTypeAudioQueue:
-        result = DecodeMpeg(data, size, layout, pcm);
+        result = DecodeMpeg(data, size, limit, layout, pcm);
         break;
     case kSoundTypeIt:
     case kSoundTypeMod:

@@ -14,6 +14,9 @@ namespace vexel::kit
 {
 using DecodedPcm = std::vector<float, KitAllocator<float, kMemorySample>>;
 
+// A sound decoded whole holds at most this many seconds of stereo at the output rate.
+constexpr int kMaxDecodedSeconds = 600;
+
 // Whether `type` names one of the formats above.
 bool IsCompressedType(SoundType type);
 
@@ -22,7 +25,8 @@ SoundType SniffCompressedType(const uint8_t* data, size_t size);
 
 // Decodes `size` bytes of `type`; `layout` gets the float layout (data offset 0) and `pcm`
 // the samples. kErrFormat when the bytes are not of that type, kErrFileBad when they are
-// damaged before any audio, kErrMemory when a buffer cannot be had.
+// damaged before any audio, kErrMemory when a buffer cannot be had or the sound would pass
+// kMaxDecodedSeconds.
 Result DecodeCompressed(SoundType type, const uint8_t* data, size_t size, int outputRate, PcmLayout* layout,
                         DecodedPcm* pcm);
 } // namespace vexel::kit

@@ -32,6 +32,22 @@ template <typename T> void KitDelete(T* object, MemoryType type)
     }
 }
 
+// Resizes a container over the kit's allocator (below); false when the hooks refused the
+// memory. The allocator reports a refusal by throwing, and no exception leaves the kit: every
+// growth whose size comes from outside data goes through here.
+template <class Container> bool TryResize(Container& container, size_t size) noexcept
+{
+    try
+    {
+        container.resize(size);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
 // A standard-container allocator over the hooks.
 template <typename T, MemoryType kType = kMemoryNormal> struct KitAllocator
 {

@@ -5,13 +5,57 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace vexel::kit
 {
 namespace
 {
+// OpenAL Soft and the ALSA library below it print their own diagnostics on standard error
+// (nine lines at every start on a machine without a sound card); the audio start says what
+// matters in one line of its own. A user who sets OpenAL Soft's log level sees both libraries'
+// lines. The level is set before main: OpenAL Soft reads its environment at its first call,
+// and no other thread reads the environment yet.
+const bool g_LibraryLogsWanted = []
+{
+    const bool wanted = std::getenv("ALSOFT_LOGLEVEL") != nullptr;
+    if (!wanted)
+    {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+    }
+    return wanted;
+}();
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Before the first OpenAL call that may reach a device: ALSA's messages go to its error
+// handler, the library's own when OpenAL Soft has loaded it.
+void QuietSoundLibraries()
+{
+    static std::once_flag once;
+    std::call_once(
+        once,
+        []
+        {
+            if (g_LibraryLogsWanted)
+            {
+                return;
+            }
+            void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+            using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+            if (auto* set =
+                    alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr)
+            {
+                set(&IgnoreAlsaError);
+            }
+        });
+}
+
 void PutLE(FILE* file, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -154,6 +198,7 @@ Result WavFileSink::Close()
 
 void ListOpenALDevices(bool capture, DeviceNames& names)
 {
+    QuietSoundLibraries();
     names.clear();
     const ALCchar* list = nullptr;
     if (capture)
@@ -182,6 +227,7 @@ void ListOpenALDevices(bool capture, DeviceNames& names)
 
 Result OpenALOutput::Open(const char* name, int sampleRate, int channels)
 {
+    QuietSoundLibraries();
     Close();
     format_ = FloatFormat(channels);
     if (format_ == 0 || sampleRate <= 0)
@@ -342,6 +388,7 @@ Result OpenALOutput::RenderLoopback(const float* block, unsigned int frames, flo
 
 Result OpenALCapture::Open(const char* name, int sampleRate, int channels)
 {
+    QuietSoundLibraries();
     Close();
     if (!name || sampleRate <= 0 || (channels != 1 && channels != 2))
     {

@@ -61,9 +61,21 @@ constexpr int kStandardRates[] = {8000,  11025, 16000, 22050, 24000,  32000,
                                   44100, 48000, 88200, 96000, 176400, 192000};
 constexpr size_t kMaxDriverName = 255;
 
+// A sound given in memory: the reader never reads past the block.
+struct MemoryBlock
+{
+    const uint8_t* data;
+    uint64_t size;
+};
+
 bool MemoryRead(void* context, uint64_t offset, void* buffer, size_t size)
 {
-    std::memcpy(buffer, static_cast<const uint8_t*>(context) + offset, size);
+    const MemoryBlock* block = static_cast<const MemoryBlock*>(context);
+    if (offset > block->size || size > block->size - offset)
+    {
+        return false;
+    }
+    std::memcpy(buffer, block->data + offset, size);
     return true;
 }
 
@@ -978,7 +990,17 @@ Result System::ReadUserFile(const char* name, CreateSoundExInfo& exinfo,
     {
         unsigned int got = 0;
         result = exinfo.userread(handle, chunk, sizeof(chunk), &got, userData);
-        bytes->insert(bytes->end(), chunk, chunk + std::min<unsigned int>(got, sizeof(chunk)));
+        const size_t start = bytes->size();
+        const size_t count = std::min<size_t>(got, sizeof(chunk));
+        if (!TryResize(*bytes, start + count))
+        {
+            result = kErrMemory;
+            break;
+        }
+        if (count > 0)
+        {
+            std::memcpy(bytes->data() + start, chunk, count);
+        }
         if (result != kOk || got == 0)
         {
             break;
@@ -1130,7 +1152,8 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
         }
         else if (memory)
         {
-            result = ReadWavLayout(MemoryRead, const_cast<uint8_t*>(memory), size, &layout);
+            MemoryBlock block{memory, size};
+            result = ReadWavLayout(MemoryRead, &block, size, &layout);
             type = kSoundTypeWav;
         }
         else
@@ -1192,7 +1215,11 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
     {
         // A sample holds the whole data; compressed samples of these PCM types are the same.
         const size_t bytes = size_t(layout.frames) * size_t(layout.FrameBytes());
-        sound->bytes_.resize(bytes);
+        if (!TryResize(sound->bytes_, bytes))
+        {
+            KitDelete(sound, kMemoryNormal);
+            return kErrMemory;
+        }
         bool read = true;
         if (sound->source_ != Sound::Source::User || sound->userRead_)
         {
@@ -1221,8 +1248,8 @@ Result System::MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, u
             ::close(fd);
             return kErrFileBad;
         }
-        fileBytes.resize(size_t(size));
-        const bool read = FileRead(&fd, base, fileBytes.data(), fileBytes.size());
+        const bool read =
+            TryResize(fileBytes, size_t(size)) && FileRead(&fd, base, fileBytes.data(), fileBytes.size());
         ::close(fd);
         if (!read)
         {
@@ -1244,7 +1271,11 @@ Result System::MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, u
     }
     sound->userData_ = exinfo ? exinfo->userdata : nullptr;
     sound->source_ = Sound::Source::Sample;
-    sound->bytes_.resize(pcm.size() * sizeof(float));
+    if (!TryResize(sound->bytes_, pcm.size() * sizeof(float)))
+    {
+        KitDelete(sound, kMemoryNormal);
+        return kErrMemory;
+    }
     std::memcpy(sound->bytes_.data(), pcm.data(), sound->bytes_.size());
     *out = sound;
     return kOk;

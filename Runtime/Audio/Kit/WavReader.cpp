@@ -91,15 +91,21 @@ Result ReadWavLayout(ByteReader read, void* context, uint64_t size, PcmLayout* l
         const uint64_t body = offset + 8;
         if (std::memcmp(header, "fmt ", 4) == 0)
         {
+            // The format chunk must lie wholly in the source; only the data chunk may be cut.
             uint8_t fmt[40] = {};
-            if (chunkSize < 16 || body + 16 > size ||
+            if (chunkSize < 16 || chunkSize > size - body ||
                 !read(context, body, fmt, size_t(chunkSize < sizeof(fmt) ? chunkSize : sizeof(fmt))))
             {
                 return kErrFileBad;
             }
             tag = Le16(fmt);
             layout->channels = Le16(fmt + 2);
-            layout->frequency = int(Le32(fmt + 4));
+            const uint32_t rate = Le32(fmt + 4);
+            if (rate < uint32_t(kMinWavFrequency) || rate > uint32_t(kMaxWavFrequency))
+            {
+                return kErrFileBad;
+            }
+            layout->frequency = int(rate);
             bits = Le16(fmt + 14);
             if (tag == kTagExtensible)
             {
@@ -122,7 +128,7 @@ Result ReadWavLayout(ByteReader read, void* context, uint64_t size, PcmLayout* l
             {
                 return kErrFormat;
             }
-            if (layout->channels < 1 || layout->channels > kMaxChannels || layout->frequency < 1)
+            if (layout->channels < 1 || layout->channels > kMaxChannels)
             {
                 return kErrFileBad;
             }

@@ -10,6 +10,11 @@ namespace vexel::kit
 // Reads `size` bytes at `offset` of the source; false when they are not all there.
 using ByteReader = bool (*)(void* context, uint64_t offset, void* buffer, size_t size);
 
+// The sample rates a WAV sound may have: four times the highest output rate, far below where a
+// rate stops fitting the float frequencies and millisecond positions the mixer computes.
+constexpr int kMinWavFrequency = 1;
+constexpr int kMaxWavFrequency = 768000;
+
 // Bytes of one sample of a PCM format; 0 for a format that is not PCM.
 int SampleBytes(SoundFormat format);
 
@@ -26,7 +31,8 @@ struct PcmLayout
 };
 
 // The layout of a WAV source of `size` bytes; a data chunk cut short keeps its whole frames.
-// kErrFormat when it is no RIFF WAVE or an unsupported encoding, kErrFileBad when damaged.
+// kErrFormat when it is no RIFF WAVE or an unsupported encoding, kErrFileBad when damaged (a
+// chunk before the data past the end, a rate outside kMinWavFrequency..kMaxWavFrequency).
 Result ReadWavLayout(ByteReader read, void* context, uint64_t size, PcmLayout* layout);
 
 // Frames of `format` to interleaved floats in -1..1.

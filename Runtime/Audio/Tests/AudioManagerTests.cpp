@@ -240,7 +240,7 @@ TEST(AudioPulledOutput, ChoiceByDeviceRequestAndCallerFlags)
     const Case cases[] = {
         {0, false, false, true, true, true},    {0, true, false, false, true, true},
         {1, false, false, false, false, false}, {1, false, true, true, true, true},
-        {1, true, true, false, true, true},
+        {1, true, true, false, true, true},     {1, true, false, false, true, true},
     };
     for (const Case& c : cases)
     {
@@ -253,11 +253,25 @@ TEST(AudioPulledOutput, ChoiceByDeviceRequestAndCallerFlags)
         manager.Reset();
         manager.SetKitPort(&port);
         manager.SetExtraInitFlags(c.callerPulls ? kInitPullMode : 0);
+        LogCapture log;
         const bool started = manager.InitializeAudioSystem();
         unsetenv("VEXEL_AUDIO_PULL");
         ASSERT_TRUE(started) << c.drivers << c.callerPulls << c.requested;
         EXPECT_EQ(manager.PullsOutput(), c.pullsOutput) << c.drivers << c.callerPulls << c.requested;
         EXPECT_EQ(port.Count(KitCall::SetOutput), c.setsNoSound ? 1 : 0);
+        // A requested pull chooses the null output before the drivers are counted: counting
+        // OpenAL's opens its devices.
+        const auto setOutput = std::find(port.calls.begin(), port.calls.end(), KitCall::SetOutput);
+        const auto numDrivers = std::find(port.calls.begin(), port.calls.end(), KitCall::NumDrivers);
+        EXPECT_EQ(setOutput < numDrivers, c.requested || c.callerPulls);
+        // Only a missing device is said, in one line.
+        const std::vector<CapturedConsoleText> printed = log.ConsoleTexts();
+        const bool silent = c.drivers == 0 && !c.requested && !c.callerPulls;
+        ASSERT_EQ(printed.size(), silent ? 1u : 0u);
+        if (silent)
+        {
+            EXPECT_EQ(printed[0].text, "no sound device: running silent\n");
+        }
         const auto init = std::find(port.calls.begin(), port.calls.end(), KitCall::Init);
         ASSERT_NE(init, port.calls.end());
         const int64_t flags = port.args[size_t(init - port.calls.begin())].second;

@@ -47,6 +47,12 @@ public:
         (void)rigidbody;
         return Vector3f(0.0f, 0.0f, 0.0f);
     }
+    // Sets a capsule collider's (class 136) height; a module without colliders ignores it.
+    virtual void SetCapsuleHeight(Component& capsule, float height)
+    {
+        (void)capsule;
+        (void)height;
+    }
 };
 
 inline IPhysics::~IPhysics() = default;

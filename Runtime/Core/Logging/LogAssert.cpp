@@ -146,7 +146,7 @@ int LogVPrintf(int printType, const char* format, va_list args)
         if (answer != 1)
             return answer;
     }
-    FILE* stream = GetLogConsoleStream();
+    FILE* stream = GetLogConsoleStream(printType);
     va_list printArgs;
     va_copy(printArgs, args);
     const int written = vfprintf(stream, format, printArgs);
@@ -201,14 +201,18 @@ void SetLogOutputHook(LogOutputHook hook, bool runOnEveryThread)
     g_OutputHookOnEveryThread = runOnEveryThread;
 }
 
-void SetLogConsoleStream(FILE* stream)
+FILE* SetLogConsoleStream(FILE* stream)
 {
+    FILE* const previous = g_LogStream;
     g_LogStream = stream;
+    return previous;
 }
 
-FILE* GetLogConsoleStream()
+FILE* GetLogConsoleStream(int printType)
 {
-    return g_LogStream != nullptr ? g_LogStream : stdout;
+    if (g_LogStream != nullptr)
+        return g_LogStream;
+    return printType == kPrintError || printType == kPrintAssert ? stderr : stdout;
 }
 
 void SetLogPrintHook(LogPrintHook hook)

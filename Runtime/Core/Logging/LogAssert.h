@@ -85,11 +85,13 @@ int LogPrintfInfo(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // Prints a long text line by line, each at most maxLineLength characters (-1: 1023).
 void PrintLongMessageLines(const char* text, int maxLineLength = -1);
 
-// Where the console text goes: standard output unless set (null sets it back). Benchmark
-// programs send it to standard error, which keeps their report on standard output
-// parseable. Set it before other threads log.
-void SetLogConsoleStream(FILE* stream);
-FILE* GetLogConsoleStream();
+// Where the console text goes: standard output unless set (null sets it back), errors and
+// failed assertions (kPrintError, kPrintAssert) standard error then. Benchmark programs send
+// all of it to standard error, which keeps their report on standard output parseable. Set it
+// before other threads log. The stream chosen before (null for none).
+FILE* SetLogConsoleStream(FILE* stream);
+// The stream console text of the print type goes to.
+FILE* GetLogConsoleStream(int printType = kPrintPlain);
 
 // The output hook runs on the main thread only unless installed for every thread.
 void SetLogOutputHook(LogOutputHook hook, bool runOnEveryThread);

@@ -28,5 +28,11 @@ int main(int argc, char** argv)
         }
         setenv(kPlatformHomeVariable, home->Path().c_str(), 1);
     }
+    // No test may depend on the machine's sound stack either: OpenAL Soft considers only the
+    // back ends this names and ignores unknown names, so it finds no device and loads no sound
+    // server's client, and the audio start takes the kit's null output as on a machine without
+    // sound. Tests of a device name their back end before OpenAL's first call; the loopback
+    // device needs none.
+    setenv("ALSOFT_DRIVERS", "none", 0);
     return RUN_ALL_TESTS();
 }

@@ -220,6 +220,28 @@ TEST(LogSink, ConsoleTextGoesToTheChosenStreamThenBackToStandardOutput)
     fclose(stream);
 }
 
+TEST(LogSink, ErrorsAndAssertsGoToStandardErrorTheRestToStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    LogPrintf("plain\n");
+    LogPrintfWarning("warning\n");
+    LogPrintfError("error\n");
+    LogPrintfAssert("assert\n");
+    ErrorString("Oops");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain\nwarning\n");
+    EXPECT_EQ(errors.substr(0, 18), "error\nassert\nOops\n") << errors;
+    // A chosen stream takes them all.
+    FILE* stream = tmpfile();
+    ASSERT_NE(stream, nullptr);
+    SetLogConsoleStream(stream);
+    EXPECT_EQ(GetLogConsoleStream(kPrintError), stream);
+    SetLogConsoleStream(nullptr);
+    EXPECT_EQ(GetLogConsoleStream(kPrintError), stderr);
+    fclose(stream);
+}
+
 TEST(LogSink, ConsoleLogPathIsEmpty)
 {
     EXPECT_TRUE(GetConsoleLogPath().empty());

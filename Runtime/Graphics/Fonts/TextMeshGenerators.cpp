@@ -791,7 +791,12 @@ TextLayout::TextLayout(const uint16_t* text, int32_t length, Font& font, const S
     : m_Text(text), m_Font(font), m_Settings(settings)
 {
     const int32_t requested = settings.fontSize != 0 ? settings.fontSize : font.GetFontSize();
-    m_FontSize = static_cast<int32_t>(std::floor(static_cast<float>(requested) * settings.scale + 0.5f));
+    // Held to what a size tag may ask for: a larger size (a style's 2,147,483,647) would not
+    // even convert to an int, and no glyph of it fits a font texture.
+    const float size = std::floor(static_cast<float>(requested) * settings.scale + 0.5f);
+    m_FontSize = !(size > 0.0f)             ? 0
+                 : size >= kMaxRichTextSize ? kMaxRichTextSize
+                                            : static_cast<int32_t>(size);
     m_Count = std::clamp(length, 0, kMaxCharacters);
 }
 

@@ -195,12 +195,12 @@ bool CombineVertices(const CombineInstance* inputs, size_t count, const char* na
             sourcePositions =
                 StrideIterator<Vector3f>{reinterpret_cast<uint8_t*>(vectors.data()), sizeof(Vector3f)};
         }
-        if (useMatrices)
-            TransformPointsStrided3x4(input.transform, &sourcePositions[0], sourcePositions.stride,
-                                      &positions[offset], positions.stride, static_cast<int>(n));
-        else
+        if (!useMatrices)
             for (uint32_t v = 0; v < n; ++v)
                 positions[offset + v] = sourcePositions[v];
+        else if (n != 0) // a mesh whose data holds no vertices has no first position to point at
+            TransformPointsStrided3x4(input.transform, &sourcePositions[0], sourcePositions.stride,
+                                      &positions[offset], positions.stride, static_cast<int>(n));
 
         const bool wantsNormalTransform = useMatrices && (!normals.IsNull() || !tangents.IsNull());
         const NormalTransform normalTransform =

@@ -118,8 +118,12 @@ TEST_F(BuiltinResourcesTest, AnEntryWithoutAnObjectOfItsClassIsAnError)
     BuiltinResourceTable& table = GetBuiltinResourceTable();
     table.RegisterResources(&FakeInstanceIDForLocalID);
     LogCapture log;
-    EXPECT_EQ(table.GetResource(ClassID::Font, "Arial.ttf"), nullptr);
-    EXPECT_EQ(table.GetResource(ClassID::Mesh, "Cube.fbx"), nullptr);
+    // Asked again (each frame, say), each failing entry is logged once.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_EQ(table.GetResource(ClassID::Font, "Arial.ttf"), nullptr);
+        EXPECT_EQ(table.GetResource(ClassID::Mesh, "Cube.fbx"), nullptr);
+    }
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                "The resource Arial.ttf could not be loaded from the resource file!",
                                "The resource Cube.fbx could not be loaded from the resource file!"}));

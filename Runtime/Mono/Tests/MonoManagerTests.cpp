@@ -274,7 +274,7 @@ TEST(MonoManager, ClassIDTablesFallBackToTheNearestAncestor)
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID::GameObject), EngineClass("GameObject"));
     // Classes without a managed class of their own: their nearest ancestor's stands in.
     EXPECT_EQ(manager.ClassIDToScriptingClass(StringToClassID("ParticleRenderer")), EngineClass("Renderer"));
-    EXPECT_EQ(manager.ClassIDToScriptingClass(StringToClassID("LODGroup")), component);
+    EXPECT_EQ(manager.ClassIDToScriptingClass(StringToClassID("WorldParticleCollider")), component);
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID::MonoManager), object);
     EXPECT_EQ(manager.ClassIDToScriptingClass(-1), nullptr);
     EXPECT_EQ(manager.ClassIDToScriptingClass(100000), nullptr);

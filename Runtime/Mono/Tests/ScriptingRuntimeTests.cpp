@@ -60,7 +60,11 @@ TEST(ScriptingRuntime, StartLogsTheSearchPathsAndKeepsTheRequestedDomainName)
 {
     LogCapture capture;
     AddScriptingInternalCalls(kTestCalls);
+    // The runtime's own notices go straight to the console; its note that it runs another
+    // version than the one asked for is kept off it.
+    testing::internal::CaptureStdout();
     StartRuntime();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     const std::string managed = DataFolder() + "/Managed";
     EXPECT_EQ(capture.Console(), "Mono path[0] = '" + managed + "'\nMono config path = '" + managed + "'\n");
     EXPECT_TRUE(IsScriptingRuntimeRunning());

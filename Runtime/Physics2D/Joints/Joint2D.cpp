@@ -30,9 +30,10 @@ Vector2f JointPlanarScale(const Transform* transform)
 }
 } // namespace
 
+// Beyond Box2D's working range counts as not finite.
 Vector2f FiniteOrZero(const Vector2f& value)
 {
-    if (!std::isfinite(value.x) || !std::isfinite(value.y))
+    if (!IsWithinBox2DRange(b2Vec2(value.x, value.y)))
         return Vector2f(0.0f, 0.0f);
     return value;
 }

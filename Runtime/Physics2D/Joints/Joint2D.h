@@ -117,5 +117,6 @@ protected:
     Vector2f m_ConnectedAnchor{0.0f, 0.0f};
 };
 
-// A finite vector, or (0, 0) when either component is not.
+// A vector within Box2D's working range, or (0, 0) when either component is not finite or
+// lies beyond it.
 Vector2f FiniteOrZero(const Vector2f& value);

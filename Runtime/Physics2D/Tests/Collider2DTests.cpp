@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -71,13 +72,21 @@ protected:
     {
         return m_Scene.AddComponent<EdgeCollider2D>(gameObject, ClassID::EdgeCollider2D);
     }
-    // The box's four vertices in its body's frame, sorted by (x, y).
+    // The box's four vertices in its body's frame (in the world for a collider without a
+    // Rigidbody2D, whose static body follows its transform), sorted by (x, y).
     static std::vector<std::pair<float, float>> Corners(const Collider2D& collider)
     {
         std::vector<std::pair<float, float>> corners;
-        const auto* shape = static_cast<const b2PolygonShape*>(collider.GetFixtures()[0]->GetShape());
+        const b2Fixture* fixture = collider.GetFixtures()[0];
+        const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+        const b2Body* body = fixture->GetBody();
+        const b2Transform frame =
+            body->GetType() == b2_staticBody ? body->GetTransform() : b2Transform(b2Vec2(0, 0), b2Rot(0));
         for (int32_t i = 0; i < shape->m_count; ++i)
-            corners.emplace_back(shape->m_vertices[i].x, shape->m_vertices[i].y);
+        {
+            const b2Vec2 corner = b2Mul(frame, shape->m_vertices[i]);
+            corners.emplace_back(corner.x, corner.y);
+        }
         std::sort(corners.begin(), corners.end());
         return corners;
     }
@@ -145,11 +154,13 @@ TEST_F(Collider2DTest, CarrierIsTheNearestBodyOrTheGround)
     EXPECT_EQ(carried.GetAttachedRigidbody(), &body);
     ExpectCorners(carried, {{1.5f, 0.5f}, {2.5f, 0.5f}, {2.5f, 1.5f}, {1.5f, 1.5f}});
 
-    // No body anywhere: world geometry on the ground body; a move rebuilds it there.
+    // No body anywhere: a static body of its own at the transform; a move carries it along.
     GameObject& loose = Object("L", Vector3f(3.0f, 4.0f, 0.0f));
     BoxCollider2D& ground = Box(loose);
     EXPECT_EQ(ground.GetAttachedRigidbody(), nullptr);
-    EXPECT_EQ(ground.GetFixtures()[0]->GetBody(), GetPhysics2DGroundBody());
+    EXPECT_NE(ground.GetFixtures()[0]->GetBody(), GetPhysics2DGroundBody());
+    EXPECT_EQ(ground.GetFixtures()[0]->GetBody()->GetType(), b2_staticBody);
+    EXPECT_EQ(ground.GetFixtures()[0]->GetBody()->GetPosition(), b2Vec2(3.0f, 4.0f));
     ExpectCorners(ground, {{2.5f, 3.5f}, {3.5f, 3.5f}, {3.5f, 4.5f}, {2.5f, 4.5f}});
     loose.GetTransform()->SetPosition(Vector3f(-3.0f, 0.0f, 0.0f));
     ExpectCorners(ground, {{-3.5f, -0.5f}, {-2.5f, -0.5f}, {-2.5f, 0.5f}, {-3.5f, 0.5f}});
@@ -157,6 +168,70 @@ TEST_F(Collider2DTest, CarrierIsTheNearestBodyOrTheGround)
     // Re-parenting under a body rebuilds onto it.
     loose.GetTransform()->SetParent(grandparent.GetTransform());
     EXPECT_EQ(ground.GetAttachedRigidbody(), &body);
+}
+
+// Moving and turning colliders moves their bodies: a static box's own body, a circle's
+// kinematic body, a box carried by its parent's body. Only a new scale, or a move against the
+// carrying body, rebuilds.
+TEST_F(Collider2DTest, MovedCollidersMoveTheirBodiesAndMakeNoFixture)
+{
+    std::vector<GameObject*> loose;
+    std::vector<GameObject*> carried;
+    std::vector<GameObject*> parents;
+    for (int32_t i = 0; i < 400; ++i)
+    {
+        loose.push_back(&Object("Static", Vector3f(static_cast<float>(i), 0.0f, 0.0f)));
+        Box(*loose.back());
+    }
+    for (int32_t i = 0; i < 300; ++i)
+    {
+        carried.push_back(&Object("Kinematic", Vector3f(static_cast<float>(i), 10.0f, 0.0f)));
+        Body(*carried.back()).SetIsKinematic(true);
+        Circle(*carried.back());
+    }
+    for (int32_t i = 0; i < 300; ++i)
+    {
+        parents.push_back(&Object("Parent", Vector3f(static_cast<float>(i), 20.0f, 0.0f)));
+        Body(*parents.back()).SetIsKinematic(true);
+        Box(Object("Child", Vector3f(static_cast<float>(i) + 1.0f, 20.0f, 0.0f),
+                   parents.back()->GetTransform()));
+    }
+    const Quaternionf turned = EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.5f));
+    const uint64_t fixtures = GetCollider2DFixturesMade();
+    const uint64_t allocations = GetLabelledAllocationCount();
+    for (GameObject* gameObject : loose)
+        gameObject->GetTransform()->SetPositionAndRotation(
+            gameObject->GetTransform()->GetPosition() + Vector3f(0.0f, -5.0f, 0.0f), turned);
+    for (GameObject* gameObject : carried)
+        gameObject->GetTransform()->SetPositionAndRotation(
+            gameObject->GetTransform()->GetPosition() + Vector3f(0.0f, 5.0f, 0.0f), turned);
+    for (GameObject* gameObject : parents)
+        gameObject->GetTransform()->SetPositionAndRotation(
+            gameObject->GetTransform()->GetPosition() + Vector3f(0.0f, 5.0f, 0.0f), turned);
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures);
+    EXPECT_EQ(GetLabelledAllocationCount(), allocations);
+
+    // The shapes went along: the static box turned half a radian about (7, -5).
+    const b2Fixture* moved = loose[7]->QueryComponent<BoxCollider2D>()->GetFixtures()[0];
+    EXPECT_NEAR(moved->GetBody()->GetPosition().x, 7.0f, 1e-5f);
+    EXPECT_NEAR(moved->GetBody()->GetPosition().y, -5.0f, 1e-5f);
+    EXPECT_NEAR(moved->GetBody()->GetAngle(), 0.5f, 1e-5f);
+    EXPECT_TRUE(moved->TestPoint(b2Vec2(7.0f + 0.6f * std::cos(0.5f), -5.0f + 0.6f * std::sin(0.5f))) ==
+                false);
+    EXPECT_TRUE(moved->TestPoint(b2Vec2(7.0f + 0.45f * std::cos(0.5f), -5.0f + 0.45f * std::sin(0.5f))));
+    EXPECT_NEAR(carried[3]->QueryComponent<Rigidbody2D>()->GetBody()->GetPosition().y, 15.0f, 1e-5f);
+
+    // A child moved against its body, and a new scale, rebuild once each.
+    Transform& child = *parents[0]->GetTransform()->GetChild(0);
+    child.SetLocalPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures + 1);
+    loose[0]->GetTransform()->SetLocalScale(Vector3f(2.0f, 2.0f, 1.0f));
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures + 2);
+    ExpectCorners(*loose[0]->QueryComponent<BoxCollider2D>(),
+                  {{-std::cos(0.5f) + std::sin(0.5f), -5.0f - std::sin(0.5f) - std::cos(0.5f)},
+                   {std::cos(0.5f) + std::sin(0.5f), -5.0f + std::sin(0.5f) - std::cos(0.5f)},
+                   {std::cos(0.5f) - std::sin(0.5f), -5.0f + std::sin(0.5f) + std::cos(0.5f)},
+                   {-std::cos(0.5f) - std::sin(0.5f), -5.0f - std::sin(0.5f) + std::cos(0.5f)}});
 }
 
 TEST_F(Collider2DTest, OwnBodyWithoutABodyYetLeavesTheColliderOnTheAncestorUntilRebuilt)

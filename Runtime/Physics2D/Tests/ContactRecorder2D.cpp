@@ -43,8 +43,26 @@ void Record(Object* receiver, int32_t messageID, MessageData& data)
         recorder.onMessage(recorder, message);
 }
 
+void RecordTransformChange(Object* receiver, int32_t messageID, MessageData&)
+{
+    if (!static_cast<ContactRecorder2D*>(receiver)->recordTransformChanges)
+        return;
+    const MessageHandler& handler = GetMessageHandler();
+    bool colliders = false;
+    for (int32_t classID : {ClassID::BoxCollider2D, ClassID::CircleCollider2D, ClassID::EdgeCollider2D,
+                            ClassID::PolygonCollider2D})
+        colliders = colliders || handler.SupportsMessage(classID, messageID);
+    RecordedContact2D entry;
+    entry.text = std::string(handler.GetMessageName(messageID)) + " " +
+                 ObjectName(static_cast<Component*>(receiver)) + " body " +
+                 (handler.SupportsMessage(ClassID::Rigidbody2D, messageID) ? "1" : "0") + " colliders " +
+                 (colliders ? "1" : "0");
+    RecordedContacts2D().push_back(entry);
+}
+
 void RegisterRecorderMessages()
 {
+    RegisterMessageCallback(ContactRecorder2D::kClassID, kOnTransformChanged, &RecordTransformChange, 0);
     for (MessageIdentifier* message : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D})
         RegisterMessageCallback(ContactRecorder2D::kClassID, *message, &Record, kMessageParameterCollision2D);
     for (MessageIdentifier* message : {&kOnTriggerEnter2D, &kOnTriggerStay2D, &kOnTriggerExit2D})

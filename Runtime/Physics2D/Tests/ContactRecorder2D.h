@@ -1,7 +1,9 @@
 #pragma once
 
 // A native component that records every 2D collision and trigger message its game object
-// receives, for the contact tests. Installed under a class ID the test program does not
+// receives, for the contact tests, and, when asked, every transform change with whether the
+// 2D body and collider classes hear it ("OnTransformChanged <object> body <0|1> colliders
+// <0|1>"). Installed under a class ID the test program does not
 // link otherwise.
 
 #include <functional>
@@ -30,6 +32,7 @@ public:
     explicit ContactRecorder2D(MemoryLabel label) : Component(label) {}
     int32_t GetClassID() const override { return kClassID; }
     std::function<void(ContactRecorder2D&, const std::string& message)> onMessage;
+    bool recordTransformChanges = false;
 };
 
 // Every recorded message of every recorder, in delivery order.

@@ -13,6 +13,8 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Joints/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -422,6 +424,86 @@ TEST_F(Physics2DTest, InterpolationBlendsThePreviousAndCurrentPoses)
     }
 }
 
+// The module's own writes reach no handler that would answer them: colliders are deaf during
+// the fixed step's write-back and the interpolation, the body's class during the interpolation,
+// and the body being written ignores its own write (no teleport, no rebuilt joint).
+TEST_F(Physics2DTest, TheStepAndTheInterpolationReachNoBodyOrColliderHandler)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetInterpolation(kBodyInterpolate);
+    m_Scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D);
+    m_Scene.AddComponent<DistanceJoint2D>(gameObject, ClassID::DistanceJoint2D);
+    GameObject& child = m_Scene.CreateGameObject("Child", gameObject.GetTransform());
+    m_Scene.AddComponent<CircleCollider2D>(child, ClassID::CircleCollider2D);
+    for (GameObject* recorded : {&gameObject, &child})
+        m_Scene.AddComponent<ContactRecorder2D>(*recorded, ContactRecorder2D::kClassID)
+            .recordTransformChanges = true;
+    Step();
+    body.SetVelocity(Vector2f(3.0f, 0.0f));
+    const uint32_t joints = Joint2D::GetCreatedJointCount();
+    const uint64_t fixtures = GetCollider2DFixturesMade();
+
+    RecordedContacts2D().clear();
+    Step();
+    EXPECT_EQ((std::vector<std::string>{"OnTransformChanged Body body 1 colliders 0",
+                                        "OnTransformChanged Child body 1 colliders 0"}),
+              RecordedTexts2D());
+    const b2Vec2 stepped = body.GetBody()->GetPosition();
+
+    RecordedContacts2D().clear();
+    SetTimes(0.2, 0.01);
+    Physics2DUpdateHook();
+    EXPECT_EQ((std::vector<std::string>{"OnTransformChanged Body body 0 colliders 0",
+                                        "OnTransformChanged Child body 0 colliders 0"}),
+              RecordedTexts2D());
+    // The transform shows a pose between the steps; the body stays where the step put it.
+    EXPECT_NE(gameObject.GetTransform()->GetPosition().x, stepped.x);
+    EXPECT_EQ(body.GetBody()->GetPosition(), stepped);
+    EXPECT_EQ(Joint2D::GetCreatedJointCount(), joints);
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures);
+    // The switches are back for everybody else's moves.
+    RecordedContacts2D().clear();
+    gameObject.GetTransform()->SetPosition(Vector3f(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ((std::vector<std::string>{"OnTransformChanged Body body 1 colliders 1",
+                                        "OnTransformChanged Child body 1 colliders 1"}),
+              RecordedTexts2D());
+    RecordedContacts2D().clear();
+}
+
+// Debian's Box2D caps a step's move at 2 units and its turn at 90 degrees whatever the
+// settings ask; the first tuning the world takes says so once.
+TEST_F(Physics2DTest, TuningBeyondTheLibraryIsReportedOnceAndTheStepIsCapped)
+{
+    CleanupPhysics2D();
+    InitializePhysics2D();
+    {
+        LogCapture capture;
+        Settings().Reset();
+        Settings().SetMaxTranslationSpeed(50.0f);
+        EXPECT_EQ(
+            (std::vector<std::string>{
+                "Box2D's library here compiles its solver tuning in; these 2D physics settings are held "
+                "to its values: max translation speed 100 (held to 2 units a step), max rotation speed 360 "
+                "(held to 90 degrees a step)."}),
+            capture.Texts());
+    }
+    Settings().Reset();
+    Settings().SetGravity(Vector2f(0.0f, 0.0f));
+    GameObject& gameObject = m_Scene.CreateGameObject("Fast");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetAngularDrag(0.0f);
+    // 10 units and 200 degrees in one step of 0.02 s.
+    body.SetVelocity(Vector2f(500.0f, 0.0f));
+    body.SetAngularVelocity(10000.0f);
+    Step();
+    EXPECT_NEAR(body.GetPosition().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body.GetRotation(), 90.0f, 1e-3f);
+    // The library keeps the capped speeds.
+    EXPECT_NEAR(body.GetVelocity().x, 100.0f, 1e-2f);
+    EXPECT_NEAR(body.GetAngularVelocity(), 4500.0f, 1e-1f);
+}
+
 TEST_F(Physics2DTest, ExtrapolationRunsAheadOfTheBody)
 {
     struct Case
@@ -713,6 +795,17 @@ TEST_F(Physics2DTest, LoadRepairsOutOfRangeStoredFields)
     EXPECT_EQ(body.GetInterpolation(), kBodyInterpolationNone);
     EXPECT_EQ(body.GetSleepMode(), kBodyStartAwake);
     EXPECT_EQ(body.GetCollisionDetectionMode(), kBodyDiscrete);
+
+    // Stored values that are not numbers take their defaults before a body is made of them.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int32_t field = 0; field < 4; ++field)
+        std::memcpy(mass + 4 * field, &nan, sizeof nan);
+    ReadObjectFromMemory(body, bytes, kNoTransferInstructionFlags);
+    body.CheckConsistency();
+    EXPECT_FLOAT_EQ(body.GetMass(), 1.0f);
+    EXPECT_FLOAT_EQ(body.GetDrag(), 0.0f);
+    EXPECT_FLOAT_EQ(body.GetAngularDrag(), 0.05f);
+    EXPECT_FLOAT_EQ(body.GetGravityScale(), 1.0f);
     DeleteObject(&body);
 }
 

@@ -38,7 +38,7 @@ constexpr ScreenGfxDeviceHooks kScreenGfxDeviceHooks{.createScreenGfxDevice = &C
 // Nothing is unsaved at that point; only the console is flushed.
 [[noreturn]] void FailStart(const char* what)
 {
-    LogPrintf("   %s\n", what);
+    LogPrintfError("   %s\n", what);
     std::fflush(nullptr);
     std::_Exit(1);
 }
@@ -116,6 +116,13 @@ void RunPlayerFrame()
     PlayerLoop();
     if (GetInputManager().GetShouldQuit())
     {
+        if (const auto quitRequested = HookSlot<ShellCallbackHooks>::Get().quitRequested)
+        {
+            // The shell's termination runs its own last frame: the request is answered once.
+            GetInputManager().SetShouldQuit(false);
+            quitRequested();
+            return;
+        }
         ShutdownPlayer();
         std::exit(0);
     }

@@ -8,7 +8,8 @@
 // when it terminates.
 //
 // A start that fails prints "   <what> intialization failed" and ends the process with
-// status 1; a quit request of the game ends it with status 0 after the frame. Main thread.
+// status 1; a quit request of the game ends it with status 0 after the frame (through the
+// shell's termination when the shell has a quit callback). Main thread.
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
@@ -36,7 +37,8 @@ void StartEngineGraphics();
 void LoadFirstScene();
 
 // One frame with rendering while the player runs; nothing while it is paused. After the
-// frame a quit request of the game shuts the player down and ends the process (status 0).
+// frame a quit request of the game goes to the shell's quit callback, or without one shuts the
+// player down and ends the process (status 0).
 void RunPlayerFrame();
 // One frame whatever the pause state (the frame the shell shows while it resigns).
 void RunLastFrameBeforePause();

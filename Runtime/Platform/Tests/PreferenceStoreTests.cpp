@@ -163,14 +163,18 @@ TEST_F(PreferenceStoreTest, ADamagedFileKeepsItsReadableEntries)
     EXPECT_FALSE(store.HasKey("str"));
 }
 
-TEST_F(PreferenceStoreTest, AFileWithoutTheHeaderIsIgnored)
+// A lost header loses nothing else: its first line is read as an entry like the others.
+TEST_F(PreferenceStoreTest, AFileWithoutTheHeaderKeepsWhatItsLinesHold)
 {
-    WriteText(FilePath(), "i a 1\n");
+    WriteText(FilePath(), "i a 1\ni b 2\n");
     LogCapture capture;
     FilePreferenceStore store(m_Folder.Path());
     EXPECT_TRUE(capture.Has("The preferences file '" + FilePath() +
                             "' is damaged: it does not start with the preferences header"));
-    EXPECT_TRUE(store.GetEntries().empty());
+    int32_t a = 0, b = 0;
+    EXPECT_TRUE(store.GetInt("a", a));
+    EXPECT_TRUE(store.GetInt("b", b));
+    EXPECT_EQ(a + b, 3);
 }
 
 // The names in the folder, sorted.
@@ -207,7 +211,17 @@ TEST_F(PreferenceStoreTest, AFileItCannotReadKeepsItsBytes)
          false, "", "PlayerPreferences"},
         {"a flipped bit in the header", "VexelPreferencgs 1\ni a 1\n",
          "The preferences file '<path>' is damaged: it does not start with the preferences header", true,
-         header + "i b 2\n", "PlayerPreferences.unreadable"},
+         header + "i a 1\ni b 2\n", "PlayerPreferences.unreadable"},
+        {"version 0", "VexelPreferences 0\ni a 1\ni bad x\ns s t\n",
+         "The preferences file '<path>' is damaged: it does not start with the preferences header", true,
+         header + "i a 1\ni b 2\ns s t\n", "PlayerPreferences.unreadable"},
+        {"a header with trailing white space", "VexelPreferences 1 \t\r\ni a 1\n", "", true,
+         header + "i a 1\ni b 2\n", ""},
+        {"a header in another case", "VEXELpreferences 1\ni a 1\n", "", true, header + "i a 1\ni b 2\n", ""},
+        {"a later version in another case", "vexelpreferences 3 \ni a 1\n",
+         "The preferences file '<path>' was written by a newer version; it is left as it is and no "
+         "preferences are saved.",
+         false, "", "PlayerPreferences"},
         {"CRLF line ends", "VexelPreferences 1\r\ni a 1\r\ns s two%20words\r\n", "", true,
          header + "i a 1\ni b 2\ns s two%20words\n", ""},
         {"a damaged line", "VexelPreferences 1\ni a 1\ni bad x\n",

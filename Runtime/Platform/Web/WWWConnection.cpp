@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ namespace
 constexpr size_t kFirstReservationLimit = 1024 * 1024;
 constexpr size_t kUnknownLengthReservation = 1024;
 constexpr long kTimeoutSeconds = 60;
+constexpr const char* kOutOfMemoryError = "out of memory";
 
 enum class EventKind
 {
@@ -109,6 +111,8 @@ struct WWWConnectionLayer
     std::string providerClass = kDefaultWWWRequestProviderClass;
     VexelWWWRequestDefaultProvider defaultProvider;
     std::string anchors;
+    size_t maxDownloadSize = kDefaultWWWMaxDownloadSize;
+    long transferTimeLimitSeconds = kDefaultWWWTransferTimeLimitSeconds;
 
     WWWConnectionLayer()
     {
@@ -380,6 +384,16 @@ void SetWWWTrustedAnchors(core::string pem)
     Layer().anchors.assign(pem.data(), pem.size());
 }
 
+void SetWWWMaxDownloadSize(size_t bytes)
+{
+    Layer().maxDownloadSize = bytes;
+}
+
+void SetWWWTransferTimeLimit(long seconds)
+{
+    Layer().transferTimeLimitSeconds = seconds;
+}
+
 bool IsValidRequestHeader(core::string_view name, core::string_view value)
 {
     if (name.empty())
@@ -465,6 +479,39 @@ void VexelWWWConnectionSelfSignedCertDelegate::ConfigureTransfer(void* easyHandl
     curl_easy_setopt(static_cast<CURL*>(easyHandle), CURLOPT_CAINFO_BLOB, &blob);
 }
 
+namespace
+{
+// The local file a file: URL names, when it exists and is no regular file (a device, a FIFO,
+// a folder): reading it would never end or never start. "" otherwise.
+core::string NonRegularLocalFile(const core::string& url)
+{
+    if (!StartsWithNoCase(url, "file:"))
+        return "";
+    core::string found;
+    CURLU* parts = curl_url();
+    char* path = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path != nullptr)
+    {
+        struct stat info = {};
+        if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+            found = path;
+    }
+    curl_free(path);
+    curl_url_cleanup(parts);
+    return found;
+}
+} // namespace
+
+void VexelWWWConnectionDelegate::Refuse(const char* text)
+{
+    WWWConnectionLayer& layer = Layer();
+    Event failed{this, EventKind::kFailed};
+    failed.text = text;
+    layer.Queue(std::move(failed));
+    layer.ArmTimer(0);
+}
+
 void VexelWWWConnectionDelegate::Start(VexelWWWRequest* request)
 {
     WWWConnectionLayer& layer = Layer();
@@ -476,13 +523,18 @@ void VexelWWWConnectionDelegate::Start(VexelWWWRequest* request)
             ErrorString(Format("WWW request header refused (a name must be a token; no CR, LF or NUL): %s",
                                core::string(name).c_str())
                             .c_str());
-            Event failed{this, EventKind::kFailed};
-            failed.text = "Invalid request header";
-            layer.Queue(std::move(failed));
-            layer.ArmTimer(0);
+            Refuse("Invalid request header");
             return;
         }
     }
+    const core::string local = NonRegularLocalFile(request->url);
+    if (!local.empty())
+    {
+        ErrorString(Format("WWW refused a local file that is not a regular file: %s", local.c_str()).c_str());
+        Refuse("Not a regular file");
+        return;
+    }
+    m_MaxDataSize = layer.maxDownloadSize;
 
     CURL* easy = curl_easy_init();
     m_Easy = easy;
@@ -495,6 +547,7 @@ void VexelWWWConnectionDelegate::Start(VexelWWWRequest* request)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, layer.transferTimeLimitSeconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SHARE, layer.share);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
@@ -612,13 +665,22 @@ size_t VexelWWWConnectionDelegate::OnBodyBytes(char* bytes, size_t size, size_t 
         return 0;
     if (!connection.TakeResponse())
         return 0;
+    // The bytes arrive decoded: a small compressed body may stand for gigabytes.
+    if (length > connection.m_MaxDataSize - connection.m_DataSize)
+    {
+        std::snprintf(connection.m_Refusal, sizeof(connection.m_Refusal),
+                      "Download is larger than the size limit of %zu bytes", connection.m_MaxDataSize);
+        return 0;
+    }
     if (connection.m_DataCapacity == 0)
     {
         const int64_t announced = connection.m_EstimatedLength;
-        connection.ReserveData(announced > 0 ? std::min<size_t>(announced, kFirstReservationLimit)
-                                             : kUnknownLengthReservation);
+        if (!connection.ReserveData(announced > 0 ? std::min<size_t>(announced, kFirstReservationLimit)
+                                                  : kUnknownLengthReservation))
+            return 0;
     }
-    connection.AppendData(reinterpret_cast<const uint8_t*>(bytes), length);
+    if (!connection.AppendData(reinterpret_cast<const uint8_t*>(bytes), length))
+        return 0;
     WWWConnectionLayer& layer = Layer();
     if (layer.queued.empty() || layer.queued.back().connection != &connection ||
         layer.queued.back().kind != EventKind::kData)
@@ -626,21 +688,31 @@ size_t VexelWWWConnectionDelegate::OnBodyBytes(char* bytes, size_t size, size_t 
     return length;
 }
 
-void VexelWWWConnectionDelegate::ReserveData(size_t capacity)
+bool VexelWWWConnectionDelegate::ReserveData(size_t capacity)
 {
     if (capacity <= m_DataCapacity)
-        return;
-    m_Data = static_cast<uint8_t*>(
-        ReallocateWithLabel(m_Data, capacity, kDefaultMemoryAlignment, kMemNetwork, 0, __FILE__, __LINE__));
+        return true;
+    void* grown =
+        ReallocateWithLabel(m_Data, capacity, kDefaultMemoryAlignment, kMemNetwork, 0, __FILE__, __LINE__);
+    // A refused growth keeps the bytes so far (the old block stays valid) and ends the transfer.
+    if (grown == nullptr)
+    {
+        std::snprintf(m_Refusal, sizeof(m_Refusal), "%s", kOutOfMemoryError);
+        return false;
+    }
+    m_Data = static_cast<uint8_t*>(grown);
     m_DataCapacity = capacity;
+    return true;
 }
 
-void VexelWWWConnectionDelegate::AppendData(const uint8_t* bytes, size_t length)
+bool VexelWWWConnectionDelegate::AppendData(const uint8_t* bytes, size_t length)
 {
-    if (m_DataSize + length > m_DataCapacity)
-        ReserveData(std::max(m_DataSize + length, m_DataCapacity * 2));
+    if (length > m_DataCapacity - m_DataSize &&
+        !ReserveData(std::max(m_DataSize + length, std::min(m_DataCapacity * 2, m_MaxDataSize))))
+        return false;
     std::memcpy(m_Data + m_DataSize, bytes, length);
     m_DataSize += length;
+    return true;
 }
 
 int VexelWWWConnectionDelegate::OnTransferInfo(void* self, int64_t, int64_t, int64_t uploadTotal,
@@ -682,7 +754,11 @@ void VexelWWWConnectionDelegate::Done(int result)
         return;
     }
     Event failed{this, EventKind::kFailed};
-    failed.text = m_ErrorText[0] != '\0' ? m_ErrorText : curl_easy_strerror(static_cast<CURLcode>(result));
+    if (m_Refusal[0] != '\0')
+        failed.text = m_Refusal;
+    else
+        failed.text =
+            m_ErrorText[0] != '\0' ? m_ErrorText : curl_easy_strerror(static_cast<CURLcode>(result));
     layer.Queue(std::move(failed));
 }
 

@@ -23,6 +23,14 @@
 class iPhoneWWW;
 class WWW;
 
+// The largest body a download may hold once decoded, and the longest a transfer may run from
+// start to end (beside the low-speed rule: under a byte a second for a minute ends it).
+constexpr size_t kDefaultWWWMaxDownloadSize = size_t(512) << 20;
+constexpr long kDefaultWWWTransferTimeLimitSeconds = 30 * 60;
+// Apply to the transfers started after the call.
+void SetWWWMaxDownloadSize(size_t bytes);
+void SetWWWTransferTimeLimit(long seconds);
+
 // The loop the transfers run on: the host's run loop, or a test's own.
 class WWWConnectionLoop
 {
@@ -115,9 +123,12 @@ private:
     // False when the body is not to be downloaded.
     bool TakeResponse();
     void Done(int result);
-    // Appends, growing the block geometrically (a reallocation may move it).
-    void AppendData(const uint8_t* bytes, size_t length);
-    void ReserveData(size_t capacity);
+    // Appends, growing the block geometrically (a reallocation may move it). False, with the
+    // refusal set, when the block cannot grow.
+    bool AppendData(const uint8_t* bytes, size_t length);
+    bool ReserveData(size_t capacity);
+    // Ends the connection before its transfer starts, with the text as its error.
+    void Refuse(const char* text);
 
     iPhoneWWW* m_UserData = nullptr;
     void* m_Easy = nullptr;
@@ -131,6 +142,7 @@ private:
     uint8_t* m_Data = nullptr;
     size_t m_DataSize = 0;
     size_t m_DataCapacity = 0;
+    size_t m_MaxDataSize = kDefaultWWWMaxDownloadSize;
     int64_t m_EstimatedLength = 0;
     int64_t m_UploadReported = -1;
     int32_t m_Status = 200;
@@ -139,6 +151,9 @@ private:
     bool m_StopBody = false;
     bool m_Running = false;
     char m_ErrorText[256] = {};
+    // Why the connection itself ended the body (too large, out of memory); it takes the place
+    // of curl's write error.
+    char m_Refusal[96] = {};
 };
 
 // Trusts only the anchors set with SetWWWTrustedAnchors (servers with certificates the

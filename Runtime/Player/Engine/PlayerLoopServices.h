@@ -2,8 +2,7 @@
 
 // Everything the player loop calls besides the module hooks and the graphics device, one
 // entry per call, filled with the engine's subsystems by default. Tests replace entries
-// with recorders; an empty entry is skipped (a subsystem that does not exist yet:
-// plug-in messages, Game Center callbacks, the network managers).
+// with recorders; an empty entry is skipped.
 // Main thread.
 
 #include <cstdint>

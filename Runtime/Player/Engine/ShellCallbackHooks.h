@@ -24,4 +24,8 @@ struct ShellCallbackHooks
     // Scripts play a movie full screen (a text with "://" is a URL); true when it starts.
     bool (*playFullScreenMovie)(core::string_view path, MovieColorBytes background, int32_t controlMode,
                                 int32_t scalingMode) = nullptr;
+    // The game asked to quit (after the frame that asked): the shell ends the application as
+    // when its user closes it, with resign, background and terminate. Empty: the engine shuts
+    // the player down and ends the process itself.
+    void (*quitRequested)() = nullptr;
 };

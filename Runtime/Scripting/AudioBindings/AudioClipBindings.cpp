@@ -4,9 +4,9 @@
 // on the kit's stream thread, attached to the runtime for each call. Every other call converts
 // `this` first and runs on the main thread.
 
-#include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include <mono/metadata/appdomain.h>
@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -63,24 +64,33 @@ void WriteSamplesFrom(ScriptingObjectPtr self, ScriptingArrayPtr data, int offse
         clip.SetData(ScriptingArrayElementAddress<float>(data, 0), frames, offsetSamples);
 }
 
-// What the kit thread needs to reach a generated clip's script: the domain the clips were made
-// in and the managed clip class's two invoke methods. The methods are looked up through the
+// What the kit thread needs to reach one generated clip's script: the domain the clip was made
+// in and the two invoke methods of its wrapper's class. The methods are looked up through the
 // runtime and kept by value, never as handles of the main thread's method registry, which an
-// assembly reload deletes; they are looked up again whenever the wrapper's class differs.
-struct ClipScriptMethods
+// assembly reload deletes. They belong to the wrapper they were looked up for, which a weak
+// handle names: a reload lets every wrapper go and collects them, which empties the handle, so
+// the methods are looked up again for the next wrapper.
+struct GeneratedClipScript
 {
-    MonoClass* klass = nullptr;
+    explicit GeneratedClipScript(MonoDomain* madeIn) : domain(madeIn) {}
+    ~GeneratedClipScript()
+    {
+        // The clip lets this go on the main thread, after its sound (and the kit's reads).
+        if (wrapper != 0 && IsScriptingRuntimeRunning())
+            mono_gchandle_free(wrapper);
+    }
+
+    MonoDomain* const domain;
+    std::mutex mutex; // the kit thread's lookups; guards what follows
+    uint32_t wrapper = 0;
     ScriptingMethod reader;
     ScriptingMethod positionSetter;
 };
 
-struct GeneratedClipScript
+GeneratedClipScript* ScriptOf(const AudioClip& clip)
 {
-    std::atomic<MonoDomain*> domain{nullptr};
-    std::mutex mutex;
-    ClipScriptMethods methods;
-};
-GeneratedClipScript g_GeneratedClipScript;
+    return static_cast<GeneratedClipScript*>(clip.GetPcmCallbacks().state.get());
+}
 
 ScriptingMethod InstanceMethodOf(MonoClass* klass, const char* name, int parameters)
 {
@@ -90,28 +100,13 @@ ScriptingMethod InstanceMethodOf(MonoClass* klass, const char* name, int paramet
     return method;
 }
 
-// The invoke methods of the wrapper's class.
-ClipScriptMethods ClipScriptMethodsFor(MonoClass* klass)
-{
-    std::lock_guard<std::mutex> lock(g_GeneratedClipScript.mutex);
-    ClipScriptMethods& methods = g_GeneratedClipScript.methods;
-    if (methods.klass != klass)
-    {
-        methods.klass = klass;
-        methods.reader = InstanceMethodOf(klass, "InvokePCMReaderCallback_Internal", 1);
-        methods.positionSetter = InstanceMethodOf(klass, "InvokePCMSetPositionCallback_Internal", 1);
-    }
-    return methods;
-}
-
 // Attached to the runtime for one script call from the kit thread (nothing to do on a thread
 // that is attached already, such as the main thread mixing in pull mode).
 class KitThreadAttachment
 {
 public:
-    KitThreadAttachment()
+    explicit KitThreadAttachment(MonoDomain* domain)
     {
-        MonoDomain* domain = g_GeneratedClipScript.domain.load(std::memory_order_acquire);
         if (!IsScriptingThreadAttached() && domain != nullptr)
             m_Counted = AttachScriptingThreadRef(domain) != nullptr;
     }
@@ -151,14 +146,29 @@ enum class ClipScript
 // threw (the exception is logged with the clip as context).
 template <class AddArguments> bool InvokeClipScript(AudioClip& clip, ClipScript which, AddArguments add)
 {
-    KitThreadAttachment attachment;
+    GeneratedClipScript* script = ScriptOf(clip);
+    if (script == nullptr)
+        return false;
+    KitThreadAttachment attachment(script->domain);
     if (!attachment.Attached())
         return false;
     ScriptingObjectPtr wrapper = CurrentWrapperOf(clip);
     if (wrapper == nullptr)
         return false;
-    ClipScriptMethods methods = ClipScriptMethodsFor(mono_object_get_class(wrapper));
-    ScriptingMethod& method = which == ClipScript::Reader ? methods.reader : methods.positionSetter;
+    ScriptingMethod method;
+    {
+        std::lock_guard<std::mutex> lock(script->mutex);
+        if (script->wrapper == 0 || mono_gchandle_get_target(script->wrapper) != wrapper)
+        {
+            if (script->wrapper != 0)
+                mono_gchandle_free(script->wrapper);
+            script->wrapper = mono_gchandle_new_weakref(wrapper, false);
+            MonoClass* klass = mono_object_get_class(wrapper);
+            script->reader = InstanceMethodOf(klass, "InvokePCMReaderCallback_Internal", 1);
+            script->positionSetter = InstanceMethodOf(klass, "InvokePCMSetPositionCallback_Internal", 1);
+        }
+        method = which == ClipScript::Reader ? script->reader : script->positionSetter;
+    }
     if (method.monoMethod == nullptr)
         return false;
     ScriptingInvocation invocation(&method);
@@ -175,9 +185,10 @@ template <class AddArguments> bool InvokeClipScript(AudioClip& clip, ClipScript 
 void ReadThroughScript(AudioClip& clip, float* samples, int count)
 {
     AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr)
+    GeneratedClipScript* script = ScriptOf(clip);
+    if (manager == nullptr || script == nullptr)
         return;
-    KitThreadAttachment attachment;
+    KitThreadAttachment attachment(script->domain);
     if (!attachment.Attached())
         return;
     ScriptingArrayPtr array = manager->GetClipScratchArray(size_t(count));
@@ -212,10 +223,10 @@ void InitGeneratedClip(ScriptingObjectPtr self, ScriptingStringPtr name, int fra
 {
     AudioClip& clip = *kClipOf(self);
     clip.SetName(ScriptingStringToStd(name).c_str());
-    g_GeneratedClipScript.domain.store(mono_domain_get(), std::memory_order_release);
     AudioClipPcmCallbacks callbacks;
     callbacks.read = &ReadThroughScript;
     callbacks.setPosition = &SeekThroughScript;
+    callbacks.state = std::make_shared<GeneratedClipScript>(mono_domain_get());
     clip.CreateUserSound(frames, channels, frequency, threeD != 0, stream != 0, callbacks);
 }
 

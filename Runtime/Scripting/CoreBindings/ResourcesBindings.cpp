@@ -99,13 +99,20 @@ ScriptingObjectPtr LoadResourceAsync(ScriptingStringPtr path, ScriptingSystemTyp
     return request;
 }
 
-ScriptingObjectPtr BuiltinResource(ScriptingSystemTypeObjectPtr type, ScriptingStringPtr path)
+// The built-in resource of the type's engine class (its nearest engine base) by its name,
+// when its wrapper is of the type; an empty name is refused.
+ScriptingObjectPtr GetBuiltinResourceForScripts(ScriptingSystemTypeObjectPtr type, ScriptingStringPtr path)
 {
+    const core::string name = ScriptingStringToStd(path);
+    if (name.empty())
+        RaiseArgumentException("Invalid path");
     ScriptingClassPtr klass = ScriptingClassOfTypeOrRaise(type);
-    const int32_t classID = GetScriptingManager().ClassIDForScriptingClass(klass);
     const int32_t instanceID =
-        GetBuiltinResourceTable().GetResourceInstanceID(classID, ScriptingStringToStd(path).c_str());
-    return Scripting::GetManagedWrapper(InstanceIDToObject(instanceID));
+        GetBuiltinResourceTable().GetResourceInstanceID(ScriptingClassToClassID(klass), name.c_str());
+    ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(InstanceIDToObject(instanceID));
+    if (wrapper == nullptr || !ScriptingClassIsSubclassOf(ScriptingClassFromObject(wrapper), klass))
+        return nullptr;
+    return wrapper;
 }
 
 const ScriptingClassCalls kResources("VexelEngine.Resources");
@@ -120,7 +127,7 @@ const ScriptingInternalCall kResourcesCalls[] = {
     kResources.Call("Load", &LoadResource),
     kResources.Call("LoadAsync", &LoadResourceAsync),
     kResources.Call("LoadAll", &LoadAllResources),
-    kResources.Call("GetBuiltinResource", &BuiltinResource),
+    kResources.Call("GetBuiltinResource", &GetBuiltinResourceForScripts),
     // The player has no asset folder.
     kResources.Call("LoadAssetAtPath",
                     [](ScriptingStringPtr, ScriptingSystemTypeObjectPtr type)

@@ -1,7 +1,10 @@
-// VexelEngine.TouchScreenKeyboard: thin handles on the shell's one keyboard controller. Each
-// managed keyboard owns its settings (the first field points at them) so that it can show the
-// keyboard again; the opening text is not kept.
+// VexelEngine.TouchScreenKeyboard and its older twin VexelEngine.iPhoneKeyboard (the same
+// handles without wasCanceled, made from one record that also carries the two strings): thin
+// handles on the shell's one keyboard controller. Each managed keyboard owns its settings (the
+// first field points at them) so that it can show the keyboard again; the opening text is not
+// kept.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
@@ -35,6 +38,14 @@ struct ConstructorArguments
     uint32_t alert;
 };
 
+// The older constructor's record: both strings, then the five values of the record above.
+struct OlderConstructorArguments
+{
+    ScriptingStringPtr text;
+    ScriptingStringPtr placeholder;
+    ConstructorArguments settings;
+};
+
 KeyboardSettings*& SettingsField(ScriptingObjectPtr self)
 {
     return *reinterpret_cast<KeyboardSettings**>(reinterpret_cast<char*>(self) +
@@ -66,11 +77,9 @@ void Show(const KeyboardSettings& settings, const char* text)
     Keyboard().show(request);
 }
 
-void Construct(ScriptingObjectPtr self, const ConstructorArguments* arguments, ScriptingStringPtr text,
-               ScriptingStringPtr placeholder)
+void MakeSettingsAndShow(ScriptingObjectPtr self, const ConstructorArguments* arguments,
+                         ScriptingStringPtr text, ScriptingStringPtr placeholder)
 {
-    RequireNonNull(self);
-    RequireNonNull(arguments);
     auto* settings = VEXEL_NEW(KeyboardSettings, kMemNewDelete);
     settings->keyboardType = static_cast<int32_t>(arguments->keyboardType);
     settings->autocorrection = arguments->autocorrection != 0;
@@ -83,6 +92,21 @@ void Construct(ScriptingObjectPtr self, const ConstructorArguments* arguments, S
     // A null text shows the keyboard without an opening text.
     const core::string opening = text != nullptr ? ScriptingStringToStd(text) : core::string();
     Show(*settings, text != nullptr ? opening.c_str() : nullptr);
+}
+
+void Construct(ScriptingObjectPtr self, const ConstructorArguments* arguments, ScriptingStringPtr text,
+               ScriptingStringPtr placeholder)
+{
+    RequireNonNull(self);
+    RequireNonNull(arguments);
+    MakeSettingsAndShow(self, arguments, text, placeholder);
+}
+
+void ConstructOlder(ScriptingObjectPtr self, const OlderConstructorArguments* arguments)
+{
+    RequireNonNull(self);
+    RequireNonNull(arguments);
+    MakeSettingsAndShow(self, &arguments->settings, arguments->text, arguments->placeholder);
 }
 
 // Clears the pointer, so a second call frees nothing. The keyboard is not hidden.
@@ -134,6 +158,17 @@ void SetActive(ScriptingObjectPtr self, bool active)
         Keyboard().hide();
 }
 
+void SetInputHidden(bool hidden)
+{
+    if (Keyboard().setInputHidden != nullptr)
+        Keyboard().setInputHidden(hidden);
+}
+
+void GetArea(Rectf* area)
+{
+    *area = Keyboard().area != nullptr ? Keyboard().area() : Rectf();
+}
+
 const ScriptingClassCalls kKeyboardClass("VexelEngine.TouchScreenKeyboard");
 
 const ScriptingInternalCall kTouchScreenKeyboardCalls[] = {
@@ -142,23 +177,50 @@ const ScriptingInternalCall kTouchScreenKeyboardCalls[] = {
     kKeyboardClass.Call("get_text", &GetText),
     kKeyboardClass.Call("set_text", &SetText),
     kKeyboardClass.Call("get_hideInput", &ControllerFlag<&OnScreenKeyboardHooks::isInputHidden>),
-    kKeyboardClass.Call("set_hideInput",
-                        [](bool hidden)
-                        {
-                            if (Keyboard().setInputHidden != nullptr)
-                                Keyboard().setInputHidden(hidden);
-                        }),
+    kKeyboardClass.Call("set_hideInput", &SetInputHidden),
     kKeyboardClass.Call("get_active", &HandleFlag<&OnScreenKeyboardHooks::isActive>),
     kKeyboardClass.Call("set_active", &SetActive),
     kKeyboardClass.Call("get_done", &HandleFlag<&OnScreenKeyboardHooks::isDone>),
     kKeyboardClass.Call("get_wasCanceled", &HandleFlag<&OnScreenKeyboardHooks::isCanceled>),
-    kKeyboardClass.Call("INTERNAL_get_area", [](Rectf* area)
-                        { *area = Keyboard().area != nullptr ? Keyboard().area() : Rectf(); }),
+    kKeyboardClass.Call("INTERNAL_get_area", &GetArea),
     kKeyboardClass.Call("get_visible", &ControllerFlag<&OnScreenKeyboardHooks::isActive>),
+};
+
+const ScriptingClassCalls kOlderKeyboardClass("VexelEngine.iPhoneKeyboard");
+
+const ScriptingInternalCall kIPhoneKeyboardCalls[] = {
+    kOlderKeyboardClass.Call("Destroy", &Destroy),
+    kOlderKeyboardClass.Call("iPhoneKeyboard_InternalConstructorHelper", &ConstructOlder),
+    kOlderKeyboardClass.Call("get_text", &GetText),
+    kOlderKeyboardClass.Call("set_text", &SetText),
+    kOlderKeyboardClass.Call("get_hideInput", &ControllerFlag<&OnScreenKeyboardHooks::isInputHidden>),
+    kOlderKeyboardClass.Call("set_hideInput", &SetInputHidden),
+    kOlderKeyboardClass.Call("get_active", &HandleFlag<&OnScreenKeyboardHooks::isActive>),
+    kOlderKeyboardClass.Call("set_active", &SetActive),
+    kOlderKeyboardClass.Call("get_done", &HandleFlag<&OnScreenKeyboardHooks::isDone>),
+    kOlderKeyboardClass.Call("INTERNAL_get_area", &GetArea),
+    kOlderKeyboardClass.Call("get_visible", &ControllerFlag<&OnScreenKeyboardHooks::isActive>),
+};
+
+// The record holds managed references the bodies read as raw memory.
+const ScriptingValueField kOlderConstructorFields[] = {
+    {"text", offsetof(OlderConstructorArguments, text)},
+    {"textPlaceholder", offsetof(OlderConstructorArguments, placeholder)},
+    {"keyboardType", offsetof(OlderConstructorArguments, settings.keyboardType)},
+    {"autocorrection", offsetof(OlderConstructorArguments, settings.autocorrection)},
+    {"multiline", offsetof(OlderConstructorArguments, settings.multiline)},
+    {"secure", offsetof(OlderConstructorArguments, settings.secure)},
+    {"alert", offsetof(OlderConstructorArguments, settings.alert)},
+};
+const ScriptingValueLayout kKeyboardValueLayouts[] = {
+    {"VexelEngine", "iPhoneKeyboard_InternalConstructorHelperArguments", sizeof(OlderConstructorArguments),
+     kOlderConstructorFields, sizeof(kOlderConstructorFields) / sizeof(kOlderConstructorFields[0])},
 };
 } // namespace
 
 void AddTouchScreenKeyboardInternalCalls()
 {
+    AddScriptingValueLayouts(kKeyboardValueLayouts);
     AddScriptingInternalCalls(kTouchScreenKeyboardCalls);
+    AddScriptingInternalCalls(kIPhoneKeyboardCalls);
 }

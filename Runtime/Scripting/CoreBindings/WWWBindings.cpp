@@ -112,7 +112,10 @@ ScriptingArrayPtr GetBytes(ScriptingObjectPtr self)
         return nullptr;
     if (!download.IsDataReady())
         return NewScriptingByteArray(nullptr, 0);
-    return NewScriptingByteArray(download.GetData(), download.GetSize());
+    ScriptingArrayPtr bytes = NewScriptingByteArray(download.GetData(), download.GetSize());
+    if (bytes == nullptr)
+        RaiseOutOfMemoryException("The download's %zu bytes do not fit in a byte array.", download.GetSize());
+    return bytes;
 }
 
 int32_t GetSize(ScriptingObjectPtr self)

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"

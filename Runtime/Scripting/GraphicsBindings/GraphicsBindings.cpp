@@ -10,13 +10,16 @@ void AddGraphicsScriptBindings()
     AddDisplayInternalCalls();
     AddGLInternalCalls();
     AddGraphicsClassInternalCalls();
+    AddLensFlareInternalCalls();
     AddLightInternalCalls();
     AddLineRendererInternalCalls();
+    AddLODGroupInternalCalls();
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();
     AddMeshInternalCalls();
     AddOcclusionInternalCalls();
     AddProceduralMaterialInternalCalls();
+    AddProjectorInternalCalls();
     AddRendererInternalCalls();
     AddRenderTextureInternalCalls();
     AddScreenInternalCalls();
@@ -24,6 +27,7 @@ void AddGraphicsScriptBindings()
     AddSettingsInternalCalls();
     AddShaderInternalCalls();
     AddSkinnedMeshRendererInternalCalls();
+    AddStaticBatchingInternalCalls();
     AddSpriteInternalCalls();
     AddTextMeshInternalCalls();
     AddFontInternalCalls();

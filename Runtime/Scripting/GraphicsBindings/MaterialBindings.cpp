@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/CurrentPassState.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"

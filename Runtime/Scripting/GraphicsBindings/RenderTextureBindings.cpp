@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"

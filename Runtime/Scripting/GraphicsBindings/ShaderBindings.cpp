@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Graphics/Camera/ShaderWarmup.h"
+#include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
@@ -11,9 +12,11 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/ComputeBufferOfScript.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ScriptMatrix.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
 
@@ -129,6 +132,15 @@ const ScriptingInternalCall kShaderCalls[] = {
                          texEnv->SetTexGenMode(mode);
                  }),
     kShader.Call("SetGlobalTextureMatrixName", &SetGlobalTextureMatrixName),
+    // A missing managed or native buffer stores no buffer (handle 0) under the name.
+    kShader.Call("SetGlobalBuffer",
+                 [](ScriptingStringPtr name, ScriptingObjectPtr buffer)
+                 {
+                     const ComputeBuffer* native = FindScriptComputeBuffer(buffer);
+                     if (ShaderKit::PropertySheet* sheet = GlobalSheet())
+                         sheet->SetBuffer(ScriptingStringToPropertyID(name),
+                                          native != nullptr ? native->GetHandle() : 0);
+                 }),
     kShader.Call("PropertyToID",
                  [](ScriptingStringPtr name) { return ScriptingStringToPropertyID(name).index; }),
     kShader.Call("WarmupAllShaders", [] { WarmupAllShaders(); }),

@@ -15,6 +15,8 @@
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/CombineInstanceRecord.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/DrawRecords.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/LODRecord.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/StaticBatchRecords.h"
 
 namespace
 {
@@ -72,28 +74,6 @@ struct CollisionEventRecord
     Vector3f normal;
     Vector3f velocity;
     int32_t colliderInstanceID;
-};
-
-struct MeshInstanceRecord
-{
-    int32_t meshInstanceID;
-    float transform[16];
-    Vector4f lightmapTilingOffset;
-};
-
-struct SubMeshInstanceRecord
-{
-    int32_t meshInstanceID;
-    int32_t vertexOffset;
-    int32_t gameObjectInstanceID;
-    int32_t subMeshIndex;
-    float transform[16];
-};
-
-struct LODRecord
-{
-    float screenRelativeHeight;
-    ScriptingArrayPtr renderers;
 };
 
 constexpr bool kWidePointers = sizeof(void*) == 8;

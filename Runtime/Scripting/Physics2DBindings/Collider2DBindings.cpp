@@ -33,7 +33,7 @@ constexpr auto kPolygonOf = &ScriptingObjectToNativeOrRaise<PolygonCollider2D>;
 // any collider can use.
 constexpr int32_t kMaxPrimitiveSides = 10000;
 
-// Null for a collider on the ground body.
+// Null for a collider without a Rigidbody2D (on a static body of its own).
 ScriptingObjectPtr AttachedRigidbody(ScriptingObjectPtr self)
 {
     Rigidbody2D* body = kColliderOf(self)->GetAttachedRigidbody();

@@ -3,6 +3,8 @@
 // everywhere (a dead body raises before anything changes). Without a Box2D body (an inactive
 // object) the Box2D reads answer zero and the writes do nothing, as the body's own accessors do.
 
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -88,9 +90,18 @@ void SetCollisionDetectionMode(ScriptingObjectPtr self, int32_t mode)
     kBodyOf(self)->SetCollisionDetectionMode(static_cast<uint8_t>(mode));
 }
 
-// Box2D moves only dynamic bodies.
+// Box2D moves only dynamic bodies. A force or point Box2D cannot sum (not finite, or beyond
+// its working range) is logged and not applied.
 void ApplyAt(b2Body& body, const b2Vec2& force, const b2Vec2& point, int32_t mode)
 {
+    if (!IsWithinBox2DRange(force) || !IsWithinBox2DRange(point))
+    {
+        ErrorString(Format("Rigidbody2D force (%g, %g) at (%g, %g) is not applied: it is not finite or lies "
+                           "beyond 2D physics' range of 1e18.",
+                           static_cast<double>(force.x), static_cast<double>(force.y),
+                           static_cast<double>(point.x), static_cast<double>(point.y)));
+        return;
+    }
     if (mode == kForceModeForce)
         body.ApplyForce(force, point, true);
     else
@@ -117,6 +128,14 @@ void AddTorque(ScriptingObjectPtr self, float torque, int32_t mode)
     b2Body* body = kBodyOf(self)->GetBody();
     if (body == nullptr)
         return;
+    if (!IsWithinBox2DRange(torque))
+    {
+        ErrorString(
+            Format("Rigidbody2D torque %g is not applied: it is not finite or lies beyond 2D physics' "
+                   "range of 1e18.",
+                   static_cast<double>(torque)));
+        return;
+    }
     if (mode == kForceModeForce)
         body->ApplyTorque(torque, true);
     else

@@ -19,6 +19,10 @@ public class BattleStatusPanel : MonoBehaviour
     public const string InitialKillText = "0";
     public const string LeaveMessage = "Leave the battle and go back to the title?";
     public static readonly string[] SectionSprites = {"WaveSection1", "WaveSection2", "WaveSection3"};
+    // The pause button's caption: the pause glyph while the game runs, the resume glyph while
+    // it stands still.
+    public const string PauseGlyph = "||";
+    public const string ResumeGlyph = ">";
 
     public const float TrackStart = -91.0f;
     public const float TrackEnd = 91.0f;
@@ -41,6 +45,7 @@ public class BattleStatusPanel : MonoBehaviour
     public Vector3 waveMarkerRest;
     public float markerProgress;
     public long shownGold;
+    public UITextLabel pauseCaption;
 
     public virtual void Awake()
     {
@@ -54,6 +59,20 @@ public class BattleStatusPanel : MonoBehaviour
 
     public virtual void OnDestroy()
     {
+    }
+
+    // Every frame, so that the caption follows the time scale whoever changed it (the pause
+    // button, the loss notice, leaving the battle).
+    public virtual void LateUpdate()
+    {
+        ShowPaused(Time.timeScale == 0.0f);
+    }
+
+    public void ShowPaused(bool paused)
+    {
+        string glyph = paused ? ResumeGlyph : PauseGlyph;
+        if (pauseCaption != null && pauseCaption.GetText() != glyph)
+            pauseCaption.SetText(glyph);
     }
 
     public void Bind()
@@ -72,6 +91,8 @@ public class BattleStatusPanel : MonoBehaviour
             if (button.name == BattleButtonBName)
             {
                 battleButtonB = button;
+                UITextLabel[] captions = button.GetComponentsInChildren<UITextLabel>(true);
+                pauseCaption = captions.Length > 0 ? captions[0] : null;
                 button.gameObject.SetActive(false);
             }
             else if (button.name == TitleButtonName)

@@ -8,8 +8,10 @@ public class ConfirmDialogPanel : MonoBehaviour
     public const string CancelButtonName = "CancelButton";
     public const string ConfirmText = "OK";
     public const string CancelText = "Cancel";
-    public const string RestartConfirmText = "Restart";
-    public const string RestartCancelText = "Keep going";
+    // The stage select's offer for the stage last played: confirm goes on from the saved wave,
+    // cancel starts the stage afresh.
+    public const string RestartConfirmText = "Continue";
+    public const string RestartCancelText = "Restart";
     public const int NoticeMode = 1;
     public const int RestartAction = 5;
 

@@ -1,12 +1,15 @@
 using VexelEngine;
 
-// The damage number shown where a monster was hit: it rises 500 units a second and fades
-// out in about half a second, then switches itself off and goes back to the pool.
+// The damage number shown where a monster was hit: it rises 500 units a second, up to just
+// below the HUD, and fades out in about half a second, then switches itself off and goes back
+// to the pool.
 public class FloatingTextEffect : MonoBehaviour
 {
     public const string PrefabPath = "UI/Effects/FloatingText";
     public static readonly Color Highlight = new Color(0.9f, 0.27f, 0.27f, 1f);
     public const float Speed = 500f;
+    // The numbers rise no higher than this: the HUD's bars, labels and buttons lie above it.
+    public const float TopY = 140f;
 
     public UITextLabel label;
     public Color textColour = Color.white;
@@ -33,6 +36,7 @@ public class FloatingTextEffect : MonoBehaviour
     public void Show(Vector3 position, int amount, bool highlight)
     {
         floatPosition = position;
+        floatPosition.y = Mathf.Min(floatPosition.y, TopY);
         textColour = highlight ? Highlight : Color.white;
         GameUiTools.SetText(label, amount.ToString());
         fadeAlpha = 255f;
@@ -42,7 +46,7 @@ public class FloatingTextEffect : MonoBehaviour
     public void Update()
     {
         float d = Time.deltaTime;
-        floatPosition.y += d * Speed;
+        floatPosition.y = Mathf.Min(floatPosition.y + d * Speed, TopY);
         transform.localPosition = floatPosition;
         fadeAlpha -= d * Speed;
         if (fadeAlpha < 0f)

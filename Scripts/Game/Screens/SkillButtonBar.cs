@@ -88,10 +88,11 @@ public class SkillButtonBar : MonoBehaviour
         skillButton.SetNormalSpriteName(sprite);
     }
 
+    // A paused game spends nothing: the button does nothing while the time scale is 0.
     public void OnSkillButton()
     {
         StageDirector director = StageDirector.Instance;
-        if (director == null)
+        if (director == null || Time.timeScale == 0.0f)
             return;
         director.PlayButtonSound();
         if (skillFill == null || skillFill.fillAmount != 1.0f)

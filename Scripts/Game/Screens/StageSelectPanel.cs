@@ -10,7 +10,7 @@ public class StageSelectPanel : MonoBehaviour
     public const int StageCount = 9;
     public const char EntrySeparator = '_';
     public const string CloseButtonName = "CloseButton";
-    public const string RestartMessage = "Restart this stage?";
+    public const string RestartMessage = "Continue this stage?";
     public const int RestartAction = 5;
     internal const string BadEntryPrefix = "Stage select entries without a stage number from 1 to 9: ";
 

@@ -28,12 +28,16 @@ void main()
 #endif
 #ifdef FRAGMENT
 uniform lowp sampler2D _MainTex;
+uniform highp vec4 _MainTex_TexelSize;
 uniform lowp vec4 _Color;
 in highp vec2 uv;
 out lowp vec4 _glesFragColor;
 void main()
 {
-    _glesFragColor = texture(_MainTex, uv) * _Color;
+    // Across the texture repeats; up and down it stops at its edge rows' centres, so that the
+    // quad's top and bottom rows do not blend in the texels of the opposite edge.
+    highp float edge = 0.5 * _MainTex_TexelSize.y;
+    _glesFragColor = texture(_MainTex, vec2(uv.x, clamp(uv.y, edge, 1.0 - edge))) * _Color;
 }
 #endif"
             }

@@ -57,7 +57,49 @@ TEST(GameTablesTest, RecordsAreFoundByKeyWithTheirFields)
     LogCapture capture;
     ExpectFixtureCases(kRecordCases,
                        reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "Records")));
-    EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
+    // The fixture's keys skip levels: the first gap of each table is logged, the records kept.
+    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
+                                   "Game table \"Tables/Character\" line 3: keys 3 to 6 are missing",
+                                   "Game table \"Tables/SkillTouch\" line 1: keys 1 to 2 are missing",
+                                   "Game table \"Tables/MonsterWave\" line 1: keys 1 to 7 are missing",
+                               }));
+}
+
+TEST(GameTablesTest, DamagedLinesAreRefusedByNumberAndGapsAndEmptyFilesLogged)
+{
+    const FixtureCase cases[] = {
+        {"character 1 before the NUL", kFixtureTrue},
+        {"character 2 (NUL) refused", kFixtureTrue},
+        {"character 3 after it", kFixtureTrue},
+        {"skill 1", kFixtureTrue},
+        {"skill 2 (NaN) refused", kFixtureTrue},
+        {"wave 1", kFixtureTrue},
+        {"wave 2 (-5 hit points) refused", kFixtureTrue},
+        {"key 0 refused", kFixtureTrue},
+        {"Infinity refused", kFixtureTrue},
+        {"wave 4 after a gap kept", kFixtureTrue},
+        {"key -1 refused", kFixtureTrue},
+        {"a byte that is not UTF-8 refused", kFixtureTrue},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "Damage")));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{
+                  "Game table \"Tables/Character\" line 2: it holds a NUL byte",
+                  "Game table \"Tables/SkillTouch\" line 2: field 1 \"NaN\" is not a number",
+                  "Game table \"Tables/MonsterWave\" line 2: field 1 \"-5\" is negative",
+                  "Game table \"Tables/Monster\" holds no records",
+                  "Game table \"Tables/Character\" line 1: key 0 is below 1",
+                  "Game table \"Tables/SkillTouch\" line 1: field 1 \"Infinity\" is not a number",
+                  "Game table \"Tables/MonsterWave\" line 3: key -1 is below 1",
+                  "Game table \"Tables/Monster\" line 1: it is not well-formed UTF-8",
+                  "Game table \"Tables/Character\" line 1: field 1 \"-10\" is negative",
+                  "Game table \"Tables/SkillTouch\" line 1: field 4 \"1e39\" is not a number",
+                  "Game table \"Tables/MonsterWave\" line 1: field 8 \"-2\" is negative",
+                  "Game table \"Tables/Monster\" line 2: key 2 is missing",
+              }));
 }
 
 TEST(GameTablesTest, TrailingBreaksCarriageReturnsAndBlankLinesReadAsAbsent)
@@ -70,7 +112,9 @@ TEST(GameTablesTest, TrailingBreaksCarriageReturnsAndBlankLinesReadAsAbsent)
     LogCapture capture;
     ExpectFixtureCases(cases,
                        reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "LineBreaks")));
-    EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
+    // The wave file is one blank line: no records, which is logged.
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Game table \"Tables/MonsterWave\" holds no records"});
 }
 
 TEST(GameTablesTest, ABadLineEndsOnlyItsFileAndKeepsTheRecordsBeforeIt)

@@ -90,15 +90,18 @@ public class SkeletonRenderer : MonoBehaviour
         if (setup == null)
             return;
 
-        isReady = true;
+        // A start set the setup lacks raises here, once, and leaves the component not ready:
+        // nothing that runs every frame then works on a half-made skeleton.
+        SkelInstance instance = new SkelInstance(setup);
+        if (!string.IsNullOrEmpty(startSkinName) && startSkinName != RigKeys.DefaultSet)
+            instance.UseAttachmentSet(startSkinName);
+
         targetFilter = GetComponent<MeshFilter>();
         meshA = CreateFrameMesh();
         meshB = CreateFrameMesh();
         vertexBuffer = new Vector3[0];
-        skeletonInstance = new SkelInstance(setup);
-
-        if (!string.IsNullOrEmpty(startSkinName) && startSkinName != RigKeys.DefaultSet)
-            skeletonInstance.UseAttachmentSet(startSkinName);
+        skeletonInstance = instance;
+        isReady = true;
 
         if (rebuiltHandlers != null)
             rebuiltHandlers(this);

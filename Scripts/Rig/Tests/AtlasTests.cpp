@@ -121,6 +121,8 @@ TEST(RigAtlas, BadTextsRaiseTheirErrors)
         {"a boolean word other than true or false", 1},
         {"a decimal point in an integer", 1},
         {"a hexadecimal integer", 1},
+        {"one value where two numbers stand", 1},
+        {"one value where two filter words stand", 1},
         {"a page name climbing out of the folder", 1},
         {"a rooted page name", 1},
     };

@@ -65,6 +65,10 @@ TEST(RigLoader, ReadsBonesSlotsConstraintsAndEvents)
         {"a text where a number stands: wrong kind", 1},
         {"a map where a list stands: wrong kind", 1},
         {"null where a boolean stands", 1},
+        {"a million degrees is still an angle", 1},
+        {"a bone turned past a million degrees", 1},
+        {"a quad turned the other way past it", 1},
+        {"a turn key at 1e10", 1},
     };
     ExpectRigFixtureCases("LoaderFixtures", "Structure", cases);
 }
@@ -144,4 +148,17 @@ TEST(RigLoader, LoadsByPathAndChecksArguments)
         {"no source", 1},
     };
     ExpectRigFixtureCases("LoaderFixtures", "Paths", cases);
+}
+
+// Damaged forms of one whole file, each value replaced by one of every kind or removed, go
+// through the fuzz feed's readers: every refusal is one of the runtime's own errors.
+TEST(RigLoader, DamagedTextsAreRefusedOnlyWithTheRuntimesOwnErrors)
+{
+    const FixtureCase cases[] = {
+        {"the whole file: only the atlas reader refuses it", 1},
+        {"400 damaged texts or more", 1},
+        {"the loader refuses 100 or more", 1},
+        {"none raises another kind of exception", 0},
+    };
+    ExpectRigFixtureCases("DamagedTextFixtures", "Refusals", cases);
 }

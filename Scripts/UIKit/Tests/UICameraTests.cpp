@@ -159,9 +159,10 @@ TEST(UICameraTooltips, DelayShiftStickinessAndTheWheel)
 TEST(UICameraHits, WorldObjectsIn3DTheirBodiesTheReachAndTheHitRecord)
 {
     StartUIKitRuntime();
-    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "WorldHits3D")),
-              (std::vector<std::string>{"Body", "UnderPanel", "InReach", "none",
-                                        "(1.25,-0.9,0) (0,0,-1) 7 5 (0,0.25,0.75) UnderBody (1.25,-0.9,0)"}));
+    EXPECT_EQ(
+        FixtureTexts(CallKitFixtureArray("EventCameraCases", "WorldHits3D")),
+        (std::vector<std::string>{"Body", "UnderPanel", "InReach", "none",
+                                  "(1.25,-0.9,-4.7) (0,0,-1) -1 5 (1,0,0) UnderBody (1.25,-0.9,-4.7)"}));
 }
 
 TEST(UICameraRecords, TouchesThroughTheEngineInput)
@@ -170,14 +171,25 @@ TEST(UICameraRecords, TouchesThroughTheEngineInput)
     EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "TouchRecords")),
               (std::vector<std::string>{
                   "two fingers: 1 0 OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIClick→A",
-                  // A touch's release leaves A the mouse's hovered object, so the tooltip pending
-                  // since the mouse's last hover-in shows on A during the rest; the press hides it.
-                  "first seen moving: OnUITooltip(False)→A OnUIPress(True)→A OnUISelect(True)→A "
-                  "OnUIPress(False)→A OnUIClick→A",
-                  // A stays selected from the first tap.
-                  "tap count 2: OnUIPress(True)→A OnUIPress(False)→A OnUIClick→A OnUIDoubleClick→A",
+                  "first seen moving: OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIClick→A",
+                  // A stays selected from the first tap. The tooltip pending on A shows during the
+                  // second's rest before the double tap; the press hides it.
+                  "tap count 2: OnUITooltip(False)→A OnUIPress(True)→A OnUIPress(False)→A OnUIClick→A "
+                  "OnUIDoubleClick→A",
                   "30 px: OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIClick→A",
               }));
+}
+
+TEST(UICameraRecords, AMouseThatTouchesLeftOverAnObjectHoversItOnlyOnceItMoves)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(
+        FixtureTexts(CallKitFixtureArray("EventCameraCases", "ParkedMouse")),
+        (std::vector<std::string>{
+            // The hover left from before the tap ends; none begins.
+            "tap: OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIClick→A OnUIHover(False)→A",
+            "moved: OnUIHover(True)→A",
+        }));
 }
 
 TEST(UICameraRecords, AStillMouseIsHitTestedEveryTwoHundredthsOfASecond)

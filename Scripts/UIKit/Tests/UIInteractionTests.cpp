@@ -76,8 +76,9 @@ TEST(UICheckToggle, StateAnimationFollowsTheState)
         {"backward", -1},
         {"disabled toggle on: at the end at once", 1},
         {"forward", 1},
-        {"animation object inactive: left as it was", 1},
-        {"forward", 1},
+        // The module stops and rewinds a deactivated animation; the toggle plays nothing on it.
+        {"animation object inactive: as its deactivation left it", 0},
+        {"still forward", 1},
         {"and left inactive", 0},
         {"before the start: nothing played", 1},
         {"older field moved in", 1},

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
+#include "Runtime/Audio/Testing/NoDriverKitPort.h"
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
-#include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -39,6 +43,8 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/PreferenceStore.h"
@@ -47,9 +53,13 @@
 #include "Runtime/Platform/Web/iPhoneWWW.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
+#include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+#include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
+#include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
@@ -96,20 +106,12 @@ template <class T> void Read(const std::map<int32_t, T>& values, ScriptingObject
 
 const ScriptingClassCalls kApplication("VexelEngine.Application");
 const ScriptingClassCalls kScreen("VexelEngine.Screen");
-const ScriptingClassCalls kCollider("VexelEngine.Collider");
-const ScriptingClassCalls kCollider2D("VexelEngine.Collider2D");
-const ScriptingClassCalls kBoxCollider("VexelEngine.BoxCollider");
-const ScriptingClassCalls kBoxCollider2D("VexelEngine.BoxCollider2D");
-const ScriptingClassCalls kAudioSource("VexelEngine.AudioSource");
-const ScriptingClassCalls kRigidbody("VexelEngine.Rigidbody");
 const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
 const ScriptingClassCalls kFont("VexelEngine.Font");
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
 const ScriptingClassCalls kQualitySettings("VexelEngine.QualitySettings");
 const ScriptingClassCalls kGUILayout("VexelEngine.GUILayout");
 const ScriptingClassCalls kDebug("VexelEngine.Debug");
-const ScriptingClassCalls kAnimation("VexelEngine.Animation");
-const ScriptingClassCalls kAnimationState("VexelEngine.AnimationState");
 const ScriptingClassCalls kAnimator("VexelEngine.Animator");
 const ScriptingClassCalls kFrames("UIKitTests.Frames");
 const ScriptingClassCalls kNative("UIKitTests.Native");
@@ -147,48 +149,6 @@ bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, 
     return true;
 }
 
-// The stand-in state behind a managed VexelEngine.AnimationState: its first field.
-KitStandIns::ClipState& ClipStateOf(ScriptingObjectPtr self)
-{
-    return **reinterpret_cast<KitStandIns::ClipState**>(reinterpret_cast<char*>(self) +
-                                                        g_ScriptingLayout.objectHeaderSize);
-}
-
-ScriptingObjectPtr NewClipStateObject(KitStandIns::ClipState* state)
-{
-    ScriptingObjectPtr object = NewScriptingObject(GetEngineScriptingClass("AnimationState"));
-    *reinterpret_cast<KitStandIns::ClipState**>(reinterpret_cast<char*>(object) +
-                                                g_ScriptingLayout.objectHeaderSize) = state;
-    return object;
-}
-
-// Starts the state of the index, stopping and rewinding the others; false without one.
-MonoBoolean PlayClipState(ScriptingObjectPtr self, int32_t index)
-{
-    auto& states = GetKitStandIns().clipPlayers[IDOf(self)].states;
-    if (index < 0 || static_cast<size_t>(index) >= states.size())
-        return false;
-    for (size_t i = 0; i < states.size(); ++i)
-    {
-        if (static_cast<int32_t>(i) == index)
-            continue;
-        states[i]->playing = false;
-        states[i]->time = 0.0f;
-    }
-    states[static_cast<size_t>(index)]->playing = true;
-    return true;
-}
-
-int32_t FindClipState(ScriptingObjectPtr self, ScriptingStringPtr name)
-{
-    const std::string wanted = ScriptingStringToStd(name).c_str();
-    const auto& states = GetKitStandIns().clipPlayers[IDOf(self)].states;
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i]->name == wanted)
-            return static_cast<int32_t>(i);
-    return -1;
-}
-
 // VexelEngine.AnimatorStateInfo as the script runtime lays it out.
 struct ScriptAnimatorStateInfo
 {
@@ -201,90 +161,40 @@ struct ScriptAnimatorStateInfo
     int32_t loop;
 };
 
-// The 2D point queries the event camera makes: a collider answers when its area holds the
-// point and the mask holds its layer, in the order the areas were given (the depth range is
-// not looked at).
-//
-// The 3D ray query answers the first collider on a layer of the mask whose area holds the
-// ray's origin and whose distance is within reach: at the origin's x and y on the z = 0
-// plane, normal (0, 0, −1), face 7, texture coordinate (0.25, 0.75), with the area's distance.
-class KitOverlapWorld final : public IPhysics2D, public IRaycast
+// The 2D physics module's queries, counted on their way through: the event camera's point
+// queries are what a still mouse saves.
+class KitPointQueryCounter final : public IPhysics2D
 {
 public:
-    struct RayArea
-    {
-        int32_t collider;
-        int32_t layer;
-        float x0, y0, x1, y1;
-        float distance;
-    };
-    std::vector<RayArea> rayAreas;
-
-    bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& hit) override
-    {
-        const Vector3f origin = ray.origin;
-        for (const RayArea& area : rayAreas)
-        {
-            if (((layerMask >> (area.layer & 31)) & 1) == 0 || area.distance > maxDistance ||
-                origin.x < area.x0 || origin.x >= area.x1 || origin.y < area.y0 || origin.y >= area.y1)
-                continue;
-            hit.point = Vector3f(origin.x, origin.y, 0.0f);
-            hit.normal = Vector3f(0.0f, 0.0f, -1.0f);
-            hit.colliderInstanceID = area.collider;
-            hit.bodyInstanceID = area.collider;
-            hit.faceIndex = 7;
-            hit.distance = area.distance;
-            hit.uv = Vector2f(0.25f, 0.75f);
-            return true;
-        }
-        return false;
-    }
-    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t,
-                              bool) override
-    {
-        return 0;
-    }
-
-    struct Area
-    {
-        int32_t collider;
-        int32_t layer;
-        float x0, y0, x1, y1;
-    };
-    std::vector<Area> areas;
-    // Point queries answered so far.
+    IPhysics2D* physics = nullptr;
     int32_t queries = 0;
 
-    ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
-    int32_t GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t) override
+    ScriptingObject* ConvertCollision2DToScripting(void* collision) override
     {
-        return 0;
+        return physics->ConvertCollision2DToScripting(collision);
+    }
+    int32_t GetRayIntersection(const Ray& ray, float distance, int32_t layerMask, RaycastHit2DRecord* hits,
+                               int32_t capacity) override
+    {
+        return physics->GetRayIntersection(ray, distance, layerMask, hits, capacity);
     }
     Object* OverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth) override
     {
-        dynamic_array<Object*> found(kMemTempAlloc);
-        return OverlapPointAll(point, layerMask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
+        ++queries;
+        return physics->OverlapPoint(point, layerMask, minDepth, maxDepth);
     }
-    int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float, float,
+    int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth,
                             dynamic_array<Object*>& colliders) override
     {
         ++queries;
-        colliders.clear();
-        for (const Area& area : areas)
-        {
-            Object* collider = InstanceIDToObject(area.collider);
-            if (collider != nullptr && ((layerMask >> (area.layer & 31)) & 1) != 0 && point.x >= area.x0 &&
-                point.x < area.x1 && point.y >= area.y0 && point.y < area.y1)
-                colliders.push_back(collider);
-        }
-        return static_cast<int32_t>(colliders.size());
+        return physics->OverlapPointAll(point, layerMask, minDepth, maxDepth, colliders);
     }
 };
 
-KitOverlapWorld& GetKitOverlapWorld()
+KitPointQueryCounter& GetKitPointQueries()
 {
-    static KitOverlapWorld world;
-    return world;
+    static KitPointQueryCounter counter;
+    return counter;
 }
 
 // The touches of the next frame, as the fixtures push them; each frame's list is emptied
@@ -319,65 +229,6 @@ const ScriptingInternalCall kStandInCalls[] = {
     kScreen.Call("get_width", [] { return GetKitStandIns().screenWidth; }),
     kScreen.Call("get_height", [] { return GetKitStandIns().screenHeight; }),
     kScreen.Call("get_dpi", [] { return GetKitStandIns().dpi; }),
-    kCollider.Call("get_isTrigger",
-                   [](ScriptingObjectPtr self) -> MonoBoolean
-                   { return GetKitStandIns().triggers[IDOf(self)]; }),
-    kCollider.Call("set_isTrigger", [](ScriptingObjectPtr self, MonoBoolean value)
-                   { GetKitStandIns().triggers[IDOf(self)] = value != 0; }),
-    kCollider2D.Call("get_isTrigger",
-                     [](ScriptingObjectPtr self) -> MonoBoolean
-                     { return GetKitStandIns().triggers[IDOf(self)]; }),
-    kCollider2D.Call("set_isTrigger", [](ScriptingObjectPtr self, MonoBoolean value)
-                     { GetKitStandIns().triggers[IDOf(self)] = value != 0; }),
-    kBoxCollider.Call("INTERNAL_get_center", [](ScriptingObjectPtr self, Vector3f* value)
-                      { Read(GetKitStandIns().boxCenters, self, value); }),
-    kBoxCollider.Call("INTERNAL_set_center", [](ScriptingObjectPtr self, const Vector3f* value)
-                      { GetKitStandIns().boxCenters[IDOf(self)] = *value; }),
-    kBoxCollider.Call("INTERNAL_get_size", [](ScriptingObjectPtr self, Vector3f* value)
-                      { Read(GetKitStandIns().boxSizes, self, value); }),
-    kBoxCollider.Call("INTERNAL_set_size", [](ScriptingObjectPtr self, const Vector3f* value)
-                      { GetKitStandIns().boxSizes[IDOf(self)] = *value; }),
-    kBoxCollider2D.Call("INTERNAL_get_center", [](ScriptingObjectPtr self, Vector2f* value)
-                        { Read(GetKitStandIns().box2DCenters, self, value); }),
-    kBoxCollider2D.Call("INTERNAL_set_center", [](ScriptingObjectPtr self, const Vector2f* value)
-                        { GetKitStandIns().box2DCenters[IDOf(self)] = *value; }),
-    kBoxCollider2D.Call("INTERNAL_get_size", [](ScriptingObjectPtr self, Vector2f* value)
-                        { Read(GetKitStandIns().box2DSizes, self, value); }),
-    kBoxCollider2D.Call("INTERNAL_set_size", [](ScriptingObjectPtr self, const Vector2f* value)
-                        { GetKitStandIns().box2DSizes[IDOf(self)] = *value; }),
-    kRigidbody.Call("get_isKinematic",
-                    [](ScriptingObjectPtr self) -> MonoBoolean
-                    {
-                        auto found = GetKitStandIns().kinematic.find(IDOf(self));
-                        return found != GetKitStandIns().kinematic.end() && found->second;
-                    }),
-    kRigidbody.Call("set_isKinematic", [](ScriptingObjectPtr self, MonoBoolean value)
-                    { GetKitStandIns().kinematic[IDOf(self)] = value != 0; }),
-    kRigidbody.Call("get_useGravity",
-                    [](ScriptingObjectPtr self) -> MonoBoolean
-                    {
-                        auto found = GetKitStandIns().gravity.find(IDOf(self));
-                        return found == GetKitStandIns().gravity.end() || found->second;
-                    }),
-    kRigidbody.Call("set_useGravity", [](ScriptingObjectPtr self, MonoBoolean value)
-                    { GetKitStandIns().gravity[IDOf(self)] = value != 0; }),
-    kAudioSource.Call("get_pitch",
-                      [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
-    kAudioSource.Call("set_pitch", [](ScriptingObjectPtr self, float value)
-                      { GetKitStandIns().pitches[IDOf(self)] = value; }),
-    kAudioSource.Call("get_volume",
-                      [](ScriptingObjectPtr self)
-                      {
-                          auto found = GetKitStandIns().volumes.find(IDOf(self));
-                          return found != GetKitStandIns().volumes.end() ? found->second : 1.0f;
-                      }),
-    kAudioSource.Call("set_volume", [](ScriptingObjectPtr self, float value)
-                      { GetKitStandIns().volumes[IDOf(self)] = value; }),
-    kAudioSource.Call(
-        "PlayOneShot",
-        [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
-            GetKitStandIns().oneShots.push_back({IDOf(self), clip != nullptr ? IDOf(clip) : 0, volumeScale});
-        }),
     kApplication.Call("get_isPlaying",
                       []
                       {
@@ -385,41 +236,6 @@ const ScriptingInternalCall kStandInCalls[] = {
                           return static_cast<MonoBoolean>(playing < 0 ? IsPlayerRunning() : playing != 0);
                       }),
     kNative.Call("SetPlaying", [](int32_t playing) { GetKitStandIns().playing = playing; }),
-    kAnimation.Call("get_isPlaying",
-                    [](ScriptingObjectPtr self) -> MonoBoolean
-                    {
-                        for (const auto& state : GetKitStandIns().clipPlayers[IDOf(self)].states)
-                            if (state->playing)
-                                return true;
-                        return false;
-                    }),
-    kAnimation.Call("IsPlaying",
-                    [](ScriptingObjectPtr self, ScriptingStringPtr name) -> MonoBoolean
-                    {
-                        const int32_t index = FindClipState(self, name);
-                        return index >= 0 &&
-                               GetKitStandIns().clipPlayers[IDOf(self)].states[static_cast<size_t>(index)]->playing;
-                    }),
-    kAnimation.Call("Play", [](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t)
-                    { return PlayClipState(self, FindClipState(self, name)); }),
-    kAnimation.Call("PlayDefaultAnimation", [](ScriptingObjectPtr self, int32_t) { return PlayClipState(self, 0); }),
-    kAnimation.Call("INTERNAL_CALL_Sample",
-                    [](ScriptingObjectPtr self) { ++GetKitStandIns().clipPlayers[IDOf(self)].samples; }),
-    kAnimation.Call("GetStateCount", [](ScriptingObjectPtr self)
-                    { return static_cast<int32_t>(GetKitStandIns().clipPlayers[IDOf(self)].states.size()); }),
-    kAnimation.Call("GetStateAtIndex",
-                    [](ScriptingObjectPtr self, int32_t index)
-                    {
-                        auto& states = GetKitStandIns().clipPlayers[IDOf(self)].states;
-                        return NewClipStateObject(states.at(static_cast<size_t>(index)).get());
-                    }),
-    kAnimationState.Call("get_name", [](ScriptingObjectPtr self)
-                         { return NewScriptingStringFromStd(core::string(ClipStateOf(self).name.c_str())); }),
-    kAnimationState.Call("get_time", [](ScriptingObjectPtr self) { return ClipStateOf(self).time; }),
-    kAnimationState.Call("set_time", [](ScriptingObjectPtr self, float value) { ClipStateOf(self).time = value; }),
-    kAnimationState.Call("get_length", [](ScriptingObjectPtr self) { return ClipStateOf(self).length; }),
-    kAnimationState.Call("get_speed", [](ScriptingObjectPtr self) { return ClipStateOf(self).speed; }),
-    kAnimationState.Call("set_speed", [](ScriptingObjectPtr self, float value) { ClipStateOf(self).speed = value; }),
     kAnimator.Call("Play",
                    [](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t, float normalizedTime)
                    {
@@ -443,48 +259,7 @@ const ScriptingInternalCall kStandInCalls[] = {
                        info->normalizedTime = machine.normalizedTime;
                        info->length = machine.length;
                    }),
-    kNative.Call("AddClipState",
-                 [](ScriptingObjectPtr animation, ScriptingStringPtr name, float length, float speed)
-                 {
-                     auto state = std::make_unique<KitStandIns::ClipState>();
-                     state->name = ScriptingStringToStd(name).c_str();
-                     state->length = length;
-                     state->speed = speed;
-                     GetKitStandIns().clipPlayers[IDOf(animation)].states.push_back(std::move(state));
-                 }),
-    kAnimation.Call("CrossFade", [](ScriptingObjectPtr self, ScriptingStringPtr name, float, int32_t)
-                    { GetKitStandIns().clipPlayers[IDOf(self)].crossFades.push_back(ScriptingStringToStd(name).c_str()); }),
-    kAnimationState.Call("get_layer", [](ScriptingObjectPtr self) { return ClipStateOf(self).layer; }),
-    kAnimationState.Call("set_layer", [](ScriptingObjectPtr self, int32_t value) { ClipStateOf(self).layer = value; }),
-    kNative.Call("CrossFadeCount", [](ScriptingObjectPtr animation)
-                 { return static_cast<int32_t>(GetKitStandIns().clipPlayers[IDOf(animation)].crossFades.size()); }),
-    kNative.Call("CrossFadeName",
-                 [](ScriptingObjectPtr animation, int32_t index)
-                 {
-                     const auto& names = GetKitStandIns().clipPlayers[IDOf(animation)].crossFades;
-                     return NewScriptingStringFromStd(core::string(names.at(static_cast<size_t>(index)).c_str()));
-                 }),
-    kRigidbody.Call("INTERNAL_get_rotation",
-                    [](ScriptingObjectPtr self, Quaternionf* value)
-                    {
-                        auto found = GetKitStandIns().bodyRotations.find(IDOf(self));
-                        *value = found != GetKitStandIns().bodyRotations.end() ? found->second : Quaternionf::identity;
-                    }),
-    kRigidbody.Call("INTERNAL_set_rotation", [](ScriptingObjectPtr self, const Quaternionf* value)
-                    { GetKitStandIns().bodyRotations[IDOf(self)] = *value; }),
-    kRigidbody.Call("INTERNAL_CALL_MoveRotation", [](ScriptingObjectPtr body, const Quaternionf* value)
-                    { GetKitStandIns().rotationMoves[IDOf(body)].push_back(*value); }),
-    kNative.Call("RotationMoveCount", [](ScriptingObjectPtr body)
-                 { return static_cast<int32_t>(GetKitStandIns().rotationMoves[IDOf(body)].size()); }),
-    kNative.Call("LastRotationMove",
-                 [](ScriptingObjectPtr body, Quaternionf* value)
-                 {
-                     const auto& moves = GetKitStandIns().rotationMoves[IDOf(body)];
-                     *value = moves.empty() ? Quaternionf::identity : moves.back();
-                 }),
     kNative.Call("PumpDownloads", [](int32_t milliseconds) -> MonoBoolean { return PumpWWWConnections(milliseconds); }),
-    kNative.Call("ClipSamples", [](ScriptingObjectPtr animation)
-                 { return GetKitStandIns().clipPlayers[IDOf(animation)].samples; }),
     kNative.Call("StateMachinePlays", [](ScriptingObjectPtr animator)
                  { return GetKitStandIns().stateMachines[IDOf(animator)].plays; }),
     kNative.Call("SetStateMachineSpeed", [](ScriptingObjectPtr animator, float speed)
@@ -574,9 +349,6 @@ const ScriptingInternalCall kStandInCalls[] = {
                  [](uint16_t ch, float vertY, float vertHeight, float width)
                  { GetKitStandIns().characters[ch] = {{0, 0, 0, 0}, {0, vertY, width, vertHeight}, width, false}; }),
     kFrames.Call("Step", [](float seconds) { StepFrame(seconds); }),
-    kNative.Call("SetOverlapArea",
-                 [](ScriptingObjectPtr collider, int32_t layer, float x0, float y0, float x1, float y1)
-                 { GetKitOverlapWorld().areas.push_back({IDOf(collider), layer, x0, y0, x1, y1}); }),
     kNative.Call("PushTouch",
                  [](int32_t id, int32_t phase, float x, float y, int32_t taps)
                  {
@@ -588,11 +360,7 @@ const ScriptingInternalCall kStandInCalls[] = {
                      touch.tapCount = taps;
                      GetKitTouches().touches.push_back(touch);
                  }),
-    kNative.Call("SetRayArea",
-                 [](ScriptingObjectPtr collider, int32_t layer, float x0, float y0, float x1, float y1,
-                    float distance)
-                 { GetKitOverlapWorld().rayAreas.push_back({IDOf(collider), layer, x0, y0, x1, y1, distance}); }),
-    kNative.Call("CountPointQueries", [] { return GetKitOverlapWorld().queries; }),
+    kNative.Call("CountPointQueries", [] { return GetKitPointQueries().queries; }),
     kNative.Call("SetMousePosition",
                  [](float x, float y) { GetInputManager().SetMousePosition(Vector2f(x, y)); }),
     kNative.Call("SetMouseDelta", [](float x, float y, float wheel)
@@ -615,11 +383,13 @@ const ScriptingInternalCall kStandInCalls[] = {
                          GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, w, h});
                      }
                  }),
+    // A real clip of a tenth of a second of silence.
     kNative.Call("NewAudioClip",
-                 [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::AudioClip)); }),
+                 [] { return Scripting::GetManagedWrapper(FloatClip(std::vector<float>(4410, 0.0f))); }),
 };
 
-// A listener or source added from a script starts switched on, as the audio classes do.
+// A state machine added from a script starts switched on. It is the one stand-in left: its
+// recording bodies answer the kit's calls without controllers or clips behind them.
 class SwitchedOnBehaviour : public EmptyBehaviour
 {
 public:
@@ -631,48 +401,46 @@ public:
     }
 };
 
-template <int32_t ClassIDValue> void InstallSwitchedOnBehaviourClass()
-{
-    ClassImplementation implementation;
-    implementation.factory = &scene_test_detail::CreateTestObject<SwitchedOnBehaviour, ClassIDValue>;
-    implementation.size = static_cast<int32_t>(sizeof(SwitchedOnBehaviour));
-    InstallClassImplementation(ClassIDValue, implementation);
-}
-
-// The stand-ins of the classes whose modules are not built yet; the rest come with the rows of
-// a camera's drawing (StartCameraDrawingScene) and the kit's own rows (kKitRows).
+// Installed after every row, so that it replaces the animation module's own class.
 void InstallKitTestClasses()
 {
-    InstallTestComponentClass<ClassID::BoxCollider>(false);
-    InstallTestComponentClass<ClassID::SphereCollider>(false);
-    InstallTestComponentClass<ClassID::Rigidbody>(false);
-    InstallEmptyBehaviourClass<ClassID::BoxCollider2D>();
-    InstallSwitchedOnBehaviourClass<ClassID::AudioListener>();
-    InstallSwitchedOnBehaviourClass<ClassID::AudioSource>();
-    InstallSwitchedOnBehaviourClass<ClassID::Animation>();
-    InstallSwitchedOnBehaviourClass<ClassID::Animator>();
+    ClassImplementation implementation;
+    implementation.factory = &scene_test_detail::CreateTestObject<SwitchedOnBehaviour, ClassID::Animator>;
+    implementation.size = static_cast<int32_t>(sizeof(SwitchedOnBehaviour));
+    InstallClassImplementation(ClassID::Animator, implementation);
 }
 
-// With the player's rows for downloads: the platform's factory behind WWW, and a coroutine's
-// wait on one.
+// With the player's rows for downloads (the platform's factory behind WWW, and a coroutine's
+// wait on one) and the modules whose components the kit uses: 3D and 2D physics, audio and
+// animation.
 constexpr const EngineSubsystem* kKitRows[] = {
-    &kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kGraphicsSceneSubsystem,
-    &kMeshesSubsystem,           &kWebDownloadsSubsystem, &kWWWScriptHooksSubsystem};
+    &kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem, &kScriptClassesSubsystem,  &kGraphicsSceneSubsystem,
+    &kMeshesSubsystem,           &kWebDownloadsSubsystem, &kWWWScriptHooksSubsystem, &kPhysicsSubsystem,
+    &kPhysics2DSubsystem,        &kAudioSubsystem,        &kAnimationSubsystem};
 
 // The built-in tags and layers (MainCamera among them) with a tag manager for the sorting
-// layers; time and delayed calls drive the frames.
+// layers; time and delayed calls drive the frames; the physics settings at their defaults; the
+// audio manager in pull mode on the no-sound output, so no device or thread of the machine's
+// sound stack is touched and nothing is mixed.
 void CreateGameManagers()
 {
     for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
                                          std::pair{ClassID::TimeManager, kTimeManagerIndex},
                                          std::pair{ClassID::InputManager, kInputManagerIndex},
-                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
+                                         std::pair{ClassID::PhysicsManager, kPhysicsManagerIndex},
+                                         std::pair{ClassID::Physics2DSettings, kPhysics2DSettingsIndex}})
     {
         Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
         ASSERT_NE(manager, nullptr);
+        if (classID == ClassID::PhysicsManager || classID == ClassID::Physics2DSettings)
+            manager->Reset();
         SetManagerPtrInContext(index, manager);
     }
     RegisterDefaultTagsAndLayers();
+    static NoDriverKitPort port;
+    AudioManager* audio = nullptr;
+    ASSERT_TRUE(StartPullModeAudioManager(audio, &port));
 }
 } // namespace
 
@@ -680,6 +448,18 @@ KitStandIns& GetKitStandIns()
 {
     static KitStandIns standIns;
     return standIns;
+}
+
+std::vector<KitOneShot> KitOneShots()
+{
+    std::vector<KitOneShot> shots;
+    dynamic_array<Object*> sources(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::AudioSource, &sources, true);
+    for (Object* object : sources)
+        for (const AudioSource::OneShot* shot : static_cast<AudioSource*>(object)->GetOneShots())
+            shots.push_back({object->GetInstanceID(), shot->clip != nullptr ? shot->clip->GetInstanceID() : 0,
+                             shot->volumeScale});
+    return shots;
 }
 
 void StartUIKitRuntime()
@@ -699,10 +479,14 @@ void StartUIKitRuntime()
     AddPlayerScriptBindings();
     // The text input's key events.
     AddIMGUIScriptBindings();
+    AddPhysicsScriptBindings();
+    AddPhysics2DScriptBindings();
+    AddAudioScriptBindings();
+    AddAnimationScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
-    SetIPhysics2D(&GetKitOverlapWorld());
+    GetKitPointQueries().physics = GetIPhysics2D();
+    SetIPhysics2D(&GetKitPointQueries());
     SetTouchInput(&GetKitTouches());
-    SetIRaycast(&GetKitOverlapWorld());
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
     ASSERT_NE(GetRenderManager(), nullptr);
     // The time manager's first two frames keep real time still; after them every step moves

@@ -4,11 +4,11 @@
 // fixture scripts (namespace "UIKitTests", Tests/Scripts/), one test per process since the
 // runtime starts once. The scene starts with the rows a camera's drawing needs (the pixel
 // host's way, on the null device) and has real game objects, transforms, cameras, script
-// behaviours and materials (Native.NewMaterial makes one without a shader); the engine classes whose modules
-// are not built yet (3D and 2D box colliders, audio listener and source, audio clips) are stand-ins, and the
-// script members the kit calls on them, on the screen, on the clipboard and the platform's code, are
-// recording bodies of this driver (GetKitStandIns). Time moves only when a test steps a frame: a manual clock
-// drives the time manager, so tests never sleep. Main thread.
+// behaviours and materials (Native.NewMaterial makes one without a shader), and the real 3D and 2D physics,
+// audio (in pull mode: no output device, nothing mixed) and animation modules. The state machine (Animator)
+// is a stand-in, and the script members the kit calls on it, on fonts, the screen, the clipboard and the
+// platform's code are recording bodies of this driver (GetKitStandIns). Time moves only when a test steps a
+// frame: a manual clock drives the time manager, so tests never sleep. Main thread.
 
 #include <cstdint>
 #include <map>
@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -26,13 +25,6 @@
 // component they were called on.
 struct KitStandIns
 {
-    struct OneShot
-    {
-        int32_t source;
-        int32_t clip;
-        float volumeScale;
-    };
-
     // VexelEngine.Application.platform: the handheld player (8) unless a test sets another.
     int32_t platform = 8;
     // VexelEngine.Screen.
@@ -40,22 +32,6 @@ struct KitStandIns
     int32_t screenHeight = 640;
     // The device profile's density unless a test sets another.
     float dpi = 0.0f;
-
-    std::map<int32_t, Vector3f> boxCenters;
-    std::map<int32_t, Vector3f> boxSizes;
-    std::map<int32_t, Vector2f> box2DCenters;
-    std::map<int32_t, Vector2f> box2DSizes;
-    std::map<int32_t, bool> triggers;
-    // VexelEngine.Rigidbody: a body is not kinematic and uses gravity until set otherwise.
-    std::map<int32_t, bool> kinematic;
-    std::map<int32_t, bool> gravity;
-    // VexelEngine.Rigidbody.rotation (identity until set) and the rotations MoveRotation was given.
-    std::map<int32_t, Quaternionf> bodyRotations;
-    std::map<int32_t, std::vector<Quaternionf>> rotationMoves;
-    std::map<int32_t, float> pitches;
-    // VexelEngine.AudioSource.volume: 1 until set.
-    std::map<int32_t, float> volumes;
-    std::vector<OneShot> oneShots;
 
     // VexelEngine.Font: the requests made, and the records GetCharacterInfo answers by
     // character (a character without one answers false).
@@ -90,26 +66,6 @@ struct KitStandIns
     // VexelEngine.Debug.DrawLine: start xyz, end xyz, colour rgba, duration, depth test.
     std::vector<std::vector<float>> debugLines;
 
-    // VexelEngine.Animation and its states, by the component's instance ID: Play starts a
-    // state (the first for the default clip) and stops the others, rewinding them; Sample
-    // only counts.
-    struct ClipState
-    {
-        std::string name;
-        float time = 0.0f;
-        float length = 1.0f;
-        float speed = 1.0f;
-        int32_t layer = 0;
-        bool playing = false;
-    };
-    struct ClipPlayer
-    {
-        std::vector<std::unique_ptr<ClipState>> states;
-        int32_t samples = 0;
-        // The names CrossFade was given, in call order.
-        std::vector<std::string> crossFades;
-    };
-    std::map<int32_t, ClipPlayer> clipPlayers;
     // VexelEngine.Animator: one state on layer 0; Update moves the normalised time by the
     // seconds times the speed over the length.
     struct StateMachine
@@ -124,6 +80,17 @@ struct KitStandIns
 };
 
 KitStandIns& GetKitStandIns();
+
+// One play of an audio source's PlayOneShot, by instance IDs.
+struct KitOneShot
+{
+    int32_t source;
+    int32_t clip;
+    float volumeScale;
+};
+// The one-shots every audio source holds (none is mixed, so none ends), by source, each in
+// play order.
+std::vector<KitOneShot> KitOneShots();
 
 // Starts everything above and makes the persistent data folder (the platform's documents
 // folder), a preference store in a folder of its own, and the time and delayed-call

@@ -185,7 +185,7 @@ TEST(UIAnimators, SpringThresholdsRetargetSnapAndAlpha)
 
 // A root panel under a camera of the 3D event types (0 and 1) takes one kinematic body without
 // gravity; the 2D type, no event camera, a nested panel and an object with a body of its own
-// take none.
+// take none. The bodies are the physics module's own.
 TEST(UIPanelEventBody, RootPanelsUnderA3DEventCameraOnly)
 {
     StartUIKitRuntime();
@@ -208,6 +208,7 @@ TEST(UIPanelEventBody, RootPanelsUnderA3DEventCameraOnly)
         {"own body: still one", 1},
         {"not kinematic", 0},
         {"its gravity", 1},
+        {"a widget's box below the type 0 panel is on its body", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("PanelCases", "EventBodies"));
 }

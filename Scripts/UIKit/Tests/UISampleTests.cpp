@@ -369,7 +369,7 @@ TEST(SampleBehaviours, FollowersSpinnerSpringTiltRotatorAndSmoothLookOnSteppedFr
         {"re-enabled: no jump back to the target", 1},
         {"paused: scaled spinner", 0},
         {"real-clock spinner: 0.6 s x 36 degrees", 21.6},
-        {"with a body: rotation moves", 1},
+        {"with a body: its rotation moves", 1},
         {"by 36 degrees", 36},
         {"transform left alone", 0},
         {"spring tilt leans on a move right", 1},

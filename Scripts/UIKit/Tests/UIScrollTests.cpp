@@ -271,3 +271,13 @@ TEST(UIScrollArea, TouchDragsThroughTheRelay)
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("ScrollAreaCases", "TouchDrags"));
 }
+
+TEST(UIScrollArea, TouchDragsThroughTheRelayOnABoxColliderIn3D)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"deferred start: moved", 20},  {"dragging", 1}, {"released", 0},
+        {"immediate start: moved", 61}, {"dragging", 1}, {"released", 0},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ScrollAreaCases", "TouchDrags3D"));
+}

@@ -77,7 +77,7 @@ TEST(UIToolsEngine, InterfaceSoundsPlayAboveTheThresholdOnOneListenerAddedOnce)
         {"sources", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("UIToolsEngineCases", "Sound"));
-    const std::vector<KitStandIns::OneShot>& oneShots = GetKitStandIns().oneShots;
+    const std::vector<KitOneShot> oneShots = KitOneShots();
     ASSERT_EQ(oneShots.size(), 2u);
     EXPECT_EQ(oneShots[0].volumeScale, 0.5f * 0.03f);
     EXPECT_EQ(oneShots[1].volumeScale, 0.03f);

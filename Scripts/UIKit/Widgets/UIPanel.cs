@@ -482,7 +482,9 @@ public class UIPanel : UIRectBase
         for (int i = 0; i < widgets.count; ++i)
         {
             UIWidget w = widgets.items[i];
-            if (w == null || w.panel != this || !w.enabled)
+            // Without engine calls: a widget that is destroyed or disabled was notified so, and
+            // this panel is live.
+            if (ReferenceEquals(w, null) || !ReferenceEquals(w.panel, this) || !w.IsEnabledAndActive())
                 continue;
             if (w.TrackTransform(frame) || forceVisibilityRefresh)
             {

@@ -7,8 +7,10 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -178,6 +180,26 @@ TEST(ScriptFieldErrors, ABehaviourWithOnlyItsOwnFieldsNeedsNoAssemblies)
     EXPECT_EQ(0, RunTool(folder, Behaviour("Missing.dll", "FieldHolder", "    m_Enabled = 1\n"), "", error))
         << error;
     EXPECT_TRUE(IsFileCreated(folder.Child("Data/prefab.assets").c_str()));
+}
+
+TEST(ScriptFieldBuilds, AGoodBuildThatStartsTheRuntimePrintsOnlyItsSummary)
+{
+    // The runtime's start and its assembly load keep their notices to themselves.
+    TemporaryFolder folder;
+    std::ofstream(folder.Child("good.vdesc"))
+        << Behaviour("GameScripts.dll", "FieldHolder", "    count = 1\n");
+    const std::string command = std::string(VEXEL_DATA_BUILDER_TOOL) + " --output " + folder.Child("Data") +
+                                " --scripts " + kScriptFolder + " " + folder.Child("good.vdesc") + " >" +
+                                folder.Child("out.txt") + " 2>" + folder.Child("errors.txt");
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::stringstream out, errors;
+    out << std::ifstream(folder.Child("out.txt")).rdbuf();
+    errors << std::ifstream(folder.Child("errors.txt")).rdbuf();
+    const std::string printed = out.str();
+    EXPECT_EQ(printed.rfind("Data builder: 1 files, ", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(errors.str(), "");
 }
 
 // The stored bytes of the script behaviour at the path ID of a built file (any path ID for

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -107,6 +108,48 @@ TEST_F(GameData, EveryNamedSpriteIsInTheAtlasAndInBounds)
         }
 }
 
+// The icons are pictures: three colours or more each, the round ones clear in their corners
+// and solid in their middles, and the icons of one set unlike each other.
+TEST_F(GameData, IconsArePicturesNotFlatSquares)
+{
+    const auto pixel = [&](const AtlasSprite& sprite, int x, int y)
+    { return &s_Art->pixels[(static_cast<size_t>(sprite.y + y) * s_Art->width + sprite.x + x) * 4]; };
+    const auto colours = [&](const AtlasSprite& sprite)
+    {
+        std::set<uint32_t> seen;
+        for (int y = 0; y < sprite.height; ++y)
+            for (int x = 0; x < sprite.width; ++x)
+            {
+                const uint8_t* p = pixel(sprite, x, y);
+                seen.insert(static_cast<uint32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]));
+            }
+        return seen;
+    };
+    const std::vector<std::vector<std::string>> sets = {
+        {"LevelIcon1", "LevelIcon2", "LevelIcon3", "LevelIcon4", "LevelIcon5"},
+        {"SkillNotReady", "SkillHalf", "SkillFull"},
+        {"WaveSection1", "WaveSection2", "WaveSection3"},
+        {kCoinSprite, kLockSprite},
+    };
+    for (const std::vector<std::string>& set : sets)
+    {
+        std::vector<std::set<uint32_t>> seen;
+        for (const std::string& name : set)
+        {
+            const AtlasSprite* sprite = s_Art->FindSprite(name);
+            ASSERT_NE(sprite, nullptr) << name;
+            seen.push_back(colours(*sprite));
+            EXPECT_GE(seen.back().size(), 3u) << name;
+            for (size_t i = 0; i + 1 < seen.size(); ++i)
+                EXPECT_NE(seen[i], seen.back()) << name << " looks like " << set[i];
+            if (name.rfind("WaveSection", 0) == 0)
+                continue;
+            EXPECT_EQ(pixel(*sprite, 0, 0)[3], 0) << name;
+            EXPECT_EQ(pixel(*sprite, sprite->width / 2, sprite->height * 2 / 3)[3], 255) << name;
+        }
+    }
+}
+
 TEST_F(GameData, FontHasEveryCharacterTheLabelsNeed)
 {
     const GameUiDescriptions described = Describe(true);
@@ -159,15 +202,15 @@ TEST_F(GameData, PrefabsCarryTheNamesTheScriptsLookFor)
     };
     const Case cases[] = {
         {kInterfaceRootPath,
-         {kScreenCoverName, kBackdropName, kTitleName, kPromptName},
+         {kScreenCoverName, kBackdropName, kTitleName, "GameName", kPromptName},
          {"UIScreenRoot", "UICamera", "OpeningScreenPanel", "UITextLabel"}},
         {kBattleHudPath,
          {"LevelIcon", "ComboGauge", "ComboFill", "LevelLabel"},
          {"BattleHudPanel", "UIAtlasSprite"}},
-        {kSkillBarPath, {"SkillFill", "SkillButton"}, {"SkillButtonBar", "UIPushButton"}},
+        {kSkillBarPath, {"SkillTrack", "SkillFill", "SkillButton"}, {"SkillButtonBar", "UIPushButton"}},
         {kStatusPanelPath,
-         {"KillLabel", "GoldLabel", "LeaveButton", "OptionsButton", "PauseButton", "BattleFrame",
-          "WaveSection", "WaveMarker", "LevelUpButton", "LevelDownButton"},
+         {"KillLabel", "GoldCoin", "GoldLabel", "LeaveButton", "OptionsButton", "PauseButton", "BattleFrame",
+          "WaveSection", "WaveMarker", "LevelButtonsLabel", "LevelUpButton", "LevelDownButton"},
          {"BattleStatusPanel", "UITextLabel", "UIPushButton"}},
         {kUpgradeListPath,
          {"LevelLabel", "NextLevelLabel", "CharacterCost", "SkillCost", "TouchCost", "SkillFill", "TouchFill",
@@ -178,15 +221,17 @@ TEST_F(GameData, PrefabsCarryTheNamesTheScriptsLookFor)
           "QuitButton", "CloseButton", "CloseButtonB"},
          {"OptionsPanel", "UIPushButton"}},
         {kStageSelectPath,
-         {"Stage_Entry_1", "Stage_Entry_5", "Stage_Entry_9", "Lock", "Highlight", "CloseButton"},
+         {"Stage_Entry_1", "Stage_Entry_5", "Stage_Entry_9", "Lock", "LockMark", "Highlight", "CloseButton"},
          {"StageSelectPanel", "UIAtlasSprite", "UIPushButton"}},
         {kConfirmDialogPath,
          {"Message", "ConfirmButton", "CancelButton", "Caption"},
          {"ConfirmDialogPanel", "UIPushButton"}},
-        {kOpeningScreenPath, {kTitleName, kPromptName}, {"OpeningScreenPanel", "UITextLabel"}},
+        {kOpeningScreenPath, {kTitleName, "GameName", kPromptName}, {"OpeningScreenPanel", "UITextLabel"}},
         {kFloatingTextPath, {}, {"UITextLabel", "FloatingTextEffect"}},
         {kZoomTextPath, {}, {"UITextLabel", "ZoomTextEffect"}},
-        {kTargetGaugePath, {kHealthBarName, kTrailBarName}, {"UIWidget", "TargetGaugeEffect", "UIAtlasSprite"}},
+        {kTargetGaugePath,
+         {kHealthBarName, kTrailBarName},
+         {"UIWidget", "TargetGaugeEffect", "UIAtlasSprite"}},
         {kHomeButtonsPath,
          {"StageSelectButton", "UpgradeListButton"},
          {"StageSelectButton", "UpgradeListButton"}},

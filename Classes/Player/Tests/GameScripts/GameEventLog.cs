@@ -28,9 +28,10 @@ namespace PlayerTests
 }
 
 // Seeds the random numbers, then writes one line per change of the game, "event <refresh>
-// <what> ...": the director's state, spawns, kills with the gold, waves, the boss, the dialog,
-// the speed, the combo's fifties, one-shot sounds, the upgrade list and saves. With VEXEL_TEST_TABLES=<folder> the tables there stand
-// in for the game's. With VEXEL_TEST_TAPS="<from>-<to>" it also taps the walking monster nearest
+// <what> ...": the director's state, spawns, hits, kills with the gold, waves, the boss, the
+// dialog with its captions and message, the speed, the combo's fifties, one-shot sounds, the
+// upgrade list and saves. With VEXEL_TEST_TABLES=<folder> the tables there stand in for the
+// game's. With VEXEL_TEST_TAPS="<from>-<to>" it also taps the walking monster nearest
 // the character every 6 refreshes between those refreshes, through the host's touch road.
 // With VEXEL_TEST_RESUME="<stage>,<wave>" the save holds that stage and wave before the game
 // loads its progress, as a battle left there would have saved them, so that the stage select
@@ -295,6 +296,7 @@ public class GameEventLog : MonoBehaviour
             m_TimeScale = Time.timeScale;
         }
         LogCombo();
+        LogHits(director);
         LogUpgrades(director);
         LogDialog(director);
         LetMonstersPass(director);
@@ -302,6 +304,25 @@ public class GameEventLog : MonoBehaviour
     }
 
     static string Whole(int value) { return value.ToString(CultureInfo.InvariantCulture); }
+
+    static string Text(UITextLabel label) { return label != null ? label.GetText() : "-"; }
+
+    // A monster whose health fell since the last frame: it was hit.
+    void LogHits(StageDirector director)
+    {
+        foreach (MonsterUnit monster in director.monsters)
+        {
+            if (monster == null || !monster.gameObject.activeSelf)
+                continue;
+            float share = monster.GetHealthShare();
+            float before;
+            if (m_Health.TryGetValue(monster, out before) && share < before)
+                Write("hurt kind " + Whole(monster.GetKind()));
+            m_Health[monster] = share;
+        }
+    }
+
+    readonly Dictionary<MonsterUnit, float> m_Health = new Dictionary<MonsterUnit, float>();
 
     static string Levels(StageDirector director)
     {
@@ -341,7 +362,8 @@ public class GameEventLog : MonoBehaviour
         m_Dialog = open;
         if (open)
             Write("dialog action " + dialog.action.ToString(CultureInfo.InvariantCulture) + " mode " +
-                  dialog.mode.ToString(CultureInfo.InvariantCulture));
+                  dialog.mode.ToString(CultureInfo.InvariantCulture) + " captions " + Text(dialog.confirmCaption) +
+                  "|" + Text(dialog.cancelCaption) + " message " + Text(dialog.messageLabel));
         else
             Write("dialog closed");
     }

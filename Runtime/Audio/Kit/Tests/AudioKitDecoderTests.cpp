@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -205,4 +206,69 @@ TEST_F(DecoderFixture, TruncatedOrCorruptCompressedDataAnswersACode)
         EXPECT_TRUE(result == kErrFormat || result == kErrFileBad) << result;
         EXPECT_EQ(sound, nullptr);
     }
+}
+
+// A slow tempo makes a few hundred bytes of module hours long: the decode stops at its cap
+// (ten minutes of stereo at the output rate) with a code, before rendering anything.
+TEST_F(DecoderFixture, AModuleLongerThanTheDecodeCapIsRefused)
+{
+    std::vector<uint8_t> xm = ReadFixture("tone.xm");
+    ASSERT_GT(xm.size(), 80u);
+    xm[64] = 255; // song length: the one pattern 255 times (the order table is all zeros)
+    xm[76] = 31;  // ticks per row
+    xm[78] = 32;  // bpm: 16 rows of 2.42 s, 2.7 hours in all
+    Sound* sound = nullptr;
+    EXPECT_EQ(FromMemory(xm, kSoundTypeXm, &sound), kErrMemory);
+    EXPECT_EQ(sound, nullptr);
+}
+
+namespace
+{
+// Hooks that refuse any block above 64 KiB.
+void* SmallAlloc(unsigned size, MemoryType)
+{
+    return size > 65536 ? nullptr : std::aligned_alloc(16, (size + 15) / 16 * 16);
+}
+void* SmallRealloc(void* p, unsigned size, MemoryType)
+{
+    return size > 65536 ? nullptr : std::realloc(p, size);
+}
+void SmallFree(void* p, MemoryType)
+{
+    std::free(p);
+}
+} // namespace
+
+// A refused allocation is the sound's kErrMemory, never an exception out of the kit.
+TEST(AudioKitMemoryRefused, ASoundTooLargeForTheHooksAnswersMemory)
+{
+    const std::vector<uint8_t> xm = ReadFixture("tone.xm");
+    const std::vector<uint8_t> ogg = ReadFixture("sine440.ogg");
+    ASSERT_TRUE(!xm.empty() && !ogg.empty());
+    std::vector<uint8_t> wav(44 + 200000, 0);
+    const uint8_t header[44] = {'R', 'I', 'F',  'F',  0x3C, 0x0D, 0x03, 0,    'W',  'A',  'V',
+                                'E', 'f', 'm',  't',  ' ',  16,   0,    0,    0,    1,    0,
+                                1,   0,   0x44, 0xAC, 0,    0,    0x88, 0x58, 1,    0,    2,
+                                0,   16,  0,    'd',  'a',  't',  'a',  0x40, 0x0D, 0x03, 0};
+    std::copy(std::begin(header), std::end(header), wav.begin());
+    ASSERT_EQ(Memory_Initialize(SmallAlloc, SmallRealloc, SmallFree), kOk);
+    System* system = nullptr;
+    ASSERT_EQ(System::Create(&system), kOk);
+    system->setOutput(kOutputNoSound);
+    ASSERT_EQ(system->init(4, kInitPullMode, nullptr), kOk);
+    const std::vector<uint8_t>* const sounds[] = {&xm, &ogg, &wav};
+    for (const std::vector<uint8_t>* bytes : sounds)
+    {
+        CreateSoundExInfo info;
+        info.cbsize = sizeof(info);
+        info.length = unsigned(bytes->size());
+        Sound* sound = nullptr;
+        EXPECT_EQ(
+            system->createSound(reinterpret_cast<const char*>(bytes->data()), kModeOpenMemory, &info, &sound),
+            kErrMemory);
+        EXPECT_EQ(sound, nullptr);
+    }
+    system->release();
+    EXPECT_EQ(Memory_LiveCount(), 0);
+    EXPECT_EQ(Memory_Initialize(nullptr, nullptr, nullptr), kOk);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Audio/Kit/System.h"
+#include "Runtime/Audio/Kit/WavReader.h"
 
 #include "Runtime/Core/Testing/LogCapture.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vexel::kit;
@@ -573,6 +575,8 @@ TEST_F(KitFixture, BadOrMissingDecodersAnswerCodes)
         {"not riff", wav.size(), kSoundTypeUnknown, 0, kErrFormat},
         {"bad encoding", wav.size(), kSoundTypeUnknown, 20, kErrFormat},
         {"cut data keeps whole frames", wav.size() - 3, kSoundTypeUnknown, -1, kOk},
+        // Its size made 0x7F10: the format chunk claims more than the source holds.
+        {"format chunk past the end", 36, kSoundTypeUnknown, 17, kErrFileBad},
     };
     for (const auto& c : cases)
     {
@@ -592,6 +596,43 @@ TEST_F(KitFixture, BadOrMissingDecodersAnswerCodes)
             << c.name;
         if (sound)
         {
+            sound->release();
+        }
+    }
+}
+
+// Rates near 2^31 would overflow the float frequency the clip reads back.
+TEST_F(KitFixture, WavRatesOutsideTheKitsRangeAreRefusedAtRead)
+{
+    const std::pair<uint32_t, Result> cases[] = {
+        {kMinWavFrequency, kOk},
+        {8000, kOk},
+        {kMaxWavFrequency, kOk},
+        {0, kErrFileBad},
+        {kMaxWavFrequency + 1, kErrFileBad},
+        {0x7FFFFFC0, kErrFileBad},
+        {0xFFFFFFFF, kErrFileBad},
+    };
+    for (const auto& [rate, expected] : cases)
+    {
+        std::vector<uint8_t> wav = MakeWav(Constant(64), 1, 8000, 16, false);
+        for (int i = 0; i < 4; ++i)
+        {
+            wav[size_t(24 + i)] = uint8_t(rate >> (8 * i));
+        }
+        CreateSoundExInfo info;
+        info.cbsize = sizeof(info);
+        info.length = unsigned(wav.size());
+        Sound* sound = nullptr;
+        EXPECT_EQ(
+            system->createSound(reinterpret_cast<const char*>(wav.data()), kModeOpenMemory, &info, &sound),
+            expected)
+            << rate;
+        if (sound)
+        {
+            float frequency = 0.0f;
+            sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+            EXPECT_EQ(frequency, float(rate));
             sound->release();
         }
     }
@@ -768,6 +809,7 @@ TEST_F(KitFixture, SoftwareFormatAcceptsOnlyStandardRates)
 {
     System* other = nullptr;
     System::Create(&other);
+    ASSERT_EQ(other->setOutput(kOutputNoSound), kOk); // chosen here, not by the machine's devices
     for (int rate : {8000, 11025, 22050, 44100, 48000, 96000, 192000})
     {
         EXPECT_EQ(other->setSoftwareFormat(rate, kFormatPcm16, 0, 8, kResamplerLinear), kOk) << rate;

@@ -1,5 +1,12 @@
 #include "Runtime/Graphics/Fonts/FreeType/OSFontIndex.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
@@ -25,6 +32,39 @@ constexpr const char* kFallbackFamilies[] = {
 
 // The style name that lets a later face take a key from the first one, by style bits.
 constexpr const char* kCanonicalStyleNames[] = {"Regular", "Bold", "Italic", "Bold Italic"};
+
+// A font file is a regular file (a link to one counts): a FIFO or a device under a font
+// name would block the first open or never end.
+bool IsRegularFile(const core::string& path)
+{
+    struct stat info = {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+unsigned long ReadFromDescriptor(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                                 unsigned long count)
+{
+    const int descriptor = static_cast<int>(stream->descriptor.value);
+    // A seek (count 0) succeeds inside the file, as FreeType expects of a stream.
+    if (count == 0)
+        return offset <= stream->size ? 0 : 1;
+    unsigned long done = 0;
+    while (done < count)
+    {
+        const ssize_t got = pread(descriptor, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+void CloseDescriptor(FT_Stream stream)
+{
+    close(static_cast<int>(stream->descriptor.value));
+}
 
 bool IsFontFileExtension(core::string_view path)
 {
@@ -60,7 +100,7 @@ void FindSystemFontFiles(FontFileList& paths)
         if (!ListDirectory(folder, &entries))
             continue;
         for (const core::string& entry : entries)
-            if (IsFontFileExtension(entry))
+            if (IsFontFileExtension(entry) && IsRegularFile(entry))
                 paths.push_back(entry);
     }
 }
@@ -70,8 +110,30 @@ bool ReadFontFaceWithFreeType(core::string_view path, core::string& family, core
                               int32_t& numberOfFaces)
 {
     FT_Library library = GetFontLibrary();
+    if (library == nullptr)
+        return false;
+    // Opened here without blocking, and only as a regular file, then read through the
+    // descriptor: the file may have been swapped for a FIFO since the folder was listed.
+    const int descriptor = open(core::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info = {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(descriptor);
+        return false;
+    }
+    FT_StreamRec stream = {};
+    stream.size = static_cast<unsigned long>(info.st_size);
+    stream.descriptor.value = descriptor;
+    stream.read = &ReadFromDescriptor;
+    stream.close = &CloseDescriptor;
+    FT_Open_Args arguments = {};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &stream;
     FT_Face face = nullptr;
-    if (library == nullptr || FT_New_Face(library, core::string(path).c_str(), faceIndex, &face) != 0)
+    // FreeType closes the stream (and so the descriptor) when the open fails, too.
+    if (FT_Open_Face(library, &arguments, faceIndex, &face) != 0)
         return false;
     numberOfFaces = static_cast<int32_t>(face->num_faces);
     const bool described = face->family_name != nullptr;
@@ -123,9 +185,11 @@ void BuildOSFontIndex()
     core::string styleName;
     for (const core::string& file : files)
     {
-        // Re-read after every face: the first read tells how many the file holds.
+        // Re-read after every face: the first read tells how many the file holds. A file may
+        // claim any count; past kMaxIndexedFacesPerFile nothing real is lost, and a claim of
+        // tens of thousands would open the file that often.
         int32_t numberOfFaces = 1;
-        for (int32_t face = 0; face < numberOfFaces; ++face)
+        for (int32_t face = 0; face < std::min(numberOfFaces, kMaxIndexedFacesPerFile); ++face)
         {
             int32_t styleFlags = 0;
             int32_t faceFlags = 0;

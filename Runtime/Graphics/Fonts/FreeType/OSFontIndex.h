@@ -29,6 +29,9 @@ using FontFamilyList = core::vector<core::string, kMemFont>;
 // font folder.
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
 
+// The faces of one file that the index reads at most (collections hold a few dozen).
+constexpr int32_t kMaxIndexedFacesPerFile = 256;
+
 // Reads one face of a font file: the signature of GetFontFaceInfo.
 using FontFaceReader = bool (*)(core::string_view path, core::string& family, core::string& styleName,
                                 int32_t& styleFlags, int32_t& faceFlags, int32_t faceIndex,
@@ -48,7 +51,8 @@ struct OSFontIndexHooks
 void BuildOSFontIndex();
 // Frees the index and clears its pointer; nothing when there is none.
 void FreeOSFontIndex();
-// Replaces paths with the font files (extension ttf, ttc, otf or dfont in any ASCII case) of
+// Replaces paths with the font files (regular files, or links to them, with the extension
+// ttf, ttc, otf or dfont in any ASCII case) of
 // the system font folders, listed without recursion, in byte order of their paths. Resets
 // SystemFontFolders to the one platform folder first.
 void FindSystemFontFiles(FontFileList& paths);
@@ -57,8 +61,9 @@ void FindSystemFontFiles(FontFileList& paths);
 // without a style name reports "".
 bool GetFontFaceInfo(core::string_view path, core::string& family, core::string& styleName,
                      int32_t& styleFlags, int32_t& faceFlags, int32_t faceIndex, int32_t& numberOfFaces);
-// The step of GetFontFaceInfo for a file the table does not know: opens the face with
-// FreeType, reads it and closes it. False, nothing written, when it cannot be opened; false
+// The step of GetFontFaceInfo for a file the table does not know: opens the file without
+// blocking, and only a regular file, reads the face with FreeType through the descriptor and
+// closes it. False, nothing written, when it cannot be opened; false
 // with numberOfFaces written when the face has no family.
 bool ReadFontFaceWithFreeType(core::string_view path, core::string& family, core::string& styleName,
                               int32_t& styleFlags, int32_t& faceFlags, int32_t faceIndex,

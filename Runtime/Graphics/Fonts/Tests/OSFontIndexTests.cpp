@@ -3,6 +3,7 @@
 // selection that falls through to the index and the fallback families.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,45 @@ TEST_F(OSFontIndexTest, OnlyFontFilesOfTheFolderItselfAreListedInByteOrder)
     GetFontEngineGlobals()->systemFontFolders.push_back("/elsewhere");
     FindSystemFontFiles(paths);
     EXPECT_EQ(GetFontEngineGlobals()->systemFontFolders, FontFileList{core::string(g_Folder.c_str())});
+}
+
+// A FIFO, a folder or a device under a font name would block the index's first open.
+TEST_F(OSFontIndexTest, OnlyRegularFilesAreListedAndReadWithoutBlocking)
+{
+    CopyDejaVu("DejaVuSans.ttf");
+    ASSERT_EQ(mkfifo(m_Folder.Child("pipe.ttf").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_Folder.Child("folder.otf"));
+    std::filesystem::create_symlink(m_Folder.Child("DejaVuSans.ttf"), m_Folder.Child("linked.ttf"));
+    std::filesystem::create_symlink("/dev/zero", m_Folder.Child("zero.ttc"));
+    FontFileList paths;
+    FindSystemFontFiles(paths);
+    EXPECT_EQ(Names(paths), (Strings{"DejaVuSans.ttf", "linked.ttf"}));
+    EXPECT_EQ(At("DejaVu Sans", 0), "DejaVuSans.ttf:0");
+    EXPECT_EQ(g_Reads, 2);
+
+    core::string family;
+    core::string style;
+    int32_t styleFlags = 0;
+    int32_t faceFlags = 0;
+    int32_t faces = -1;
+    for (const char* name : {"pipe.ttf", "folder.otf", "zero.ttc"})
+        EXPECT_FALSE(
+            ReadFontFaceWithFreeType(m_Folder.Child(name), family, style, styleFlags, faceFlags, 0, faces))
+            << name;
+    EXPECT_EQ(faces, -1);
+}
+
+TEST_F(OSFontIndexTest, AFileClaimingThousandsOfFacesIsReadOnlyUpToTheLimit)
+{
+    constexpr int32_t kScalable = 0x819;
+    std::map<std::pair<std::string, int32_t>, StubFace> stubs{
+        {{"many.ttc", 0}, {"Many", "Regular", 0, kScalable, 20000}},
+        {{"many.ttc", 1}, {"Many", "Bold", FT_STYLE_FLAG_BOLD, kScalable, 20000}},
+    };
+    Touch("many.ttc");
+    StubFaces(stubs);
+    EXPECT_EQ(At("Many", 1), "many.ttc:1");
+    EXPECT_EQ(g_Reads, kMaxIndexedFacesPerFile);
 }
 
 TEST_F(OSFontIndexTest, AMissingFolderGivesNoFilesAndAnEmptyIndexSilently)

@@ -115,6 +115,28 @@ TEST_F(TextLayoutTest, WrappingBreaksLongWordsAndMovesOrdinaryOnes)
     EXPECT_EQ(moved.GetCursorPositions()[4].x, 5.0f);
 }
 
+// The box font is 10 pixels with lines of 12: a size's line is 1.2 times the size.
+TEST_F(TextLayoutTest, FontSizesAreHeldToTheSizeTagsLimit)
+{
+    struct Case
+    {
+        int32_t fontSize;
+        float scale;
+        float lineHeight;
+    } const cases[] = {
+        {20, 1.0f, 24.0f},           {1000, 1.0f, 1200.0f},      {1001, 1.0f, 1200.0f},
+        {2147483647, 1.0f, 1200.0f}, {10, 1e30f, 1200.0f},       {10, 2.0f, 24.0f},
+        {2147483647, 0.5f, 1200.0f}, {-2147483647, 1.0f, 12.0f}, {10, NAN, 12.0f},
+    };
+    for (const Case& c : cases)
+    {
+        TextLayout::Settings settings;
+        settings.fontSize = c.fontSize;
+        settings.scale = c.scale;
+        EXPECT_EQ(Lay("A", settings).GetDefaultLineHeight(), c.lineHeight) << c.fontSize << " x " << c.scale;
+    }
+}
+
 TEST_F(TextLayoutTest, EmptyTextIsOneLineWithOneDegenerateQuad)
 {
     const TextLayout& layout = Lay("");

@@ -145,6 +145,30 @@ TEST(MeshCombinerTest, InvalidSubMeshIndexSkipsThatInput)
     DeleteObject(quad);
 }
 
+TEST(MeshCombinerTest, AnInputWithoutVerticesAddsNothingUnderMatrices)
+{
+    // Vertex data holding no vertices, its positions stored in half precision so that they are
+    // copied out first (into no floats at all).
+    ChannelsLayout halfPositions = kFullPrecisionChannelsLayout;
+    halfPositions.channels[kShaderChannelVertex] = {kFormatFloat16, 3};
+    Mesh* empty = NewMesh();
+    empty->ResizeVertices(0, 1u << kShaderChannelVertex, kSingleStreamLayout, halfPositions);
+    ASSERT_NE(nullptr, empty->GetVertexData().GetDataPtr());
+    ASSERT_EQ(1u, empty->GetSubMeshCount());
+    Mesh* quad = MakeQuad("M", 0);
+    Mesh* target = NewMesh();
+    for (const CombineInstance& first : {Input(empty), Input(quad)})
+    {
+        const CombineInstance inputs[2] = {first, Input(empty, Translated({1, 2, 3}))};
+        CombineMeshes(inputs, 2, *target, true, true);
+        EXPECT_EQ(first.mesh == quad ? 4u : 0u, target->GetVertexCount());
+    }
+    EXPECT_EQ(Vector3f(1, 1, 0), Positions(*target)[2]);
+    DeleteObject(target);
+    DeleteObject(quad);
+    DeleteObject(empty);
+}
+
 TEST(MeshCombinerTest, LightmapTilingMakesSecondUVsFromTheFirst)
 {
     Mesh* quad = MakeQuad("q", 0);

@@ -411,4 +411,22 @@ TEST(GUIStyleMeasuring, SizesAddPaddingAndEmptyContentTakesTheLineHeight)
     style.fontSize = GetStyleFont(style)->GetFontSize() * 2;
     EXPECT_FLOAT_EQ(GUIStyleDrawing::GetLineHeight(style), line * 2.0f);
 }
+
+TEST(GUIStyleMeasuring, PaddingsNearTheIntLimitAddUpWithoutOverflow)
+{
+    IMGUIState state;
+    GUIStyle style;
+    style.padding = RectOffset{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    style.fontSize = INT32_MAX;
+    GUIContent content;
+    content.text = UTF16String("Hello");
+    float minWidth = 0.0f, maxWidth = 0.0f;
+    GUIStyleDrawing::CalcMinMaxWidth(style, content, minWidth, maxWidth);
+    EXPECT_GE(minWidth, 4294967296.0f);
+    EXPECT_GE(maxWidth, minWidth);
+    const Vector2f size = GUIStyleDrawing::CalcSize(style, state, content);
+    EXPECT_GE(size.x, 4294967296.0f);
+    EXPECT_GE(size.y, 4294967296.0f);
+    EXPECT_GE(GUIStyleDrawing::CalcHeight(style, state, content, 100.0f), 4294967296.0f);
+}
 } // namespace

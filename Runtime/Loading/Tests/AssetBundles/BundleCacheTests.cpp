@@ -240,6 +240,49 @@ TEST_F(BundleCacheTest, BundleInfoFilesAreValidOnlyWhenComplete)
     }
 }
 
+// A link inside the cache would let it read what lies outside: a linked bundle folder,
+// "__info", data file or folder on a data file's way makes the entry unreadable, and a cached
+// load of it fails as one whose "__info" is unreadable.
+TEST_F(BundleCacheTest, LinksInsideTheCacheAreRefused)
+{
+    const fs::path outside = m_Root.parent_path() / "outside";
+    WriteText(outside / "__info", "-1\n100\n1\nCAB-a\n");
+    WriteText(outside / "CAB-a", "x");
+    WriteText(outside / "dir" / "CAB-a", "x");
+    const fs::path shared = m_Root / "Shared";
+    fs::create_directories(shared);
+
+    fs::create_directory_symlink(outside, shared / "linked");
+    EXPECT_FALSE(ReadBundleInfo((shared / "linked").c_str(), nullptr, nullptr));
+
+    const fs::path info = shared / "info";
+    fs::create_directories(info);
+    fs::create_symlink(outside / "__info", info / "__info");
+    EXPECT_FALSE(ReadBundleInfo(info.c_str(), nullptr, nullptr));
+
+    const fs::path file = shared / "file";
+    WriteText(file / "__info", "-1\n100\n1\nCAB-a\n");
+    fs::create_symlink(outside / "CAB-a", file / "CAB-a");
+    EXPECT_FALSE(ReadBundleInfo(file.c_str(), nullptr, nullptr));
+    fs::remove(file / "CAB-a");
+    EXPECT_TRUE(ReadBundleInfo(file.c_str(), nullptr, nullptr)) << "a missing file is the load's affair";
+
+    const fs::path way = shared / "way";
+    WriteText(way / "__info", "-1\n100\n1\ndir/CAB-a\n");
+    fs::create_directory_symlink(outside / "dir", way / "dir");
+    EXPECT_FALSE(ReadBundleInfo(way.c_str(), nullptr, nullptr));
+
+    const std::string url = "http://h/linked.vex";
+    Restart();
+    WriteText(BundleFolder(url, 0) / "__info", "-1\n1\n1\nCAB-a\n");
+    fs::create_symlink(outside / "CAB-a", BundleFolder(url, 0) / "CAB-a");
+    AsyncCachedVexelWebStream* load = StartCachedLoad(url, 0, 0);
+    ASSERT_TRUE(FramesUntil([&] { return load->IsDone(); }));
+    EXPECT_EQ(load->GetAssetBundle(), nullptr);
+    EXPECT_EQ(load->GetError(), "Could not read __info file.");
+    load->Release();
+}
+
 TEST_F(BundleCacheTest, CachedFileNamesStayInsideTheBundleFolder)
 {
     struct Case

@@ -327,11 +327,22 @@ void LoopbackHttpServer::Serve(int socket)
                 keepAlive = stream.Write(std::string(1024, 't'));
             }
         }
-        else if (StartsWith(target, "/files/"))
+        else if (target == "/drip")
+        {
+            keepAlive = stream.Write("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n");
+            for (int sent = 0; keepAlive && sent < 300 && !m_Stopping; ++sent)
+            {
+                keepAlive = stream.Write("d");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        else if (StartsWith(target, "/files/") || StartsWith(target, "/gzip/"))
         {
             // The query is the client's business: the same file answers any.
-            const std::string name = target.substr(
-                7, target.find('?') == std::string::npos ? std::string::npos : target.find('?') - 7);
+            const size_t prefix = StartsWith(target, "/gzip/") ? 6 : 7;
+            const std::string name =
+                target.substr(prefix, target.find('?') == std::string::npos ? std::string::npos
+                                                                            : target.find('?') - prefix);
             std::string body;
             bool found = false;
             {
@@ -341,7 +352,8 @@ void LoopbackHttpServer::Serve(int socket)
                 if (found)
                     body = file->second;
             }
-            keepAlive = found ? stream.Write(Response(200, "OK", body))
+            const std::string encoding = prefix == 6 ? "Content-Encoding: gzip\r\n" : "";
+            keepAlive = found ? stream.Write(Response(200, "OK", body, encoding))
                               : stream.Write(Response(404, "Not Found", "no such file"));
         }
         else if (StartsWith(target, "/zeros/"))

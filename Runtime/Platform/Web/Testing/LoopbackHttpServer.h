@@ -10,6 +10,7 @@
 //   /noheaders-length    200, body "unknown length", no length, connection closed at end
 //   /slow                200, announces 4 MiB, sends 16 KiB then one block each 50 ms
 //   /trickle             200, 4096 bytes in four blocks 50 ms apart
+//   /drip                200, announces 300 bytes, sends one each 100 ms
 //   /zeros/<n>           200, n bytes 'z' (quick to make, for benchmarks)
 //   /bytes/<n>           200, n bytes of a repeating pattern (i % 251)
 //   /announce-huge       200, announces 4 GB, sends 10 bytes and closes
@@ -19,6 +20,7 @@
 //   /echo                200, the request's head and body as received
 //   /latin1              200, "café" in ISO-8859-1, the charset quoted and followed by ';'
 //   /files/<name>        200, the bytes set for the name (any query ignored), else 404
+//   /gzip/<name>         the same, said to be gzip-encoded (the bytes set are the encoded body)
 // Every request is recorded.
 
 #include <atomic>

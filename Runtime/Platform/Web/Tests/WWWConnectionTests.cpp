@@ -2,6 +2,7 @@
 // transfer's end (abort, release mid-transfer, errors), credentials, redirects and TLS.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <fstream>
@@ -29,6 +30,8 @@ protected:
     {
         SetWWWConnectionDelegateClassName(kDefaultWWWConnectionDelegateClass);
         SetWWWRequestProviderClassName(kDefaultWWWRequestProviderClass);
+        SetWWWMaxDownloadSize(kDefaultWWWMaxDownloadSize);
+        SetWWWTransferTimeLimit(kDefaultWWWTransferTimeLimitSeconds);
     }
 
     static iPhoneWWW* Start(const std::string& url, const WWWHeaders& headers = {},
@@ -288,6 +291,74 @@ TEST_F(WWWConnectionTest, FileUrlAnswersTwoHundredWithoutHeaderText)
     EXPECT_EQ(download->GetError(), nullptr);
     EXPECT_EQ(Body(download), "local bytes");
     EXPECT_STREQ(download->GetResponseHeaders(), "");
+    download->Release();
+}
+
+// A device, a FIFO or a folder as a local file would be read without end (or never open).
+TEST_F(WWWConnectionTest, FileUrlsOfFilesThatAreNotRegularFail)
+{
+    TemporaryFolder folder;
+    for (const std::string& url : {std::string("file:///dev/zero"), "file://" + folder.Path()})
+    {
+        LogCapture log;
+        std::string error;
+        EXPECT_EQ(Fetch(url, &error), "") << url;
+        EXPECT_EQ(error, "Not a regular file") << url;
+        const std::string path = url.substr(7);
+        EXPECT_TRUE(log.Has("WWW refused a local file that is not a regular file: " + path)) << url;
+    }
+}
+
+TEST_F(WWWConnectionTest, BodiesPastTheSizeLimitEndWithAnError)
+{
+    SetWWWMaxDownloadSize(3000);
+    std::string error;
+    EXPECT_EQ(Fetch(server.Url("/zeros/3000"), &error).size(), 3000u);
+    EXPECT_EQ(error, "");
+    Fetch(server.Url("/zeros/3001"), &error);
+    EXPECT_EQ(error, "Download is larger than the size limit of 3000 bytes");
+    Fetch(server.Url("/bytes/3000000"), &error);
+    EXPECT_EQ(error, "Download is larger than the size limit of 3000 bytes");
+}
+
+// A gzip body of that many zero bytes: a few kilobytes that decode to the size.
+std::string GzipOfZeros(size_t size)
+{
+    z_stream stream = {};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(size, '\0');
+    std::string out(deflateBound(&stream, zeros.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST_F(WWWConnectionTest, TheSizeLimitCountsTheDecodedBytes)
+{
+    SetWWWMaxDownloadSize(size_t(1) << 20);
+    server.SetFile("small", GzipOfZeros(size_t(1) << 20));
+    server.SetFile("large", GzipOfZeros(size_t(8) << 20));
+    ASSERT_LT(GzipOfZeros(size_t(8) << 20).size(), size_t(64) << 10);
+    std::string error;
+    EXPECT_EQ(Fetch(server.Url("/gzip/small"), &error), std::string(size_t(1) << 20, '\0'));
+    EXPECT_EQ(error, "");
+    Fetch(server.Url("/gzip/large"), &error);
+    EXPECT_EQ(error, "Download is larger than the size limit of 1048576 bytes");
+}
+
+TEST_F(WWWConnectionTest, TransfersEndAtTheTimeLimitWhateverTheirSpeed)
+{
+    SetWWWTransferTimeLimit(1);
+    iPhoneWWW* download = Start(server.Url("/drip"));
+    ASSERT_TRUE(PumpUntil([&] { return download->IsDone(); }));
+    ASSERT_NE(download->GetError(), nullptr);
+    EXPECT_NE(std::string(download->GetError()).find("timed out"), std::string::npos) << download->GetError();
+    EXPECT_LT(download->GetSize(), 300u);
     download->Release();
 }
 

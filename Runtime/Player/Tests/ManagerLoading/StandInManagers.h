@@ -1,7 +1,7 @@
 #pragma once
 
-// Managers of the context classes that the player does not build yet: each stores nothing
-// and records its post-loads ("PostLoad <class> <mode>").
+// Managers of the context classes whose real managers live in the subsystems above the
+// player managers: each stores nothing and records its post-loads ("PostLoad <class> <mode>").
 
 #include <string>
 #include <vector>

@@ -86,8 +86,9 @@ TEST(NetworkPlayer, TheTwoNumberConstructorLogsAndRefersToPlayerZero)
               (Texts{"A NetworkPlayer cannot be made from an address and a port; it refers to player 0."}));
 }
 
-TEST(StaticBatchingCombiner, TheRootAloneCombinesStaticAndMovingObjects)
+// What its CombineRoot batches is checked with the graphics bindings, whose host has meshes.
+TEST(StaticBatchingCombiner, TheConstructorDoesNothing)
 {
     StartCoreBindingRuntime();
-    EXPECT_EQ(OtherAreaFixture("StaticBatching"), (Texts{"1 null True", "2 null False", "True"}));
+    EXPECT_EQ(OtherAreaFixture("StaticBatching"), (Texts{"True"}));
 }

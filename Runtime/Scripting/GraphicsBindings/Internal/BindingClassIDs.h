@@ -169,3 +169,21 @@ template <>
 struct ScriptingNativeClassID<ProceduralTexture> : ScriptingNativeClassIDValue<ClassID::ProceduralTexture>
 {
 };
+
+// The projector, the camera's own skybox and the lens flare with its flare asset.
+#include "Runtime/Graphics/Camera/Flare.h"
+#include "Runtime/Graphics/Camera/Projector.h"
+#include "Runtime/Graphics/Camera/Skybox.h"
+
+template <> struct ScriptingNativeClassID<Projector> : ScriptingNativeClassIDValue<ClassID::Projector>
+{
+};
+template <> struct ScriptingNativeClassID<Skybox> : ScriptingNativeClassIDValue<ClassID::Skybox>
+{
+};
+template <> struct ScriptingNativeClassID<Flare> : ScriptingNativeClassIDValue<ClassID::Flare>
+{
+};
+template <> struct ScriptingNativeClassID<LensFlare> : ScriptingNativeClassIDValue<ClassID::LensFlare>
+{
+};

@@ -8,9 +8,11 @@ void AddComputeInternalCalls();
 void AddDisplayInternalCalls();
 void AddGLInternalCalls();
 void AddGraphicsClassInternalCalls();
+void AddLensFlareInternalCalls();
 void AddLightInternalCalls();
 // The line and trail renderers.
 void AddLineRendererInternalCalls();
+void AddLODGroupInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
@@ -18,6 +20,8 @@ void AddMeshInternalCalls();
 void AddOcclusionInternalCalls();
 // The procedural material and its generated textures.
 void AddProceduralMaterialInternalCalls();
+// The projector and the camera's own skybox.
+void AddProjectorInternalCalls();
 void AddRendererInternalCalls();
 void AddRenderTextureInternalCalls();
 void AddScreenInternalCalls();
@@ -26,6 +30,8 @@ void AddDeviceSettingsInternalCalls();
 void AddSettingsInternalCalls();
 void AddShaderInternalCalls();
 void AddSkinnedMeshRendererInternalCalls();
+// StaticBatchingUtility's two calls that build a combined mesh.
+void AddStaticBatchingInternalCalls();
 void AddSpriteInternalCalls();
 void AddTextMeshInternalCalls();
 void AddFontInternalCalls();

@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
@@ -212,6 +213,27 @@ TEST_F(ComputeBindingTest, ParametersAndBuffersReachTheKernelsByName)
     EXPECT_EQ(shader.GetDirtyMask(), 1u);
     EXPECT_EQ(shader.GetKernelState(1).inBuffers[0], native->GetHandle());
     EXPECT_NE(native->GetHandle(), 0);
+}
+
+TEST_F(ComputeBindingTest, AGlobalBufferIsItsDeviceHandleAndZeroOnceDisposed)
+{
+    // Made if this host's start-up does not (released at shutdown).
+    ShaderKit::CreateGlobalPropertySheet();
+    int32_t count = 1;
+    int32_t stride = 4;
+    ScriptingObjectPtr buffer = CallObject("NewBuffer", {&count, &stride});
+    auto* native = *reinterpret_cast<ComputeBuffer**>(reinterpret_cast<char*>(buffer) +
+                                                      g_ScriptingLayout.objectHeaderSize);
+    ASSERT_NE(native, nullptr);
+    const ComputeBufferID handle = native->GetHandle();
+    bool dispose = false;
+    CallObject("SetGlobalBuffer", {buffer, &dispose});
+    const FastPropertyName name = KernelName("_B");
+    EXPECT_EQ(ShaderKit::GetGlobalPropertySheet()->GetBuffer(name), handle);
+    EXPECT_NE(handle, 0);
+    dispose = true;
+    CallObject("SetGlobalBuffer", {buffer, &dispose});
+    EXPECT_EQ(ShaderKit::GetGlobalPropertySheet()->GetBuffer(name), 0);
 }
 
 float FloatAt(const ComputeShader& shader, size_t offset)

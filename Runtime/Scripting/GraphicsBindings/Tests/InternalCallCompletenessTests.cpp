@@ -46,12 +46,9 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.CharacterController", "the 3D physics bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},
-    {"VexelEngine.LensFlare", "the lens flare bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
     {"VexelEngine.ParticleEmitter", "the legacy particle bindings"},
     {"VexelEngine.ParticleSystem", "the particle system bindings"},
-    {"VexelEngine.Projector", "the projector and skybox bindings"},
-    {"VexelEngine.Skybox", "the projector and skybox bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
@@ -31,6 +32,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Scripting/GraphicsBindings/CurrentPassState.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h"
 
 namespace
@@ -155,6 +157,43 @@ TEST_F(MaterialBindingTest, ADeadOrForeignThisRaisesAnEmptyNullReferenceAndChang
     EXPECT_EQ(GetCurrentPassState().shaderInstanceID, 0);
     EXPECT_EQ(Call("TouchMaterial", {WrapperOf(live)}), "ok|ok|ok");
     EXPECT_EQ(live.GetFloat(PropertyName("_Cutoff")), 9.0f);
+}
+
+// A name a script passes: null is not initialised; under 256 ASCII units it is copied through
+// the stack, allocating nothing once interned, any other through a heap copy; either way the
+// text has the ID its bytes have.
+TEST_F(MaterialBindingTest, ScriptNamesTakeTheStackOrTheHeapPathToOneID)
+{
+    EXPECT_EQ(ScriptingStringToPropertyID(nullptr).index, -1);
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool heap;
+    } cases[] = {
+        {"short", "_ShortName", false},
+        {"255 ASCII", std::string(255, 'a'), false},
+        {"256 ASCII", std::string(256, 'a'), true},
+        {"one unit of 128 or more", "_Farb\xc3\xa9", true},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptingStringPtr name = NewScriptingString(c.text.c_str());
+        const uint64_t before = ScriptingStringPropertyIDHeapConversions();
+        const FastPropertyName id = ScriptingStringToPropertyID(name);
+        EXPECT_EQ(ScriptingStringPropertyIDHeapConversions() - before, c.heap ? 1u : 0u) << c.what;
+        EXPECT_EQ(id.index, PropertyName(c.text.c_str()).index) << c.what;
+        EXPECT_EQ(ScriptingStringToPropertyID(name).index, id.index) << c.what;
+        if (!c.heap)
+        {
+            const uint64_t allocations = GetAllocationCount();
+            ScriptingStringToPropertyID(name);
+            if (AllocationCountingAvailable())
+            {
+                EXPECT_EQ(GetAllocationCount(), allocations) << c.what;
+            }
+        }
+    }
 }
 
 TEST_F(MaterialBindingTest, GlobalKeywordsSetOneBitEachAndAFullRegistryLeavesTheMaskAlone)

@@ -138,4 +138,10 @@ TEST_F(ValueTypeTest, ATextAssetConvertsToItsText)
     EXPECT_EQ(Call("Text", {Scripting::GetManagedWrapper(asset)}), "hello|hello");
     DeleteObject(asset);
 }
+
+// The attribute's text is the rule's name, or the text it was given.
+TEST_F(ValueTypeTest, ATypeInferenceRuleReadsAsItsRule)
+{
+    EXPECT_EQ(Call("InferenceRules", {}), "ArrayOfTypeFromFirstArgument|free text");
+}
 } // namespace

@@ -159,7 +159,7 @@ TEST(GameUiToolsTest, FadesFindTheOwnRectThenOneBelowAndLayersReachInactiveObjec
     ExpectActorFixtureCases("UiToolFixtures", "AlphaAndLayers", cases);
 }
 
-TEST(FloatingTextEffectTest, HighlightedTextRisesFadesAndSwitchesOffOnItsThirtyFirstFrame)
+TEST(FloatingTextEffectTest, HighlightedTextRisesBelowTheHudFadesAndSwitchesOffOnItsThirtyFirstFrame)
 {
     const FixtureCase cases[] = {
         {"in the pop-up layer", kActorTrue},
@@ -177,6 +177,8 @@ TEST(FloatingTextEffectTest, HighlightedTextRisesFadesAndSwitchesOffOnItsThirtyF
         {"", 1},
         {"", 1},
         {"", 1},
+        {"held below the HUD", 140},
+        {"shown above it: starts below it", 140},
     };
     ExpectActorFixtureCases("ScreenEffectFixtures", "FloatingText", cases);
 }

@@ -69,11 +69,12 @@ TEST(SkillButtonBarTest, ShowSetsTheFillAndTheButtonByTheChargeRatio)
     ExpectDirectorFixtureCases("BattleScreenFixtures", "SkillShow", cases);
 }
 
-TEST(SkillButtonBarTest, TheButtonFiresTheSmallSkillBelowAFullBarAfterTheSound)
+TEST(SkillButtonBarTest, TheButtonFiresTheSmallSkillBelowAFullBarAfterTheSoundUnlessPaused)
 {
     const FixtureCase cases[] = {
         {"full at the end", 1},
         {"sound, small at 0.999; sound, full at 1", kTrue},
+        {"paused: nothing more", kTrue},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "SkillPress", cases);
 }
@@ -102,10 +103,11 @@ TEST(BattleStatusPanelTest, TheGoldCounterRollsUpInDecimalStepsAndWaitsForSyncOn
     ExpectDirectorFixtureCases("BattleScreenFixtures", "GoldCounter", cases);
 }
 
-TEST(BattleStatusPanelTest, PauseTogglesTheTimeScaleFromExactlyOne)
+TEST(BattleStatusPanelTest, PauseTogglesTheTimeScaleFromExactlyOneAndItsCaptionShowsWhich)
 {
     const FixtureCase cases[] = {
-        {"1 -> 0", 0}, {"sounds", 1}, {"0 -> 1", 1}, {"sounds", 2}, {"0.5 -> 1", 1}, {"sounds", 3},
+        {"1 -> 0", 0},      {"sounds", 1},   {"resume glyph", 1}, {"0 -> 1", 1},      {"sounds", 2},
+        {"pause glyph", 0}, {"0.5 -> 1", 1}, {"sounds", 3},       {"pause glyph", 0},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "Pause", cases);
 }

@@ -37,7 +37,7 @@ TEST(StageDirectorTest, StartUpFillsThePoolsBeforeTheProgressAndEndsOnTheTitle)
     ExpectDirectorFixtureCases("StageFixtures", "StartUp", cases);
 }
 
-TEST(StageDirectorTest, BackKeyClosesTheTopmostPanelOrOpensTheOptions)
+TEST(StageDirectorTest, BackKeyClosesTheTopmostPanelEitherHomeMenuOrOpensTheOptions)
 {
     // Per row: options, upgrade list and dialog open after the key; confirmed, cancelled and
     // begun stage (-1 for none).
@@ -79,6 +79,8 @@ TEST(StageDirectorTest, BackKeyClosesTheTopmostPanelOrOpensTheOptions)
         {"question: cancelled 5", 5},
         {"question: begins stage 3", 3},
         {"another key: options stay closed", 0},
+        {"stage select: options stay closed", 0},
+        {"stage select: closed", 0},
     };
     ExpectDirectorFixtureCases("StageFixtures", "BackKey", cases);
 }
@@ -248,7 +250,7 @@ TEST(StageDirectorTest, SkillGaugeChargesOnlyAtAFullComboWithRecentTouchesAndIsN
     ExpectDirectorFixtureCases("StageFixtures", "SkillGauge", cases);
 }
 
-TEST(StageDirectorTest, TouchesHitTestByPhaseAndMovementAndCountWithinTheirWindow)
+TEST(StageDirectorTest, TouchesHitTestByPhaseAndMovementAndCountWithinTheirWindowUnlessPaused)
 {
     const FixtureCase cases[] = {
         {"began: hit test", 1},
@@ -266,6 +268,8 @@ TEST(StageDirectorTest, TouchesHitTestByPhaseAndMovementAndCountWithinTheirWindo
         {"third frame", 2},
         {"0.15 s later", 2},
         {"0.4 s later", 0},
+        {"paused: no hit test", 0},
+        {"paused: not counted", 0},
     };
     ExpectDirectorFixtureCases("StageFixtures", "Touches", cases);
 }

@@ -102,6 +102,25 @@ namespace GameTests
             return End();
         }
 
+        // Damaged tables, three loads of four files: each damage is refused at its line (and
+        // ends its file); an empty file, and else the first skipped level, are only logged.
+        public static double[] Damage()
+        {
+            Begin();
+            GameTables tables = Load(Texts("1,10,0\n2,12,5\0\n3,1,1", "1,1,1,1,1,1\n2,NaN,1,1,1,1",
+                                           "1,5,1,0,0,0,0,0,0\n2,-5,1,0,0,0,0,0,0", ""));
+            AddAll(tables.GetCharacter(1) != null, tables.GetCharacter(2) == null, tables.GetCharacter(3) == null);
+            AddAll(tables.GetSkill(1) != null, tables.GetSkill(2) == null);
+            AddAll(tables.GetWave(1) != null, tables.GetWave(2) == null);
+            byte[] damaged = { (byte)'1', (byte)',', 0xFF, (byte)'5', (byte)',', (byte)'6' };
+            tables = Load(Texts("0,1,1", "1,Infinity,1,1,1,1", "1,5,1,0,0,0,0,0,0\n4,5,1,0,0,0,0,0,0\n-1,1,1,1,1,1,1,1,1",
+                                GameTables.TableText(damaged)));
+            AddAll(tables.GetCharacter(0) == null, tables.GetSkill(1) == null);
+            AddAll(tables.GetWave(4) != null, tables.GetWave(-1) == null, tables.GetMonster(1) == null);
+            Load(Texts("1,-10,0", "1,1,1,1,1e39,1", "1,5,1,0,0,0,0,0,-2", "1,5,6\n3,5,6\n5,5,6"));
+            return End();
+        }
+
         // The four shipped tables: every line of each file becomes a record. Results: the
         // number of records of each table and the keys that do not run 1, 2, 3, ...
         public static double[] ShippedTables()

@@ -19,6 +19,9 @@ TEST(SkeletonAnimationTest, CurrentAnimationStartsOnceClearsOnEmptyAndWaitsForIn
         {"an empty name clears track 0", 1},
         {"written early: only the name kept", 1},
         {"Initialize starts it", 1},
+        {"a start set the skeleton lacks: one error", 1},
+        {"not ready, no skeleton, no state", 1},
+        {"its frames do nothing", 1},
     };
     ExpectComponentFixtureCases("AnimationFixtures", "CurrentAnimation", cases);
 }

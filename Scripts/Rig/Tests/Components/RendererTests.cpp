@@ -122,7 +122,7 @@ TEST(SkeletonRendererTest, InitializeNotifiesDestroysOldMeshesAndReportsMissingA
         {"new mesh with the fixed name", 1},
         {"hide flags", 13},
         {"missing start skin raises", 1},
-        {"stays ready", 1},
+        {"not ready: it has no skeleton to draw", 0},
         {"no notice", 1},
         {"no asset: not ready", 0},
         {"silent", 0},

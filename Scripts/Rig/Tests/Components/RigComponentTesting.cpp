@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
+#include "Runtime/Audio/Testing/NoDriverKitPort.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -27,6 +30,7 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
@@ -48,8 +52,10 @@ std::vector<LoggedEntry>& Logged()
     return entries;
 }
 
-// The 2D physics module, so that scenes carry real 2D bodies, colliders and joints.
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kCoreScriptBindingsSubsystem};
+// The 2D physics module, so that scenes carry real 2D bodies, colliders and joints, and the
+// audio module, so that a sample's sounds are real sources.
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kAudioSubsystem,
+                                            &kCoreScriptBindingsSubsystem};
 
 // Stands in for the input manager's buttons: every button reads the state the fixture set.
 struct ButtonsStandIn
@@ -289,6 +295,9 @@ const ScriptingInternalCall kStandInCalls[] = {
                              Vector3f(direction->x, direction->y, 0), distance, layerMask, radius});
                         PhysicsQueries().Answer2D(hit);
                     }),
+    // A real clip of a tenth of a second of silence.
+    kNative.Call("NewAudioClip",
+                 [] { return Scripting::GetManagedWrapper(FloatClip(std::vector<float>(4410, 0.0f))); }),
     kNative.Call("ClearBodyMoves", [] { BodyMoves().clear(); }),
     kNative.Call("BodyMoveCount", [] { return static_cast<int32_t>(BodyMoves().size()); }),
     kNative.Call("BodyMoveField", &BodyMoveField),
@@ -338,17 +347,21 @@ const ScriptingInternalCall kStandInCalls[] = {
         }),
 };
 
-// The 2D physics settings the 2D bodies and casts need.
+// The 2D physics settings the 2D bodies and casts need; the audio manager in pull mode on the
+// no-sound output, so no sound library of the machine is opened and nothing is mixed.
 void CreatePhysics2DManagers()
 {
     Object* settings =
         CreateObjectOfClass(ClassID::Physics2DSettings, 0, kMemBaseObject, kCreateObjectDefault);
     settings->Reset();
     SetManagerPtrInContext(kPhysics2DSettingsIndex, settings);
+    static NoDriverKitPort port;
+    AudioManager* audio = nullptr;
+    ASSERT_TRUE(StartPullModeAudioManager(audio, &port));
 }
 
 void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings,
-                               &AddPhysics2DScriptBindings};
+                               &AddPhysics2DScriptBindings, &AddAudioScriptBindings};
 } // namespace
 
 void StartRigComponentRuntime()

@@ -89,6 +89,18 @@ TEST(SampleTest, PlatformerRunsJumpsAndLands)
     ExpectComponentFixtureCases("SampleFixtures", "Platformer", cases);
 }
 
+TEST(SampleTest, PlatformerFootstepEventPlaysTheFootstepSound)
+{
+    const FixtureCase cases[] = {
+        {"walking", 1},
+        {"the first frame's soft landing plays it", 1},
+        {"the footstep event plays the sound", 1},
+        {"half a second in", 1},
+        {"an event of another name plays nothing", 0},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "Footsteps", cases);
+}
+
 TEST(SampleTest, TrackOnePlaysTheSecondAnimationAfterTwoSeconds)
 {
     const FixtureCase cases[] = {

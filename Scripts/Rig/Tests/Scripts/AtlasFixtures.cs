@@ -200,10 +200,17 @@ namespace RigTests
             Add(RaisesWith<ArgumentException>(() => Read("p\nformat: rgba8\n", "", new RecordingLoader()),
                                               RigMessages.AtlasWordUnknown + "rgba8\nParameter name: word"));
             Add(Raises<ArgumentException>(() => Read("p\nformat: 7\n", "", new RecordingLoader())));
-            Add(RaisesWith<FormatException>(() => Read(cutPiece.Replace("true", "yes"), "", new RecordingLoader()),
+            Add(RaisesWith<RigException>(() => Read(cutPiece.Replace("true", "yes"), "", new RecordingLoader()),
                                             RigMessages.AtlasWordUnknown + "yes"));
-            Add(Raises<FormatException>(() => Read("p\nsize: 4.5, 4\n", "", new RecordingLoader())));
-            Add(Raises<FormatException>(() => Read("p\nsize: 0x4, 4\n", "", new RecordingLoader())));
+            Add(RaisesWith<RigException>(() => Read("p\nsize: 4.5, 4\n", "", new RecordingLoader()),
+                                         RigMessages.AtlasNumberBad + "4.5" + RigMessages.AtlasInRecord + "p"));
+            Add(RaisesWith<RigException>(() => Read("p\nsize: 0x4, 4\n", "", new RecordingLoader()),
+                                         RigMessages.AtlasNumberBad + "0x4" + RigMessages.AtlasInRecord + "p"));
+            // One value where two stand: the second slot still holds the filter line's.
+            Add(RaisesWith<RigException>(() => Read(cutPiece + "  xy: 1\n", "", new RecordingLoader()),
+                                         RigMessages.AtlasNumberBad + "Linear" + RigMessages.AtlasInRecord + "piece"));
+            Add(RaisesWith<ArgumentException>(() => Read("p\nformat: Rgb8\nfilter: Linear\n", "", new RecordingLoader()),
+                                              RigMessages.AtlasWordUnknown + "nothing\nParameter name: word"));
             Add(RaisesWith<RigException>(() => Read("../p\nformat: Rgb8\nfilter: Linear, Linear\nrepeat: none\n", "art",
                                                     new RecordingLoader()),
                                          RigMessages.AtlasPageOutsideFolder + "../p"));

@@ -158,6 +158,13 @@ namespace RigTests
             bone.angle = 0;
             single.Pose(skeleton, -1, 2, null, 0.5f);
             Add(bone.angle);
+            foreach (float far in new float[] { 540, -540, 1e10f, -3.4e38f })
+            {
+                single.SetKey(1, 1, far);
+                bone.angle = 0;
+                single.Pose(skeleton, -1, 1, null, 1);
+                Add(bone.angle);
+            }
 
             MoveKeyTrack move = new MoveKeyTrack(2);
             move.SetKey(0, 0, 0, 0);

@@ -64,7 +64,7 @@ namespace RigTests
                 empty.animations.Count + empty.reachSetups.Count);
             Add(empty.headerTextA == null && empty.headerTextB == null && empty.defaultSet == null);
             Add(empty.width, empty.height);
-            Add(Raises<KeyNotFoundException>(() => Load("{'slots':[]}")));
+            Add(RaisesWith<RigException>(() => Load("{'slots':[]}"), RigMessages.KeyMissing + "bones"));
             Add(RaisesWith<RigException>(() => Load("[{'bones':[]}]"), RigMessages.SkeletonFileInvalid));
             Add(RaisesWith<RigException>(() => Load(""), RigMessages.SkeletonFileInvalid));
 
@@ -82,7 +82,7 @@ namespace RigTests
             Add(bone.parent == scaled.boneSetups[0] && bone.mirrorX && !bone.takesParentAngle);
             Add(scaled.width, scaled.height);
             Add(scaled.headerTextB == "s1" && scaled.headerTextA == "r1");
-            Add(Raises<KeyNotFoundException>(() => Load("{'info':{'stamp':'s'},'bones':[]}")));
+            Add(RaisesWith<RigException>(() => Load("{'info':{'stamp':'s'},'bones':[]}"), RigMessages.KeyMissing + "revision"));
 
             Add(RaisesWith<RigException>(() => Load("{'bones':[{'name':'c','parent':'p'},{'name':'p'}]}"),
                                          RigMessages.BoneParentMissing + "p"));
@@ -117,9 +117,20 @@ namespace RigTests
             Add(none.name == "none" && none.intValue == 0 && none.floatValue == 0 && none.textValue == null);
             Add(all.intValue, all.floatValue);
             Add(all.textValue == "hi");
-            Add(Raises<InvalidCastException>(() => Load("{'bones':[{'name':'b','x':'3'}]}")));
-            Add(Raises<InvalidCastException>(() => Load("{'bones':{}}")));
-            Add(Raises<NullReferenceException>(() => Load("{'bones':[{'name':'b','mirrorX':null}]}")));
+            Add(RaisesWith<RigException>(() => Load("{'bones':[{'name':'b','x':'3'}]}"),
+                                         RigMessages.ValueKindWrong + "x" + RigMessages.ValueFound + "text \"3\""));
+            Add(RaisesWith<RigException>(() => Load("{'bones':{}}"),
+                                         RigMessages.ValueKindWrong + "bones" + RigMessages.ValueFound + "a map of 0"));
+            Add(RaisesWith<RigException>(() => Load("{'bones':[{'name':'b','mirrorX':null}]}"),
+                                         RigMessages.ValueKindWrong + "mirrorX" + RigMessages.ValueFound + "null"));
+            Add(Load("{'bones':[{'name':'b','turn':-1e6}]}").boneSetups[0].angle == -1e6f);
+            Add(RaisesWith<RigException>(() => Load("{'bones':[{'name':'b','turn':1000001}]}"),
+                                         RigMessages.AngleOutOfRange + "turn" + RigMessages.ValueFound + "1000001"));
+            Add(RaisesWith<RigException>(() => Load(WithSets("{'base':{'s':{'a':{'turn':-2e6}}}}")),
+                                         RigMessages.AngleOutOfRange + "turn" + RigMessages.ValueFound + "-2000000"));
+            Add(RaisesWith<RigException>(() => Load("{'bones':[{'name':'b'}],'motions':{'m':{'bones':{'b':{'turns':" +
+                                                    "[{'t':0,'degrees':1e10}]}}}}}"),
+                                         RigMessages.AngleOutOfRange + "degrees" + RigMessages.ValueFound + "1E+10"));
             return End();
         }
 
@@ -152,8 +163,9 @@ namespace RigTests
                                               2);
             Add(weighted.boneRefs.Length, weighted.boneRefs[0], weighted.boneRefs[1]);
             Add(weighted.boneWeights);
-            Add(Raises<IndexOutOfRangeException>(
-                () => Entry("{'kind':'weightedMesh','points':[2,0,1,2],'tris':[],'texcoords':[0,0]}")));
+            Add(RaisesWith<RigException>(
+                () => Entry("{'kind':'weightedMesh','points':[2,0,1,2],'tris':[],'texcoords':[0,0]}"),
+                RigMessages.ValueOutOfRange + "points" + RigMessages.ValueFound + "a list of 4 cut inside vertex 0"));
 
             HitPolygonAttachment polygon = (HitPolygonAttachment)Entry("{'kind':'hitPolygon','points':[1,2,3,4]}", 2);
             Add(polygon.polygonVertices);

@@ -109,9 +109,15 @@ namespace RigTests
                 "[{'slot':'s3','from':1}]", "[{'slot':'s0','from':-1}]",
                 "[{'slot':'s0','from':1},{'slot':'s1','from':0}]",
             };
-            foreach (string shifts in bad)
-                Add(Raises<IndexOutOfRangeException>(() => DrawOrder(shifts)));
-            Add(Raises<IndexOutOfRangeException>(() => DrawOrder("[{'slot':'s0','from':0},{'slot':'s0','from':0}]", 1)));
+            string[] messages = {
+                RigMessages.DrawingSlotOutOfOrder + "s1", RigMessages.DrawingSlotOutOfOrder + "s1",
+                RigMessages.DrawingSlotMoveBad + "s3",    RigMessages.DrawingSlotMoveBad + "s0",
+                RigMessages.DrawingSlotMoveBad + "s1",
+            };
+            for (int i = 0; i < bad.Length; i++)
+                Add(RaisesWith<RigException>(() => DrawOrder(bad[i]), messages[i]));
+            Add(RaisesWith<RigException>(() => DrawOrder("[{'slot':'s0','from':0},{'slot':'s0','from':0}]", 1),
+                                         RigMessages.DrawingSlotOutOfOrder + "s0"));
             Add(RaisesWith<RigException>(() => DrawOrder("[{'slot':'s0','from':0},{'slot':'s9','from':0}]", 1),
                                          RigMessages.DrawingSlotMissing + "s9"));
             return End();
@@ -130,11 +136,14 @@ namespace RigTests
             DeformKeyTrack offsets = (DeformKeyTrack)weighted.keyTracks[0];
             Add(offsets.keyVertices[0]);
             Add(offsets.keyVertices[1]);
-            Add(Raises<IndexOutOfRangeException>(
-                () => Motion("{'morph':{'base':{'s0':{'m':[{'t':0,'from':7,'points':[1,2]}]}}}}")));
-            Add(Raises<IndexOutOfRangeException>(
-                () => Motion("{'morph':{'base':{'s0':{'m':[{'t':0,'from':-1,'points':[1]}]}}}}")));
-            Add(Raises<NullReferenceException>(() => Motion("{'morph':{'other':{'s0':{'m':[{'t':0}]}}}}")));
+            Add(RaisesWith<RigException>(
+                () => Motion("{'morph':{'base':{'s0':{'m':[{'t':0,'from':7,'points':[1,2]}]}}}}"),
+                RigMessages.ValueOutOfRange + "from" + RigMessages.ValueFound + "7 with 2 offsets for 8"));
+            Add(RaisesWith<RigException>(
+                () => Motion("{'morph':{'base':{'s0':{'m':[{'t':0,'from':-1,'points':[1]}]}}}}"),
+                RigMessages.ValueOutOfRange + "from" + RigMessages.ValueFound + "-1 with 1 offsets for 8"));
+            Add(RaisesWith<RigException>(() => Motion("{'morph':{'other':{'s0':{'m':[{'t':0}]}}}}"),
+                                         RigMessages.MorphSetMissing + "other"));
             return End();
         }
 
@@ -146,10 +155,11 @@ namespace RigTests
                                        "'ease':'other'}]}}}")
                     .keyTracks[0];
             Add(stepped.CurvePercent(0, 0.5f));
-            Add(Raises<IndexOutOfRangeException>(
-                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0},{'t':1,'degrees':9,'ease':'hold'}]}}}")));
-            Add(Raises<IndexOutOfRangeException>(
-                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0,'ease':[0.1,0.2,0.3,0.4]}]}}}")));
+            const string lastEase = RigMessages.ValueOutOfRange + "ease" + RigMessages.ValueFound + "an ease on the last key";
+            Add(RaisesWith<RigException>(
+                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0},{'t':1,'degrees':9,'ease':'hold'}]}}}"), lastEase));
+            Add(RaisesWith<RigException>(
+                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0,'ease':[0.1,0.2,0.3,0.4]}]}}}"), lastEase));
             RotateKeyTrack five =
                 (RotateKeyTrack)Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0,'ease':[0.1,0.2,0.3,0.4,9]}," +
                                        "{'t':1,'degrees':9}]}}}")
@@ -158,10 +168,12 @@ namespace RigTests
             four.MakeBezier(0, 0.1f, 0.2f, 0.3f, 0.4f);
             Add(five.curveData.Length == four.curveData.Length &&
                 string.Join(",", five.curveData) == string.Join(",", four.curveData));
-            Add(Raises<ArgumentOutOfRangeException>(
-                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0,'ease':[0.1,0.2,0.3]},{'t':1,'degrees':9}]}}}")));
-            Add(Raises<NullReferenceException>(
-                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0,'ease':null},{'t':1,'degrees':9}]}}}")));
+            Add(RaisesWith<RigException>(
+                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0,'ease':[0.1,0.2,0.3]},{'t':1,'degrees':9}]}}}"),
+                RigMessages.ValueOutOfRange + "ease" + RigMessages.ValueFound + "a list of 3"));
+            Add(RaisesWith<RigException>(
+                () => Motion("{'bones':{'r':{'turns':[{'t':0,'degrees':0,'ease':null},{'t':1,'degrees':9}]}}}"),
+                RigMessages.ValueKindWrong + "ease" + RigMessages.ValueFound + "null"));
             return End();
         }
 
@@ -198,8 +210,10 @@ namespace RigTests
                                               RigMessages.ColourTextBad + "0x00ff00"));
             Add(RaisesWith<RigException>(() => Motion("{'bones':{'r':{'moves':[]}}}"), RigMessages.KeyListEmpty + "moves"));
             Add(RaisesWith<RigException>(() => Motion("{'events':[]}"), RigMessages.KeyListEmpty + "events"));
-            Add(Raises<KeyNotFoundException>(() => Motion("{'bones':{'r':{'turns':[{'t':0}]}}}")));
-            Add(Raises<InvalidCastException>(() => Motion("{'morph':{'base':{'s0':{'m':[{'t':'0'}]}}}}")));
+            Add(RaisesWith<RigException>(() => Motion("{'bones':{'r':{'turns':[{'t':0}]}}}"),
+                                         RigMessages.KeyMissing + "degrees"));
+            Add(RaisesWith<RigException>(() => Motion("{'morph':{'base':{'s0':{'m':[{'t':'0'}]}}}}"),
+                                         RigMessages.ValueKindWrong + "t" + RigMessages.ValueFound + "text \"0\""));
             return End();
         }
     }

@@ -3,7 +3,7 @@ using static VexelTesting.CaseResults;
 
 namespace UIKitTests
 {
-    // The animation runner over the driver's stand-in legacy animation (one clip of 1 s) and
+    // The animation runner over a legacy animation (one clip of 1 s) and the driver's stand-in
     // state machine.
     public static class AnimationRunnerCases
     {
@@ -15,7 +15,8 @@ namespace UIKitTests
         static Animation Clip(string name, float speed)
         {
             Animation animation = KitScene.Object(name, null, 0, 0).AddComponent<Animation>();
-            Native.AddClipState(animation, "open", 1f, speed);
+            // Its curve moves the object's local x from 7 to 8, so a sample shows.
+            Native.AddClipState(animation, "open", 1f, speed, "", 7f, 8f);
             return animation;
         }
 
@@ -37,7 +38,7 @@ namespace UIKitTests
             Add((int)runner.lastDirection);
             Add(runner.enabled);
             Add(animation.enabled);
-            Add(Native.ClipSamples(animation) >= 1);
+            Add(System.Math.Abs(animation.transform.localPosition.x - 7f) < 1e-4f);
             runner = UIAnimationRunner.Play(animation, "open", UIPlayDirection.PlayOpposite);
             Add((int)runner.lastDirection);
             runner = UIAnimationRunner.Play(animation, "open", UIPlayDirection.PlayOpposite);

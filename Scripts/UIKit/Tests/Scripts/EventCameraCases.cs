@@ -51,7 +51,7 @@ namespace UIKitTests
         void LateUpdate() { EventRecorder.log.Add("LateUpdate"); }
     }
 
-    // The event camera over the fake 2D world: a camera of orthographic size 1 on the 960 x 640
+    // The event camera over real 2D boxes: a camera of orthographic size 1 on the 960 x 640
     // screen, 10 units in front of the 2D plane, puts world x at (screen x − 480) / 320. A holds world x in [−1, 0) (screen 160 to
     // 480), B [0, 1) (screen 480 to 800); both span the camera's height.
     public static class EventCameraCases
@@ -268,7 +268,10 @@ namespace UIKitTests
             topEvents.eventType = 3;
             topEvents.eventReceiverMask = 1 << 9;
             BandWidget("Deep", panel.gameObject, 5, 50);
-            GameObject shallow = KitScene.Widget("Shallow", panel.gameObject, 1.25f, BandY(5) + 0.1f, 1, 1).gameObject;
+            // Under a panel of its own, since a widget takes its panel's layer.
+            UIPanel topPanel = KitScene.Panel("TopPanel", null, 0, 0);
+            topPanel.gameObject.layer = 9;
+            GameObject shallow = KitScene.Widget("Shallow", topPanel.gameObject, 1.25f, BandY(5) + 0.1f, 1, 1).gameObject;
             shallow.layer = 9;
             InBand(shallow, 5);
             Frames.Step(0.01f);
@@ -352,6 +355,25 @@ namespace UIKitTests
             return results.ToArray();
         }
 
+        // A tap on A with the mouse moved there with the finger, as the platform moves it: after
+        // the release the still mouse hovers nothing; then the mouse moves on its own over A.
+        public static string[] ParkedMouse()
+        {
+            var results = new List<string>();
+            Rest(0.5f);
+            Move(100);
+            EventRecorder.log.Clear();
+            Native.SetMousePosition(300, 320);
+            Touches(1, 12, 0, 300);
+            Touches(1, 12, 3, 300);
+            Frames.Step(0.01f);
+            Frames.Step(0.5f);
+            results.Add("tap: " + TakeLog());
+            Move(310);
+            results.Add("moved: " + TakeLog());
+            return results.ToArray();
+        }
+
         // A still mouse at 5 ms frames is hit-tested once every 0.02 s, strictly after.
         public static double[] StillMouseQueries()
         {
@@ -365,13 +387,21 @@ namespace UIKitTests
 
         static string V(Vector3 v) { return "(" + v.x + "," + v.y + "," + v.z + ")"; }
 
+        // A unit-deep box over screen x 800 to 960 and the band's height (less a hundredth at
+        // each edge, so neighbouring bands never share a ray), its near face the distance
+        // beyond the camera's near plane, where the event camera's rays start.
         static GameObject InRayBand(GameObject go, int band, float distance)
         {
-            Native.SetRayArea(go.AddComponent<BoxCollider>(), go.layer, 1f, BandY(band), 1.5f, BandY(band + 1), distance);
+            Camera cam = s_EventCamera.GetComponent<Camera>();
+            float near = cam.transform.position.z + cam.nearClipPlane + distance;
+            BoxCollider box = go.AddComponent<BoxCollider>();
+            Vector3 at = go.transform.position;
+            box.center = new Vector3(1.25f - at.x, (BandY(band) + BandY(band + 1)) * 0.5f - at.y, near + 0.5f - at.z);
+            box.size = new Vector3(0.5f, BandY(band + 1) - BandY(band) - 0.02f, 1f);
             return go;
         }
 
-        // The world hit mode over the 3D ray query: a collider below a rigid body answers
+        // The world hit mode over real box colliders: a collider below a rigid body answers
         // the body's object unless a panel lies between; the reach is far − near when the
         // range distance is not above 0; the hit record read back field by field.
         public static string[] WorldHits3D()
@@ -395,7 +425,7 @@ namespace UIKitTests
                 results.Add(HitAt(band));
             HitAt(0);
             RaycastHit hit = UICamera.lastHit;
-            results.Add(V(hit.point) + " " + V(hit.normal) + " " + hit.triangleIndex + " " + hit.distance + " " +
+            results.Add(V(hit.point) + " " + V(hit.normal) + " " + hit.triangleIndex + " " + System.Math.Round(hit.distance, 4) + " " +
                         V(hit.barycentricCoordinate) + " " + hit.collider.name + " " + V(UICamera.lastWorldPosition));
             s_EventCamera.eventType = 2;
             return results.ToArray();

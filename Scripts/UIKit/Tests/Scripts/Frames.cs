@@ -58,14 +58,18 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetCharacter(char ch, float vertY, float vertHeight, float width);
 
-        // An audio clip the stand-in audio source records by its instance ID.
+        // A real audio clip of a tenth of a second of silence.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern AudioClip NewAudioClip();
 
-        // The fake 2D world's point queries answer the collider inside the world rectangle
-        // when their mask holds the layer.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void SetOverlapArea(Collider2D collider, int layer, float x0, float y0, float x1, float y1);
+        // Fits the 2D box to the world rectangle (an unrotated, unscaled transform) on the layer.
+        public static void SetOverlapArea(BoxCollider2D box, int layer, float x0, float y0, float x1, float y1)
+        {
+            box.gameObject.layer = layer;
+            Vector3 at = box.transform.position;
+            box.center = new Vector2((x0 + x1) * 0.5f - at.x, (y0 + y1) * 0.5f - at.y);
+            box.size = new Vector2(x1 - x0, y1 - y0);
+        }
 
         // The engine input's raw state, read by the next frame (keys use the engine's codes;
         // 323 to 325 are the mouse buttons).
@@ -76,12 +80,7 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PushTouch(int id, int phase, float x, float y, int taps);
 
-        // The fake world's 3D ray query answers the collider when the area holds the ray's
-        // origin, the mask its layer and the reach its distance.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void SetRayArea(Collider collider, int layer, float x0, float y0, float x1, float y1, float distance);
-
-        // The fake 2D world's point queries so far.
+        // The 2D physics point queries so far.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int CountPointQueries();
 
@@ -113,13 +112,32 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetPlaying(int playing);
 
-        // A state of the stand-in legacy animation: name, length in seconds, signed speed.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void AddClipState(Animation animation, string name, float length, float speed);
+        // A state of a legacy animation: name, length in seconds, signed speed (the first the
+        // animation's default). Its clip's one
+        // curve binds nothing, so playing it moves no object.
+        public static AnimationState AddClipState(Animation animation, string name, float length, float speed)
+        {
+            return AddClipState(animation, name, length, speed, "Unbound", 0f, 0f);
+        }
 
-        // How often the animation was sampled.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int ClipSamples(Animation animation);
+        // The same with the curve on the local x of the object at the path (from `from` at the
+        // start to `to` at the end).
+        public static AnimationState AddClipState(Animation animation, string name, float length, float speed,
+                                                  string path, float from, float to)
+        {
+            AnimationClip clip = new AnimationClip();
+            clip.SetCurve(path, typeof(Transform), "m_LocalPosition.x", AnimationCurve.Linear(0f, from, length, to));
+            animation.AddClip(clip, name);
+            AnimationState state = animation[name];
+            // The first clip added is the one a play without a name plays.
+            if (animation.clip == null)
+                animation.clip = state.clip;
+            state.speed = speed;
+            // Held at its ends rather than stopped there, so the kit's runners decide when a
+            // play is over.
+            state.wrapMode = WrapMode.ClampForever;
+            return state;
+        }
 
         // How often a state of the stand-in animator was played; its speed (1 at start).
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -127,20 +145,6 @@ namespace UIKitTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetStateMachineSpeed(Animator animator, float speed);
-
-        // The clip names the stand-in animation's CrossFade was given, in call order.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int CrossFadeCount(Animation animation);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string CrossFadeName(Animation animation, int index);
-
-        // The rotations the stand-in body's MoveRotation was given (identity for none).
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int RotationMoveCount(Rigidbody body);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void LastRotationMove(Rigidbody body, out Quaternion rotation);
 
         // Lets the downloads' connection layer act for up to the milliseconds (no loop of
         // its own in the driver); true when something was ready.

@@ -314,6 +314,10 @@ namespace UIKitTests
                 Add(bodies.Length > 0 && bodies[0].isKinematic);
                 Add(bodies.Length > 0 && bodies[0].useGravity);
             }
+            // The physics module attaches a widget's box below the first panel to that body.
+            UIWidget boxed = KitScene.Widget("Boxed", panels[0].gameObject, 0, 0, 10, 10);
+            UITools.EnsureWidgetCollider(boxed.gameObject);
+            Add(boxed.GetComponent<Collider>().attachedRigidbody == panels[0].GetComponent<Rigidbody>());
             Clear();
             return End();
         }

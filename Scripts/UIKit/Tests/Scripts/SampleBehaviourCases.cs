@@ -16,6 +16,10 @@ namespace UIKitTests
     // The small example behaviours on the virtual clock.
     public static class SampleBehaviourCases
     {
+        // The idle animator's time of its next break, read to see when it cross-faded.
+        static readonly System.Reflection.FieldInfo s_NextBreak = typeof(SampleIdleAnimator).GetField(
+            "m_NextBreak", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+
         static double R(float v)
         {
             return System.Math.Round((double)v, 3);
@@ -187,17 +191,26 @@ namespace UIKitTests
                 for (int i = 0; i < breaks; ++i)
                     Native.AddClipState(anim, UIKitTexts.SampleBreakClipPrefix + i, 1f, 1f);
                 SampleIdleAnimator idle = model.AddComponent<SampleIdleAnimator>();
+                // A cross-fade to a break moves the next break's time: the frames where it
+                // moved, with the break then played, are the cross-fades in order.
+                var fades = new List<string>();
+                float next = 0f;
                 for (int i = 0; i < 100; ++i)
+                {
                     Frames.Step(10f);
-                int count = Native.CrossFadeCount(anim);
+                    float now = (float)s_NextBreak.GetValue(idle);
+                    if (now != next)
+                        fades.Add(idle.GetLastBreakName());
+                    next = now;
+                }
+                int count = fades.Count;
                 bool neverTwice = true;
                 bool alternates = true;
                 for (int i = 1; i < count; ++i)
                 {
-                    string now = Native.CrossFadeName(anim, i), before = Native.CrossFadeName(anim, i - 1);
-                    neverTwice &= now != before;
+                    neverTwice &= fades[i] != fades[i - 1];
                     if (i >= 2)
-                        alternates &= now == Native.CrossFadeName(anim, i - 2);
+                        alternates &= fades[i] == fades[i - 2];
                 }
                 // Frames of 10 s: a break of 1 s and a pause of at most 8 s (two or more clips)
                 // ends inside one frame; one clip pauses up to 15 s.
@@ -328,12 +341,10 @@ namespace UIKitTests
             Rigidbody body = bodyObject.AddComponent<Rigidbody>();
             SampleSpinner bodySpin = bodyObject.AddComponent<SampleSpinner>();
             Frames.Step(0.1f);
-            int movesBefore = Native.RotationMoveCount(body);
+            float bodyBefore = body.rotation.eulerAngles.y;
             bodySpin.Spin(1f);
-            Quaternion moved;
-            Native.LastRotationMove(body, out moved);
-            Add(Native.RotationMoveCount(body) - movesBefore);
-            Add(R(moved.eulerAngles.y));
+            Add(body.rotation.eulerAngles.y != bodyBefore);
+            Add(R(body.rotation.eulerAngles.y - bodyBefore));
             Add(R(bodyObject.transform.rotation.eulerAngles.y));
 
             // Spring tilt: a move right leans it (negative z), then it springs back.

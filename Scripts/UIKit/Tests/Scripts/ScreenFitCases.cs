@@ -120,7 +120,7 @@ namespace UIKitTests
         {
             Animation animation = go.AddComponent<Animation>();
             Native.AddClipState(animation, "slide", 1f, 1f);
-            animation.Play();
+            animation.Play("slide");
             return animation;
         }
 

@@ -582,9 +582,20 @@ namespace UIKitTests
             return End();
         }
 
-        // Touches through the event camera (2D event mode on the fake world) onto a scroll
+        // Touches through the event camera (2D event mode over a real 2D box) onto a scroll
         // relay on the content's collider: the finger moves the drag threshold, then 20 px.
         public static double[] TouchDrags()
+        {
+            return TouchDrags(2);
+        }
+
+        // The same in the 3D widget mode over a real box collider.
+        public static double[] TouchDrags3D()
+        {
+            return TouchDrags(1);
+        }
+
+        static double[] TouchDrags(int eventType)
         {
             Begin();
             Native.SetScreenSize(320, 480);
@@ -592,12 +603,20 @@ namespace UIKitTests
             cam.transform.position = new Vector3(0f, 0f, -10f);
             cam.orthographicSize = 240f;
             UICamera events = cam.gameObject.AddComponent<UICamera>();
-            events.eventType = 2;
+            events.eventType = eventType;
             UIScrollArea area = Area("Touched", UIScrollMovement.ScrollVertical, null);
             TallContent(area);
             GameObject hit = KitScene.Object("Hit", area.gameObject, 0, 0);
-            BoxCollider2D box = hit.AddComponent<BoxCollider2D>();
-            Native.SetOverlapArea(box, 0, -100f, -200f, 100f, 200f);
+            // Tall enough to stay under the finger wherever the content is placed.
+            if (eventType == 2)
+            {
+                Native.SetOverlapArea(hit.AddComponent<BoxCollider2D>(), 0, -100f, -400f, 100f, 400f);
+            }
+            else
+            {
+                BoxCollider box = hit.AddComponent<BoxCollider>();
+                box.size = new Vector3(200f, 800f, 1f);
+            }
             hit.AddComponent<UIScrollRelay>();
             Frames.Step(0.02f);
             Frames.Step(0.02f);

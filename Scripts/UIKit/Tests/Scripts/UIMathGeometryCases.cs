@@ -41,9 +41,10 @@ namespace UIKitTests
         }
 
         // Content at the origin holds: a widget of 100 x 50; a disabled one at (500, 0); an
-        // inactive child at (0, 300) with a 20 x 20 widget; a clipping panel at (0, -200)
-        // whose 40 x 20 clip region holds a 400 x 400 widget; a disabled panel at (300, 300)
-        // with a widget; a panel that does not clip at (-300, 0) with a 10 x 10 widget.
+        // inactive child at (0, 300) with a 20 x 20 widget and a disabled 2000 x 2000 one; a
+        // clipping panel at (0, -200) whose 40 x 20 clip region holds a 400 x 400 widget; a
+        // disabled panel at (300, 300) with a widget and a clipping panel of 2000 x 2000 (left
+        // out with it); a panel that does not clip at (-300, 0) with a 10 x 10 widget.
         public static double[] WidgetBounds()
         {
             GameObject content = KitScene.Object("Content", null, 0, 0);
@@ -52,6 +53,7 @@ namespace UIKitTests
             disabled.enabled = false;
             GameObject hidden = KitScene.Object("Hidden", content, 0, 300);
             KitScene.Widget("HiddenWidget", hidden, 0, 0, 20, 20);
+            KitScene.Widget("HiddenDisabled", hidden, 0, 0, 2000, 2000).enabled = false;
             hidden.SetActive(false);
             UIPanel clipper = KitScene.Panel("Clipper", content, 0, -200);
             clipper.clipping = PanelClipMode.SoftClip;
@@ -60,6 +62,9 @@ namespace UIKitTests
             UIPanel off = KitScene.Panel("Off", content, 300, 300);
             off.enabled = false;
             KitScene.Widget("UnderOff", off.gameObject, 0, 0, 10, 10);
+            UIPanel offClipper = KitScene.Panel("OffClipper", off.gameObject, 0, 0);
+            offClipper.clipping = PanelClipMode.SoftClip;
+            offClipper.clipRegion = new Vector4(0, 0, 2000, 2000);
             UIPanel plain = KitScene.Panel("Plain", content, -300, 0);
             KitScene.Widget("UnderPlain", plain.gameObject, 0, 0, 10, 10);
             GameObject empty = KitScene.Object("Empty", null, 7, 8);

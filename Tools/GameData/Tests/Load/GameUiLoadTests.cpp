@@ -69,10 +69,10 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
     const Case cases[] = {
         {"UI/InterfaceRoot", "InterfaceRoot 8 InterfaceCamera Backdrop CoverLayer"},
         {"UI/Screens/BattleHud", "BattleHudPanel 8 LevelIcon LevelLabel ComboGauge"},
-        {"UI/Screens/SkillBar", "SkillButtonBar 8 SkillFill SkillButton"},
+        {"UI/Screens/SkillBar", "SkillButtonBar 8 SkillTrack SkillFill SkillButton"},
         {"UI/Screens/StatusPanel",
-         "BattleStatusPanel 8 Kills GoldLabel LeaveButton OptionsButton PauseButton "
-         "LevelUpButton LevelDownButton BattleFrame"},
+         "BattleStatusPanel 8 Kills GoldCoin GoldLabel LeaveButton OptionsButton PauseButton "
+         "LevelButtonsLabel LevelUpButton LevelDownButton BattleFrame"},
         {"UI/Screens/UpgradeList",
          "UpgradeListPanel 8 UpgradeFrame CharacterTitle CharacterCost CharacterButton LevelLabel "
          "NextLevelLabel SkillTitle SkillCost SkillButton SkillBar TouchTitle TouchCost TouchButton "
@@ -85,7 +85,7 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
          "StageSelectPanel 8 Stage_Entry_1 Stage_Entry_2 Stage_Entry_3 Stage_Entry_4 Stage_Entry_5 "
          "Stage_Entry_6 Stage_Entry_7 Stage_Entry_8 Stage_Entry_9 CloseButton"},
         {"UI/Screens/ConfirmDialog", "ConfirmDialogPanel 8 DialogFrame Message ConfirmButton CancelButton"},
-        {"UI/Screens/OpeningScreen", "OpeningScreen 8 OpeningShade Title TapPrompt"},
+        {"UI/Screens/OpeningScreen", "OpeningScreen 8 OpeningShade TapPrompt Title"},
         {"UI/Effects/FloatingText", "FloatingText 8"},
         {"UI/Effects/ZoomText", "ZoomText 8"},
         {"UI/Effects/TargetGauge", "TargetGauge 8 GaugeFrame TrailBar HealthBar"},
@@ -97,7 +97,7 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
         {"event cameras in the UI root", "1"},
         {"cameras in the UI root", "1"},
         {"sprites in the UI root (backdrop, title, cover)", "3"},
-        {"labels in the opening screen", "1"},
+        {"labels in the opening screen (the prompt, the name)", "2"},
         {"sprites in the gauge", "3"},
         {"gauge behaviours in the gauge", "1"},
         {"atlas behaviours", "1"},
@@ -110,6 +110,14 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
     ASSERT_EQ(std::size(cases), actual.size());
     for (size_t i = 0; i < actual.size(); ++i)
         EXPECT_EQ(cases[i].expected, actual[i]) << cases[i].call;
+}
+
+// The battle's texts keep clear of the HUD: a gold-gain text crosses no button, a damage number
+// stops below the top strip's widgets.
+TEST(GameUiLoad, TheBattlesTextsCrossNoButtonAndNoBar)
+{
+    StartEngine();
+    EXPECT_EQ(CallTexts("InterfaceResourceCases", "TextsKeepClear"), std::vector<std::string>{});
 }
 
 // The director's start-up on the built prefabs, at the start-up screen size, then the opening

@@ -361,6 +361,40 @@ TEST(GameScenePixels, TheBattleLayersScrollByTheirSpeedsOverOneSecond)
     EXPECT_EQ(bands, 4) << scene.run.output;
 }
 
+// The battle scenery's own layers, where a world unit is a pixel: no row of the frame is a
+// seam, a line that differs from the rows on both sides while those two agree (a layer's edge
+// row blended with the texels of its opposite edge would be one). The score of a row is its
+// mean excess, over the columns and channels, of its two differences from its neighbours over
+// the difference between them.
+TEST(GameScenePixels, TheBattleSceneryHasNoSeamAcrossItsRows)
+{
+    const SceneRun scene = RunScene("scenery", {35}, {}, VEXEL_PIXEL_SMALL_DEVICE);
+    ASSERT_EQ(scene.frames.size(), 1u);
+    const GameImage& image = scene.frames.at(35);
+    double worst = 0;
+    unsigned worstRow = 0;
+    for (unsigned y = 1; y + 1 < image.height; ++y)
+    {
+        double sum = 0;
+        for (unsigned x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                const int above = image.At(x, y - 1)[c], here = image.At(x, y)[c],
+                          below = image.At(x, y + 1)[c];
+                sum +=
+                    std::max(0, std::abs(here - above) + std::abs(here - below) - std::abs(above - below)) /
+                    2.0;
+            }
+        const double score = sum / (image.width * 3.0);
+        if (score > worst)
+        {
+            worst = score;
+            worstRow = y;
+        }
+    }
+    EXPECT_LT(worst, 3.0) << "row " << worstRow;
+}
+
 struct SceneGoldenCase
 {
     const char* name;

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -22,7 +23,10 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Loading/AssetBundle.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -224,16 +228,31 @@ TEST(GameObjects, CreationRefusalsAndLayers)
         log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 1);
 }
 
-// Each primitive is its named game object with a mesh filter, a renderer and its collider;
-// only the mesh collider of the plane and the quad is not built yet and is refused.
+// Each primitive is its named game object with a mesh filter, its collider and a renderer,
+// the kind's built-in mesh, the collider fitted to it and one default material for all (on
+// the error shader: the data has no "Diffuse"); the mesh collider of the plane and the quad
+// is not built yet and is refused, and the object keeps the rest.
 TEST(GameObjects, PrimitivesOfTheSixKinds)
 {
     StartEngine();
     LogCapture log;
     const TextCase cases[] = {
-        {"kind 0", "Sphere True"}, {"kind 1", "Capsule True"}, {"kind 2", "Cylinder True"},
-        {"kind 3", "Cube True"},   {"kind 4", "Plane True"},   {"kind 5", "Quad True"},
-        {"kind 6", "True"},        {"kind -1", "True"},        {"game objects made by 6 and -1", "0"},
+        {"kind 0", "Sphere True Transform MeshFilter SphereCollider MeshRenderer New-Sphere.fbx "
+                   "Hidden/InternalErrorShader"},
+        {"kind 1", "Capsule True Transform MeshFilter CapsuleCollider MeshRenderer New-Capsule.fbx "
+                   "Hidden/InternalErrorShader height 2"},
+        {"kind 2", "Cylinder True Transform MeshFilter CapsuleCollider MeshRenderer New-Cylinder.fbx "
+                   "Hidden/InternalErrorShader height 2"},
+        {"kind 3",
+         "Cube True Transform MeshFilter BoxCollider MeshRenderer Cube.fbx Hidden/InternalErrorShader "
+         "size (1.0, 1.0, 1.0) center (0.0, 0.0, 0.0)"},
+        {"kind 4", "Plane True Transform MeshFilter MeshRenderer New-Plane.fbx Hidden/InternalErrorShader"},
+        {"kind 5", "Quad True Transform MeshFilter MeshRenderer Quad.fbx Hidden/InternalErrorShader"},
+        {"one default material", "True"},
+        {"kind 6", "True"},
+        {"kind 7", "True"},
+        {"kind -1", "True"},
+        {"game objects made by 6, 7 and -1", "0"},
     };
     ExpectTexts(cases, CallTexts("GameObjectCases", "Primitives"));
     const struct
@@ -241,7 +260,6 @@ TEST(GameObjects, PrimitivesOfTheSixKinds)
         const char* component;
         int count;
     } refusals[] = {
-        // The mesh filter and renderer are built: every primitive gets both.
         {"MeshFilter", 0},      {"MeshRenderer", 0}, {"SphereCollider", 0},
         {"CapsuleCollider", 0}, {"BoxCollider", 0},  {"MeshCollider", 2},
     };
@@ -250,6 +268,24 @@ TEST(GameObjects, PrimitivesOfTheSixKinds)
                             "' can't be produced."),
                   refusal.count)
             << refusal.component;
+}
+
+// With a shader named "Diffuse" in the data the default material is made on it; a mesh the
+// built-in resources cannot give leaves the filter without one, and the object is made.
+TEST(GameObjects, APrimitiveTakesTheDiffuseShaderAndOutlivesAMissingMesh)
+{
+    StartEngine();
+    Shader* diffuse =
+        static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+    diffuse->SetScript(R"(Shader "Diffuse" { SubShader { Pass { } } })");
+    GetScriptMapper()->GetShaders().Add(diffuse->GetInstanceID(), "Diffuse");
+    Object* cube = GetBuiltinResourceTable().GetResource(ClassID::Mesh, "Cube.fbx");
+    ASSERT_NE(cube, nullptr);
+    DeleteObject(cube);
+    LogCapture log;
+    ExpectTexts({{"material's shader", "Diffuse"}, {"mesh", "no mesh"}},
+                CallTexts("GameObjectCases", "PrimitiveMaterialAndMissingMesh"));
+    EXPECT_EQ(log.Count("The resource Cube.fbx could not be loaded from the resource file!"), 1);
 }
 
 TEST(GameObjects, AbsentComponentPropertiesAndStopAnimation)
@@ -595,6 +631,9 @@ TEST(Resources, BuiltinResourcesAndUnloadingUnusedAssets)
             {"GetBuiltinResource<Shader>(the material's name)", "null"},
             {"GetBuiltinResource<Material>(missing.mat)", "null"},
             {"GetBuiltinResource(null, ...)", "ArgumentException: Type cannot be null."},
+            {"GetBuiltinResource<Mesh>(\"\")", "ArgumentException: Invalid path"},
+            {"GetBuiltinResource<Mesh>(Cube.fbx)", "Mesh Cube.fbx"},
+            {"GetBuiltinResource<Mesh>(a texture's name)", "null"},
             {"UnloadUnusedAssets() != null", "True"},
         },
         CallTexts("ResourceCases", "Builtins"));

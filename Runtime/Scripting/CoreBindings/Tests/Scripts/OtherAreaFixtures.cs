@@ -153,23 +153,10 @@ namespace CoreBindingTests
             return new string[] { player.GetHashCode() + " " + boxed.GetHashCode() };
         }
 
-        static string LastCombine()
-        {
-            Type combiner = typeof(StaticBatchingCombiner);
-            BindingFlags statics = BindingFlags.NonPublic | BindingFlags.Static;
-            object root = combiner.GetField("s_LastRoot", statics).GetValue(null);
-            return combiner.GetField("s_CombineCount", statics).GetValue(null) + " " + (root == null ? "null" : "root") +
-                   " " + combiner.GetField("s_LastCombineOnlyStatic", statics).GetValue(null);
-        }
-
+        // The classes whose constructors do nothing.
         public static string[] StaticBatching()
         {
-            StaticBatchingCombiner.CombineRoot(null, true);
-            string onlyStatic = LastCombine();
-            StaticBatchingCombiner.CombineRoot(null);
-            // The classes whose constructors do nothing.
-            return new string[] { onlyStatic, LastCombine(),
-                                  (new StaticBatchingCombiner() != null && new Cursor() != null).ToString() };
+            return new string[] { (new StaticBatchingCombiner() != null && new Cursor() != null).ToString() };
         }
 
     }

@@ -30,6 +30,30 @@ namespace CoreBindingTests
             };
         }
 
+        static string Flags(iPhoneKeyboard keyboard)
+        {
+            return keyboard.active + " " + keyboard.done + " " + iPhoneKeyboard.visible + " '" + keyboard.text + "'";
+        }
+
+        // The older handle: the same steps as OpenPollAndReopen, its settings in one record.
+        public static string[] OlderHandle()
+        {
+            iPhoneKeyboard first = iPhoneKeyboard.Open("hi");
+            string opened = Flags(first);
+            iPhoneKeyboard second = new iPhoneKeyboard(
+                "pin", TouchScreenKeyboardType.NumberPad, false, true, true, true, "code");
+            second.text = "typed";
+            string typed = Flags(second);
+            Rect area = iPhoneKeyboard.area;
+            iPhoneKeyboard.hideInput = true;
+            second.active = false;
+            string hidden = Flags(first);
+            second.active = true;
+            return new string[] {
+                opened, typed, area.ToString(), TouchScreenKeyboard.hideInput.ToString(), hidden, Flags(first),
+            };
+        }
+
         // A keyboard whose native settings are gone answers empty and ignores its setters.
         public static string[] Destroyed()
         {

@@ -176,6 +176,32 @@ TEST(WWWBindings, CachedDownloadsRefuseTheirData)
     EXPECT_EQ(log.Count("WWWCached data can only be accessed using the assetBundle property!"), 2);
 }
 
+namespace
+{
+// A finished download of more bytes than a managed array holds; its bytes are never read.
+class HugeStandIn : public CachedStandIn
+{
+public:
+    const uint8_t* GetData() override { return &m_Byte; }
+    size_t GetSize() override { return (size_t(1) << 31) + 1; }
+    int32_t GetKind() const override { return kPlatformDownload; }
+
+private:
+    uint8_t m_Byte = 0;
+};
+} // namespace
+
+TEST(WWWBindings, BytesTooManyForAnArrayRaise)
+{
+    StartCoreBindingRuntime();
+    WWW::SetCreateFunction([](const char*, const void*, size_t, const WWWHeaders&, bool, int32_t,
+                              uint32_t) -> WWW* { return new HugeStandIn(); });
+    Call("DownloadCases", "Start", "http://host/huge");
+    EXPECT_EQ(Call("DownloadCases", "ReadBytes"),
+              (Texts{"System.OutOfMemoryException",
+                     "The download's 2147483649 bytes do not fit in a byte array."}));
+}
+
 TEST(WWWBindings, TheFinalizersReleaseWaitsForTheMainThread)
 {
     StartWithDownloads();

@@ -77,6 +77,14 @@ namespace BindingTests
             return finalized;
         }
 
+        // The buffer under "_B" on the global sheet, then again once it is disposed.
+        public static void SetGlobalBuffer(ComputeBuffer buffer, bool dispose)
+        {
+            if (dispose)
+                buffer.Dispose();
+            Shader.SetGlobalBuffer("_B", buffer);
+        }
+
         public static ComputeBuffer NewBuffer(int count, int stride)
         {
             return new ComputeBuffer(count, stride);

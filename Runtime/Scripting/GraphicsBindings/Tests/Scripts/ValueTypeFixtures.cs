@@ -60,5 +60,11 @@ namespace BindingTests
         {
             return asset.ToString() + "|" + asset.text;
         }
+
+        public static string InferenceRules()
+        {
+            return new TypeInferenceRuleAttribute(TypeInferenceRules.ArrayOfTypeFromFirstArgument) + "|" +
+                   new TypeInferenceRuleAttribute("free text");
+        }
     }
 }

@@ -306,6 +306,12 @@ namespace GameActorTests
             text.gameObject.SetActive(true);
             text.Show(Vector3.zero, 7, false);
             Add(text.textColour);
+            // Near the HUD it stops below it; shown above, it starts there.
+            text.Show(new Vector3(0, 130, 0), 8, false);
+            Frames(10);
+            Add(text.transform.localPosition.y);
+            text.Show(new Vector3(0, 200, 0), 9, false);
+            Add(text.transform.localPosition.y);
             return End();
         }
 

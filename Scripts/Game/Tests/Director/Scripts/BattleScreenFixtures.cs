@@ -216,6 +216,11 @@ namespace GameDirectorTests
             bar.OnSkillButton();
             Add(Round(bar.skillFill.fillAmount, 3));
             Add(stage.Log() == "sound,small,sound,full");
+            // Paused: the press spends nothing.
+            Time.timeScale = 0.0f;
+            bar.OnSkillButton();
+            Time.timeScale = 1.0f;
+            Add(stage.Log() == "sound,small,sound,full");
             return End();
         }
 
@@ -227,7 +232,8 @@ namespace GameDirectorTests
             Child(root, BattleStatusPanel.GoldLabelName, typeof(UITextLabel));
             Child(root, BattleStatusPanel.BattleButtonAName, typeof(UIPushButton));
             Child(root, BattleStatusPanel.TitleButtonName, typeof(UIPushButton));
-            Child(root, BattleStatusPanel.BattleButtonBName, typeof(UIPushButton));
+            GameObject pause = Child(root, BattleStatusPanel.BattleButtonBName, typeof(UIPushButton));
+            Child(pause, "Caption", typeof(UITextLabel));
             Child(root, BattleStatusPanel.BattleSpriteName, typeof(UIAtlasSprite));
             Child(root, BattleStatusPanel.SectionSpriteName, typeof(UIAtlasSprite));
             GameObject marker = Child(root, BattleStatusPanel.WaveMarkerName, typeof(UIAtlasSprite));
@@ -290,17 +296,23 @@ namespace GameDirectorTests
             return End();
         }
 
-        // Per time scale: the scale after a press, and the sounds so far.
+        // Per time scale: the scale after a press, the sounds so far and the pause button's
+        // caption a frame later (1 the resume glyph, 0 the pause glyph).
         public static double[] Pause()
         {
             Begin();
             ScreenRecordingDirector stage = Stage();
             BattleStatusPanel status = Status();
+            Frames(1);
+            status.SetTitleMode(false);
             foreach (float scale in new[] {1.0f, 0.0f, 0.5f})
             {
                 Time.timeScale = scale;
                 status.OnPauseButton();
+                Frames(1);
                 Add(Time.timeScale, stage.calls.Count);
+                string caption = status.pauseCaption.GetText();
+                Add(caption == BattleStatusPanel.ResumeGlyph ? 1 : (caption == BattleStatusPanel.PauseGlyph ? 0 : -1));
             }
             Time.timeScale = 1.0f;
             return End();

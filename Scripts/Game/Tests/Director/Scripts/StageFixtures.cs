@@ -179,6 +179,12 @@ namespace GameDirectorTests
             Native.PressKey(13);
             Frames(2);
             Add(B(options.activeSelf));
+            // The stage select, the other home menu, is closed like the upgrade list.
+            GameObject stages = ui.menuPanelB.gameObject;
+            stages.SetActive(true);
+            Native.PressKey(StageDirectorData.BackKey);
+            Frames(1);
+            Add(B(options.activeSelf), B(stages.activeSelf));
             return End();
         }
 
@@ -471,6 +477,13 @@ namespace GameDirectorTests
             Add(director.touchActivity);
             Seconds(0.25f);
             Add(director.touchActivity);
+            // Paused: a touch neither hits nor counts.
+            Time.timeScale = 0.0f;
+            director.hitTests = 0;
+            Native.Touch(0, 0f, 0f);
+            Frames(1);
+            Add(director.hitTests, director.touchActivity);
+            Time.timeScale = 1.0f;
             return End();
         }
 

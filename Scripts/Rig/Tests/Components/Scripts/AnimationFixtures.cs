@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using Rig;
 using VexelEngine;
@@ -58,6 +59,18 @@ namespace RigComponentTests
             early.setupAsset = MakeAsset();
             early.Initialize();
             Add(early.CurrentAnimation == "walk");
+
+            // A start set the skeleton lacks: Initialize raises once, and the component stays
+            // not ready, so its frames do nothing rather than fail.
+            SkeletonAnimation unset = RigScene.RendererObject("unset").AddComponent<SkeletonAnimation>();
+            unset.currentAnimationName = "walk";
+            unset.startSkinName = "absent";
+            unset.setupAsset = MakeAsset();
+            Add(RaisesWith<ArgumentException>(() => unset.Initialize(), RigMessages.AttachmentSetNotFound + "absent"));
+            Add(!unset.isReady && unset.skeletonInstance == null && unset.animationState == null);
+            unset.Update();
+            unset.LateUpdate();
+            Add(unset.meshA == null);
             return End();
         }
 

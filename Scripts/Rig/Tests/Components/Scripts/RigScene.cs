@@ -21,6 +21,9 @@ namespace RigComponentTests
         public static extern TextAsset NewTextAsset(string name, string text);
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PumpFrame();
+        // A real audio clip of a tenth of a second of silence.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AudioClip NewAudioClip();
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetFrameRate(int framesPerSecond);
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -33,6 +33,13 @@ namespace RigComponentTests
             "'fall':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}}," +
             "'crouch':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}}}}";
 
+        // A looping walk of one second with a "footstep" event at 0.5 s.
+        const string kFootsteps =
+            "{'bones':[{'name':'root'}],'slots':[{'name':'body','bone':'root','show':'p'}]," +
+            "'sets':{'base':{'body':{'p':{'width':2,'height':2}}}},'events':{'footstep':{}}," +
+            "'motions':{'idle':{},'walk':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}," +
+            "'events':[{'t':0.5,'name':'footstep'}]}}}";
+
         static SkeletonAnimation MakeAnimated(string name)
         {
             return MakeAnimated(name, kSkeleton);
@@ -151,6 +158,47 @@ namespace RigComponentTests
             Pump(1);
             for (int i = 0; i < 200 && !sample.wasGrounded; ++i)
                 Pump(1);
+        }
+
+        // The platformer walking (the stick half right) with its footstep sound on a real audio
+        // source: the first frame's soft landing plays it, then the animation's "footstep"
+        // event half a second into the walk; an event of another name leaves it.
+        public static double[] Footsteps()
+        {
+            Begin();
+            Native.SetFrameRate(50);
+            Native.SetAxis(0.5f);
+            Native.SetButtons(false, false);
+            SkeletonAnimation animation = MakeAnimated("footsteps", kFootsteps);
+            animation.loopAnimation = true;
+            GameObject body = animation.gameObject;
+            PlatformerOnFloor sample = body.AddComponent<PlatformerOnFloor>();
+            sample.skeletonAnimation = animation;
+            AudioSource footstep = new GameObject("footstep sound").AddComponent<AudioSource>();
+            footstep.clip = Native.NewAudioClip();
+            footstep.playOnAwake = false;
+            sample.footstepSound = footstep;
+            // The first frame lands softly on the floor, which plays the footstep too.
+            Pump(1);
+            Put(Current(animation, 0) == "walk");
+            Put(footstep.isPlaying);
+            footstep.Stop();
+            // Half a second of frames reaches the event.
+            int frames = 0;
+            while (!footstep.isPlaying && frames < 40)
+            {
+                Pump(1);
+                ++frames;
+            }
+            Put(footstep.isPlaying);
+            Put(frames > 15 && frames <= 30);
+            // A stopped sound plays again at the next step; an event of another name does not.
+            footstep.Stop();
+            sample.footstepEventName = "other";
+            Pump(60);
+            Put(footstep.isPlaying);
+            Native.SetAxis(0);
+            return End();
         }
 
         // Every axis reads the one stand-in value: the stick's x and y move together.

@@ -1,5 +1,4 @@
 using System;
-using System.Collections.Generic;
 using System.IO;
 using Rig;
 
@@ -7,8 +6,10 @@ namespace RigFuzz
 {
     // One fuzz input through the three text readers of the rig: the JSON reader (and the
     // writer on what it read), the text atlas and the skeleton file loader. Bad text must be
-    // refused with one of the error kinds the runtime documents; any other exception escapes
-    // to the native side, which stops the run.
+    // refused with the runtime's own errors, which name the key or word and what was found:
+    // a RigException, or an ArgumentException with a RigMessages text (an unknown kind,
+    // colour or atlas word). Any other exception (a cast, a null, a missing key, an index)
+    // escapes to the native side, which stops the run.
     public static class RigTextFeed
     {
         sealed class PageLoader : ITexturePageLoader
@@ -38,11 +39,9 @@ namespace RigFuzz
             }
         }
 
-        static bool Documented(Exception error)
+        public static bool Documented(Exception error)
         {
-            return error is RigException || error is ArgumentException || error is InvalidCastException ||
-                   error is NullReferenceException || error is KeyNotFoundException ||
-                   error is IndexOutOfRangeException || error is OverflowException || error is FormatException;
+            return error is RigException || error.GetType() == typeof(ArgumentException);
         }
 
         // The number of readers that refused the text, 0 to 3.

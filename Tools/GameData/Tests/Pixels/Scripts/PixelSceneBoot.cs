@@ -16,7 +16,8 @@ namespace GameDataPixels
     // "gauge": the same monster held at (200, -130) over no scenery, its gauge refreshed every
     // frame as after a hit, so it stays up; after 30 frames its place and height are logged.
     // "stripes": the battle scenery alone at game speed 1, its four layers showing generated
-    // band textures; each band's world y and colour are logged as it is set up.
+    // band textures; each band's world y and colour are logged as it is set up. "scenery": the
+    // same with the game's own layers.
     // "status", "options", "options-music", "options-effects", "options-vibration",
     // "dialog-notice", "dialog-choice": one screen alone over no scenery: the status panel's
     // title layout, the options pop-up with the named row off, the confirm dialog in its two
@@ -71,8 +72,8 @@ namespace GameDataPixels
             if (!setUp && Time.frameCount >= SetUpFrame)
             {
                 setUp = true;
-                if (scene == "stripes")
-                    PixelStripes.SetUp();
+                if (scene == "stripes" || scene == "scenery")
+                    PixelStripes.SetUp(scene == "stripes");
                 else if (PixelScreens.Knows(scene))
                     PixelScreens.SetUp(scene);
             }

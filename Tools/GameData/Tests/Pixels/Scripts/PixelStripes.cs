@@ -21,7 +21,10 @@ namespace GameDataPixels
         const int StripeTexel = 600;
         const int StripeWidth = 8;
 
-        public static void SetUp()
+        public static void SetUp() { SetUp(true); }
+
+        // The battle scenery alone, with its own layers unless the bands replace them.
+        public static void SetUp(bool bands)
         {
             StageDirector director = StageDirector.GetInstance();
             InterfaceDirector.GetInstance().uiRoot.SetActive(false);
@@ -35,7 +38,7 @@ namespace GameDataPixels
             foreach (SceneryDrifterScaled drifter in builder.hangingDrifters)
                 drifter.gameObject.SetActive(false);
             GameObject[] layers = { builder.frontLayer, builder.nearLayer, builder.farLayer, builder.backLayer };
-            for (int i = 0; i < layers.Length; ++i)
+            for (int i = 0; bands && i < layers.Length; ++i)
             {
                 Material material = layers[i].GetComponent<Renderer>().material;
                 material.mainTexture = BandTexture(i, layers[i].transform);

@@ -85,15 +85,47 @@ namespace EngineObjectTests
         public static string[] Primitives()
         {
             Begin();
+            Material first = null;
+            bool oneMaterial = true;
             for (int kind = 0; kind <= 5; ++kind)
             {
                 GameObject primitive = GameObject.CreatePrimitive((PrimitiveType)kind);
-                Add(primitive.name + " " + (primitive.activeSelf && primitive.transform != null));
+                string text = primitive.name + " " + primitive.activeSelf;
+                foreach (Component component in primitive.GetComponents(typeof(Component)))
+                    text += " " + component.GetType().Name;
+                Mesh mesh = primitive.GetComponent<MeshFilter>().sharedMesh;
+                text += " " + (mesh != null ? mesh.name : "no mesh");
+                Material material = primitive.renderer.sharedMaterial;
+                text += " " + material.shader.name;
+                CapsuleCollider capsule = primitive.GetComponent<CapsuleCollider>();
+                if (capsule != null)
+                    text += " height " + capsule.height;
+                BoxCollider box = primitive.GetComponent<BoxCollider>();
+                if (box != null)
+                    text += " size " + box.size + " center " + box.center;
+                Add(text);
+                if (first == null)
+                    first = material;
+                oneMaterial &= material == first;
             }
+            Add(oneMaterial);
             int before = Object.FindObjectsOfType(typeof(GameObject)).Length;
             Add(GameObject.CreatePrimitive((PrimitiveType)6) == null);
+            Add(GameObject.CreatePrimitive((PrimitiveType)7) == null);
             Add(GameObject.CreatePrimitive((PrimitiveType)(-1)) == null);
             Add(Object.FindObjectsOfType(typeof(GameObject)).Length - before);
+            return End();
+        }
+
+        // The default material of a primitive, and the mesh of one made when its mesh is not
+        // among the built-in resources.
+        public static string[] PrimitiveMaterialAndMissingMesh()
+        {
+            Begin();
+            GameObject cube = GameObject.CreatePrimitive(PrimitiveType.Cube);
+            Add(cube.renderer.sharedMaterial.shader.name);
+            Mesh mesh = cube.GetComponent<MeshFilter>().sharedMesh;
+            Add(mesh != null ? mesh.name : "no mesh");
             return End();
         }
 

@@ -108,6 +108,9 @@ namespace EngineObjectTests
             Add(Describe(VexelEngine.Resources.GetBuiltinResource<Shader>("Sprites-Default.mat")));
             Add(Describe(VexelEngine.Resources.GetBuiltinResource<Material>("missing.mat")));
             Add(Raised(() => VexelEngine.Resources.GetBuiltinResource(null, "Sprites-Default.mat")));
+            Add(Raised(() => VexelEngine.Resources.GetBuiltinResource<Mesh>("")));
+            Add(Describe(VexelEngine.Resources.GetBuiltinResource<Mesh>("Cube.fbx")));
+            Add(Describe(VexelEngine.Resources.GetBuiltinResource<Mesh>("WarningSign.psd")));
             s_Unloading = VexelEngine.Resources.UnloadUnusedAssets();
             Add(s_Unloading != null);
             return End();

@@ -175,6 +175,18 @@ namespace CoreBindingTests
             return new string[] { early, disposed };
         }
 
+        public static string[] ReadBytes()
+        {
+            try
+            {
+                return new string[] { s_Download.bytes.Length.ToString() };
+            }
+            catch (Exception error)
+            {
+                return new string[] { error.GetType().FullName, error.Message };
+            }
+        }
+
         public static string[] ReadCached()
         {
             return new string[] {

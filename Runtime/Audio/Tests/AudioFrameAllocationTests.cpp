@@ -1,0 +1,51 @@
+// The audio manager's frame (pending starts, listeners, sources, reverb zones, the kit's
+// update) allocates nothing once its sources play: the per-frame walks reuse their storage.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
+
+TEST(AudioFrameAllocations, ASteadyFrameWithPlayingSourcesAllocatesNothing)
+{
+    if (!AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    AudioManager* manager = nullptr;
+    ASSERT_TRUE(StartPullModeAudioManager(manager));
+    std::vector<AudioClip*> clips;
+    {
+        auto scene = std::make_unique<SceneBuilder>();
+        GameObject& ear = scene->CreateGameObject("ear");
+        scene->AddComponent<AudioListener>(ear, ClassID::AudioListener);
+        for (int i = 0; i < 24; ++i)
+        {
+            clips.push_back(FloatClip(std::vector<float>(44100, 0.1f), 1, 44100, i % 2 == 0));
+            GameObject& object = scene->CreateGameObject("speaker");
+            auto& source = scene->AddComponent<AudioSource>(object, ClassID::AudioSource);
+            source.SetPlayOnAwake(false);
+            source.SetClip(clips.back());
+            source.SetLoop(true);
+            source.Play();
+        }
+        for (int frame = 0; frame < 3; ++frame)
+            manager->Update();
+        const uint64_t before = GetAllocationCount();
+        for (int frame = 0; frame < 100; ++frame)
+            manager->Update();
+        EXPECT_EQ(GetAllocationCount() - before, 0u);
+    }
+    for (AudioClip* clip : clips)
+        DeleteObject(clip);
+    manager->CloseAudioSystem();
+    SetManagerPtrInContext(kAudioManagerIndex, nullptr);
+    DeleteObject(manager);
+}
