@@ -87,4 +87,3 @@ BENCHMARK(BM_ActorFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyBehaviourFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();

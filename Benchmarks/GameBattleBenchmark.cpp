@@ -5,7 +5,8 @@
 // frames' wall-clock times beside the raw fill peer: 8 full-screen blended layers drawn with
 // bare OpenGL ES 2.0 each frame at the same size (RawQuadFill.h), in the same run. Goals: the
 // start-up at most 1.5x the bare copies; the mean battle frame at most 1.5x the peer's frame,
-// its 99th percentile quoted.
+// its 99th percentile quoted. The player is the test player, whose native calls give the probe
+// the device's draw calls and the allocation counts of each timed frame.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,7 +112,11 @@ void BM_GameStartUpAndBattleFrames(benchmark::State& state)
     const std::regex startUp("Probe start-up ([0-9.]+) ms pooled ([0-9]+) bare ([0-9]+) copies ([0-9.]+) ms");
     const std::regex battle(
         "Probe battle frames ([0-9]+) mean ([0-9.]+) ms p99 ([0-9.]+) ms max ([0-9.]+) ms");
+    const std::regex counted(
+        "Probe counters frames ([0-9]+) draw_calls ([0-9.]+) max ([0-9]+) allocations ([0-9.]+) "
+        "heap ([0-9.]+) managed_bytes ([0-9.]+)");
     double startUpMs = 0, bareMs = 0, meanMs = 0, p99Ms = 0, maxMs = 0;
+    double drawCalls = 0, maxDrawCalls = 0, allocations = 0, heapAllocations = 0, managedBytes = 0;
     for (auto _ : state)
     {
         TemporaryFolder home("vexel-game-benchmark");
@@ -121,9 +126,9 @@ void BM_GameStartUpAndBattleFrames(benchmark::State& state)
                        VEXEL_GAME_DEVICE, "-batchmode", "--frames", std::to_string(kFrames), "--input",
                        VEXEL_GAME_INPUT},
                       status);
-        std::smatch started, frames;
+        std::smatch started, frames, counters;
         if (status != 0 || !std::regex_search(output, started, startUp) ||
-            !std::regex_search(output, frames, battle))
+            !std::regex_search(output, frames, battle) || !std::regex_search(output, counters, counted))
         {
             fprintf(stderr, "%s\n", output.c_str());
             state.SkipWithError("the player did not report the start-up and the battle frames");
@@ -134,6 +139,11 @@ void BM_GameStartUpAndBattleFrames(benchmark::State& state)
         meanMs += std::stod(frames[2]);
         p99Ms += std::stod(frames[3]);
         maxMs = std::max(maxMs, std::stod(frames[4]));
+        drawCalls += std::stod(counters[2]);
+        maxDrawCalls = std::max(maxDrawCalls, std::stod(counters[3]));
+        allocations += std::stod(counters[4]);
+        heapAllocations += std::stod(counters[5]);
+        managedBytes += std::stod(counters[6]);
         state.SetIterationTime(std::stod(frames[2]) / 1000.0);
     }
     const double runs = static_cast<double>(state.iterations());
@@ -143,6 +153,14 @@ void BM_GameStartUpAndBattleFrames(benchmark::State& state)
     state.counters["frame_mean_ms"] = meanMs / runs;
     state.counters["frame_p99_ms"] = p99Ms / runs;
     state.counters["frame_max_ms"] = maxMs;
+    // Per steady battle frame: the device's draw calls (mean and most), the engine's labelled
+    // allocations, every heap allocation of the process (the driver's and the runtime's too)
+    // and the managed bytes the scripts allocated.
+    state.counters["draw_calls"] = drawCalls / runs;
+    state.counters["draw_calls_max"] = maxDrawCalls;
+    state.counters["allocations"] = allocations / runs;
+    state.counters["heap_allocations"] = heapAllocations / runs;
+    state.counters["managed_bytes"] = managedBytes / runs;
     if (g_RawFrameSeconds > 0)
     {
         state.counters["raw_fill_frame_ms"] = g_RawFrameSeconds * 1000.0;

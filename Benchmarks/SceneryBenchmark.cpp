@@ -78,4 +78,3 @@ BENCHMARK(BM_SceneryFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptySceneryFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();

@@ -111,4 +111,3 @@ BENCHMARK(BM_BattleScreenFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyUpdateFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();

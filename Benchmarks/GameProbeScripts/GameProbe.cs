@@ -1,7 +1,25 @@
+using System.Collections;
 using System.Collections.Generic;
-using Stopwatch = System.Diagnostics.Stopwatch;
 using System.Globalization;
+using System.Runtime.CompilerServices;
+using Stopwatch = System.Diagnostics.Stopwatch;
 using VexelEngine;
+
+namespace PlayerTests
+{
+    // The counters of the test player the benchmark runs the bundle in.
+    public static class Native
+    {
+        // The device's draw calls so far in this frame.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int DrawCalls();
+        // The process's labelled (engine) allocations so far, and all its heap allocations.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long EngineAllocations();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long AllAllocations();
+    }
+}
 
 namespace GameBenchmarks
 {
@@ -10,7 +28,9 @@ namespace GameBenchmarks
     // tables, the interface and the resources already there) against 70 bare copies of the
     // prefabs the start-up pools (ten of each monster kind, of the damage and gold texts and
     // of strike A); once the battle runs, the wall-clock time of each of 600 frames after a
-    // settling second. Results are log lines starting with "Probe ".
+    // settling second, with the device's draw calls, the engine's and all heap allocations and
+    // the managed bytes allocated on the main thread in each of those frames, counted at the
+    // frame's end. Results are log lines starting with "Probe ".
     public class GameProbe : MonoBehaviour
     {
         public const int SettleFrames = 60;
@@ -21,6 +41,13 @@ namespace GameBenchmarks
         readonly Stopwatch m_Clock = new Stopwatch();
         readonly double[] m_Frames = new double[TimedFrames];
         int m_BattleFrames = -1;
+        // Per timed frame, from one frame's end to the next.
+        int m_CountedFrames;
+        long m_DrawCalls;
+        int m_MaxDrawCalls;
+        long m_EngineAllocations;
+        long m_AllAllocations;
+        long m_ManagedBytes;
 
         static string Milliseconds(double value) { return value.ToString("F4", CultureInfo.InvariantCulture); }
 
@@ -119,8 +146,41 @@ namespace GameBenchmarks
                 m_Frames[m_BattleFrames - SettleFrames] = m_Clock.Elapsed.TotalMilliseconds;
             m_Clock.Reset();
             m_Clock.Start();
+            if (m_BattleFrames == SettleFrames)
+                StartCoroutine(CountFrames());
             if (++m_BattleFrames == SettleFrames + TimedFrames)
                 Report();
+        }
+
+        IEnumerator CountFrames()
+        {
+            WaitForEndOfFrame end = new WaitForEndOfFrame();
+            yield return end;
+            long engine = PlayerTests.Native.EngineAllocations();
+            long all = PlayerTests.Native.AllAllocations();
+            long managed = System.GC.GetAllocatedBytesForCurrentThread();
+            while (m_CountedFrames < TimedFrames)
+            {
+                yield return end;
+                int draws = PlayerTests.Native.DrawCalls();
+                long engineNow = PlayerTests.Native.EngineAllocations();
+                long allNow = PlayerTests.Native.AllAllocations();
+                long managedNow = System.GC.GetAllocatedBytesForCurrentThread();
+                m_DrawCalls += draws;
+                m_MaxDrawCalls = Mathf.Max(m_MaxDrawCalls, draws);
+                m_EngineAllocations += engineNow - engine;
+                m_AllAllocations += allNow - all;
+                m_ManagedBytes += managedNow - managed;
+                engine = engineNow;
+                all = allNow;
+                managed = managedNow;
+                ++m_CountedFrames;
+            }
+            double frames = m_CountedFrames;
+            Debug.Log("Probe counters frames " + m_CountedFrames + " draw_calls " + Milliseconds(m_DrawCalls / frames) +
+                      " max " + m_MaxDrawCalls + " allocations " + Milliseconds(m_EngineAllocations / frames) +
+                      " heap " + Milliseconds(m_AllAllocations / frames) + " managed_bytes " +
+                      Milliseconds(m_ManagedBytes / frames));
         }
 
         void Report()

@@ -459,12 +459,31 @@ public class UIDrawBatch : MonoBehaviour
         }
     }
 
+    // What the batch material was made from: a batch taken from the pool again for the same
+    // material, shader and clip count keeps it rather than making another.
+    Material m_BuiltBase;
+    Shader m_BuiltShader;
+    int m_BuiltClipCount = -1;
+
     void RebuildMaterial()
     {
+        if (m_BatchMaterial != null && m_BuiltBase == m_BaseMaterial && m_BuiltShader == m_Shader &&
+            m_BuiltClipCount == SoftClipCount(panel))
+        {
+            m_BatchMaterial.renderQueue = m_RenderQueue;
+            if (m_MainTexture != null)
+                m_BatchMaterial.mainTexture = m_MainTexture;
+            if (m_Renderer != null && m_Renderer.sharedMaterial != m_BatchMaterial)
+                m_Renderer.sharedMaterials = new Material[] { m_BatchMaterial };
+            return;
+        }
         if (m_BatchMaterial != null)
             Object.DestroyImmediate(m_BatchMaterial);
         m_BatchMaterial = null;
+        m_BuiltBase = m_BaseMaterial;
+        m_BuiltShader = m_Shader;
         CreateMaterial();
+        m_BuiltClipCount = m_ClipCount;
         if (m_BatchMaterial == null)
             return;
         m_BatchMaterial.renderQueue = m_RenderQueue;
@@ -503,13 +522,13 @@ public class UIDrawBatch : MonoBehaviour
         m_MainTexture = null;
         if (m_Renderer != null)
             m_Renderer.sharedMaterials = new Material[0];
-        if (m_BatchMaterial != null)
-            Object.DestroyImmediate(m_BatchMaterial);
-        m_BatchMaterial = null;
     }
 
     void OnDestroy()
     {
+        if (m_BatchMaterial != null)
+            Object.DestroyImmediate(m_BatchMaterial);
+        m_BatchMaterial = null;
         if (m_Mesh != null)
             Object.DestroyImmediate(m_Mesh);
         m_Mesh = null;

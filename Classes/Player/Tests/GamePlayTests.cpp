@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -149,6 +150,13 @@ constexpr int kTapsFrom = 600;
 constexpr int kTapsTo = kTapsFrom + 60 * 60;
 const std::vector<std::string> kTaps = {"VEXEL_TEST_TAPS=" + std::to_string(kTapsFrom) + "-" +
                                         std::to_string(kTapsTo)};
+// The steady battle frames whose counters the log writes.
+constexpr int kCountersFrom = 2000;
+constexpr int kCountersTo = 2400;
+// The most draw calls a steady battle frame may make, and the frames in which the engine
+// may allocate nothing.
+constexpr int kMaxBattleDrawCalls = 12;
+constexpr int kAllocationFrames = 100;
 // The status panel's leave button, then the dialog's OK.
 constexpr const char* kLeave =
     "900 began 0 535 55\n902 ended 0 535 55\n960 began 0 341 188\n962 ended 0 341 188\n";
@@ -166,8 +174,11 @@ protected:
     static void SetUpTestSuite()
     {
         s_Home = new TemporaryFolder;
-        s_Battle =
-            new Play(RunGame(s_Home->Path(), kTapsTo, kToBattle, kTaps, VEXEL_GAME_DEVICE, {kMidBattle}));
+        std::vector<std::string> environment = kTaps;
+        environment.push_back("VEXEL_TEST_COUNTERS=" + std::to_string(kCountersFrom) + "-" +
+                              std::to_string(kCountersTo));
+        s_Battle = new Play(
+            RunGame(s_Home->Path(), kTapsTo, kToBattle, environment, VEXEL_GAME_DEVICE, {kMidBattle}));
     }
     static void TearDownTestSuite()
     {
@@ -231,6 +242,41 @@ TEST_F(GameBattle, MidBattleMatchesTheGoldenOfThisMesaVersion)
     ASSERT_NE(found, s_Battle->shots.end()) << s_Battle->run.output;
     ExpectMatchesGolden(found->second, "battle-" + std::to_string(kMidBattle),
                         MesaVersion(s_Battle->run.output), VEXEL_GAME_GOLDENS, VEXEL_GAME_GOLDEN_FAILURES);
+}
+
+// The device's draw calls and the engine's allocations (labelled requests) of each steady
+// battle frame, as the log counts them at the frame's end: the scenery, the actors, their
+// effects and the interface in at most twelve draws, and a hundred frames without a request.
+// Disabled while the battle frame still makes about 20 draws and allocates (the colliders'
+// fixtures, the audio source list, pooled objects woken, coroutine records held by scripts).
+TEST_F(GameBattle, DISABLED_SteadyBattleFramesDrawInAtMostTwelveCallsAndAllocateNothing)
+{
+    const Play& play = *s_Battle;
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    struct Counters
+    {
+        int refresh;
+        int draws;
+        long long allocations;
+    };
+    std::vector<Counters> frames;
+    std::istringstream lines(play.run.output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        Counters counters{};
+        if (std::sscanf(line.c_str(), "counters %d draws %d allocations %lld", &counters.refresh,
+                        &counters.draws, &counters.allocations) == 3)
+            frames.push_back(counters);
+    }
+    ASSERT_GE(frames.size(), static_cast<size_t>(kCountersTo - kCountersFrom) * 9 / 10) << play.run.output;
+    long long allocations = 0;
+    for (const Counters& frame : frames)
+    {
+        EXPECT_LE(frame.draws, kMaxBattleDrawCalls) << "refresh " << frame.refresh;
+        if (frame.refresh < kCountersFrom + kAllocationFrames)
+            allocations += frame.allocations;
+    }
+    EXPECT_EQ(allocations, 0);
 }
 
 // The same input on the same build plays the same game: the virtual clock and the seeded

@@ -4,7 +4,8 @@
 // frame rate and stores a preference through it. It also requests the screen orientation the
 // test asks for in a frame (VEXEL_TEST_ORIENTATION_IN_<frame>), and logs each rotation
 // notification with the drawable, the screen and the system sizes and the main surface's
-// rebuild count.
+// rebuild count. Scripts read the device's draw calls so far in the frame and the process's
+// allocation counts (the engine's labelled requests, and every request) through it.
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -57,6 +60,14 @@ const ScriptingInternalCall kPacerCalls[] = {
                  { PlayerPrefs::SetInt(ScriptingStringToStd(key), value); }),
     kNative.Call("DeltaTime", [] { return GetTimeManager().GetDeltaTime(); }),
     kNative.Call("Refresh", [] { return static_cast<int32_t>(std::lround(GetTimeSinceStartup() * 60.0)); }),
+    kNative.Call("DrawCalls",
+                 []
+                 {
+                     GfxDevice* device = GetGfxDevice();
+                     return device != nullptr ? device->GetFrameStats().frame.drawCalls : 0;
+                 }),
+    kNative.Call("EngineAllocations", [] { return static_cast<int64_t>(GetLabelledAllocationCount()); }),
+    kNative.Call("AllAllocations", [] { return static_cast<int64_t>(GetAllocationCount()); }),
     kNative.Call("OrientationToRequestIn",
                  [](int32_t frame)
                  {

@@ -63,6 +63,22 @@ void RegisterExternalAllocation(uintptr_t key, size_t size, const void* related,
         ErrorString(duplicate);
 }
 
+void ReplaceExternalAllocation(uintptr_t key, size_t size, const void* related, const char* file, int line)
+{
+    {
+        Mutex::AutoLock lock(RegistryMutex());
+        const auto found = g_Registry != nullptr ? g_Registry->find(key) : ExternalAllocationMap::iterator();
+        if (g_Registry != nullptr && found != g_Registry->end())
+        {
+            g_RegisteredBytes = g_RegisteredBytes - found->second.size + size;
+            found->second =
+                ExternalAllocation{size, related ? related : reinterpret_cast<const void*>(key), file, line};
+            return;
+        }
+    }
+    RegisterExternalAllocation(key, size, related, file, line);
+}
+
 void UnregisterExternalAllocation(uintptr_t key)
 {
     if (key == 0)

@@ -37,6 +37,9 @@ void ReportOutOfMemory(size_t size, size_t align, MemoryLabel label, int line, c
 // unregistering. related defaults to the key.
 void RegisterExternalAllocation(uintptr_t key, size_t size, const void* related, const char* file, int line);
 void UnregisterExternalAllocation(uintptr_t key);
+// Registers the key, or replaces the record the key has in place (a re-specified buffer):
+// a replacement asks for no memory.
+void ReplaceExternalAllocation(uintptr_t key, size_t size, const void* related, const char* file, int line);
 // Bytes of all registered external allocations.
 size_t GetRegisteredExternalMemory();
 

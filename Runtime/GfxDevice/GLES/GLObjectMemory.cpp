@@ -27,8 +27,7 @@ void RegisterGLBufferMemory(GLuint buffer, size_t bytes, const void* owner)
 {
     if (buffer == 0)
         return;
-    UnregisterExternalAllocation(BufferKey(buffer));
-    RegisterExternalAllocation(BufferKey(buffer), bytes, owner, __FILE__, __LINE__);
+    ReplaceExternalAllocation(BufferKey(buffer), bytes, owner, __FILE__, __LINE__);
 }
 
 void UnregisterGLBufferMemory(GLuint buffer)
@@ -39,8 +38,7 @@ void UnregisterGLBufferMemory(GLuint buffer)
 
 void RegisterGLTextureMemory(TextureID texture, size_t bytes)
 {
-    UnregisterExternalAllocation(TextureKey(texture));
-    RegisterExternalAllocation(TextureKey(texture), bytes, nullptr, __FILE__, __LINE__);
+    ReplaceExternalAllocation(TextureKey(texture), bytes, nullptr, __FILE__, __LINE__);
 }
 
 void UnregisterGLTextureMemory(TextureID texture)

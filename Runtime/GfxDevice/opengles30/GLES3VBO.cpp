@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles30/GLES3VBO.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
@@ -68,14 +69,44 @@ void GLES3VBO::DestroyBuffers()
     ReleaseStreams();
     GetDataBufferPool().Release(m_IndexBuffer);
     m_IndexBuffer = nullptr;
+    for (DataBufferGLES30*& spare : m_SpareIndexBuffers)
+    {
+        GetDataBufferPool().Release(spare);
+        spare = nullptr;
+    }
     m_Indices.clear();
     m_VertexArrays.Clear();
 }
 
+bool GLES3VBO::KeepsLayout(const VertexUploadRecord& data) const
+{
+    if (std::memcmp(m_Channels, data.channels, sizeof(m_Channels)) != 0)
+        return false;
+    for (int s = 0; s < kVertexStreamCount; ++s)
+    {
+        const Stream& stream = m_StreamData[s];
+        if (stream.channelMask != data.streams[s].channelMask || stream.stride != data.streams[s].stride)
+            return false;
+        if (stream.channelMask == 0)
+            continue;
+        const DataBufferGLES30* current = stream.buffers[stream.slot];
+        if (current == nullptr || current->GetKind() != StreamKind(s))
+            return false;
+    }
+    return true;
+}
+
 void GLES3VBO::UpdateVertexData(const VertexUploadRecord& data)
 {
-    ReleaseStreams();
-    m_VertexArrays.Clear();
+    // The same layout again (a dynamic mesh rebuilt each frame): every stream keeps its ring of
+    // buffers, its copy when large enough and the vertex arrays, which name the ring's buffers.
+    // A buffer the GPU may still read is not re-specified: the stream moves to its next slot.
+    const bool kept = KeepsLayout(data);
+    if (!kept)
+    {
+        ReleaseStreams();
+        m_VertexArrays.Clear();
+    }
     std::memcpy(m_Channels, data.channels, sizeof(m_Channels));
     m_VertexCount = data.vertexCount;
     DataBufferPool& pool = GetDataBufferPool();
@@ -88,11 +119,21 @@ void GLES3VBO::UpdateVertexData(const VertexUploadRecord& data)
         if (stream.channelMask == 0)
             continue;
         const uint32_t bytes = StreamBytes(s);
-        stream.buffers[0] = pool.Acquire(static_cast<int32_t>(bytes), StreamKind(s));
-        stream.copy = static_cast<uint8_t*>(VEXEL_MALLOC_ALIGNED(kMemVertexData, bytes + 1, kCopyAlignment));
+        if (stream.copy == nullptr || stream.copyBytes < bytes + 1)
+        {
+            VEXEL_FREE(kMemVertexData, stream.copy);
+            stream.copy =
+                static_cast<uint8_t*>(VEXEL_MALLOC_ALIGNED(kMemVertexData, bytes + 1, kCopyAlignment));
+            stream.copyBytes = bytes + 1;
+        }
         if (data.data != nullptr)
             CopyVertexStreamData(data, stream.copy, s);
-        stream.buffers[0]->Specify(static_cast<int32_t>(bytes), data.data != nullptr ? stream.copy : nullptr);
+        if (kept && stream.buffers[stream.slot]->IsInFlight())
+            stream.slot = (stream.slot + 1) % kRingSize;
+        DataBufferGLES30*& buffer = stream.buffers[stream.slot];
+        if (buffer == nullptr)
+            buffer = pool.Acquire(static_cast<int32_t>(bytes), StreamKind(s));
+        buffer->Specify(static_cast<int32_t>(bytes), data.data != nullptr ? stream.copy : nullptr);
         CountUpload(true, bytes);
     }
 }
@@ -107,8 +148,28 @@ void GLES3VBO::UpdateIndexData(const IndexBufferData& data)
     DataBufferPool& pool = GetDataBufferPool();
     if (m_IndexBuffer != nullptr && m_IndexBuffer->IsInFlight())
     {
-        pool.Release(m_IndexBuffer);
-        m_IndexBuffer = nullptr;
+        // The buffer drawn last waits among the spares; one the GPU is done with takes over.
+        DataBufferGLES30** free = nullptr;
+        DataBufferGLES30** empty = nullptr;
+        for (DataBufferGLES30*& spare : m_SpareIndexBuffers)
+        {
+            if (spare == nullptr)
+                empty = empty != nullptr ? empty : &spare;
+            else if (!spare->IsInFlight() && free == nullptr)
+                free = &spare;
+        }
+        if (free != nullptr)
+            std::swap(*free, m_IndexBuffer);
+        else if (empty != nullptr)
+        {
+            *empty = m_IndexBuffer;
+            m_IndexBuffer = nullptr;
+        }
+        else
+        {
+            pool.Release(m_IndexBuffer);
+            m_IndexBuffer = nullptr;
+        }
         m_VertexArrays.ForgetElementBuffers();
     }
     if (m_IndexBuffer == nullptr)
@@ -250,6 +311,8 @@ void GLES3VBO::Recreate()
 {
     DataBufferPool& pool = GetDataBufferPool();
     DropLostDataBuffer(m_IndexBuffer);
+    for (DataBufferGLES30*& spare : m_SpareIndexBuffers)
+        DropLostDataBuffer(spare);
     const auto indexBytes = static_cast<int32_t>(m_Indices.size() * sizeof(uint16_t));
     m_IndexBuffer =
         pool.Acquire(indexBytes, m_IndicesDynamic ? kDataBufferDynamicIndex : kDataBufferStaticIndex);
@@ -284,6 +347,9 @@ bool GLES3VBO::MapVertexStream(VertexStreamMapping& out, int s)
             stream.buffers[stream.slot] =
                 GetDataBufferPool().Acquire(static_cast<int32_t>(bytes), StreamKind(s));
         current = stream.buffers[stream.slot];
+        // A slot last filled for fewer vertices.
+        if (current != nullptr)
+            current->EnsureSize(static_cast<int32_t>(bytes));
     }
     if (current == nullptr)
         return false;
@@ -323,6 +389,8 @@ void GLES3VBO::UnmapVertexStream(int s)
 int32_t GLES3VBO::GetRuntimeMemorySize() const
 {
     int32_t bytes = m_IndexBuffer != nullptr ? m_IndexBuffer->GetSize() : 0;
+    for (const DataBufferGLES30* spare : m_SpareIndexBuffers)
+        bytes += spare != nullptr ? spare->GetSize() : 0;
     for (const Stream& stream : m_StreamData)
     {
         for (const DataBufferGLES30* buffer : stream.buffers)

@@ -1,7 +1,8 @@
 #pragma once
 
 // A mesh's vertex buffer on OpenGL ES 3.0: each stream in a pooled GL buffer (three used in
-// turn when the stream is mapped while the GPU may still read it), a CPU copy of every stream
+// turn when the stream is mapped or uploaded again while the GPU may still read it, as are
+// the indices' buffers), a CPU copy of every stream
 // and of the 16-bit indices (so a lost context is recovered from them, and quads are expanded
 // from them), and up to eight vertex array objects keyed by the streams' ring slots and the
 // draw's channel map. Main thread, with the context current.
@@ -65,6 +66,7 @@ private:
         DataBufferGLES30* buffers[kRingSize] = {};
         // 16-byte aligned, vertex count x stride bytes.
         uint8_t* copy = nullptr;
+        uint32_t copyBytes = 0;
         // Set while the stream is mapped through GL (not through the copy).
         bool mappedInGL = false;
     };
@@ -72,6 +74,8 @@ private:
     int32_t StreamKind(int stream) const;
     uint32_t StreamBytes(int stream) const { return m_VertexCount * m_StreamData[stream].stride; }
     void ReleaseStreams();
+    // Whether an upload of the record may keep every stream's buffers and the vertex arrays.
+    bool KeepsLayout(const VertexUploadRecord& data) const;
     void Draw(const VertexChannelMap& channels, DataBufferGLES30* indexBuffer, uintptr_t indexOffset,
               uint32_t indexCount, int32_t topology, uint32_t vertexCount);
     void DescribeAttributes(const VertexChannelMap& channels, VertexAttributeLayout& layout) const;
@@ -83,5 +87,8 @@ private:
     uint32_t m_VertexCount = 0;
     dynamic_array<uint16_t> m_Indices{kMemVertexData};
     DataBufferGLES30* m_IndexBuffer = nullptr;
+    // Index buffers drawn before, kept until the GPU is done with them so that indices
+    // uploaded each frame take one of them back instead of a buffer from the pool.
+    DataBufferGLES30* m_SpareIndexBuffers[kRingSize - 1] = {};
     VertexArrayCache m_VertexArrays;
 };

@@ -26,26 +26,20 @@ namespace
 {
 constexpr float kMinimumAxisLength = 1e-5f;
 
-struct NodeRef
-{
-    int32_t set;
-    int32_t index;
-};
-
-const SceneNode& NodeOf(const SceneCullingParameters& parameters, const NodeRef& ref)
+const SceneNode& NodeOf(const SceneCullingParameters& parameters, const CullNodeRef& ref)
 {
     return parameters.nodeSets[ref.set].nodes[ref.index];
 }
 
 // The scene is locked meanwhile: a renderer destroyed by a script stays in its node, marked
 // for removal, and is told nothing more.
-void SendWillRenderObject(const SceneCullingParameters& parameters, std::span<const NodeRef> renderers)
+void SendWillRenderObject(const SceneCullingParameters& parameters, std::span<const CullNodeRef> renderers)
 {
     RendererScene* scene = GetRendererScene();
     if (scene != nullptr)
         scene->LockNodes(true);
     MessageData none;
-    for (const NodeRef& ref : renderers)
+    for (const CullNodeRef& ref : renderers)
     {
         const SceneNode& node = NodeOf(parameters, ref);
         if (node.pendingRemoval != 0)
@@ -152,7 +146,8 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
         CullSceneWithOcclusion(parameters, results.visibleLists);
     else
         CullSceneByPlanes(parameters, results.visibleLists);
-    dynamic_array<NodeRef> willRender(kMemTempAlloc);
+    dynamic_array<CullNodeRef>& willRender = results.willRenderNodes;
+    willRender.resize_uninitialized(0);
     for (int32_t set = 0; set < kNodeSetCount; ++set)
     {
         const CullNodeSetView& view = parameters.nodeSets[set];
@@ -160,7 +155,7 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
         {
             const SceneNode& node = view.nodes[index];
             if (node.wantsWillRender != 0)
-                willRender.push_back(NodeRef{set, index});
+                willRender.push_back(CullNodeRef{set, index});
             VisibleNode& visible = results.visibleNodes.emplace_back();
             visible.renderer = node.renderer;
             visible.lodFade =

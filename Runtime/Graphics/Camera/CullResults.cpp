@@ -4,8 +4,9 @@ CullResults::CullResults()
     : visibleLists{dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling),
                    dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling),
                    dynamic_array<int32_t>(kMemCulling)},
-      visibleNodes(kMemCulling), shadowedLights(kMemCulling), perObjectLightIndices(kMemCulling),
-      perObjectLightOffsets(kMemCulling), lodMasks(kMemCulling), lodFades(kMemCulling)
+      visibleNodes(kMemCulling), willRenderNodes(kMemCulling), shadowedLights(kMemCulling),
+      perObjectLightIndices(kMemCulling), perObjectLightOffsets(kMemCulling), lodMasks(kMemCulling),
+      lodFades(kMemCulling)
 {
 }
 
@@ -14,6 +15,7 @@ void CullResults::Reset()
     for (dynamic_array<int32_t>& list : visibleLists)
         list.resize_uninitialized(0);
     visibleNodes.resize_uninitialized(0);
+    willRenderNodes.resize_uninitialized(0);
     lights.Clear();
     shadowedLights.resize_uninitialized(0);
     perObjectLightIndices.resize_uninitialized(0);

@@ -130,6 +130,13 @@ struct CameraCullingParameters
     uint8_t flags = 0;
 };
 
+// A node of one of the cull's node sets.
+struct CullNodeRef
+{
+    int32_t set;
+    int32_t index;
+};
+
 struct CullResults
 {
     CullResults();
@@ -144,6 +151,8 @@ struct CullResults
     // Per node set, the indices of its visible nodes.
     dynamic_array<int32_t> visibleLists[kNodeSetCount];
     dynamic_array<VisibleNode> visibleNodes;
+    // The visible nodes whose renderers are told before rendering ("OnWillRenderObject").
+    dynamic_array<CullNodeRef> willRenderNodes;
     CulledLightSet lights;
     // The indices of the culled lights that cast shadows in this view; each such light
     // names its entry.

@@ -160,3 +160,99 @@ void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDa
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i] = items[i].entry;
 }
+
+namespace
+{
+// How far ahead an entry looks for entries of its draw state: the grouping costs at most this
+// many box tests per passed entry.
+constexpr size_t kGroupLookAhead = 32;
+
+void ScreenBox(const AABB& box, const Matrix4x4f& worldToClip, ForwardGroupItem& item)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    item.minX = item.minY = kInfinity;
+    item.maxX = item.maxY = -kInfinity;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3f p(box.m_Center.x + ((corner & 1) != 0 ? box.m_Extent.x : -box.m_Extent.x),
+                         box.m_Center.y + ((corner & 2) != 0 ? box.m_Extent.y : -box.m_Extent.y),
+                         box.m_Center.z + ((corner & 4) != 0 ? box.m_Extent.z : -box.m_Extent.z));
+        float clip[4];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = worldToClip.Get(row, 0) * p.x + worldToClip.Get(row, 1) * p.y +
+                        worldToClip.Get(row, 2) * p.z + worldToClip.Get(row, 3);
+        // Behind the camera (or a NaN): the box may cover any of the screen.
+        if (!(clip[3] > 1e-6f))
+        {
+            item.minX = item.minY = -kInfinity;
+            item.maxX = item.maxY = kInfinity;
+            return;
+        }
+        const float x = clip[0] / clip[3];
+        const float y = clip[1] / clip[3];
+        item.minX = std::min(item.minX, x);
+        item.maxX = std::max(item.maxX, x);
+        item.minY = std::min(item.minY, y);
+        item.maxY = std::max(item.maxY, y);
+    }
+}
+
+// Touching boxes meet: a box without area meets what it lies on.
+bool BoxesMeet(const ForwardGroupItem& a, const ForwardGroupItem& b)
+{
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+bool SameDrawState(const ForwardGroupItem& a, const ForwardGroupItem& b)
+{
+    return a.material == b.material && a.shader == b.shader && a.properties == b.properties &&
+           GetForwardPassIndex(a.passWord) == GetForwardPassIndex(b.passWord) &&
+           GetForwardLightMode(a.passWord) == GetForwardLightMode(b.passWord) &&
+           a.rendererType == b.rendererType && a.transformType == b.transformType;
+}
+} // namespace
+
+void GroupTransparentPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects,
+                            const Matrix4x4f& worldToClip, dynamic_array<ForwardGroupItem>& items)
+{
+    const size_t count = entries.size();
+    items.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ForwardPassEntry& entry = entries[i];
+        const RenderObjectData& object = objects[entry.objectIndex];
+        ForwardGroupItem& item = items[i];
+        item.layers = PackedLayers(object);
+        item.material = object.material;
+        item.shader = object.shader;
+        item.properties = object.node->renderer->GetCustomPropertiesHash();
+        item.passWord = entry.passWord;
+        item.rendererType = object.node->renderer->GetRendererType();
+        item.transformType = object.node->transformType;
+        item.entry = entry;
+        ScreenBox(object.node->worldAABB, worldToClip, item);
+    }
+    size_t i = 0;
+    while (i < count)
+    {
+        // Entries pulled next to entry i go to `next` on.
+        size_t next = i + 1;
+        const size_t end = std::min(count, next + kGroupLookAhead);
+        for (size_t j = next; j < end && items[j].layers == items[i].layers; ++j)
+        {
+            if (!SameDrawState(items[j], items[i]))
+                continue;
+            bool passes = true;
+            for (size_t k = next; k < j && passes; ++k)
+                passes = !BoxesMeet(items[k], items[j]);
+            if (!passes)
+                continue;
+            std::rotate(items.begin() + next, items.begin() + j, items.begin() + j + 1);
+            ++next;
+        }
+        // The last entry pulled looks on from there.
+        i = next - 1 > i ? next - 1 : i + 1;
+    }
+    for (size_t e = 0; e < count; ++e)
+        entries[e] = items[e].entry;
+}

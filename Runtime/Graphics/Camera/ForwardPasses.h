@@ -62,3 +62,27 @@ struct ForwardSortItem
 // The same, the packed keys in `items`, whose storage the caller keeps between sorts.
 void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects, bool opaque,
                        dynamic_array<ForwardSortItem>& items);
+
+// One transparent entry with what grouping compares: its draw state and its box on screen.
+struct ForwardGroupItem
+{
+    uint64_t layers;
+    const Material* material;
+    const Shader* shader;
+    uint32_t properties;
+    uint32_t passWord;
+    int32_t rendererType;
+    int32_t transformType;
+    // Normalised device x and y; the whole plane when the box reaches behind the camera.
+    float minX, minY, maxX, maxY;
+    ForwardPassEntry entry;
+};
+
+// Transparent entries draw farthest first, but two whose boxes on screen do not meet may
+// change places without changing a pixel. Each entry draws next to the following entries of
+// its sorting layer, order and queue that share its draw state (material, shader, pass,
+// renderer type, transform type and property overrides) when such an entry's box meets none
+// of those it would pass: their draws then join one batch. Each entry looks a bounded number
+// of entries ahead. `items` is storage the caller keeps between frames.
+void GroupTransparentPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects,
+                            const Matrix4x4f& worldToClip, dynamic_array<ForwardGroupItem>& items);

@@ -51,6 +51,7 @@ struct ForwardLoopStorage
     dynamic_array<uint8_t> lightBlocks{kMemRenderer};
     dynamic_array<ForwardPassEntry> passes{kMemRenderer};
     dynamic_array<ForwardSortItem> sortItems{kMemRenderer};
+    dynamic_array<ForwardGroupItem> groupItems{kMemRenderer};
     // The records in the shadow range, and the local lights whose maps they need.
     dynamic_array<int32_t> shadowReceivers{kMemRenderer};
     dynamic_array<ShadowLightEntry> localShadows{kMemRenderer};
@@ -78,7 +79,13 @@ public:
 
     // Shadows are rendered for the opaque list only.
     void Gather(bool linear, bool opaque);
-    void Sort(bool opaque) { SortForwardPasses(m_Passes, m_Objects, opaque, m_Storage.sortItems); }
+    void Sort(bool opaque)
+    {
+        SortForwardPasses(m_Passes, m_Objects, opaque, m_Storage.sortItems);
+        if (!opaque)
+            GroupTransparentPasses(m_Passes, m_Objects, m_Loop.GetCamera().GetWorldToClipMatrix(),
+                                   m_Storage.groupItems);
+    }
     void PerformRendering(bool inDeferred, RenderTexture* prePassShadows, bool sRGBWrite, bool clear);
 
 private:

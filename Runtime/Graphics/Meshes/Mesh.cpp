@@ -196,8 +196,8 @@ void Mesh::SetSubMeshCount(uint32_t count)
     ForgetIndexCoverage();
     if (count == 0)
     {
-        m_IndexBuffer.clear();
-        m_SubMeshes.clear();
+        m_IndexBuffer.resize_uninitialized(0);
+        m_SubMeshes.resize_uninitialized(0);
     }
     else if (count < current)
     {
@@ -494,10 +494,11 @@ void Mesh::NotifyObjectUsers(const MessageIdentifier& message)
 void Mesh::Clear(bool keepVertexLayout)
 {
     ReleaseBatchToken();
-    m_SubMeshes.clear();
-    m_SubMeshes.push_back(SubMesh());
+    // The index and sub-mesh storage is kept: a mesh cleared and rebuilt each frame reuses it.
+    m_SubMeshes.resize_initialized(1);
+    m_SubMeshes[0] = SubMesh();
     m_Shapes.Clear();
-    m_IndexBuffer.clear();
+    m_IndexBuffer.resize_uninitialized(0);
     ForgetIndexCoverage();
     const uint32_t channels = GetAvailableChannels();
     if (GetVertexCount() != 0)

@@ -294,7 +294,7 @@ private:
     // The sub-mesh's coverage when known to be complete, else null.
     const IndexCoverage* GetCompleteIndexCoverage(uint32_t subMesh) const;
     void ForgetIndexCoverage(uint32_t subMesh);
-    void ForgetIndexCoverage() { m_IndexCoverage.clear(); }
+    void ForgetIndexCoverage() { m_IndexCoverage.resize_uninitialized(0); }
 
     VertexData m_VertexData;
     uint32_t m_MeshID = 0;

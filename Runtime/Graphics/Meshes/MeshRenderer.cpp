@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
@@ -348,8 +349,11 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
     uint32_t vertexTotal = firstSub.vertexCount;
     uint32_t indexTotal = BatchIndexCount(firstSub, true);
     int32_t lastTransformType = entries[0].transformType;
-    // What the scan found, for the draw.
-    dynamic_array<EntryDraw> draws(kMemTempAlloc);
+    // What the scan found, for the draw: kept between runs (main thread), so batching the same
+    // renderers every frame asks for no memory.
+    static NeverDestroyed<dynamic_array<EntryDraw>> kept(kMemRenderer);
+    dynamic_array<EntryDraw>& draws = kept.Get();
+    draws.resize_uninitialized(0);
     draws.reserve(static_cast<size_t>(count));
     draws.push_back(first);
     int32_t run = 1;

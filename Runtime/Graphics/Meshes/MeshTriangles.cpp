@@ -60,21 +60,19 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
             }
             repeated = same ? ReplaceSubMeshIndices(subMesh, count, held, topology, kIndicesFrom16Bit)
                             : ReplaceSubMeshIndices(subMesh, count, wide, topology, kIndicesFrom32Bit);
+            m_SubMeshes[subMesh].SetVertexRange(count, lowest, highest);
         }
         else
         {
-            // One pass checks, narrows and finds the range of 32-bit indices, into a scratch
-            // copy so that a refused edit leaves the mesh as it was.
-            dynamic_array<uint16_t> narrowed(kMemTempAlloc);
-            narrowed.resize_uninitialized(count);
-            if (!NarrowIndicesBelow(wide, count, GetVertexCount(), narrowed.data(), lowest, highest))
+            // A check first, so that a refused edit leaves the mesh as it was; then the
+            // indices are narrowed into their place (finding their range), with no scratch copy.
+            if (!AllIndicesBelow(wide, count, GetVertexCount()))
             {
                 ErrorString(outOfBounds);
                 return false;
             }
-            repeated = ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
+            repeated = ReplaceSubMeshIndices(subMesh, count, wide, topology, kIndicesFrom32Bit);
         }
-        m_SubMeshes[subMesh].SetVertexRange(count, lowest, highest);
     }
     if ((options & kSubMeshSpansWholeMesh) != 0 && subMesh == 0)
     {

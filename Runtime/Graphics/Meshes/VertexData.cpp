@@ -54,13 +54,15 @@ void VertexData::FreeData()
 {
     FreeWithLabel(m_Data, kMemVertexData);
     m_Data = nullptr;
+    m_Capacity = 0;
     m_HasPositionBounds = false;
 }
 
 void VertexData::AllocateData()
 {
-    m_Data = static_cast<uint8_t*>(AllocateWithLabelOptions(m_DataSize + kBufferSlack, kBufferAlignment,
-                                                            kMemVertexData, 0, __FILE__, __LINE__));
+    m_Capacity = m_DataSize + kBufferSlack;
+    m_Data = static_cast<uint8_t*>(
+        AllocateWithLabelOptions(m_Capacity, kBufferAlignment, kMemVertexData, 0, __FILE__, __LINE__));
 }
 
 uint32_t VertexData::GetChannelSize(int channel) const
@@ -129,13 +131,23 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask, const Stream
 
     BuildLayout(channelMask, vertexCount, streams, channels);
 
+    // A buffer that holds the new layout is kept (a mesh rebuilt each frame at the same or a
+    // smaller size asks for no memory); it only grows.
+    const bool fits = oldData != nullptr && m_DataSize + kBufferSlack <= m_Capacity;
     if (oldData != nullptr && std::memcmp(oldChannels, m_Channels, sizeof(oldChannels)) == 0 &&
         std::memcmp(oldStreams, m_Streams, sizeof(oldStreams)) == 0)
     {
-        m_Data = static_cast<uint8_t*>(ReallocateWithLabel(
-            oldData, m_DataSize + kBufferSlack, kBufferAlignment, kMemVertexData, 0, __FILE__, __LINE__));
+        if (!fits)
+        {
+            m_Capacity = m_DataSize + kBufferSlack;
+            m_Data = static_cast<uint8_t*>(ReallocateWithLabel(oldData, m_Capacity, kBufferAlignment,
+                                                               kMemVertexData, 0, __FILE__, __LINE__));
+        }
         return;
     }
+    // Nothing to carry over into the new layout: the old buffer serves if large enough.
+    if (fits && (oldCount == 0 || vertexCount == 0 || (m_CurrentChannels & oldMask) == 0))
+        return;
     AllocateData();
     if (oldData != nullptr)
     {
@@ -192,6 +204,7 @@ void VertexData::Swap(VertexData& other)
     std::swap(m_CurrentChannels, other.m_CurrentChannels);
     std::swap(m_VertexCount, other.m_VertexCount);
     std::swap(m_DataSize, other.m_DataSize);
+    std::swap(m_Capacity, other.m_Capacity);
     std::swap(m_PositionBounds, other.m_PositionBounds);
     std::swap(m_HasPositionBounds, other.m_HasPositionBounds);
 }

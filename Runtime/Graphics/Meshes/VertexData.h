@@ -191,6 +191,8 @@ private:
     uint32_t m_CurrentChannels = 0;
     uint32_t m_VertexCount = 0;
     uint32_t m_DataSize = 0;
+    // The buffer's bytes, at least m_DataSize + kBufferSlack while there is a buffer.
+    uint32_t m_Capacity = 0;
     MinMaxAABB m_PositionBounds;
     bool m_HasPositionBounds = false;
 };

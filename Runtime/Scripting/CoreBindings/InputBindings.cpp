@@ -78,9 +78,13 @@ template <KeyTest Test> bool MouseButton(int32_t button)
     return (Input().*Test)(static_cast<int32_t>(key));
 }
 
+// Scripts ask by name every frame: the name goes through one kept buffer (main thread), so an
+// ASCII name asks for no memory once the buffer has held one as long.
 template <auto Query> auto ByAxisName(ScriptingStringPtr name)
 {
-    return (Input().*Query)(ScriptingStringToStd(name));
+    static core::string s_Name;
+    ScriptingStringToStdOut(s_Name, name);
+    return (Input().*Query)(s_Name);
 }
 
 void GetTouchAt(int32_t index, Touch* touch)

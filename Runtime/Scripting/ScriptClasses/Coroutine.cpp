@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -50,6 +51,19 @@ bool g_ReleaseCallQueued = false;
 // Main thread: records not done yet.
 int32_t g_LiveRecordCount = 0;
 
+// Main thread: the storage of finished records, taken again by the next coroutines started
+// (scripts start a few every frame), up to a limit.
+constexpr int32_t kSpareRecordLimit = 64;
+Coroutine* g_SpareRecords[kSpareRecordLimit] = {};
+int32_t g_SpareRecordCount = 0;
+
+Coroutine* NewRecord()
+{
+    if (g_SpareRecordCount == 0)
+        return VEXEL_NEW(Coroutine, kMemScriptManager);
+    return new (g_SpareRecords[--g_SpareRecordCount]) Coroutine();
+}
+
 void FreeReleasedCall(Object*, void*)
 {
     FreeCoroutinesReleasedByScript();
@@ -92,7 +106,7 @@ Coroutine* Coroutine::Create(MonoBehaviour& owner, ScriptingObjectPtr enumerator
             LogPlainObject("Coroutine couldn't be started!", owner.GetInstanceID());
         return nullptr;
     }
-    Coroutine* record = VEXEL_NEW(Coroutine, kMemScriptManager);
+    Coroutine* record = NewRecord();
     record->enumerator = enumerator;
     record->enumeratorHandle = NewScriptingGCHandlePinned(enumerator);
     record->method = method;
@@ -107,7 +121,13 @@ namespace
 {
 void DeleteRecord(Coroutine* record)
 {
-    VEXEL_DELETE(record, kMemScriptManager);
+    if (g_SpareRecordCount == kSpareRecordLimit)
+    {
+        VEXEL_DELETE(record, kMemScriptManager);
+        return;
+    }
+    record->~Coroutine();
+    g_SpareRecords[g_SpareRecordCount++] = record;
 }
 } // namespace
 

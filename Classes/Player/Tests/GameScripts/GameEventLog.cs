@@ -18,6 +18,12 @@ namespace PlayerTests
         // the point in the device's points from the top-left corner.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void Touch(int phase, int finger, float x, float y);
+        // The device's draw calls so far in this frame.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int DrawCalls();
+        // The process's labelled allocations so far.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long EngineAllocations();
     }
 }
 
@@ -31,7 +37,9 @@ namespace PlayerTests
 // loads its progress, as a battle left there would have saved them, so that the stage select
 // offers to go on from that wave; with VEXEL_TEST_SOUND_FLAGS=<flags> the save holds those sound
 // flags. With VEXEL_TEST_ESCAPES=1 the character's trigger is off in battle: the monsters walk
-// past it and escape.
+// past it and escape. With VEXEL_TEST_COUNTERS="<from>-<to>" it also writes, at the end of
+// each frame in those refreshes, "counters <refresh> draws <n> allocations <n>": the frame's
+// draw calls and the engine's allocations since the last frame's end, less its own lines'.
 public class GameEventLog : MonoBehaviour
 {
     const int TapEvery = 6;
@@ -71,9 +79,41 @@ public class GameEventLog : MonoBehaviour
         public void DeleteKey(string key) { m_Inner.DeleteKey(key); }
     }
 
+    // The engine allocations the log's own lines made, left out of the frame's counters.
+    static long s_WriteAllocations;
+
     static void Write(string text)
     {
+        long before = PlayerTests.Native.EngineAllocations();
         PlayerTests.Native.Log("event " + PlayerTests.Native.Refresh().ToString(CultureInfo.InvariantCulture) + " " + text);
+        s_WriteAllocations += PlayerTests.Native.EngineAllocations() - before;
+    }
+
+    int m_CountersFrom = -1;
+    int m_CountersTo = -1;
+
+    System.Collections.IEnumerator CountFrames()
+    {
+        WaitForEndOfFrame end = new WaitForEndOfFrame();
+        long last = -1;
+        for (;;)
+        {
+            yield return end;
+            int refresh = PlayerTests.Native.Refresh();
+            int draws = PlayerTests.Native.DrawCalls();
+            long now = PlayerTests.Native.EngineAllocations();
+            if (last >= 0 && refresh >= m_CountersFrom && refresh <= m_CountersTo)
+            {
+                long allocations = now - last - s_WriteAllocations;
+                s_WriteAllocations = 0;
+                long before = PlayerTests.Native.EngineAllocations();
+                PlayerTests.Native.Log("counters " + Whole(refresh) + " draws " + Whole(draws) + " allocations " +
+                                       allocations.ToString(CultureInfo.InvariantCulture));
+                now += PlayerTests.Native.EngineAllocations() - before;
+            }
+            s_WriteAllocations = 0;
+            last = now;
+        }
     }
 
     static string Number(float value) { return value.ToString("0.###", CultureInfo.InvariantCulture); }
@@ -97,6 +137,17 @@ public class GameEventLog : MonoBehaviour
         SaveResumePoint(Environment.GetEnvironmentVariable("VEXEL_TEST_RESUME"));
         SaveSoundFlags(Environment.GetEnvironmentVariable("VEXEL_TEST_SOUND_FLAGS"));
         m_Escapes = Environment.GetEnvironmentVariable("VEXEL_TEST_ESCAPES") == "1";
+        string counters = Environment.GetEnvironmentVariable("VEXEL_TEST_COUNTERS");
+        if (!string.IsNullOrEmpty(counters))
+        {
+            string[] range = counters.Split('-');
+            if (range.Length != 2 ||
+                !int.TryParse(range[0], NumberStyles.None, CultureInfo.InvariantCulture, out m_CountersFrom) ||
+                !int.TryParse(range[1], NumberStyles.None, CultureInfo.InvariantCulture, out m_CountersTo))
+                Debug.LogError("VEXEL_TEST_COUNTERS: not <from>-<to>: " + counters);
+            else
+                StartCoroutine(CountFrames());
+        }
         string taps = Environment.GetEnvironmentVariable("VEXEL_TEST_TAPS");
         if (!string.IsNullOrEmpty(taps))
         {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
@@ -215,6 +216,40 @@ TEST_F(VertexBuffersGLES30, MappingAStreamInFlightMovesToTheNextRingSlotAndARefu
         EXPECT_FALSE(vbo->MapVertexStream(mapping, 0));
         EXPECT_FALSE(vbo->IsVertexStreamMapped(0));
     }
+    Device().DeleteVBO(vbo);
+}
+
+// A dynamic mesh uploaded again and drawn every frame, at the same size and then smaller:
+// once each stream's ring holds its buffers, the uploads and draws ask for no memory, and the
+// new vertices are what the pixels show.
+TEST_F(VertexBuffersGLES30, AMeshUploadedInPlaceEachFrameAllocatesNothingOnceItsRingIsFull)
+{
+    GLES3VBO* vbo = MakeQuad(kStreamModeDynamic);
+    vbo->SetIndicesDynamic(true);
+    const auto frame = [&](const ColoredVertex(&vertices)[4], uint32_t indices)
+    {
+        VertexUploadRecord record = QuadRecord(vertices);
+        vbo->UpdateVertexData(record);
+        vbo->UpdateIndexData(IndexBufferData{kTriangles, static_cast<int32_t>(indices), 1});
+        vbo->DrawVBO(PositionColorChannels(), 0, indices, 0, 0, 4);
+        GetDataBufferPool().AdvanceFrame();
+    };
+    for (int i = 0; i < 6; ++i)
+        frame(kQuad, 6);
+    ColoredVertex green[4];
+    std::memcpy(green, kQuad, sizeof(kQuad));
+    for (ColoredVertex& vertex : green)
+        vertex.color[0] = 0, vertex.color[1] = 255, vertex.color[2] = 0;
+    const uint64_t before = GetLabelledAllocationCount();
+    for (int i = 0; i < 6; ++i)
+        frame(kQuad, 6);
+    for (int i = 0; i < 6; ++i)
+        frame(green, 3);
+    EXPECT_EQ(GetLabelledAllocationCount(), before);
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    vbo->DrawVBO(PositionColorChannels(), 0, 6, 0, 0, 4);
+    EXPECT_EQ(Pixel(50, 14)[0], 0);
+    EXPECT_EQ(Pixel(50, 14)[1], 255);
     Device().DeleteVBO(vbo);
 }
 

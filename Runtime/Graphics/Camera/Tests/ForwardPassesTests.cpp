@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Camera/ForwardPasses.h"
+#include "Runtime/Graphics/Camera/VisibleNode.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
@@ -228,6 +229,66 @@ TEST(ForwardPassesTest, SortMatchesTheKeyByKeyOrderOnRandomInputs)
             EXPECT_EQ(SortedObjects(objects, entries, opaque), Labels(expected))
                 << "round " << round << " opaque " << opaque;
         }
+    }
+}
+
+// A renderer drawn nowhere: grouping reads its type and property hash only.
+class BoxRenderer final : public BaseRenderer
+{
+public:
+    BoxRenderer() : BaseRenderer(kRendererSprite) {}
+    void Render(int32_t, const VertexChannelMap&) override {}
+    void UpdateTransformInfo() override {}
+    int32_t GetLayer() const override { return 0; }
+    int32_t GetMaterialCount() const override { return 1; }
+    int32_t GetMaterial(int32_t) const override { return 0; }
+};
+
+// Entries in draw order, each a box on the x axis (the clip space is the world's) with one of
+// two materials: an entry joins the earlier one of its material when its box meets none of
+// the boxes it passes, and never leaves its queue.
+TEST(ForwardPassesTest, TransparentEntriesOfOneMaterialGroupWhereTheBoxesTheyPassDoNotMeetThem)
+{
+    const struct
+    {
+        const char* name;
+        struct Box
+        {
+            float x;
+            int material;
+            int16_t queue;
+        } boxes[4];
+        std::vector<uint32_t> order;
+    } cases[] = {
+        {"apart: grouped", {{0, 0, 3000}, {2, 1, 3000}, {4, 0, 3000}, {6, 1, 3000}}, {0, 20, 10, 30}},
+        {"the passed boxes meet: kept",
+         {{0, 0, 3000}, {2, 1, 3000}, {2.5f, 0, 3000}, {3, 1, 3000}},
+         {0, 10, 20, 30}},
+        {"one box of many meets",
+         {{0, 0, 3000}, {2, 1, 3000}, {9, 1, 3000}, {9.5f, 0, 3000}},
+         {0, 10, 20, 30}},
+        {"another queue: kept", {{0, 0, 3000}, {2, 1, 3000}, {4, 0, 3001}, {6, 1, 3001}}, {0, 10, 20, 30}},
+    };
+    const std::unique_ptr<Material> materials[2] = {std::make_unique<Material>(kMemBaseObject),
+                                                    std::make_unique<Material>(kMemBaseObject)};
+    for (const auto& c : cases)
+    {
+        RenderObjectDataList objects(kMemTempAlloc);
+        BoxRenderer renderers[4];
+        VisibleNode nodes[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            nodes[i].renderer = &renderers[i];
+            nodes[i].worldAABB = AABB(Vector3f(c.boxes[i].x, 0, 0), Vector3f(0.5f, 0.5f, 0));
+            RenderObjectData record = Record(c.boxes[i].queue, -10.0f + static_cast<float>(i));
+            record.material = materials[c.boxes[i].material].get();
+            record.node = &nodes[i];
+            objects.push_back(record);
+        }
+        std::vector<ForwardPassEntry> entries = OnePassEach(4);
+        dynamic_array<ForwardGroupItem> items(kMemTempAlloc);
+        GroupTransparentPasses(entries, objects, Matrix4x4f::identity, items);
+        EXPECT_EQ(Labels(entries), c.order) << c.name;
     }
 }
 } // namespace

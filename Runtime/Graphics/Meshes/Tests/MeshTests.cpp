@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/NullVertexBuffers.h"
@@ -164,6 +165,56 @@ TEST_F(MeshTest, ReplacingIndicesMovesTheFollowingSubMeshes)
     mesh->ComputeSubMeshVertexRange(1);
     EXPECT_EQ(mesh->GetSubMesh(1).firstVertex, 1u);
     EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 3u);
+}
+
+// A mesh cleared and filled again each frame (as scripts rebuild a rig or an interface batch),
+// at the same size and then smaller, keeps its vertex, index and sub-mesh storage: no memory
+// is asked for, and the mesh holds the last frame's data.
+TEST_F(MeshTest, AMeshRebuiltInPlaceAtTheSameOrASmallerSizeAllocatesNothing)
+{
+    Mesh* mesh = Own(NewMesh());
+    std::vector<Vector3f> positions;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint32_t> triangles;
+    const auto fill = [&](uint32_t quads)
+    {
+        positions.clear(), uvs.clear(), colors.clear(), triangles.clear();
+        for (uint32_t q = 0; q < quads; ++q)
+        {
+            for (uint32_t v = 0; v < 4; ++v)
+            {
+                positions.push_back(Vector3f(float(q + v % 2), float(v / 2), 0));
+                uvs.push_back(Vector2f(float(v % 2), float(v / 2)));
+                colors.push_back(ColorRGBA32{0xFF0000FFu | q << 8});
+            }
+            for (const uint32_t corner : {0u, 1u, 2u, 2u, 1u, 3u})
+                triangles.push_back(4 * q + corner);
+        }
+    };
+    const auto rebuild = [&]
+    {
+        mesh->Clear(true);
+        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
+        mesh->SetColors32(colors.data(), uint32_t(colors.size()));
+        mesh->SetSubMeshIndices(0, triangles.data(), uint32_t(triangles.size()), kPrimitiveTriangles, 0);
+    };
+    fill(3);
+    rebuild();
+    rebuild();
+    const uint64_t before = GetLabelledAllocationCount();
+    for (const uint32_t quads : {3u, 3u, 2u, 1u, 2u})
+    {
+        fill(quads);
+        rebuild();
+    }
+    EXPECT_EQ(GetLabelledAllocationCount(), before);
+    EXPECT_EQ(mesh->GetVertexCount(), 8u);
+    ASSERT_EQ(mesh->GetSubMeshIndexCount(0), 12u);
+    const uint16_t* held = mesh->GetSubMeshIndexPointer(0);
+    EXPECT_EQ(std::vector<uint32_t>(held, held + 12), triangles);
+    EXPECT_EQ(mesh->GetSubMesh(0).vertexCount, 8u);
 }
 
 TEST_F(MeshTest, TheImmediateMeshDrawsDrawTheSubMeshRangesFromTheMeshesBuffer)
