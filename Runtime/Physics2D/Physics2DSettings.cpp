@@ -31,21 +31,28 @@ struct LibraryTuning
     const char* name;
     float library;
     const char* unit;
+    // The setting's default: the library's caps over the defaults are documented, not reported.
+    float defaultValue;
 };
 
 // What Box2D's library compiles in, in the settings' units (angles in degrees).
 constexpr float kLibraryDegrees = 57.29578f;
 const LibraryTuning kLibraryTuning[] = {
-    {"max linear correction", b2_maxLinearCorrection, ""},
-    {"max angular correction", b2_maxAngularCorrection* kLibraryDegrees, " degrees"},
-    {"max translation speed", b2_maxTranslation, " units a step"},
-    {"max rotation speed", b2_maxRotation* kLibraryDegrees, " degrees a step"},
-    {"Baumgarte scale", b2_baumgarte, ""},
-    {"Baumgarte time of impact scale", b2_toiBaumgarte, ""},
-    {"time to sleep", b2_timeToSleep, " seconds"},
-    {"linear sleep tolerance", b2_linearSleepTolerance, ""},
-    {"angular sleep tolerance", b2_angularSleepTolerance* kLibraryDegrees, " degrees"},
+    {"max linear correction", b2_maxLinearCorrection, "", 0.2f},
+    {"max angular correction", b2_maxAngularCorrection* kLibraryDegrees, " degrees", 8.0f},
+    {"max translation speed", b2_maxTranslation, " units a step", 100.0f},
+    {"max rotation speed", b2_maxRotation* kLibraryDegrees, " degrees a step", 360.0f},
+    {"Baumgarte scale", b2_baumgarte, "", 0.2f},
+    {"Baumgarte time of impact scale", b2_toiBaumgarte, "", 0.75f},
+    {"time to sleep", b2_timeToSleep, " seconds", 0.5f},
+    {"linear sleep tolerance", b2_linearSleepTolerance, "", 0.01f},
+    {"angular sleep tolerance", b2_angularSleepTolerance* kLibraryDegrees, " degrees", 2.0f},
 };
+
+bool Near(float value, float reference)
+{
+    return std::fabs(value - reference) <= 1e-4f * std::fabs(reference);
+}
 
 bool IsLayer(int32_t layer)
 {
@@ -213,7 +220,8 @@ void Physics2DSettings::ApplyTuning() const
     g_Tuning.linearSleepTolerance = m_LinearSleepTolerance;
     g_Tuning.angularSleepTolerance = m_AngularSleepTolerance * kDegreesToRadians;
 
-    // Logged once, when the world first takes the settings (start-up).
+    // Logged once, when the world first takes settings a project chose (start-up); the defaults'
+    // caps are documented, so a start with the defaults stays quiet.
     Physics2DManager* manager = GetPhysics2DManager();
     if (manager == nullptr || GetPhysics2DWorld() == nullptr)
         return;
@@ -224,7 +232,7 @@ void Physics2DSettings::ApplyTuning() const
     for (size_t i = 0; i < std::size(kLibraryTuning); ++i)
     {
         const LibraryTuning& library = kLibraryTuning[i];
-        if (std::fabs(asked[i] - library.library) <= 1e-4f * library.library)
+        if (Near(asked[i], library.library) || Near(asked[i], library.defaultValue))
             continue;
         held += Format("%s%s %g (held to %g%s)", held.empty() ? "" : ", ", library.name,
                        static_cast<double>(asked[i]), static_cast<double>(library.library), library.unit);

@@ -472,20 +472,22 @@ TEST_F(Physics2DTest, TheStepAndTheInterpolationReachNoBodyOrColliderHandler)
 }
 
 // Debian's Box2D caps a step's move at 2 units and its turn at 90 degrees whatever the
-// settings ask; the first tuning the world takes says so once.
+// settings ask; the first tuning a project chose that the world takes says so once.
 TEST_F(Physics2DTest, TuningBeyondTheLibraryIsReportedOnceAndTheStepIsCapped)
 {
     CleanupPhysics2D();
     InitializePhysics2D();
     {
         LogCapture capture;
+        // The defaults' caps are documented: a start with them says nothing.
         Settings().Reset();
+        EXPECT_TRUE(capture.Texts().empty());
         Settings().SetMaxTranslationSpeed(50.0f);
+        Settings().SetMaxRotationSpeed(720.0f);
         EXPECT_EQ(
-            (std::vector<std::string>{
-                "Box2D's library here compiles its solver tuning in; these 2D physics settings are held "
-                "to its values: max translation speed 100 (held to 2 units a step), max rotation speed 360 "
-                "(held to 90 degrees a step)."}),
+            (std::vector<std::string>{"Box2D's library here compiles its solver tuning in; these 2D physics "
+                                      "settings are held to its values: max translation speed 50 (held to 2 "
+                                      "units a step)."}),
             capture.Texts());
     }
     Settings().Reset();
