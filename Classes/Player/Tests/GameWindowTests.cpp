@@ -148,7 +148,7 @@ TEST(GameWindow, TheOpeningAClickToTheTitleStageOneAndABattle)
     // The window takes the game's name from the bundle.
     for (int i = 0; i < 600 && window == 0; ++i)
     {
-        window = FindWindowNamed(display, "Meadow Guard");
+        window = FindWindowNamed(display, "Vexel Monsters");
         if (window == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
