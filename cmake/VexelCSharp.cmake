@@ -113,13 +113,16 @@ set(VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT
 # Registers the tests of a GoogleTest executable that hosts the managed runtime. The runtime
 # starts once per process, so ctest lists the executable's tests at test time and runs each
 # alone ("<executable>.<suite>.<test>", through --gtest_filter) with the environment above.
-# They are labelled "managed" and "threads" (the runtime runs threads of its own and the
-# tests call it from others), so the thread configuration builds and runs them too. The
-# executable compiles as every test does (vexel_test_compile). GL: the tests draw on Mesa's
-# surfaceless context, so they run without a display and with a shader cache of their own.
+# They are labelled "managed". THREADS: the tests exercise concurrency (a script callback on
+# the mixer thread, downloads, the runtime's own threads and their suspension, the engine's
+# frame with its job workers), so they are labelled "threads" too and the thread
+# configuration builds and runs them; the others run in the release and sanitizer trees.
+# The executable compiles as every test does (vexel_test_compile). GL: the tests draw on
+# Mesa's surfaceless context, so they run without a display and with a shader cache of their
+# own.
 include(GoogleTest)
 function(vexel_managed_tests target)
-  cmake_parse_arguments(ARG "GL" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "GL;THREADS" "" "" ${ARGN})
   vexel_test_compile(${target})
   set(tests "${target}_TESTS")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${target}." TEST_LIST ${tests}
@@ -130,12 +133,16 @@ function(vexel_managed_tests target)
   if(ARG_GL)
     list(APPEND environment "DISPLAY=" "MESA_SHADER_CACHE_DIR=${CMAKE_CURRENT_BINARY_DIR}/mesa-shader-cache")
   endif()
+  set(labels "managed")
+  if(ARG_THREADS)
+    list(APPEND labels threads)
+    add_dependencies(vexel_thread_tests ${target})
+  endif()
   set(properties "${CMAKE_CURRENT_BINARY_DIR}/${target}Properties.cmake")
   file(CONFIGURE OUTPUT "${properties}" @ONLY CONTENT [=[
 if(@tests@)
-  set_tests_properties(${@tests@} PROPERTIES LABELS "managed;threads" ENVIRONMENT "@environment@")
+  set_tests_properties(${@tests@} PROPERTIES LABELS "@labels@" ENVIRONMENT "@environment@")
 endif()
 ]=])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
-  add_dependencies(vexel_thread_tests ${target})
 endfunction()

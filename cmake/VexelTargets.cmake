@@ -147,11 +147,14 @@ function(vexel_test_compile name)
   vexel_use_precompiled_headers(${name} VexelTestPrecompiled)
 endfunction()
 
-# vexel_test(NAME <exe> SOURCES ... [DEPS ...] [LABELS ...] [NO_MAIN] [ENVIRONMENT ...])
+# vexel_test(NAME <exe> SOURCES ... [DEPS ...] [LABELS ...] [NO_MAIN] [ENVIRONMENT ...]
+#            [SUITES ...])
 # One GoogleTest executable, registered with ctest as one test. State that is one-way per
 # process (memory manager, runtime start-up, the managed runtime) gets its own executable.
+# SUITES: one ctest test per named suite instead ("<exe>.<suite>", its tests alone), so that
+# suites of long independent runs run side by side.
 function(vexel_test)
-  cmake_parse_arguments(ARG "NO_MAIN" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_MAIN" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENVIRONMENT;SUITES" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   # A library source that a test compiles once more (with other definitions) replaces the
   # library's copy at link time: it stays out of its library's unity batches, or the batch
@@ -172,7 +175,16 @@ function(vexel_test)
   if(NOT ARG_NO_MAIN)
     target_link_libraries(${ARG_NAME} PRIVATE VexelTestMain)
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+  set(tests "")
+  if(ARG_SUITES)
+    foreach(suite IN LISTS ARG_SUITES)
+      add_test(NAME ${ARG_NAME}.${suite} COMMAND ${ARG_NAME} --gtest_brief=1 "--gtest_filter=${suite}.*")
+      list(APPEND tests ${ARG_NAME}.${suite})
+    endforeach()
+  else()
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+    set(tests ${ARG_NAME})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -187,7 +199,7 @@ function(vexel_test)
   if(VEXEL_GL_DRIVER_TEST_ENVIRONMENT AND VEXEL_GL_DRIVER_TEST_ENVIRONMENT IN_LIST ARG_ENVIRONMENT)
     add_dependencies(${ARG_NAME} VexelKeepLibrariesLoaded)
   endif()
-  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
                        ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
