@@ -100,9 +100,12 @@ MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)
     return script;
 }
 
+// A behaviour read on the loading thread resolves its script here: off the main thread only
+// the loading thread's path may be taken, which leaves the instance-ID map to the main thread
+// (whose lookups take no lock).
 MonoScript* GetMonoScript(int32_t instanceID)
 {
-    Object* object = InstanceIDToObject(instanceID);
+    Object* object = InstanceIDToObjectThreadSafe(instanceID);
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoScript))
         return nullptr;
     return static_cast<MonoScript*>(object);

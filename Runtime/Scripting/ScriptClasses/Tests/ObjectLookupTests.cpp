@@ -3,7 +3,9 @@
 // lookups by instance ID.
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,12 +13,15 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
 #include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
@@ -279,4 +284,35 @@ TEST(UnloadAssetFromScript, RefusesWhatIsNotAnAssetFromAFile)
               2);
     EXPECT_NE(FindObjectInInstanceIDMap(gameObject.GetInstanceID()), nullptr);
     EXPECT_NE(FindObjectInInstanceIDMap(item.GetInstanceID()), nullptr);
+}
+
+namespace
+{
+std::atomic<int> g_MainThreadLoads{0};
+std::atomic<int> g_LoadingThreadLoads{0};
+} // namespace
+
+// A behaviour read on the loading thread resolves its script off the main thread: through the
+// loading thread's path, which enters nothing into the instance-ID map that the main thread
+// reads without a lock; on the main thread through the main thread's.
+TEST(MonoScriptReferences, AScriptIsResolvedOffTheMainThreadThroughTheLoadingThreadsPath)
+{
+    ScopedHookOverride<PersistentManagerHooks> loads{
+        PersistentManagerHooks{.loadObject = [](int32_t) -> Object*
+                               {
+                                   ++g_MainThreadLoads;
+                                   return nullptr;
+                               },
+                               .loadObjectOnLoadingThread = [](int32_t) -> Object*
+                               {
+                                   ++g_LoadingThreadLoads;
+                                   return nullptr;
+                               }}};
+    std::thread reader([] { EXPECT_EQ(GetMonoScript(42), nullptr); });
+    reader.join();
+    EXPECT_EQ(g_MainThreadLoads, 0);
+    EXPECT_EQ(g_LoadingThreadLoads, 1);
+    EXPECT_EQ(GetMonoScript(44), nullptr);
+    EXPECT_EQ(g_MainThreadLoads, 1);
+    EXPECT_EQ(g_LoadingThreadLoads, 1);
 }
