@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -76,6 +77,20 @@ std::vector<Update> Updates(const std::string& output)
     return updates;
 }
 
+// From the frame `last`: that frame, the resign, one frame more, the background, the terminate:
+// the road a closed window takes.
+void ExpectEndsByTheClosedWindowsRoad(const std::string& output, int last)
+{
+    const std::string from = "Update " + std::to_string(last) + " ";
+    const std::string ending = output.substr(std::min(output.find(from), output.size()));
+    EXPECT_TRUE(std::regex_match(
+        ending,
+        std::regex(
+            from + "[^\n]*\n-> applicationWillResignActive\\(\\)\nUpdate " + std::to_string(last + 1) +
+            " [^\n]*\n-> applicationDidEnterBackground\\(\\)\n-> applicationWillTerminate\\(\\)\n[^]*")))
+        << ending;
+}
+
 TEST(PlayerEndToEnd, ExternalDisplaysReachTheScriptsInTheOrderGivenAtTheirSizes)
 {
     TemporaryFolder home;
@@ -99,12 +114,7 @@ TEST(PlayerEndToEnd, SixtyFramesHeadlessThenTheClearColourOnTheScreenshotAndStat
     // The game view's frame, then 60 from the display link, then the last one of the resign.
     const std::vector<Update> updates = Updates(run.output);
     ASSERT_EQ(updates.size(), 62u) << run.output;
-    const std::string ending = run.output.substr(run.output.find("Update 61 "));
-    EXPECT_TRUE(
-        std::regex_match(ending, std::regex("Update 61 [^\n]*\n-> applicationWillResignActive\\(\\)\n"
-                                            "Update 62 [^\n]*\n-> applicationDidEnterBackground\\(\\)\n"
-                                            "-> applicationWillTerminate\\(\\)\n[^]*")))
-        << ending;
+    ExpectEndsByTheClosedWindowsRoad(run.output, 61);
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -169,12 +179,7 @@ TEST(PlayerEndToEnd, AQuitInAFrameEndsAsClosingTheWindowDoesWithStatusZero)
     TemporaryFolder home;
     const PlayerRun run = RunTestPlayer(Flags(home, {}), {"VEXEL_TEST_QUIT_FRAME=7"});
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::string ending = run.output.substr(run.output.find("Update 7 "));
-    EXPECT_TRUE(
-        std::regex_match(ending, std::regex("Update 7 [^\n]*\n-> applicationWillResignActive\\(\\)\n"
-                                            "Update 8 [^\n]*\n-> applicationDidEnterBackground\\(\\)\n"
-                                            "-> applicationWillTerminate\\(\\)\n[^]*")))
-        << ending;
+    ExpectEndsByTheClosedWindowsRoad(run.output, 7);
     EXPECT_EQ(Updates(run.output).back().frame, 8) << run.output;
     std::stringstream preferences;
     preferences << std::ifstream(home.Child("Documents/PlayerPreferences")).rdbuf();

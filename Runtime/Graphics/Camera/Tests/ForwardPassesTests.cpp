@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Camera/ForwardPasses.h"
+#include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -232,18 +233,6 @@ TEST(ForwardPassesTest, SortMatchesTheKeyByKeyOrderOnRandomInputs)
     }
 }
 
-// A renderer drawn nowhere: grouping reads its type and property hash only.
-class BoxRenderer final : public BaseRenderer
-{
-public:
-    BoxRenderer() : BaseRenderer(kRendererSprite) {}
-    void Render(int32_t, const VertexChannelMap&) override {}
-    void UpdateTransformInfo() override {}
-    int32_t GetLayer() const override { return 0; }
-    int32_t GetMaterialCount() const override { return 1; }
-    int32_t GetMaterial(int32_t) const override { return 0; }
-};
-
 // Entries in draw order, each a box on the x axis (the clip space is the world's) with one of
 // two materials: an entry joins the earlier one of its material when its box meets none of
 // the boxes it passes, and never leaves its queue.
@@ -274,7 +263,9 @@ TEST(ForwardPassesTest, TransparentEntriesOfOneMaterialGroupWhereTheBoxesTheyPas
     for (const auto& c : cases)
     {
         RenderObjectDataList objects(kMemTempAlloc);
-        BoxRenderer renderers[4];
+        // Drawn nowhere: grouping reads their type and property hash only.
+        StillRenderer renderers[4] = {StillRenderer(kRendererSprite, 1), StillRenderer(kRendererSprite, 1),
+                                      StillRenderer(kRendererSprite, 1), StillRenderer(kRendererSprite, 1)};
         VisibleNode nodes[4];
         for (int i = 0; i < 4; ++i)
         {
