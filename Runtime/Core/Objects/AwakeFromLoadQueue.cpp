@@ -21,7 +21,7 @@ int32_t ExecutionOrderOf(const AwakeFromLoadQueue::Item& item)
 }
 } // namespace
 
-AwakeFromLoadQueue::AwakeFromLoadQueue(MemoryLabel label)
+AwakeFromLoadQueue::AwakeFromLoadQueue(MemoryLabel label) : m_Keyed(label)
 {
     for (dynamic_array<Item>& group : m_Groups)
         group.set_memory_label(label);
@@ -114,6 +114,12 @@ void AwakeFromLoadQueue::Clear()
         ClearGroup(group);
 }
 
+void AwakeFromLoadQueue::Reset()
+{
+    for (dynamic_array<Item>& group : m_Groups)
+        group.resize_uninitialized(0);
+}
+
 void AwakeFromLoadQueue::SortByInstanceID(int32_t group)
 {
     std::sort(m_Groups[group].begin(), m_Groups[group].end(),
@@ -122,14 +128,10 @@ void AwakeFromLoadQueue::SortByInstanceID(int32_t group)
 
 void AwakeFromLoadQueue::SortByExecutionOrder(int32_t group)
 {
-    struct Keyed
-    {
-        int32_t executionOrder;
-        Item item;
-    };
     dynamic_array<Item>& items = m_Groups[group];
     // The orders are read once, not in every comparison.
-    dynamic_array<Keyed> keyed(kMemTempAlloc);
+    dynamic_array<Keyed>& keyed = m_Keyed;
+    keyed.resize_uninitialized(0);
     keyed.reserve(items.size());
     for (const Item& item : items)
         keyed.push_back(Keyed{ExecutionOrderOf(item), item});

@@ -7,7 +7,7 @@
 // animators, terrain data, and script behaviours last in their execution order.
 //
 // A queue lives on the stack of one operation on the main thread: construct, fill,
-// optionally register, awake, destroy.
+// optionally register, awake, destroy; or is kept and emptied with Reset between operations.
 
 #include <cstdint>
 
@@ -61,6 +61,8 @@ public:
     void AwakeFromLoad(int32_t mode);
     void ClearGroup(int32_t group);
     void Clear();
+    // Empties every group, keeping the storage for the next operation.
+    void Reset();
 
     const dynamic_array<Item>& GetGroup(int32_t group) const { return m_Groups[group]; }
 
@@ -73,7 +75,15 @@ private:
     // post-loads it.
     void AwakeItems(int32_t group, int32_t mode);
 
+    struct Keyed
+    {
+        int32_t executionOrder;
+        Item item;
+    };
+
     dynamic_array<Item> m_Groups[kGroupCount];
+    // The script behaviours with their execution orders, while they are sorted.
+    dynamic_array<Keyed> m_Keyed;
 };
 
 // Object::PostLoad with the mode on one object that is not queued.

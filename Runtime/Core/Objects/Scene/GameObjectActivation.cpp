@@ -11,6 +11,19 @@ namespace
 {
 // Created by the game-object class's init callback, destroyed by its cleanup. Main thread.
 GameObjectLists* g_GameObjectLists = nullptr;
+
+// The queues of activations, one per nesting level (an Awake may activate other objects), kept
+// with their storage between activations so that waking a pooled object allocates nothing once
+// warm. Made and destroyed with the lists; main thread. Deeper levels use a queue of their own.
+struct ActivationQueues
+{
+    static constexpr int32_t kKeptLevels = 4;
+    AwakeFromLoadQueue levels[kKeptLevels] = {
+        AwakeFromLoadQueue(kMemBaseObject), AwakeFromLoadQueue(kMemBaseObject),
+        AwakeFromLoadQueue(kMemBaseObject), AwakeFromLoadQueue(kMemBaseObject)};
+    int32_t depth = 0;
+};
+ActivationQueues* g_ActivationQueues = nullptr;
 } // namespace
 
 GameObjectLists* GetGameObjectLists()
@@ -22,7 +35,10 @@ void CreateGameObjectLists()
 {
     VexelAssert(g_GameObjectLists == nullptr);
     if (g_GameObjectLists == nullptr)
+    {
         g_GameObjectLists = VEXEL_NEW(GameObjectLists, kMemBaseObject);
+        g_ActivationQueues = VEXEL_NEW(ActivationQueues, kMemBaseObject);
+    }
 }
 
 void DestroyGameObjectLists()
@@ -30,6 +46,8 @@ void DestroyGameObjectLists()
     // The lists' destructors unlink every member.
     VEXEL_DELETE(g_GameObjectLists, kMemBaseObject);
     g_GameObjectLists = nullptr;
+    VEXEL_DELETE(g_ActivationQueues, kMemBaseObject);
+    g_ActivationQueues = nullptr;
 }
 
 bool GameObject::IsActive() const
@@ -115,9 +133,18 @@ void GameObject::TransformParentHasChanged()
 
 void GameObject::ActivateAwakeRecursively(int32_t operation)
 {
-    AwakeFromLoadQueue queue(kMemTempAlloc);
+    ActivationQueues* queues = g_ActivationQueues;
+    const bool kept = queues != nullptr && queues->depth < ActivationQueues::kKeptLevels;
+    // Empty until used, so it costs nothing where a kept queue serves.
+    AwakeFromLoadQueue own(kMemTempAlloc);
+    AwakeFromLoadQueue& queue = kept ? queues->levels[queues->depth++] : own;
     ActivateAwakeRecursivelyInternal(operation, queue);
     queue.AwakeFromLoad(kPostLoadActivation);
+    if (kept)
+    {
+        queue.Reset();
+        --queues->depth;
+    }
 }
 
 void GameObject::ActivateAwakeRecursivelyInternal(int32_t operation, AwakeFromLoadQueue& queue)

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
 #include "Runtime/Core/Objects/Scene/Tests/SceneTestSupport.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 
 using Strings = std::vector<std::string>;
@@ -173,4 +174,33 @@ TEST_F(SceneTest, TagsMoveActiveGameObjectsBetweenTheLists)
     gameObject.Deactivate();
     gameObject.SetTag(5);
     EXPECT_EQ(Strings({"First"}), NamesInList(GetGameObjectLists()->tagged));
+}
+
+// A pooled hierarchy woken and put to sleep again and again asks for no memory once warm: the
+// activations keep their queues' storage, a wake that wakes another object within it included.
+TEST_F(SceneTest, WakingAPooledHierarchyAgainAllocatesNothing)
+{
+    GameObject& other = scene.CreateGameObject("O", nullptr, false);
+    scene.AddTestComponent(other, kQuietComponentClassID);
+    GameObject& parent = scene.CreateGameObject("P", nullptr, false);
+    GameObject& child = scene.CreateGameObject("C", parent);
+    TestComponent& component = scene.AddTestComponent(parent, kQuietComponentClassID);
+    scene.AddTestComponent(child, kQuietComponentClassID);
+    component.onPostLoad = [&](TestComponent&, int32_t) { other.Activate(); };
+    const auto cycle = [&]
+    {
+        parent.Activate();
+        parent.Deactivate();
+        other.Deactivate();
+    };
+    cycle();
+    // The events' strings are short enough to need no memory of their own.
+    Events().clear();
+    Events().reserve(1000);
+    const uint64_t before = GetLabelledAllocationCount();
+    for (int i = 0; i < 100; ++i)
+        cycle();
+    EXPECT_EQ(GetLabelledAllocationCount(), before);
+    EXPECT_EQ(Events().size(), 600u);
+    EXPECT_FALSE(other.IsActive());
 }
