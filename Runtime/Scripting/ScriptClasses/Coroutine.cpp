@@ -51,17 +51,27 @@ bool g_ReleaseCallQueued = false;
 // Main thread: records not done yet.
 int32_t g_LiveRecordCount = 0;
 
-// Main thread: the storage of finished records, taken again by the next coroutines started
-// (scripts start a few every frame), up to a limit.
-constexpr int32_t kSpareRecordLimit = 64;
-Coroutine* g_SpareRecords[kSpareRecordLimit] = {};
+// Main thread: the storage of finished records, linked through their first word, taken again
+// by the next coroutines started (scripts start a few every frame). A record held by its
+// managed Coroutine object comes back only when the collector finalises that object, so the
+// spares must cover every record started between two collections: the limit is generous.
+struct SpareRecord
+{
+    SpareRecord* next;
+};
+static_assert(sizeof(SpareRecord) <= sizeof(Coroutine) && alignof(SpareRecord) <= alignof(Coroutine));
+constexpr int32_t kSpareRecordLimit = 4096;
+SpareRecord* g_SpareRecords = nullptr;
 int32_t g_SpareRecordCount = 0;
 
 Coroutine* NewRecord()
 {
-    if (g_SpareRecordCount == 0)
+    SpareRecord* spare = g_SpareRecords;
+    if (spare == nullptr)
         return VEXEL_NEW(Coroutine, kMemScriptManager);
-    return new (g_SpareRecords[--g_SpareRecordCount]) Coroutine();
+    g_SpareRecords = spare->next;
+    --g_SpareRecordCount;
+    return new (static_cast<void*>(spare)) Coroutine();
 }
 
 void FreeReleasedCall(Object*, void*)
@@ -127,7 +137,8 @@ void DeleteRecord(Coroutine* record)
         return;
     }
     record->~Coroutine();
-    g_SpareRecords[g_SpareRecordCount++] = record;
+    g_SpareRecords = new (static_cast<void*>(record)) SpareRecord{g_SpareRecords};
+    ++g_SpareRecordCount;
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -189,4 +190,29 @@ TEST(Coroutines, AHandleFinalisedEarlyLeavesTheCoroutineRunning)
     EXPECT_EQ(GetLiveCoroutineCount(), 0);
     CallStatic("CoroutineProbe", "Collect");
     FreeCoroutinesReleasedByScript();
+}
+
+// Every started coroutine's record is held by its Coroutine object until the collector
+// finalises that; the records then come back, however many started between two collections,
+// and serve the next starts without asking for memory.
+TEST(Coroutines, RecordsLetGoByTheCollectorServeTheNextStarts)
+{
+    CoroutineScene test;
+    const auto startAndCollect = [&](int hundreds)
+    {
+        for (int i = 0; i < hundreds; ++i)
+            EXPECT_TRUE(test.probe->CallMethodByName("StartLingerers"));
+        RunFrame();
+        RunFrame();
+        CallStatic("CoroutineProbe", "Collect");
+        FreeCoroutinesReleasedByScript();
+    };
+    startAndCollect(3);
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+    const uint64_t before = GetLabelledAllocationCount();
+    EXPECT_TRUE(test.probe->CallMethodByName("StartLingerers"));
+    EXPECT_EQ(GetLabelledAllocationCount(), before);
+    EXPECT_EQ(GetLiveCoroutineCount(), 100);
+    startAndCollect(0);
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
 }

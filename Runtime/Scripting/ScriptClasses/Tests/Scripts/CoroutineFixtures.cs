@@ -122,6 +122,11 @@ namespace ScriptTests
             catch (NullReferenceException e) { s_Error = e.Message; }
         }
         void StartKeptHandle() { s_Handle = StartCoroutine("Named", "k"); }
+        void StartLingerers()
+        {
+            for (int i = 0; i < 100; ++i)
+                StartCoroutine(Lingers());
+        }
         void DropHandle() { s_Handle = null; }
         void StartByEnumeratorAndStop()
         {
