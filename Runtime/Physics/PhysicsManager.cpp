@@ -35,6 +35,20 @@ constexpr float kGravityWakeCounter = 0.39999998f;
 constexpr float kMinimumExtrapolatedSpin = 1e-5f;
 constexpr uint32_t kAllLayersCollide = 0xFFFFFFFFu;
 
+// Nearest first, equal distances in the scene's order: an insertion sort, since the hits are
+// few and std::stable_sort asks the heap for a buffer on every call.
+void SortNearestFirst(dynamic_array<PhysKit::RayHit>& hits)
+{
+    for (size_t i = 1; i < hits.size(); ++i)
+    {
+        const PhysKit::RayHit hit = hits[i];
+        size_t j = i;
+        for (; j > 0 && hit.distance < hits[j - 1].distance; --j)
+            hits[j] = hits[j - 1];
+        hits[j] = hit;
+    }
+}
+
 bool IsValidLayer(int32_t layer)
 {
     return layer >= 0 && layer < PhysicsManager::kLayerCount;
@@ -95,7 +109,8 @@ bool PhysicsManager::Raycast(const Ray& ray, float maxDistance, int32_t layerMas
 const dynamic_array<PhysKit::RayHit>& PhysicsManager::RaycastAll(const Ray& ray, float maxDistance,
                                                                  int32_t layerMask)
 {
-    m_RaycastHits.clear();
+    // Emptied, not freed: the storage serves every call.
+    m_RaycastHits.resize_uninitialized(0);
     PhysKit::Scene* scene = ::GetMainScene();
     Vector3f direction;
     if (scene == nullptr || !UnitDirection(ray, direction) || std::isnan(maxDistance) || maxDistance <= 0.0f)
@@ -105,9 +120,7 @@ const dynamic_array<PhysKit::RayHit>& PhysicsManager::RaycastAll(const Ray& ray,
         scene->raycastAllShapes(ray.origin, direction, maxDistance, static_cast<uint32_t>(layerMask),
                                 m_RaycastHits.data(), kMaxRaycastHits);
     m_RaycastHits.resize_uninitialized(count);
-    std::stable_sort(m_RaycastHits.begin(), m_RaycastHits.end(),
-                     [](const PhysKit::RayHit& a, const PhysKit::RayHit& b)
-                     { return a.distance < b.distance; });
+    SortNearestFirst(m_RaycastHits);
     return m_RaycastHits;
 }
 
@@ -152,7 +165,7 @@ const dynamic_array<PhysKit::RayHit>& PhysicsManager::CapsuleCastAll(const Vecto
                                                                      const Vector3f& direction,
                                                                      float maxDistance, int32_t layerMask)
 {
-    m_SweepHits.clear();
+    m_SweepHits.resize_uninitialized(0);
     PhysKit::Scene* scene = ::GetMainScene();
     Vector3f unit;
     float length = 0.0f;
@@ -163,16 +176,14 @@ const dynamic_array<PhysKit::RayHit>& PhysicsManager::CapsuleCastAll(const Vecto
         scene->sweepCapsule(point1, point2, radius, unit, length, static_cast<uint32_t>(layerMask), true,
                             m_SweepHits.data(), kMaxRaycastHits);
     m_SweepHits.resize_uninitialized(count);
-    std::stable_sort(m_SweepHits.begin(), m_SweepHits.end(),
-                     [](const PhysKit::RayHit& a, const PhysKit::RayHit& b)
-                     { return a.distance < b.distance; });
+    SortNearestFirst(m_SweepHits);
     return m_SweepHits;
 }
 
 const dynamic_array<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& centre, float radius,
                                                               int32_t layerMask)
 {
-    m_OverlapColliders.clear();
+    m_OverlapColliders.resize_uninitialized(0);
     PhysKit::Scene* scene = ::GetMainScene();
     if (scene == nullptr)
         return m_OverlapColliders;

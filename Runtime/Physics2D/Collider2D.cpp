@@ -424,7 +424,8 @@ void Collider2D::DestroyShapes(bool continueContacts)
             if (massive && owner != nullptr)
                 owner->ComputeMassData();
         }
-        m_Fixtures.clear();
+        // The storage stays for the next build: a woken or rescaled collider asks for none.
+        m_Fixtures.resize_uninitialized(0);
     }
     DestroyStaticBody();
     m_ErrorState = kColliderErrorNone;

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
@@ -134,6 +135,19 @@ TEST_F(PhysicsQueryTest, AllHitsAreSortedNearestFirstAndFollowTheMask)
     ASSERT_EQ(3u, back.size());
     EXPECT_EQ(far, HitCollider(back[0]));
     EXPECT_EQ(trigger, HitCollider(back[2]));
+}
+
+// The touch ray of every frame: once its shared array has grown, a query asks the engine for
+// no memory.
+TEST_F(PhysicsQueryTest, RepeatedAllHitQueriesKeepTheirStorage)
+{
+    BuildRow(true);
+    const Ray ray{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f)};
+    ASSERT_EQ(3u, manager->RaycastAll(ray, kInfinity, -1).size());
+    const uint64_t before = GetLabelledAllocationCount();
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(3u, manager->RaycastAll(ray, kInfinity, -1).size());
+    EXPECT_EQ(GetLabelledAllocationCount(), before);
 }
 
 TEST_F(PhysicsQueryTest, EngineRaycastNamesAStaticColliderTwice)

@@ -234,6 +234,36 @@ TEST_F(Collider2DTest, MovedCollidersMoveTheirBodiesAndMakeNoFixture)
                    {-std::cos(0.5f) - std::sin(0.5f), -5.0f - std::sin(0.5f) + std::cos(0.5f)}});
 }
 
+// Pooled monsters are woken, rescaled and put to sleep every few frames: each wake and each new
+// scale builds the box again, but once warm the engine's side of a build asks for no memory
+// (the fixture list keeps its storage; the library's own blocks are its allocator's).
+TEST_F(Collider2DTest, WokenAndRescaledCollidersRebuildWithoutAllocating)
+{
+    std::vector<GameObject*> pooled;
+    for (int32_t i = 0; i < 100; ++i)
+    {
+        pooled.push_back(&Object("Pooled", Vector3f(static_cast<float>(i), 0.0f, 0.0f)));
+        Box(*pooled.back());
+    }
+    const auto cycle = [&](float scale)
+    {
+        for (GameObject* gameObject : pooled)
+        {
+            gameObject->Deactivate();
+            gameObject->Activate();
+            gameObject->GetTransform()->SetLocalScale(Vector3f(scale, scale, 1.0f));
+        }
+    };
+    cycle(0.5f);
+    const uint64_t fixtures = GetCollider2DFixturesMade();
+    const uint64_t allocations = GetLabelledAllocationCount();
+    cycle(0.75f);
+    EXPECT_EQ(GetCollider2DFixturesMade(), fixtures + 200);
+    EXPECT_EQ(GetLabelledAllocationCount(), allocations);
+    ExpectCorners(*pooled[0]->QueryComponent<BoxCollider2D>(),
+                  {{-0.375f, -0.375f}, {0.375f, -0.375f}, {0.375f, 0.375f}, {-0.375f, 0.375f}});
+}
+
 TEST_F(Collider2DTest, OwnBodyWithoutABodyYetLeavesTheColliderOnTheAncestorUntilRebuilt)
 {
     GameObject& parent = Object("P");
