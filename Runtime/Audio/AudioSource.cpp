@@ -122,6 +122,8 @@ AudioSource::~AudioSource()
 {
     // Channels first, with their user data cleared, so no rolloff query reaches freed memory.
     ReleaseKitObjects();
+    for (OneShot* spare : m_SpareOneShots)
+        delete spare;
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveSource(m_ListNode, m_PendingNode);
     AudioList::Remove(m_ListNode);
@@ -604,7 +606,15 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     Channel* channel = clip.CreateChannel();
     if (!channel)
         return;
-    auto* shot = new OneShot{channel, &clip, volumeScale, this};
+    OneShot* shot = nullptr;
+    if (m_SpareOneShots.empty())
+        shot = new OneShot;
+    else
+    {
+        shot = m_SpareOneShots.back();
+        m_SpareOneShots.pop_back();
+    }
+    *shot = OneShot{channel, &clip, volumeScale, this};
     channel->setUserData(MarkOneShot(shot));
     channel->setChannelGroup(m_DryGroup);
     const Vector position = SourceToKit(GetGameObject().GetTransform()->GetPosition());
@@ -625,7 +635,8 @@ void AudioSource::FreeOneShot(OneShot* shot)
         shot->channel->setUserData(nullptr);
         shot->channel->stop();
     }
-    delete shot;
+    *shot = OneShot{};
+    m_SpareOneShots.push_back(shot);
 }
 
 void AudioSource::LeaveManagerWhenSilent()
@@ -651,7 +662,7 @@ void AudioSource::Stop(bool stopOneShots)
     {
         for (OneShot* shot : m_OneShots)
             FreeOneShot(shot);
-        m_OneShots.clear();
+        m_OneShots.resize_uninitialized(0);
     }
     LeaveManagerWhenSilent();
 }
@@ -879,7 +890,7 @@ void AudioSource::ReleaseKitObjects()
     m_GeneratorUnit = nullptr;
     for (OneShot* shot : m_OneShots)
         FreeOneShot(shot);
-    m_OneShots.clear();
+    m_OneShots.resize_uninitialized(0);
     ReleaseGroups();
 }
 

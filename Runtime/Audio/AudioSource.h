@@ -211,6 +211,9 @@ private:
     vexel::kit::ChannelGroup* m_DryGroup = nullptr;
     vexel::kit::ChannelGroup* m_WetGroup = nullptr;
     dynamic_array<OneShot*> m_OneShots;
+    // Records of finished one-shots, taken again by the next: a source that plays one-shots
+    // every few frames asks for no memory once it has played as many at once as it will.
+    dynamic_array<OneShot*> m_SpareOneShots;
     AudioListNode m_ListNode;
     AudioListNode m_PendingNode;
     double m_StartRequest = 0.0;

@@ -13,6 +13,16 @@ ChannelGroup::ChannelGroup(System* system, const char* name) : system_(system)
     capture_.Init(system->OutputChannels());
 }
 
+void ChannelGroup::Reuse(const char* name)
+{
+    std::memset(name_, 0, sizeof(name_));
+    std::strncpy(name_, name ? name : "", sizeof(name_) - 1);
+    volume_ = 1.0f;
+    mute_ = false;
+    paused_ = false;
+    capture_.Clear();
+}
+
 Result ChannelGroup::release()
 {
     return system_->ReleaseGroup(this);

@@ -44,6 +44,8 @@ private:
     friend class DSP;
     void DetachDsp(DSP* dsp);
     void Detach();
+    // A released group made new under another name, keeping its buffers' storage.
+    void Reuse(const char* name);
 
     System* system_;
     char name_[64] = {};

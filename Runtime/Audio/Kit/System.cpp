@@ -570,6 +570,10 @@ Result System::close()
     {
         KitDelete(group, kMemoryNormal);
     }
+    for (ChannelGroup* group : spareGroups_)
+    {
+        KitDelete(group, kMemoryNormal);
+    }
     KitDelete(master_, kMemoryNormal);
     master_ = nullptr;
     for (Reverb3D* reverb : reverbs_)
@@ -584,6 +588,7 @@ Result System::close()
     decltype(sounds_)().swap(sounds_);
     decltype(dsps_)().swap(dsps_);
     decltype(groups_)().swap(groups_);
+    decltype(spareGroups_)().swap(spareGroups_);
     decltype(channels_)().swap(channels_);
     decltype(outputBuffer_)().swap(outputBuffer_);
     decltype(reverb_)().swap(reverb_);
@@ -1396,12 +1401,21 @@ Result System::createChannelGroup(const char* name, ChannelGroup** group)
     {
         return kErrUninitialized;
     }
-    *group = KitNew<ChannelGroup>(kMemoryNormal, this, name);
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    if (spareGroups_.empty())
+    {
+        *group = KitNew<ChannelGroup>(kMemoryNormal, this, name);
+    }
+    else
+    {
+        *group = spareGroups_.back();
+        spareGroups_.pop_back();
+        (*group)->Reuse(name);
+    }
     if (!*group)
     {
         return kErrMemory;
     }
-    std::lock_guard<std::mutex> guard(mixerLock_);
     groups_.push_back(*group);
     (*group)->parent_ = master_;
     master_->children_.push_back(*group);
@@ -1451,7 +1465,7 @@ Result System::ReleaseGroup(ChannelGroup* group)
     }
     group->Detach();
     groups_.erase(it);
-    KitDelete(group, kMemoryNormal);
+    spareGroups_.push_back(group);
     return kOk;
 }
 

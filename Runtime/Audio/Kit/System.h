@@ -213,6 +213,10 @@ private:
     std::vector<Voice, KitAllocator<Voice>> channels_;
     ChannelGroup* master_ = nullptr;
     std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> groups_;
+    // Released groups, detached and empty, taken again by the next createChannelGroup with
+    // their buffers: a source woken and put to sleep every few frames costs no memory. Mixer
+    // lock.
+    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> spareGroups_;
     std::vector<Sound*, KitAllocator<Sound*>> sounds_;
     std::vector<DSP*, KitAllocator<DSP*>> dsps_;
     std::vector<float, KitAllocator<float, kMemoryDsp>> outputBuffer_;

@@ -49,3 +49,46 @@ TEST(AudioFrameAllocations, ASteadyFrameWithPlayingSourcesAllocatesNothing)
     SetManagerPtrInContext(kAudioManagerIndex, nullptr);
     DeleteObject(manager);
 }
+
+// Pooled objects with sources are woken, play a one-shot and are put to sleep every few
+// frames: once warm, neither the wake (the source's mix groups) nor the one-shot records ask
+// for memory.
+TEST(AudioFrameAllocations, PooledSourcesWokenForOneShotsAllocateNothingOnceWarm)
+{
+    if (!AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    AudioManager* manager = nullptr;
+    ASSERT_TRUE(StartPullModeAudioManager(manager));
+    AudioClip* clip = FloatClip(std::vector<float>(64, 0.1f), 1, 44100, false);
+    {
+        auto scene = std::make_unique<SceneBuilder>();
+        GameObject& ear = scene->CreateGameObject("ear");
+        scene->AddComponent<AudioListener>(ear, ClassID::AudioListener);
+        std::vector<GameObject*> pooled;
+        for (int i = 0; i < 4; ++i)
+        {
+            pooled.push_back(&scene->CreateGameObject("pooled"));
+            scene->AddComponent<AudioSource>(*pooled.back(), ClassID::AudioSource).SetPlayOnAwake(false);
+        }
+        const auto frames = [&](int count)
+        {
+            for (int frame = 0; frame < count; ++frame)
+            {
+                GameObject& object = *pooled[static_cast<size_t>(frame) % pooled.size()];
+                object.Activate();
+                object.QueryComponent<AudioSource>()->PlayOneShot(*clip);
+                manager->Update();
+                manager->Update();
+                object.Deactivate();
+            }
+        };
+        frames(8);
+        const uint64_t before = GetLabelledAllocationCount();
+        frames(100);
+        EXPECT_EQ(GetLabelledAllocationCount() - before, 0u);
+    }
+    DeleteObject(clip);
+    manager->CloseAudioSystem();
+    SetManagerPtrInContext(kAudioManagerIndex, nullptr);
+    DeleteObject(manager);
+}
