@@ -353,10 +353,18 @@ bool IndicesCoverRange(const uint16_t* indices, uint32_t count, uint16_t lowest,
     const uint32_t span = uint32_t(highest) - lowest + 1;
     if (span > count)
         return false;
+    // The marks of the usual meshes (sprites, rigs, interface batches) fit on the stack, so that
+    // a mesh whose triangles are set every frame asks for no memory here.
+    uint8_t local[4096];
     dynamic_array<uint8_t> seen(kMemTempAlloc);
-    seen.resize_initialized(span, 0);
-    uint8_t* marks = seen.data();
+    uint8_t* marks = local;
+    if (span > sizeof(local))
+    {
+        seen.resize_uninitialized(span);
+        marks = seen.data();
+    }
+    std::memset(marks, 0, span);
     for (uint32_t i = 0; i < count; ++i)
         marks[indices[i] - lowest] = 1;
-    return std::memchr(seen.data(), 0, span) == nullptr;
+    return std::memchr(marks, 0, span) == nullptr;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Graphics/Meshes/IndexScan.h"
 
 namespace
@@ -258,4 +259,23 @@ TEST(IndexScanTest, CoverageTellsWhetherEveryVertexOfTheRangeIsNamed)
                   c.covers)
             << c.indices[0] << " " << c.indices.size();
     }
+    // A range too wide for the marks kept on the stack, whole and with a vertex left out.
+    std::vector<uint16_t> wide(5000);
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<uint16_t>(i);
+    EXPECT_TRUE(IndicesCoverRange(wide.data(), uint32_t(wide.size()), 0, 4999));
+    wide[2500] = 2501;
+    EXPECT_FALSE(IndicesCoverRange(wide.data(), uint32_t(wide.size()), 0, 4999));
+}
+
+// The interface and rig meshes set their triangles every frame: their coverage asks for no memory.
+TEST(IndexScanTest, CoverageOfAUsualMeshAllocatesNothing)
+{
+    std::vector<uint16_t> quads;
+    for (uint16_t q = 0; q < 500; ++q)
+        for (const uint16_t corner : {0, 1, 2, 2, 1, 3})
+            quads.push_back(static_cast<uint16_t>(q * 4 + corner));
+    const uint64_t before = GetLabelledAllocationCount();
+    EXPECT_TRUE(IndicesCoverRange(quads.data(), uint32_t(quads.size()), 0, 1999));
+    EXPECT_EQ(GetLabelledAllocationCount(), before);
 }
