@@ -49,6 +49,12 @@ public class UIDrawBatch : MonoBehaviour
     MeshRenderer m_Renderer;
     Material m_BatchMaterial;
     int[] m_Indices;
+    // The exact-size copies the mesh was last given, filled again while the vertex count stays.
+    Vector3[] m_VertexCopy;
+    Vector2[] m_UvCopy;
+    Color32[] m_ColourCopy;
+    Vector3[] m_NormalCopy;
+    Vector4[] m_TangentCopy;
     int m_WidgetCount;
     int m_ClipCount;
     bool m_LegacyClipping;
@@ -350,13 +356,13 @@ public class UIDrawBatch : MonoBehaviour
                 m_Mesh.Clear();
                 newIndices = true;
             }
-            m_Mesh.vertices = ExactCopy(vertices);
-            m_Mesh.uv = ExactCopy(uvs);
-            m_Mesh.colors32 = ExactCopy(colours);
+            m_Mesh.vertices = ExactCopy(vertices, ref m_VertexCopy);
+            m_Mesh.uv = ExactCopy(uvs, ref m_UvCopy);
+            m_Mesh.colors32 = ExactCopy(colours, ref m_ColourCopy);
             if (withNormals)
-                m_Mesh.normals = ExactCopy(normals);
+                m_Mesh.normals = ExactCopy(normals, ref m_NormalCopy);
             if (withTangents)
-                m_Mesh.tangents = ExactCopy(tangents);
+                m_Mesh.tangents = ExactCopy(tangents, ref m_TangentCopy);
         }
         else
         {
@@ -392,11 +398,14 @@ public class UIDrawBatch : MonoBehaviour
             shown.Clear();
     }
 
-    static T[] ExactCopy<T>(BetterList<T> list)
+    // The mesh takes the array's contents, so the batch's own copy of the last size serves again:
+    // a batch re-uploaded at the same vertex count (a moving gauge, a rising text) makes no garbage.
+    static T[] ExactCopy<T>(BetterList<T> list, ref T[] kept)
     {
-        T[] copy = new T[list.count];
-        Array.Copy(list.items, copy, list.count);
-        return copy;
+        if (kept == null || kept.Length != list.count)
+            kept = new T[list.count];
+        Array.Copy(list.items, kept, list.count);
+        return kept;
     }
 
     // The indices the last successful upload draws with.

@@ -43,6 +43,16 @@ public abstract class UITweenBase : MonoBehaviour
         return new AnimationCurve(new Keyframe(0.0f, 0.0f, 0.0f, 1.0f), new Keyframe(1.0f, 1.0f, 1.0f, 0.0f));
     }
 
+    static bool IsDefaultCurve(AnimationCurve curve)
+    {
+        if (curve == null || curve.length != 2)
+            return false;
+        Keyframe a = curve[0];
+        Keyframe b = curve[1];
+        return a.time == 0.0f && a.value == 0.0f && a.inTangent == 0.0f && a.outTangent == 1.0f &&
+               b.time == 1.0f && b.value == 1.0f && b.inTangent == 1.0f && b.outTangent == 0.0f;
+    }
+
     // The signed factor change per second, recomputed when the duration changed; the sign
     // (the direction) is kept.
     public float GetRate()
@@ -223,7 +233,10 @@ public abstract class UITweenBase : MonoBehaviour
         tween.m_Factor = 0.0f;
         tween.m_Rate = Mathf.Abs(tween.GetRate());
         tween.style = UITweenStyle.PlayOnce;
-        tween.curve = NewDefaultCurve();
+        // A tween begun again keeps its own curve while that is still the straight line: a new
+        // curve at every begin would be garbage and a native record per fade.
+        if (!IsDefaultCurve(tween.curve))
+            tween.curve = NewDefaultCurve();
         tween.messageReceiver = null;
         tween.messageName = null;
         tween.enabled = true;
