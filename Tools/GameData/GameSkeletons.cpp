@@ -305,6 +305,23 @@ std::string RigPieceName(const std::string& set, const std::string& part)
 {
     return set + "/" + part;
 }
+
+// The pieces of one actor: every part in every set's colour, and the character's blink.
+void AddRigPieces(int actor, std::vector<RigPiece>& pieces, std::vector<std::pair<RigColour, bool>>& looks)
+{
+    const RigShape shape = RigShapeOf(actor);
+    for (const auto& [set, colour] : shape.sets)
+        for (const RigPart& part : shape.parts)
+        {
+            pieces.push_back({RigPieceName(set, part.name), 0, 0, part.width, part.height});
+            looks.push_back({colour, part.eyes});
+        }
+    if (actor == 0)
+    {
+        pieces.push_back({"blink", 0, 0, 40, 12});
+        looks.push_back({{0.15, 0.1, 0.1}, false});
+    }
+}
 } // namespace
 
 GameRig BuildGameRig(int actor)
@@ -313,29 +330,29 @@ GameRig BuildGameRig(int actor)
     GameRig rig;
     rig.name = shape.name;
 
-    // The pieces: every part in every set's colour, and the character's blink.
+    // Every actor's pieces on the one page, so that all actors draw with one material and the
+    // battle's rigs batch whatever their kind; this actor's are [first, last).
     std::vector<RigPiece> pieces;
     std::vector<std::pair<RigColour, bool>> looks;
-    for (const auto& [set, colour] : shape.sets)
-        for (const RigPart& part : shape.parts)
-        {
-            pieces.push_back({RigPieceName(set, part.name), 0, 0, part.width, part.height});
-            looks.push_back({colour, part.eyes});
-        }
-    const bool blink = actor == 0;
-    if (blink)
+    size_t first = 0, last = 0;
+    for (int other = 0; other < kRigActorCount; ++other)
     {
-        pieces.push_back({"blink", 0, 0, 40, 12});
-        looks.push_back({{0.15, 0.1, 0.1}, false});
+        if (other == actor)
+            first = pieces.size();
+        AddRigPieces(other, pieces, looks);
+        if (other == actor)
+            last = pieces.size();
     }
     rig.pageWidth = kRigPageWidth;
     rig.pageHeight = RigPackPieces(pieces);
     rig.pagePixels.assign(static_cast<size_t>(rig.pageWidth) * rig.pageHeight * 4, 0);
     for (size_t i = 0; i < pieces.size(); ++i)
         RigFillEllipse(rig.pagePixels, rig.pageWidth, pieces[i], looks[i].first, looks[i].second);
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(last), pieces.end());
+    pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(first));
 
-    // The atlas text: one page, its pieces unrotated and untrimmed.
-    std::string atlas = rig.name + ".png\nsize: " + std::to_string(rig.pageWidth) + "," +
+    // The atlas text: the shared page, this actor's pieces unrotated and untrimmed.
+    std::string atlas = std::string(kRigPageName) + ".png\nsize: " + std::to_string(rig.pageWidth) + "," +
                         std::to_string(rig.pageHeight) +
                         "\nformat: Rgba8\nfilter: Linear,Linear\nrepeat: none\n";
     for (const RigPiece& piece : pieces)
@@ -467,13 +484,13 @@ bool EncodeRigPagePNG(const GameRig& rig, std::string& out)
 
 std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>& files)
 {
-    std::string text = "# The actors' skeletons: page textures, materials, atlas and skeleton assets.\n\n";
+    std::string text = "# The actors' skeletons: the page texture and material they share, their atlas and\n"
+                       "# skeleton assets.\n\n";
     auto line = [&](const std::string& l) { text += l + "\n"; };
-    for (int actor = 0; actor < kRigActorCount; ++actor)
+    const std::string folder = std::string(kRigFilesFolder) + "/";
+    const std::string page = "rig" + std::string(kRigPageName);
     {
-        const GameRig rig = BuildGameRig(actor);
-        const std::string folder = std::string(kRigFilesFolder) + "/";
-        const std::string label = "rig" + rig.name;
+        const GameRig rig = BuildGameRig(0);
         std::string png;
         EncodeRigPagePNG(rig, png);
         // The texture's bytes bottom row first.
@@ -482,28 +499,34 @@ std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>&
         for (int y = 0; y < rig.pageHeight; ++y)
             std::copy_n(&rig.pagePixels[static_cast<size_t>(rig.pageHeight - 1 - y) * row], row,
                         bytes.begin() + static_cast<std::ptrdiff_t>(y * row));
-        files.emplace_back(folder + rig.name + ".png", png);
-        files.emplace_back(folder + rig.name + ".rgba", bytes);
-        files.emplace_back(folder + rig.name + ".json", rig.skeletonText);
-        files.emplace_back(folder + rig.name + ".atlas", rig.atlasText);
+        files.emplace_back(folder + kRigPageName + ".png", png);
+        files.emplace_back(folder + kRigPageName + ".rgba", bytes);
 
-        line("object Texture2D " + label + "Page");
-        line("    m_Name = " + RigQuoted(rig.name));
+        line("object Texture2D " + page + "Page");
+        line("    m_Name = " + RigQuoted(kRigPageName));
         line("    m_Width = " + std::to_string(rig.pageWidth));
         line("    m_Height = " + std::to_string(rig.pageHeight));
         line("    m_CompleteImageSize = " + std::to_string(bytes.size()));
         line("    m_TextureFormat = 4");
         line("    m_ImageCount = 1");
         line("    m_TextureDimension = 2");
-        line("    \"image data\" = file " + RigQuoted(folder + rig.name + ".rgba"));
+        line("    \"image data\" = file " + RigQuoted(folder + kRigPageName + ".rgba"));
         line("");
-        line("object Material " + label + "Material");
-        line("    m_Name = " + RigQuoted(rig.name));
+        line("object Material " + page + "Material");
+        line("    m_Name = " + RigQuoted(kRigPageName));
         line(std::string("    m_Shader = ") + kRigPageShader);
         line(
             "    m_SavedProperties.m_TexEnvs = [{ first = { name = \"_MainTex\" }, second = { m_Texture = &" +
-            label + "Page, m_Scale = { x = 1, y = 1 } } }]");
+            page + "Page, m_Scale = { x = 1, y = 1 } } }]");
         line("");
+    }
+    for (int actor = 0; actor < kRigActorCount; ++actor)
+    {
+        const GameRig rig = BuildGameRig(actor);
+        const std::string label = "rig" + rig.name;
+        files.emplace_back(folder + rig.name + ".json", rig.skeletonText);
+        files.emplace_back(folder + rig.name + ".atlas", rig.atlasText);
+
         line("object TextAsset " + label + "AtlasText");
         line("    m_Name = " + RigQuoted(rig.name + ".atlas"));
         line("    m_Script = file " + RigQuoted(folder + rig.name + ".atlas"));
@@ -517,7 +540,7 @@ std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>&
         line("    m_Enabled = 1");
         line("    m_Script = &\"mainData\":scriptRigAtlasAsset");
         line("    atlasText = &" + label + "AtlasText");
-        line("    pageMaterials = [&" + label + "Material]");
+        line("    pageMaterials = [&" + page + "Material]");
         line("");
         line("object MonoBehaviour " + label + "Skeleton");
         line("    m_Name = " + RigQuoted(rig.name + "Skeleton"));

@@ -62,8 +62,8 @@ TEST(GameSkeletons, SameBytesEveryBuild)
     std::vector<std::pair<std::string, std::string>> first, second;
     EXPECT_EQ(WriteGameRigAssets(first), WriteGameRigAssets(second));
     EXPECT_EQ(first, second);
-    // A page, its texture, the skeleton and the atlas per actor, each file once.
-    EXPECT_EQ(first.size(), static_cast<size_t>(4 * kRigActorCount));
+    // The shared page and its texture, the skeleton and the atlas per actor, each file once.
+    EXPECT_EQ(first.size(), static_cast<size_t>(2 + 2 * kRigActorCount));
     std::set<std::string> names;
     for (const auto& [name, bytes] : first)
     {

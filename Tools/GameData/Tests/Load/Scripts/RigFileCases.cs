@@ -47,8 +47,9 @@ namespace GameDataTests
         static string Check(string folder, string name, bool character)
         {
             PageAtlas atlas = new PageAtlas(Path.Combine(folder, name + ".atlas"), new SizedPages());
-            if (atlas.pages.Count != 1 || atlas.pages[0].imageName != name + ".png")
-                return "not one page named " + name + ".png";
+            // Every actor's pieces are on the one shared page.
+            if (atlas.pages.Count != 1 || atlas.pages[0].imageName != "Actors.png")
+                return "not one page named Actors.png";
             SkelSetup setup;
             using (StreamReader text = new StreamReader(Path.Combine(folder, name + ".json")))
                 setup = new SkeletonFileLoader(atlas).LoadFromReader(text);
