@@ -247,8 +247,10 @@ TEST_F(GameBattle, MidBattleMatchesTheGoldenOfThisMesaVersion)
 // The device's draw calls and the engine's allocations (labelled requests) of each steady
 // battle frame, as the log counts them at the frame's end: the scenery, the actors, their
 // effects and the interface in at most twelve draws, and a hundred frames without a request.
-// Disabled while the battle frame still makes about 20 draws and allocates (the colliders'
-// fixtures, the audio source list, pooled objects woken, coroutine records held by scripts).
+// Disabled while the battle frame still makes 12 to 19 draws (four scenery materials, each
+// scrolled on its own; three interface panels; the character's and the monsters' rigs and
+// sprites, of two transform types, interleaved by depth) and allocates when a monster is
+// spawned (its rig's two new frame meshes and their buffers, about two requests a frame).
 TEST_F(GameBattle, DISABLED_SteadyBattleFramesDrawInAtMostTwelveCallsAndAllocateNothing)
 {
     const Play& play = *s_Battle;
