@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
@@ -47,5 +48,8 @@ struct ScriptingNativeClassID<AudioReverbFilter> : ScriptingNativeClassIDValue<C
 };
 template <>
 struct ScriptingNativeClassID<AudioReverbZone> : ScriptingNativeClassIDValue<ClassID::AudioReverbZone>
+{
+};
+template <> struct ScriptingNativeClassID<WebCamTexture> : ScriptingNativeClassIDValue<ClassID::WebCamTexture>
 {
 };
