@@ -29,8 +29,8 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
-#include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Platform/Testing/FakeVideoCapture.h"
@@ -146,7 +146,8 @@ void BM_RawTexSubImage(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth + 1, kHeight + 1, layout, GL_UNSIGNED_BYTE, pixels.data());
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth + 1, kHeight + 1, layout, GL_UNSIGNED_BYTE,
+                           pixels.data());
         gl.glFinish();
         state.SetIterationTime(Seconds(start));
     }

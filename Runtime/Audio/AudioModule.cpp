@@ -18,8 +18,8 @@
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
-#include "Runtime/Loading/WWW.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Loading/WWW.h"
 #include "Runtime/Player/PlayerClasses.h"
 
 void AudioModule::SetPause(bool pause)

@@ -146,7 +146,8 @@ void BaseVideoTexture::CreateGfxTexture(bool uploadNow)
         }
         m_DidUpdateThisFrame = true;
     }
-    device->SetTextureParams(GetTextureID(), kTexDim2D, kBilinear, kClamp, 1, false, GetActiveTextureColorSpace());
+    device->SetTextureParams(GetTextureID(), kTexDim2D, kBilinear, kClamp, 1, false,
+                             GetActiveTextureColorSpace());
     SetUVScale(static_cast<float>(m_VideoWidth) / static_cast<float>(m_TextureWidth),
                static_cast<float>(m_VideoHeight) / static_cast<float>(m_TextureHeight));
 }
@@ -160,15 +161,17 @@ void BaseVideoTexture::UploadTextureData()
     }
     const size_t stride = size_t(m_PaddedWidth);
     if (m_VideoHeight < m_PaddedHeight && m_PaddedHeight > 1)
-        std::memcpy(m_ImageBuffer + stride * size_t(m_VideoHeight), m_ImageBuffer + stride * size_t(m_VideoHeight - 1),
-                    stride * 4);
+        std::memcpy(m_ImageBuffer + stride * size_t(m_VideoHeight),
+                    m_ImageBuffer + stride * size_t(m_VideoHeight - 1), stride * 4);
     if (m_VideoWidth < m_PaddedWidth && m_PaddedWidth > 1 && m_PaddedHeight > 0)
-        for (uint32_t* row = m_ImageBuffer; row != m_ImageBuffer + stride * size_t(m_PaddedHeight); row += stride)
+        for (uint32_t* row = m_ImageBuffer; row != m_ImageBuffer + stride * size_t(m_PaddedHeight);
+             row += stride)
             row[m_VideoWidth] = row[m_VideoWidth - 1];
     if (GfxDevice* device = GetGfxDevice())
         device->UploadTextureSubData2D(GetTextureID(), reinterpret_cast<const uint8_t*>(m_ImageBuffer),
-                                       stride * size_t(m_PaddedHeight) * 4, 0, 0, 0, m_PaddedWidth, m_PaddedHeight,
-                                       GetBufferTextureFormat(), GetActiveTextureColorSpace());
+                                       stride * size_t(m_PaddedHeight) * 4, 0, 0, 0, m_PaddedWidth,
+                                       m_PaddedHeight, GetBufferTextureFormat(),
+                                       GetActiveTextureColorSpace());
     m_DidUpdateThisFrame = true;
 }
 

@@ -97,8 +97,8 @@ void CaptureController::ChooseCaptureSize(int32_t width)
     const CapturePreset* taken = nullptr;
     for (const CapturePreset& preset : kCapturePresets)
     {
-        const bool nearer =
-            taken == nullptr || std::abs(int64_t{width} - preset.width) < std::abs(int64_t{width} - taken->width);
+        const bool nearer = taken == nullptr ||
+                            std::abs(int64_t{width} - preset.width) < std::abs(int64_t{width} - taken->width);
         if (nearer && m_Device->CanUseCaptureSize(preset.width, preset.height))
             taken = &preset;
     }
@@ -151,7 +151,8 @@ void CaptureController::OnCaptureFrame(const CaptureFramePtr& frame)
     if (m_Queue != nullptr)
         m_Queue->Post([this, frame] { TakeFrame(frame); });
     else if (m_MainThreadTarget != nullptr)
-        CallOnMainThread(&CaptureController::DeliverOnMainThread, new MainThreadDelivery{m_MainThreadTarget, frame});
+        CallOnMainThread(&CaptureController::DeliverOnMainThread,
+                         new MainThreadDelivery{m_MainThreadTarget, frame});
 }
 
 void CaptureController::DeliverOnMainThread(void* argument)
@@ -212,8 +213,8 @@ void CaptureController::UpdateTexture(TextureID textureID)
             std::memcpy(m_PackedRows.data() + size_t(y) * rowBytes, frame->Row(y), rowBytes);
         pixels = m_PackedRows.data();
     }
-    device->UploadTexture2D(m_CacheTextureID, kTexDim2D, pixels, rowBytes * size_t(frame->height), frame->width,
-                            frame->height, kTexFormatBGRA32, 1, 0, 0, 0, 0);
+    device->UploadTexture2D(m_CacheTextureID, kTexDim2D, pixels, rowBytes * size_t(frame->height),
+                            frame->width, frame->height, kTexFormatBGRA32, 1, 0, 0, 0, 0);
     const uint32_t name = device->GetNativeTextureID(m_CacheTextureID);
     if (device->GetNativeTextureID(textureID) == name)
         return;

@@ -28,7 +28,8 @@ std::vector<WebCamDeviceRecord> WebCamTexture::EnumerateDevices()
     VideoCaptureBackend* backend = GetVideoCaptureBackend();
     if (backend == nullptr)
     {
-        ErrorString("Video Capture is not available on this device. Make sure you are running iOS 4.0 or newer");
+        ErrorString(
+            "Video Capture is not available on this device. Make sure you are running iOS 4.0 or newer");
         return devices;
     }
     for (const CaptureDeviceInfo& device : backend->ListDevices())
@@ -64,8 +65,9 @@ int32_t WebCamTexture::FindDeviceIndex(const core::string& name)
     {
         if (!devices.empty())
             return 0;
-        ErrorString("No available webcams are found. Either there is no webcam connected, or they are all in use by "
-                    "other applications (like Skype).");
+        ErrorString(
+            "No available webcams are found. Either there is no webcam connected, or they are all in use by "
+            "other applications (like Skype).");
         return -1;
     }
     for (size_t index = 0; index < devices.size(); ++index)
@@ -85,7 +87,8 @@ core::string WebCamTexture::GetDeviceNameOrDefault() const
 
 void WebCamTexture::CopyPixelBuffer(const CaptureFrame& frame, uint32_t* destination)
 {
-    const bool padded = !IsPowerOfTwo(static_cast<uint32_t>(frame.width)) && GetGraphicsCaps().npotSupport == 0;
+    const bool padded =
+        !IsPowerOfTwo(static_cast<uint32_t>(frame.width)) && GetGraphicsCaps().npotSupport == 0;
     const size_t rowPixels = size_t(frame.width) + (padded ? 1 : 0);
     const size_t rowBytes = size_t(frame.width) * 4;
     for (int32_t y = 0; y < frame.height; ++y)

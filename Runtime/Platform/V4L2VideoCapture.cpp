@@ -38,8 +38,8 @@ bool QueryCaptureDevice(int descriptor, std::string& name)
     v4l2_capability capability{};
     if (Control(descriptor, VIDIOC_QUERYCAP, &capability) < 0)
         return false;
-    const uint32_t caps =
-        (capability.capabilities & V4L2_CAP_DEVICE_CAPS) != 0 ? capability.device_caps : capability.capabilities;
+    const uint32_t caps = (capability.capabilities & V4L2_CAP_DEVICE_CAPS) != 0 ? capability.device_caps
+                                                                                : capability.capabilities;
     if ((caps & V4L2_CAP_VIDEO_CAPTURE) == 0)
         return false;
     const auto* card = reinterpret_cast<const char*>(capability.card);
@@ -179,7 +179,8 @@ private:
     // The driver's image size bounds the read; the conversion checks the sizes it gave.
     void CaptureFrames()
     {
-        const uint64_t imageBytes = std::max<uint64_t>(m_Format.sizeimage, uint64_t{m_Format.bytesperline} * m_Format.height);
+        const uint64_t imageBytes =
+            std::max<uint64_t>(m_Format.sizeimage, uint64_t{m_Format.bytesperline} * m_Format.height);
         if (imageBytes == 0 || imageBytes > uint64_t{kMaxCaptureFrameSide} * kMaxCaptureFrameSide * 3)
         {
             ErrorString("The camera reported no usable frame size");
@@ -223,7 +224,9 @@ public:
         {
             char path[32];
             snprintf(path, sizeof(path), "/dev/video%d", number);
-            struct stat status{};
+            struct stat status
+            {
+            };
             if (stat(path, &status) != 0 || !S_ISCHR(status.st_mode))
                 continue;
             const int descriptor = v4l2_open(path, O_RDWR | O_NONBLOCK);

@@ -148,8 +148,9 @@ TEST_F(VideoTextureTest, InitVideoMemorySizesTheTextureBufferAndUVScale)
         {
             EXPECT_EQ(std::memcmp(uploaded.data(), texture->GetImageBuffer(), uploaded.size()), 0);
         }
-        EXPECT_EQ(Calls("SetTextureParams"),
-                  std::vector<std::string>{"SetTextureParams(" + std::to_string(id) + ", 2, 1, 1, 1, false, 0)"});
+        EXPECT_EQ(
+            Calls("SetTextureParams"),
+            std::vector<std::string>{"SetTextureParams(" + std::to_string(id) + ", 2, 1, 1, 1, false, 0)"});
         DeleteObject(texture);
     }
 }
@@ -191,7 +192,8 @@ TEST_F(VideoTextureTest, TheFillIsOpaqueBlackOfTheBufferFormat)
     const auto* bytes = reinterpret_cast<const uint8_t*>(texture->GetImageBuffer());
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), (std::vector<uint8_t>{0, 0, 0, 0xFF}));
     const dynamic_array<uint8_t>& uploaded = *device.GetUploadedBytes(texture->GetTextureID());
-    EXPECT_EQ(std::vector<uint8_t>(uploaded.begin(), uploaded.begin() + 4), (std::vector<uint8_t>{0, 0, 0, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(uploaded.begin(), uploaded.begin() + 4),
+              (std::vector<uint8_t>{0, 0, 0, 0xFF}));
     DeleteObject(texture);
 }
 

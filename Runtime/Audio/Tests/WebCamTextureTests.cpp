@@ -27,8 +27,9 @@
 
 namespace webcam_texture_tests
 {
-constexpr const char* kNoWebcams = "No available webcams are found. Either there is no webcam connected, or they are "
-                                   "all in use by other applications (like Skype).";
+constexpr const char* kNoWebcams =
+    "No available webcams are found. Either there is no webcam connected, or they are "
+    "all in use by other applications (like Skype).";
 
 // The object model with the audio row and the screen manager: VideoTextureTests.cpp.
 
@@ -104,7 +105,8 @@ private:
 
 TEST_F(WebCamTextureTest, DevicesAreListedWithUniqueNamesAndFacing)
 {
-    capture.backend.cameras = {FakeCamera::Named("Cam"), FakeCamera::Named("Cam", true), FakeCamera::Named("Cam")};
+    capture.backend.cameras = {FakeCamera::Named("Cam"), FakeCamera::Named("Cam", true),
+                               FakeCamera::Named("Cam")};
     const std::vector<WebCamDeviceRecord> devices = WebCamTexture::EnumerateDevices();
     ASSERT_EQ(devices.size(), 3u);
     EXPECT_EQ(devices[0].name, "Cam");
@@ -139,7 +141,10 @@ TEST_F(WebCamTextureTest, WithoutABackEndThereIsNoCapture)
     SetVideoCaptureBackend(nullptr);
     LogCapture log;
     EXPECT_TRUE(WebCamTexture::EnumerateDevices().empty());
-    EXPECT_EQ(log.Count("Video Capture is not available on this device. Make sure you are running iOS 4.0 or newer"), 1);
+    EXPECT_EQ(
+        log.Count(
+            "Video Capture is not available on this device. Make sure you are running iOS 4.0 or newer"),
+        1);
     SetVideoCaptureBackend(&capture.backend);
 }
 
@@ -162,12 +167,9 @@ TEST_F(WebCamTextureTest, TheCaptureSizeIsChosenByWidth)
         std::pair<int32_t, int32_t> chosen;
     };
     const Case cases[] = {
-        {0, {}, {192, 144}},
-        {700, {}, {640, 480}},
-        {1000, {}, {1280, 720}},
-        {1000, {{1280, 720}}, {640, 480}},
-        {5000, {}, {1920, 1080}},
-        {5000, {{1920, 1080}}, {1280, 720}},
+        {0, {}, {192, 144}},      {700, {}, {640, 480}},
+        {1000, {}, {1280, 720}},  {1000, {{1280, 720}}, {640, 480}},
+        {5000, {}, {1920, 1080}}, {5000, {{1920, 1080}}, {1280, 720}},
     };
     for (const Case& c : cases)
     {
@@ -398,10 +400,12 @@ TEST_F(WebCamTextureTest, StopWhileFramesArriveFromAnotherThread)
         WebCamTexture& texture = NewTexture();
         texture.Play();
         std::atomic<bool> done{false};
-        std::thread camera([&] {
-            for (int frame = 0; !done; ++frame)
-                capture.backend.PushFrame(8 + (frame & 1) * 8, 8);
-        });
+        std::thread camera(
+            [&]
+            {
+                for (int frame = 0; !done; ++frame)
+                    capture.backend.PushFrame(8 + (frame & 1) * 8, 8);
+            });
         for (int frame = 0; frame < 5; ++frame)
             GetIAudio()->UpdateVideoTextures();
         if (round % 2 == 0)

@@ -22,10 +22,12 @@ TEST(SerialQueueTest, WorkRunsInOrderOnTheNamedThread)
     const pthread_t self = pthread_self();
     for (int item = 0; item < 5; ++item)
         queue.Post([&order, item] { order.push_back(item); });
-    queue.Post([&] {
-        pthread_getname_np(pthread_self(), name, sizeof(name));
-        onOtherThread = !pthread_equal(pthread_self(), self);
-    });
+    queue.Post(
+        [&]
+        {
+            pthread_getname_np(pthread_self(), name, sizeof(name));
+            onOtherThread = !pthread_equal(pthread_self(), self);
+        });
     queue.Drain();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_STREQ(name, "cameraQueue");
@@ -50,10 +52,12 @@ TEST(SerialQueueTest, PostsFromSeveralThreadsAllRun)
     SerialQueue queue("postQueue");
     std::vector<std::thread> posters;
     for (int poster = 0; poster < 4; ++poster)
-        posters.emplace_back([&] {
-            for (int item = 0; item < 100; ++item)
-                queue.Post([&ran] { ++ran; });
-        });
+        posters.emplace_back(
+            [&]
+            {
+                for (int item = 0; item < 100; ++item)
+                    queue.Post([&ran] { ++ran; });
+            });
     for (std::thread& poster : posters)
         poster.join();
     queue.Drain();

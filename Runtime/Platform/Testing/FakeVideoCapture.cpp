@@ -6,7 +6,8 @@
 class FakeCaptureDevice final : public CaptureDevice
 {
 public:
-    FakeCaptureDevice(FakeCaptureBackend& backend, FakeCamera camera) : m_Backend(backend), m_Camera(std::move(camera))
+    FakeCaptureDevice(FakeCaptureBackend& backend, FakeCamera camera)
+        : m_Backend(backend), m_Camera(std::move(camera))
     {
     }
     ~FakeCaptureDevice() override

@@ -19,7 +19,8 @@ TEST(V4L2FrameConversionTest, RowsAreWidenedWithOpaqueAlphaWhateverThePitch)
     EXPECT_EQ(frame.width, 2);
     EXPECT_EQ(frame.height, 2);
     EXPECT_EQ(frame.rowBytes, 8u);
-    EXPECT_EQ(frame.pixels, (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
+    EXPECT_EQ(frame.pixels,
+              (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
 }
 
 TEST(V4L2FrameConversionTest, SizesThatDoNotHoldTogetherAreRefused)
@@ -31,8 +32,8 @@ TEST(V4L2FrameConversionTest, SizesThatDoNotHoldTogetherAreRefused)
         int64_t width, height, pitch;
     };
     const Case cases[] = {
-        {64, 0, 2, 6},      {64, 2, 0, 6},     {64, -1, 2, 6},     {64, 16385, 1, 49155},
-        {64, 1, 16385, 3},  {64, 4, 2, 11},    {13, 2, 2, 8},      {64, 2, 2, INT64_MAX / 2},
+        {64, 0, 2, 6},         {64, 2, 0, 6},  {64, -1, 2, 6}, {64, 16385, 1, 49155},
+        {64, 1, 16385, 3},     {64, 4, 2, 11}, {13, 2, 2, 8},  {64, 2, 2, INT64_MAX / 2},
         {64, 1, INT32_MAX, 3},
     };
     for (const Case& c : cases)

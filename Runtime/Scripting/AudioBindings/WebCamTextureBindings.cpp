@@ -35,8 +35,8 @@ struct ManagedWebCamDevice
     int32_t flags;
 };
 
-void CreateWebCamTexture(ScriptingObjectPtr self, ScriptingStringPtr deviceName, int32_t width, int32_t height,
-                         float fps)
+void CreateWebCamTexture(ScriptingObjectPtr self, ScriptingStringPtr deviceName, int32_t width,
+                         int32_t height, float fps)
 {
     auto* texture = static_cast<WebCamTexture*>(
         CreateObjectOfClass(ClassID::WebCamTexture, 0, kMemWebCam, kCreateObjectDefault));
@@ -53,13 +53,15 @@ void CreateWebCamTexture(ScriptingObjectPtr self, ScriptingStringPtr deviceName,
 ScriptingArrayPtr DevicesToArray()
 {
     const std::vector<WebCamDeviceRecord> devices = WebCamTexture::EnumerateDevices();
-    ScriptingArrayPtr array = NewScriptingArray(GetScriptingManager().GetCommonClasses().webCamDevice, devices.size());
+    ScriptingArrayPtr array =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().webCamDevice, devices.size());
     for (size_t index = 0; index < devices.size(); ++index)
     {
         auto* element = ScriptingArrayElementAddress<ManagedWebCamDevice>(array, index);
         element->flags = devices[index].flags;
-        StoreScriptingReference(reinterpret_cast<ScriptingObjectPtr*>(&element->name),
-                                reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(devices[index].name)));
+        StoreScriptingReference(
+            reinterpret_cast<ScriptingObjectPtr*>(&element->name),
+            reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(devices[index].name)));
     }
     return array;
 }
@@ -91,10 +93,11 @@ ColorRGBAf GetPixel(ScriptingObjectPtr self, int32_t x, int32_t y)
     const WebCamTexture* texture = ReadableBufferOf(self);
     if (texture == nullptr || texture->GetImageBuffer() == nullptr)
         return ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
-    const ColorRGBA32 pixel = ImageReference::GetPixel(BufferBytes(*texture), texture->GetPaddedWidth(),
-                                                       texture->GetPaddedHeight(), kTexFormatBGRA32,
-                                                       texture->GetWrapMode() == kTexWrapClamp, x, y);
-    const auto channel = [&pixel](int shift) { return static_cast<float>((pixel.rgba >> shift) & 0xFF) / 255.0f; };
+    const ColorRGBA32 pixel =
+        ImageReference::GetPixel(BufferBytes(*texture), texture->GetPaddedWidth(), texture->GetPaddedHeight(),
+                                 kTexFormatBGRA32, texture->GetWrapMode() == kTexWrapClamp, x, y);
+    const auto channel = [&pixel](int shift)
+    { return static_cast<float>((pixel.rgba >> shift) & 0xFF) / 255.0f; };
     return ColorRGBAf(channel(0), channel(8), channel(16), channel(24));
 }
 
@@ -113,8 +116,9 @@ ScriptingArrayPtr GetPixels(ScriptingObjectPtr self, int32_t x, int32_t y, int32
         return colors;
     const WebCamTexture* texture = ReadableBufferOf(self);
     if (texture != nullptr && texture->GetImageBuffer() != nullptr)
-        GetImagePixels(BufferBytes(*texture), texture->GetPaddedWidth(), texture->GetPaddedHeight(), kTexFormatBGRA32,
-                       x, y, width, height, ScriptingArrayElementAddress<ColorRGBAf>(colors, 0));
+        GetImagePixels(BufferBytes(*texture), texture->GetPaddedWidth(), texture->GetPaddedHeight(),
+                       kTexFormatBGRA32, x, y, width, height,
+                       ScriptingArrayElementAddress<ColorRGBAf>(colors, 0));
     return colors;
 }
 
@@ -138,7 +142,8 @@ ScriptingArrayPtr GetPixels32(ScriptingObjectPtr self, ScriptingArrayPtr colors)
         return colors;
     const ImageReference source(width, height, texture.GetPaddedWidth() * 4, kTexFormatBGRA32,
                                 const_cast<uint32_t*>(texture.GetImageBuffer()));
-    BlitImage(ImageReference(width, height, width * 4, kTexFormatRGBA32, ScriptingArrayElementAddress<uint8_t>(colors, 0)),
+    BlitImage(ImageReference(width, height, width * 4, kTexFormatRGBA32,
+                             ScriptingArrayElementAddress<uint8_t>(colors, 0)),
               source, 0);
     return colors;
 }
@@ -150,7 +155,8 @@ const ScriptingInternalCall kWebCamTextureCalls[] = {
     kWebCamTexture.Call("INTERNAL_CALL_Play", [](ScriptingObjectPtr self) { kWebCamOf(self)->Play(); }),
     kWebCamTexture.Call("INTERNAL_CALL_Pause", [](ScriptingObjectPtr self) { kWebCamOf(self)->Pause(); }),
     kWebCamTexture.Call("INTERNAL_CALL_Stop", [](ScriptingObjectPtr self) { kWebCamOf(self)->Stop(); }),
-    kWebCamTexture.Call("get_isPlaying", [](ScriptingObjectPtr self) -> MonoBoolean
+    kWebCamTexture.Call("get_isPlaying",
+                        [](ScriptingObjectPtr self) -> MonoBoolean
                         { return kWebCamOf(self)->IsPlaying() ? 1 : 0; }),
     kWebCamTexture.Call("get_deviceName", [](ScriptingObjectPtr self)
                         { return NewScriptingStringFromStd(kWebCamOf(self)->GetDeviceNameOrDefault()); }),
@@ -160,20 +166,26 @@ const ScriptingInternalCall kWebCamTextureCalls[] = {
     kWebCamTexture.Call("set_requestedFPS", ScriptingSetter<kWebCamOf, &WebCamTexture::SetRequestedFPS>),
     kWebCamTexture.Call("get_requestedWidth", ScriptingGetter<kWebCamOf, &WebCamTexture::GetRequestedWidth>),
     kWebCamTexture.Call("set_requestedWidth", ScriptingSetter<kWebCamOf, &WebCamTexture::SetRequestedWidth>),
-    kWebCamTexture.Call("get_requestedHeight", ScriptingGetter<kWebCamOf, &WebCamTexture::GetRequestedHeight>),
-    kWebCamTexture.Call("set_requestedHeight", ScriptingSetter<kWebCamOf, &WebCamTexture::SetRequestedHeight>),
-    kWebCamTexture.Call("get_isReadable", [](ScriptingObjectPtr self) -> MonoBoolean
+    kWebCamTexture.Call("get_requestedHeight",
+                        ScriptingGetter<kWebCamOf, &WebCamTexture::GetRequestedHeight>),
+    kWebCamTexture.Call("set_requestedHeight",
+                        ScriptingSetter<kWebCamOf, &WebCamTexture::SetRequestedHeight>),
+    kWebCamTexture.Call("get_isReadable",
+                        [](ScriptingObjectPtr self) -> MonoBoolean
                         { return kWebCamOf(self)->IsReadable() ? 1 : 0; }),
-    kWebCamTexture.Call("MarkNonReadable", [](ScriptingObjectPtr self) { kWebCamOf(self)->SetReadable(false); }),
+    kWebCamTexture.Call("MarkNonReadable",
+                        [](ScriptingObjectPtr self) { kWebCamOf(self)->SetReadable(false); }),
     kWebCamTexture.Call("get_devices", &DevicesToArray),
     kWebCamTexture.Call("GetPixel", &GetPixel),
     kWebCamTexture.Call("GetPixels", &GetPixels),
     kWebCamTexture.Call("GetPixels32", &GetPixels32),
-    kWebCamTexture.Call("get_videoRotationAngle", [](ScriptingObjectPtr self)
-                        { return kWebCamOf(self)->GetVideoRotationAngle(); }),
-    kWebCamTexture.Call("get_videoVerticallyMirrored", [](ScriptingObjectPtr self) -> MonoBoolean
+    kWebCamTexture.Call("get_videoRotationAngle",
+                        [](ScriptingObjectPtr self) { return kWebCamOf(self)->GetVideoRotationAngle(); }),
+    kWebCamTexture.Call("get_videoVerticallyMirrored",
+                        [](ScriptingObjectPtr self) -> MonoBoolean
                         { return kWebCamOf(self)->IsVideoVerticallyMirrored() ? 1 : 0; }),
-    kWebCamTexture.Call("get_didUpdateThisFrame", [](ScriptingObjectPtr self) -> MonoBoolean
+    kWebCamTexture.Call("get_didUpdateThisFrame",
+                        [](ScriptingObjectPtr self) -> MonoBoolean
                         { return kWebCamOf(self)->DidUpdateThisFrame() ? 1 : 0; }),
 };
 } // namespace

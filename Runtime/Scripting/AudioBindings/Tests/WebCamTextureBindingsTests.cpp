@@ -52,7 +52,8 @@ protected:
     {
         ScriptingClassPtr klass = GetMonoManager().FindClass("AudioBindingTests", "WebCamFixtures");
         EXPECT_NE(klass, nullptr);
-        return CallStaticMethod(klass, "WebCamFixtures", method, arguments.empty() ? nullptr : arguments.data());
+        return CallStaticMethod(klass, "WebCamFixtures", method,
+                                arguments.empty() ? nullptr : arguments.data());
     }
     static ScriptingArrayPtr Results(const char* method, std::vector<void*> arguments = {})
     {
@@ -77,11 +78,21 @@ protected:
 TEST_F(WebCamBindingTest, RequestsAndFlagsReachTheNativeTexture)
 {
     const FixtureCase cases[] = {
-        {"requestedWidth", 320},  {"requestedHeight", 240},  {"requestedFPS", 15},
-        {"= 1280", 1280},         {"= 720", 720},            {"= 29.5", 29.5},
-        {"(64, 32)", 64},         {"(\"Front\")", 0},        {"isPlaying", 0},
-        {"isReadable", 1},        {"MarkNonReadable", 0},    {"videoRotationAngle (no screen)", 0},
-        {"videoVerticallyMirrored", 0}, {"didUpdateThisFrame", 0}, {"Play", 1},
+        {"requestedWidth", 320},
+        {"requestedHeight", 240},
+        {"requestedFPS", 15},
+        {"= 1280", 1280},
+        {"= 720", 720},
+        {"= 29.5", 29.5},
+        {"(64, 32)", 64},
+        {"(\"Front\")", 0},
+        {"isPlaying", 0},
+        {"isReadable", 1},
+        {"MarkNonReadable", 0},
+        {"videoRotationAngle (no screen)", 0},
+        {"videoVerticallyMirrored", 0},
+        {"didUpdateThisFrame", 0},
+        {"Play", 1},
         {"Pause", 0},
     };
     ExpectFixtureCases(cases, Results("Settings"));
@@ -89,8 +100,8 @@ TEST_F(WebCamBindingTest, RequestsAndFlagsReachTheNativeTexture)
 
 TEST_F(WebCamBindingTest, DevicesGiveNameAndFacing)
 {
-    const FixtureCase cases[] = {{"Length", 3},      {"[0].name", 1}, {"[0].isFrontFacing", 0},
-                                 {"[1].name", 1},    {"[1].isFrontFacing", 1}, {"[2].name", 1}};
+    const FixtureCase cases[] = {{"Length", 3},   {"[0].name", 1},          {"[0].isFrontFacing", 0},
+                                 {"[1].name", 1}, {"[1].isFrontFacing", 1}, {"[2].name", 1}};
     ExpectFixtureCases(cases, Results("Devices"));
 }
 
@@ -140,10 +151,25 @@ TEST_F(WebCamBindingTest, FrameBytesReadAsColorsInRGBAOrder)
     LogCapture log;
     const double r = 0x10 / 255.0f, g = 0x20 / 255.0f, b = 0x30 / 255.0f;
     const FixtureCase cases[] = {
-        {"GetPixel.r", r}, {"g", g}, {"b", b}, {"a", 1},       {"GetPixels[3].r", r}, {"g", g},
-        {"b", b},          {"a", 1}, {"GetPixels32().Length", 640 * 480}, {"[0].r", 0x10}, {"g", 0x20},
-        {"b", 0x30},       {"a", 0xFF}, {"given back", 1},     {"given[5].r", 0x10}, {"g", 0x20},
-        {"b", 0x30},       {"a", 0xFF}, {"wrong length: null", 1},
+        {"GetPixel.r", r},
+        {"g", g},
+        {"b", b},
+        {"a", 1},
+        {"GetPixels[3].r", r},
+        {"g", g},
+        {"b", b},
+        {"a", 1},
+        {"GetPixels32().Length", 640 * 480},
+        {"[0].r", 0x10},
+        {"g", 0x20},
+        {"b", 0x30},
+        {"a", 0xFF},
+        {"given back", 1},
+        {"given[5].r", 0x10},
+        {"g", 0x20},
+        {"b", 0x30},
+        {"a", 0xFF},
+        {"wrong length: null", 1},
     };
     ExpectFixtureCases(cases, Results("Pixels", {texture}));
     EXPECT_EQ(log.Count("Input color array length needs to match width * height, but 10 != 640 * 480"), 1);
@@ -168,7 +194,8 @@ TEST_F(WebCamBindingTest, ANewDeviceNameTakesEffectAtStopAndPlay)
     EXPECT_EQ(capture.backend.Record().index, 0);
     Call("SetDeviceName", {texture, NewScriptingStringCStr("Front")});
     EXPECT_EQ(capture.backend.Record().index, 0);
-    EXPECT_EQ(ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(Call("DeviceName", {texture}))), "Front");
+    EXPECT_EQ(ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(Call("DeviceName", {texture}))),
+              "Front");
     Call("Stop", {texture});
     Call("Play", {texture});
     EXPECT_EQ(capture.backend.Record().index, 1);
