@@ -51,6 +51,16 @@ void StartOnce()
     (void)started;
 }
 
+// False, with the benchmark skipped, when no context of the OpenGL ES version can be made.
+bool CreateContext(benchmark::State& state, GLTestContext& context, int api)
+{
+    std::string error;
+    if (context.Create(api, 1, 1, error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -91,12 +101,8 @@ void BM_VideoUpload(benchmark::State& state)
     StartOnce();
     const int api = static_cast<int>(state.range(0));
     GLTestContext context;
-    std::string error;
-    if (!context.Create(api, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateContext(state, context, api))
         return;
-    }
     // The capabilities' fill and the device's notice of the BGRA conversion, once per upload
     // on OpenGL ES 3.0, are no news here.
     LogCapture quiet;
@@ -130,12 +136,8 @@ void BM_RawTexSubImage(benchmark::State& state)
 {
     const int api = static_cast<int>(state.range(0));
     GLTestContext context;
-    std::string error;
-    if (!context.Create(api, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateContext(state, context, api))
         return;
-    }
     const GLFunctions& gl = GL();
     const std::vector<uint8_t> pixels(size_t(kWidth + 1) * (kHeight + 1) * 4, 0x80);
     GLuint name = 0;

@@ -10,37 +10,20 @@
 #include <array>
 #include <vector>
 
-#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/Testing/VideoTestSupport.h"
 #include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/GLES/Testing/TexImageCapture.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/Testing/FakeVideoCapture.h"
 
 namespace
 {
-class VideoGLESEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static constexpr const EngineSubsystem* kRows[] = {&kAudioSubsystem};
-        StartSceneRuntime(kRows);
-        CreateScreenManager();
-    }
-    void TearDown() override
-    {
-        DestroyScreenManager();
-        StopSceneRuntime();
-    }
-};
-
-const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new VideoGLESEnvironment);
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new VideoTextureEnvironment);
 
 using Rgba = std::array<uint8_t, 4>;
 

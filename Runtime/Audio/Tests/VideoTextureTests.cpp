@@ -8,39 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/BaseVideoTexture.h"
+#include "Runtime/Audio/Testing/VideoTestSupport.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 
 namespace video_texture_tests
 {
-class VideoEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static constexpr const EngineSubsystem* kRows[] = {&kAudioSubsystem};
-        StartSceneRuntime(kRows);
-        CreateScreenManager();
-    }
-    void TearDown() override
-    {
-        DestroyScreenManager();
-        StopSceneRuntime();
-    }
-};
-
 // The program's one start-up, for the camera texture's tests too.
-
-const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new VideoEnvironment);
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new VideoTextureEnvironment);
 
 // A video texture whose updates and format the test sets.
 class TestVideoTexture : public BaseVideoTexture
@@ -63,39 +43,15 @@ public:
     TextureFormat format = kTexFormatARGB32;
 };
 
-class VideoTextureTest : public testing::Test
+// Keeps what each upload sent.
+class VideoTextureTest : public VideoDeviceTest
 {
 protected:
     void SetUp() override
     {
-        m_SavedCaps = caps;
-        caps.npotSupport = 0;
-        SetGfxDevice(&device);
-        device.SetRecordingCalls(true);
+        VideoDeviceTest::SetUp();
         device.SetKeepingUploads(true);
     }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        caps = m_SavedCaps;
-    }
-
-    // The device's calls whose name starts so.
-    std::vector<std::string> Calls(const char* name) const
-    {
-        std::vector<std::string> calls;
-        const std::string prefix = std::string(name) + "(";
-        for (const core::string& call : device.GetRecordedCalls())
-            if (call.rfind(prefix.c_str(), 0) == 0)
-                calls.emplace_back(call.c_str());
-        return calls;
-    }
-
-    NullGfxDevice device;
-    GraphicsCaps& caps = GetGraphicsCaps();
-
-private:
-    GraphicsCaps m_SavedCaps;
 };
 
 TEST_F(VideoTextureTest, InitVideoMemorySizesTheTextureBufferAndUVScale)

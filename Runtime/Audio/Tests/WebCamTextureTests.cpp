@@ -13,15 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/Testing/VideoTestSupport.h"
 #include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Threads/MainThreadCalls.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/Testing/FakeVideoCapture.h"
 
@@ -31,25 +29,21 @@ constexpr const char* kNoWebcams =
     "No available webcams are found. Either there is no webcam connected, or they are "
     "all in use by other applications (like Skype).";
 
-// The object model with the audio row and the screen manager: VideoTextureTests.cpp.
+// The program's start-up is VideoTextureTests.cpp's.
 
-class WebCamTextureTest : public testing::Test
+class WebCamTextureTest : public VideoDeviceTest
 {
 protected:
     void SetUp() override
     {
-        m_SavedCaps = caps;
-        caps.npotSupport = 0;
-        SetGfxDevice(&device);
-        device.SetRecordingCalls(true);
+        VideoDeviceTest::SetUp();
         capture.backend.cameras = {FakeCamera::Named("Back"), FakeCamera::Named("Front", true)};
     }
     void TearDown() override
     {
         for (WebCamTexture* texture : m_Textures)
             DeleteObject(texture);
-        SetGfxDevice(nullptr);
-        caps = m_SavedCaps;
+        VideoDeviceTest::TearDown();
         SetVideoUploadCacheSupported(true);
         GetScreenManager()->SetScreenOrientation(1);
     }
@@ -71,15 +65,6 @@ protected:
         DeleteObject(&texture);
     }
 
-    size_t CallCount(const char* name) const
-    {
-        const std::string prefix = std::string(name) + "(";
-        size_t count = 0;
-        for (const core::string& call : device.GetRecordedCalls())
-            count += call.rfind(prefix.c_str(), 0) == 0 ? 1 : 0;
-        return count;
-    }
-
     // A frame pushed, taken off the camera queue, and taken by the texture's update.
     void Deliver(WebCamTexture& texture, int32_t width, int32_t height, size_t rowBytes = 0)
     {
@@ -95,12 +80,9 @@ protected:
     }
 
     ScopedFakeVideoCapture capture;
-    NullGfxDevice device;
-    GraphicsCaps& caps = GetGraphicsCaps();
 
 private:
     std::vector<WebCamTexture*> m_Textures;
-    GraphicsCaps m_SavedCaps;
 };
 
 TEST_F(WebCamTextureTest, DevicesAreListedWithUniqueNamesAndFacing)

@@ -92,13 +92,13 @@ ColorRGBAf GetPixel(ScriptingObjectPtr self, int32_t x, int32_t y)
 {
     const WebCamTexture* texture = ReadableBufferOf(self);
     if (texture == nullptr || texture->GetImageBuffer() == nullptr)
-        return ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+        return ColorRGBAf{};
     const ColorRGBA32 pixel =
         ImageReference::GetPixel(BufferBytes(*texture), texture->GetPaddedWidth(), texture->GetPaddedHeight(),
                                  kTexFormatBGRA32, texture->GetWrapMode() == kTexWrapClamp, x, y);
     const auto channel = [&pixel](int shift)
     { return static_cast<float>((pixel.rgba >> shift) & 0xFF) / 255.0f; };
-    return ColorRGBAf(channel(0), channel(8), channel(16), channel(24));
+    return ColorRGBAf{channel(0), channel(8), channel(16), channel(24)};
 }
 
 ScriptingArrayPtr GetPixels(ScriptingObjectPtr self, int32_t x, int32_t y, int32_t width, int32_t height)
