@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -205,7 +204,7 @@ TEST_F(WebCamTextureTest, FramesAreCopiedBottomUpIntoTheBufferSizedByTheFirstFra
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 6; ++x)
             ASSERT_EQ(BufferPixel(texture, x, y), PatternPixel(x, 3 - y)) << x << "," << y;
-    // The padding column repeats the edge; the fill is BGRA's opaque black.
+    // The padding column repeats the edge.
     EXPECT_EQ(BufferPixel(texture, 6, 0), PatternPixel(5, 3));
     EXPECT_TRUE(texture.DidUpdateThisFrame());
     GetIAudio()->UpdateVideoTextures();
