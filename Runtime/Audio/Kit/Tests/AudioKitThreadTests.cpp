@@ -39,8 +39,8 @@ Result SlowRead(Sound*, void* data, unsigned length)
     return kOk;
 }
 
-// A looping 3-D sample of a second of silence, made by user callbacks.
-Sound* MakeLoopingSound(System* system)
+// A second of 16-bit mono at 48 kHz from the caller's PCM callbacks.
+CreateSoundExInfo UserSoundInfo()
 {
     CreateSoundExInfo info;
     info.cbsize = sizeof(info);
@@ -48,6 +48,13 @@ Sound* MakeLoopingSound(System* system)
     info.defaultfrequency = 48000;
     info.format = kFormatPcm16;
     info.length = 48000 * 2;
+    return info;
+}
+
+// A looping 3-D sample of a second of silence.
+Sound* MakeLoopingSound(System* system)
+{
+    CreateSoundExInfo info = UserSoundInfo();
     Sound* sound = nullptr;
     EXPECT_EQ(system->createSound(nullptr, kModeOpenUser | kModeLoopNormal | kMode3D, &info, &sound), kOk);
     return sound;
@@ -124,12 +131,7 @@ TEST(AudioKitThreads, ReleaseWaitsForTheRunningCallback)
         ASSERT_EQ(System::Create(&system), kOk);
         system->setOutput(kOutputNoSound);
         ASSERT_EQ(system->init(4, kInitPullMode, nullptr), kOk);
-        CreateSoundExInfo info;
-        info.cbsize = sizeof(info);
-        info.numchannels = 1;
-        info.defaultfrequency = 48000;
-        info.format = kFormatPcm16;
-        info.length = 48000 * 2;
+        CreateSoundExInfo info = UserSoundInfo();
         info.pcmreadcallback = SlowRead;
         Sound* sound = nullptr;
         ASSERT_EQ(system->createStream(nullptr, kModeOpenUser | kModeLoopNormal, &info, &sound), kOk);
