@@ -13,7 +13,7 @@ namespace vexel::kit
 {
 inline constexpr int kStandardRates[] = {8000,  11025, 16000, 22050, 24000,  32000,
                                          44100, 48000, 88200, 96000, 176400, 192000};
-constexpr size_t kMaxDriverName = 255;
+inline constexpr size_t kMaxDriverName = 255;
 
 inline Result CopyName(const char* source, char* name, int length)
 {
