@@ -151,8 +151,16 @@ endfunction()
 #            [SUITES ...])
 # One GoogleTest executable, registered with ctest as one test. State that is one-way per
 # process (memory manager, runtime start-up, the managed runtime) gets its own executable.
-# SUITES: one ctest test per named suite instead ("<exe>.<suite>", its tests alone), so that
-# suites of long independent runs run side by side.
+# SUITES: one ctest test per named suite instead ("<exe>.<suite>", its tests alone, a
+# parameterised suite's instances too), so that suites of long independent runs run side by
+# side.
+# Two labels decide where a test that starts threads runs. "threads": it exercises
+# concurrency (the jobs, the loading thread, the mixer, downloads, locks), so the thread
+# configuration builds and runs it. "workers": it starts the project's threads without
+# exercising them (an engine start's job workers and loading thread, a player run whose
+# threads the thread configuration already sees in a run labelled "threads"), so it runs in
+# the release and sanitizer trees only. The release tree stops any other test that starts a
+# thread of the project's; a system library's threads (the GL driver's) need no label.
 function(vexel_test)
   cmake_parse_arguments(ARG "NO_MAIN" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENVIRONMENT;SUITES" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -178,7 +186,7 @@ function(vexel_test)
   set(tests "")
   if(ARG_SUITES)
     foreach(suite IN LISTS ARG_SUITES)
-      add_test(NAME ${ARG_NAME}.${suite} COMMAND ${ARG_NAME} --gtest_brief=1 "--gtest_filter=${suite}.*")
+      add_test(NAME ${ARG_NAME}.${suite} COMMAND ${ARG_NAME} --gtest_brief=1 "--gtest_filter=${suite}.*:*/${suite}.*")
       list(APPEND tests ${ARG_NAME}.${suite})
     endforeach()
   else()
@@ -190,9 +198,10 @@ function(vexel_test)
   endif()
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(vexel_thread_tests ${ARG_NAME})
-  elseif(NOT VEXEL_SANITIZE AND NOT VEXEL_TSAN)
+  elseif(NOT VEXEL_SANITIZE AND NOT VEXEL_TSAN AND NOT "workers" IN_LIST ARG_LABELS)
     # Only tests labelled "threads" run under ThreadSanitizer: any other that starts a thread
-    # fails here, naming the label (Runtime/Core/Testing/ThreadStartCheck.cpp).
+    # fails here, naming the label (Runtime/Core/Testing/ThreadStartCheck.cpp), unless it is
+    # labelled "workers".
     list(APPEND ARG_ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:VexelThreadStartCheck>")
     add_dependencies(${ARG_NAME} VexelThreadStartCheck)
   endif()
