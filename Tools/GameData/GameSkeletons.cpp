@@ -305,14 +305,9 @@ std::string RigPieceName(const std::string& set, const std::string& part)
 {
     return set + "/" + part;
 }
-} // namespace
-
-GameRig BuildGameRig(int actor)
+// The page: every piece packed and painted.
+std::vector<RigPiece> PaintRigPage(const RigShape& shape, bool blink, GameRig& rig)
 {
-    const RigShape shape = RigShapeOf(actor);
-    GameRig rig;
-    rig.name = shape.name;
-
     // The pieces: every part in every set's colour, and the character's blink.
     std::vector<RigPiece> pieces;
     std::vector<std::pair<RigColour, bool>> looks;
@@ -322,7 +317,6 @@ GameRig BuildGameRig(int actor)
             pieces.push_back({RigPieceName(set, part.name), 0, 0, part.width, part.height});
             looks.push_back({colour, part.eyes});
         }
-    const bool blink = actor == 0;
     if (blink)
     {
         pieces.push_back({"blink", 0, 0, 40, 12});
@@ -333,8 +327,12 @@ GameRig BuildGameRig(int actor)
     rig.pagePixels.assign(static_cast<size_t>(rig.pageWidth) * rig.pageHeight * 4, 0);
     for (size_t i = 0; i < pieces.size(); ++i)
         RigFillEllipse(rig.pagePixels, rig.pageWidth, pieces[i], looks[i].first, looks[i].second);
+    return pieces;
+}
 
-    // The atlas text: one page, its pieces unrotated and untrimmed.
+// The atlas text: one page, its pieces unrotated and untrimmed.
+std::string RigAtlasText(const GameRig& rig, const std::vector<RigPiece>& pieces)
+{
     std::string atlas = rig.name + ".png\nsize: " + std::to_string(rig.pageWidth) + "," +
                         std::to_string(rig.pageHeight) +
                         "\nformat: Rgba8\nfilter: Linear,Linear\nrepeat: none\n";
@@ -345,13 +343,13 @@ GameRig BuildGameRig(int actor)
                  std::to_string(piece.y) + "\n  size: " + size + "\n  orig: " + size +
                  "\n  offset: 0, 0\n  index: -1\n";
     }
-    rig.atlasText = atlas;
+    return atlas;
+}
 
-    // The skeleton text.
+// The skeleton text's bones and slots (scaled), up to the end of the slots' list.
+void AppendRigBonesAndSlots(std::string& json, const RigShape& shape)
+{
     const double s = shape.scale;
-    std::string json = "{\n\"info\": { \"stamp\": \"" + rig.name +
-                       "\", \"revision\": \"1\", \"width\": " + RigNumber(shape.width) +
-                       ", \"height\": " + RigNumber(shape.height) + " },\n\"bones\": [\n";
     for (size_t i = 0; i < shape.bones.size(); ++i)
     {
         const RigBone& bone = shape.bones[i];
@@ -371,7 +369,12 @@ GameRig BuildGameRig(int actor)
             json += ", \"show\": " + RigQuoted(slot.part);
         json += std::string(" }") + (i + 1 < shape.slots.size() ? ",\n" : "\n");
     }
-    json += "],\n\"sets\": {\n";
+}
+
+// The skeleton text's attachment sets.
+void AppendRigSets(std::string& json, const RigShape& shape)
+{
+    const double s = shape.scale;
     // The base set draws as the first look; each set names one attachment per slot.
     std::vector<std::pair<std::string, std::string>> sets = {{"base", shape.sets[0].first}};
     for (const auto& set : shape.sets)
@@ -403,7 +406,12 @@ GameRig BuildGameRig(int actor)
         }
         json += std::string("\n  }") + (i + 1 < sets.size() ? ",\n" : "\n");
     }
-    json += "},\n";
+}
+
+// The skeleton text's events and motions.
+void AppendRigMotions(std::string& json, const RigShape& shape)
+{
+    const double s = shape.scale;
     if (!shape.events.empty())
     {
         json += "\"events\": {";
@@ -455,6 +463,26 @@ GameRig BuildGameRig(int actor)
         }
         json += std::string("\n  }") + (m + 1 < shape.motions.size() ? ",\n" : "\n");
     }
+}
+} // namespace
+
+GameRig BuildGameRig(int actor)
+{
+    const RigShape shape = RigShapeOf(actor);
+    GameRig rig;
+    rig.name = shape.name;
+    const std::vector<RigPiece> pieces = PaintRigPage(shape, actor == 0, rig);
+    rig.atlasText = RigAtlasText(rig, pieces);
+
+    // The skeleton text.
+    std::string json = "{\n\"info\": { \"stamp\": \"" + rig.name +
+                       "\", \"revision\": \"1\", \"width\": " + RigNumber(shape.width) +
+                       ", \"height\": " + RigNumber(shape.height) + " },\n\"bones\": [\n";
+    AppendRigBonesAndSlots(json, shape);
+    json += "],\n\"sets\": {\n";
+    AppendRigSets(json, shape);
+    json += "},\n";
+    AppendRigMotions(json, shape);
     json += "}\n}\n";
     rig.skeletonText = json;
     return rig;
