@@ -97,9 +97,6 @@ const ScriptingInternalCall kPixelInputCalls[] = {
 // the 3D physics bindings carry them; added before those bindings, so their table wins once
 // it does.
 } // namespace
-template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
-{
-};
 namespace
 {
 constexpr auto kBodyOf = &ScriptingObjectToNativeOrRaise<Rigidbody>;

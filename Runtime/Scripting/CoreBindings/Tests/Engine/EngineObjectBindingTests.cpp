@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
@@ -40,16 +41,11 @@
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 using Texts = std::vector<std::string>;
-
-template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
-{
-};
 
 namespace
 {
