@@ -18,6 +18,7 @@
 
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -28,7 +29,6 @@
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {

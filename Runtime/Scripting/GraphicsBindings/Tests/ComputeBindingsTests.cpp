@@ -31,7 +31,6 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -57,11 +56,6 @@ public:
 constexpr const EngineSubsystem* kComputeRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
                                                    &kShaderAssetsSubsystem, &kScriptingRuntimeSubsystem};
 
-void InstallComputeClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 FastPropertyName KernelName(const char* text)
 {
     FastPropertyName name;
@@ -83,7 +77,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(kComputeRows, &InstallComputeClasses);
+        StartSceneRuntime(kComputeRows);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }

@@ -50,11 +50,6 @@ SubShader { Tags { "RenderType"="Opaque" } Pass { } }
 constexpr const EngineSubsystem* kShaderRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem,
                                                   &kScriptingRuntimeSubsystem};
 
-void InstallShaderClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 FastPropertyName PropertyName(const char* text)
 {
     FastPropertyName name;
@@ -68,7 +63,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(kShaderRows, &InstallShaderClasses);
+        StartSceneRuntime(kShaderRows);
         CreateBuiltinResourceTables();
         ShaderKit::CreateGlobalPropertySheet();
         m_Mapper = static_cast<ScriptMapper*>(

@@ -11,6 +11,8 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
@@ -20,15 +22,14 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/TextAssetBindings.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kTextRows[] = {&kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kTextRows[] = {&kNamedObjectsSubsystem, &kScriptingRuntimeSubsystem};
 
 void InstallTextClasses()
 {
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
     InstallClassImplementation(ClassID::Mesh, LabelConstructedClass<Mesh>());
 }
 

@@ -6,11 +6,11 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 using namespace scripttest;
 
