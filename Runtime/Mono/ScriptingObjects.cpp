@@ -132,3 +132,27 @@ ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
 {
     return mono_gchandle_get_target(handle);
 }
+
+ScriptingGCHandle NewScriptingGCHandleWeak(ScriptingObjectPtr object)
+{
+    return mono_gchandle_new_weakref(object, false);
+}
+
+void* ScriptingObjectUnbox(ScriptingObjectPtr boxed)
+{
+    return mono_object_unbox(boxed);
+}
+
+size_t ScriptingObjectInstanceSize(ScriptingObjectPtr object)
+{
+    return static_cast<size_t>(mono_class_instance_size(mono_object_get_class(object)));
+}
+
+bool SetScriptingObjectFieldByName(ScriptingObjectPtr object, const char* name, ScriptingObjectPtr value)
+{
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
+    if (field == nullptr)
+        return false;
+    mono_field_set_value(object, field, value);
+    return true;
+}

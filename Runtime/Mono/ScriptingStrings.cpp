@@ -140,3 +140,13 @@ ScriptingStringPtr UTF16StringToScriptingString(const UTF16String& text)
     units.push_back(0);
     return NewScriptingStringUTF16(units.data());
 }
+
+const uint16_t* ScriptingStringChars(ScriptingStringPtr string)
+{
+    return reinterpret_cast<const uint16_t*>(mono_string_chars(string));
+}
+
+int32_t ScriptingStringLength(ScriptingStringPtr string)
+{
+    return mono_string_length(string);
+}
