@@ -77,6 +77,11 @@ ScriptingClassPtr ScriptingTypeToClass(ScriptingTypePtr type)
     return mono_class_from_mono_type(type);
 }
 
+ScriptingClassPtr ScriptingClassGetElementClass(ScriptingClassPtr arrayClass)
+{
+    return mono_class_get_element_class(arrayClass);
+}
+
 ScriptingClassPtr ScriptingFieldGetClass(ScriptingFieldPtr field)
 {
     return mono_class_from_mono_type(mono_field_get_type(field));

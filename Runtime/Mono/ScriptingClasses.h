@@ -14,6 +14,8 @@ const char* ScriptingClassGetNamespace(ScriptingClassPtr klass);
 // The name of the image the class comes from.
 const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
 ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass);
+// The element class of an array class.
+ScriptingClassPtr ScriptingClassGetElementClass(ScriptingClassPtr arrayClass);
 // Interfaces count as base classes.
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr baseClass);
 bool ScriptingClassIsEnum(ScriptingClassPtr klass);

@@ -156,3 +156,31 @@ bool SetScriptingObjectFieldByName(ScriptingObjectPtr object, const char* name, 
     mono_field_set_value(object, field, value);
     return true;
 }
+
+bool GetScriptingFieldByName(ScriptingClassPtr klass, ScriptingObjectPtr object, const char* name,
+                             void* value)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    if (field == nullptr)
+        return false;
+    mono_field_get_value(object, field, value);
+    return true;
+}
+
+bool GetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    if (field == nullptr)
+        return false;
+    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), field, value);
+    return true;
+}
+
+bool SetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    if (field == nullptr)
+        return false;
+    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, value);
+    return true;
+}

@@ -99,3 +99,10 @@ size_t ScriptingObjectInstanceSize(ScriptingObjectPtr object);
 // Stores a reference into the object's field of that name (of its class or a base); false
 // when there is no such field.
 bool SetScriptingObjectFieldByName(ScriptingObjectPtr object, const char* name, ScriptingObjectPtr value);
+// The object's field of that name of the class, read into *value (a reference, or the
+// value's bytes); false when the class has no such field.
+bool GetScriptingFieldByName(ScriptingClassPtr klass, ScriptingObjectPtr object, const char* name,
+                             void* value);
+// The class's static field of that name, read into or written from *value; false without one.
+bool GetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value);
+bool SetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value);

@@ -150,3 +150,10 @@ int32_t ScriptingStringLength(ScriptingStringPtr string)
 {
     return mono_string_length(string);
 }
+
+core::string ScriptingObjectToText(ScriptingObjectPtr object)
+{
+    MonoObject* thrown = nullptr;
+    MonoString* text = mono_object_to_string(object, &thrown);
+    return text != nullptr && thrown == nullptr ? ScriptingStringToStd(text) : core::string();
+}

@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
@@ -93,7 +94,7 @@ protected:
     {
         int32_t count = 8;
         CallObject("Abandon", {&count});
-        return *static_cast<int32_t*>(mono_object_unbox(CallObject("CollectAbandoned")));
+        return *static_cast<int32_t*>(ScriptingObjectUnbox(CallObject("CollectAbandoned")));
     }
     std::string Call(const char* method, std::vector<void*> arguments = {})
     {

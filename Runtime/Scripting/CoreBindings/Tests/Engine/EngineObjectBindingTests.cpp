@@ -32,6 +32,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -178,7 +179,7 @@ TEST(EngineObjects, MembersRaiseTheirFixedMessages)
     EXPECT_TRUE(GetDontDestroyOnLoadIDs().empty());
     ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", "ObjectCases");
     const int32_t kept = *static_cast<int32_t*>(
-        mono_object_unbox(CallStaticMethod(klass, "ObjectCases", "KeepTwice", nullptr)));
+        ScriptingObjectUnbox(CallStaticMethod(klass, "ObjectCases", "KeepTwice", nullptr)));
     EXPECT_EQ(GetDontDestroyOnLoadIDs().size(), 2u);
     EXPECT_EQ(GetDontDestroyOnLoadIDs()[0], kept);
     EXPECT_EQ(GetDontDestroyOnLoadIDs()[1], kept);
