@@ -167,20 +167,30 @@ bool GetScriptingFieldByName(ScriptingClassPtr klass, ScriptingObjectPtr object,
     return true;
 }
 
-bool GetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value)
+namespace
+{
+// The class's static field of that name called with its value's vtable in the current domain;
+// false without the field.
+template <class Access> bool AccessStaticField(ScriptingClassPtr klass, const char* name, Access access)
 {
     MonoClassField* field = mono_class_get_field_from_name(klass, name);
     if (field == nullptr)
         return false;
-    mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), field, value);
+    access(mono_class_vtable(mono_domain_get(), klass), field);
     return true;
+}
+} // namespace
+
+bool GetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value)
+{
+    return AccessStaticField(klass, name,
+                             [value](MonoVTable* vtable, MonoClassField* field)
+                             { mono_field_static_get_value(vtable, field, value); });
 }
 
 bool SetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value)
 {
-    MonoClassField* field = mono_class_get_field_from_name(klass, name);
-    if (field == nullptr)
-        return false;
-    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, value);
-    return true;
+    return AccessStaticField(klass, name,
+                             [value](MonoVTable* vtable, MonoClassField* field)
+                             { mono_field_static_set_value(vtable, field, value); });
 }
