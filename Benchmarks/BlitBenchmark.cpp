@@ -28,7 +28,6 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 #include "MaterialDrawingDevice.h"
 
@@ -60,7 +59,6 @@ constexpr const EngineSubsystem* kBlitBenchmarkRows[] = {&kTexturesSubsystem, &k
 
 void InstallClasses()
 {
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
 }
 

@@ -13,6 +13,8 @@
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -65,11 +67,11 @@ void Frames(benchmark::State& state, bool actors)
     if (actors)
     {
         MonoObject* exception = nullptr;
-        MonoObject* bytes =
-            mono_runtime_invoke(ScriptLoopMethod(Loops(), "BytesPerFrame", 0), nullptr, nullptr, &exception);
+        MonoObject* bytes = InvokeScriptingMethod(ScriptLoopMethod(Loops(), "BytesPerFrame", 0), nullptr,
+                                                  nullptr, &exception);
         if (exception != nullptr || bytes == nullptr)
             abort();
-        state.counters["bytes_per_frame"] = *static_cast<double*>(mono_object_unbox(bytes));
+        state.counters["bytes_per_frame"] = *static_cast<double*>(ScriptingObjectUnbox(bytes));
     }
 }
 
@@ -86,4 +88,3 @@ void BM_EmptyBehaviourFrames(benchmark::State& state)
 BENCHMARK(BM_ActorFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyBehaviourFrames)->Unit(benchmark::kMillisecond);
 } // namespace
-

@@ -39,6 +39,8 @@
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -80,18 +82,14 @@ struct BatchRuntime
 ScriptingObjectPtr CallLoop(ScriptingClassPtr loops, const char* name)
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(ScriptLoopMethod(loops, name, 0), nullptr, nullptr, &exception);
+    MonoObject* result =
+        InvokeScriptingMethod(ScriptLoopMethod(loops, name, 0), nullptr, nullptr, &exception);
     if (exception != nullptr)
     {
         // The exception's text, for the one who runs the benchmark.
-        MonoObject* inner = nullptr;
-        MonoString* text = mono_object_to_string(exception, &inner);
-        if (text != nullptr && inner == nullptr)
-        {
-            char* utf8 = mono_string_to_utf8(text);
-            fprintf(stderr, "%s: %s\n", name, utf8);
-            mono_free(utf8);
-        }
+        const core::string text = ScriptingObjectToText(exception);
+        if (!text.empty())
+            fprintf(stderr, "%s: %s\n", name, text.c_str());
         abort();
     }
     return result;

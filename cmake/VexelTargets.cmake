@@ -272,10 +272,10 @@ function(vexel_benchmark)
 endfunction()
 
 # vexel_link_graph(<file>)
-# Once every folder is configured, writes the engine's library targets (static and
-# header-only) to <file>, one line each: the target, its folder relative to the project,
-# then the targets it links that are the project's own. The layering tests
-# (Runtime/Core/Tests/Layering/) read it.
+# Once every folder is configured, writes the project's own targets (named Vexel...) to
+# <file>, one line each: the target, its kind ("library" for static, header-only, object and
+# shared libraries, "executable"), its folder relative to the project, then the targets it
+# links that are the project's own. The layering tests (Runtime/Core/Tests/Layering/) read it.
 function(vexel_link_graph file)
   # A deferred call reads its arguments when it runs, so the path goes in already expanded.
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
@@ -301,14 +301,18 @@ function(vexel_write_link_graph file)
     file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${dir}")
     if(NOT target MATCHES "^Vexel" OR dir STREQUAL "")
       continue()
-    elseif(type STREQUAL "STATIC_LIBRARY")
+    elseif(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
       get_target_property(links ${target} LINK_LIBRARIES)
     elseif(type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
     else()
       continue()
     endif()
-    set(line "${target} ${dir}")
+    set(kind library)
+    if(type STREQUAL "EXECUTABLE")
+      set(kind executable)
+    endif()
+    set(line "${target} ${kind} ${dir}")
     foreach(link IN LISTS links)
       if(TARGET "${link}" AND link MATCHES "^Vexel")
         string(APPEND line " ${link}")

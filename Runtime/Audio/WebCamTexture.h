@@ -53,12 +53,13 @@ class WebCamTexture : public BaseWebCamTexture
 {
 public:
     using Super = BaseWebCamTexture;
+    static constexpr int32_t kClassID = ClassID::WebCamTexture;
     static constexpr int32_t kFrontFacingFlag = 1;
 
     explicit WebCamTexture(MemoryLabel label);
     ~WebCamTexture() override;
 
-    int32_t GetClassID() const override { return ClassID::WebCamTexture; }
+    int32_t GetClassID() const override { return kClassID; }
     void Update() override;
     void Play() override;
     void Pause() override;

@@ -223,13 +223,13 @@ public class CharacterUnit : RigActorBase
         {
             if (activeTracks[1] != null || stepClips.Length == 0)
                 return;
-            PendingEngineCalls.PlayOneShot(stepSource, stepClips[Random.Range(0, stepClips.Length)]);
+            ReplaceableEngineCalls.PlayOneShot(stepSource, stepClips[Random.Range(0, stepClips.Length)]);
         }
         if (n == CueEvent)
         {
             if (activeTracks[1] != null)
                 return;
-            PendingEngineCalls.PlayOneShot(cueSource, cueClip);
+            ReplaceableEngineCalls.PlayOneShot(cueSource, cueClip);
         }
         if (n == BurstEvent)
             SpawnBurst();
@@ -238,25 +238,25 @@ public class CharacterUnit : RigActorBase
     void SetRadius(float radius)
     {
         triggerRadius = radius;
-        PendingEngineCalls.SetTriggerRadius(trigger, radius);
+        ReplaceableEngineCalls.SetTriggerRadius(trigger, radius);
     }
 
     public void UseSkillA()
     {
         PlayAnimation(1, SkillA, false);
         SetRadius(SkillARadius);
-        PendingEngineCalls.PlayOneShot(voiceSource, skillAClip);
+        ReplaceableEngineCalls.PlayOneShot(voiceSource, skillAClip);
     }
 
     public void UseSkillB()
     {
-        PendingEngineCalls.PlayOneShot(skillBSource, skillBClip);
+        ReplaceableEngineCalls.PlayOneShot(skillBSource, skillBClip);
         PlayAnimation(1, SkillB, false);
     }
 
     public void SpawnBurst()
     {
-        PendingEngineCalls.PlayOneShot(voiceSource, burstClip);
+        ReplaceableEngineCalls.PlayOneShot(voiceSource, burstClip);
         float x = -300;
         float c = 100;
         for (int i = 0; i < BurstCount && i < burstPool.Length; ++i)
@@ -290,10 +290,10 @@ public class CharacterUnit : RigActorBase
 
     public void SetMute(bool muted)
     {
-        PendingEngineCalls.SetMute(voiceSource, muted);
-        PendingEngineCalls.SetMute(skillBSource, muted);
-        PendingEngineCalls.SetMute(stepSource, muted);
-        PendingEngineCalls.SetMute(cueSource, muted);
+        ReplaceableEngineCalls.SetMute(voiceSource, muted);
+        ReplaceableEngineCalls.SetMute(skillBSource, muted);
+        ReplaceableEngineCalls.SetMute(stepSource, muted);
+        ReplaceableEngineCalls.SetMute(cueSource, muted);
     }
 
     public void PlayStageEnd()

@@ -36,6 +36,6 @@ public class FrameStatsOverlay : MonoBehaviour
 
     public void OnGUI()
     {
-        PendingEngineCalls.GUILabel(LabelRect, ((int)fps).ToString());
+        ReplaceableEngineCalls.GUILabel(LabelRect, ((int)fps).ToString());
     }
 }

@@ -102,8 +102,8 @@ public class MonsterUnit : RigActorBase
     public void SetMuted(bool value)
     {
         muted = value;
-        PendingEngineCalls.SetMute(voiceSource, value);
-        PendingEngineCalls.SetMute(touchSource, value);
+        ReplaceableEngineCalls.SetMute(voiceSource, value);
+        ReplaceableEngineCalls.SetMute(touchSource, value);
     }
 
     public void Spawn(MonsterAtt r, bool isElite)
@@ -290,7 +290,7 @@ public class MonsterUnit : RigActorBase
     {
         if (clips == null || clips.Length == 0)
             return;
-        PendingEngineCalls.PlayOneShot(source, clips[Random.Range(0, clips.Length)]);
+        ReplaceableEngineCalls.PlayOneShot(source, clips[Random.Range(0, clips.Length)]);
     }
 
     public void OnTouched()
@@ -310,7 +310,7 @@ public class MonsterUnit : RigActorBase
         }
         else if (kind != (int)MonsterKind.Boss)
             StartCoroutine(TouchPush());
-        PendingEngineCalls.PlayOneShot(touchSource, director.hitClip);
+        ReplaceableEngineCalls.PlayOneShot(touchSource, director.hitClip);
         Vector3 point = transform.position;
         Camera main = Camera.main;
         if (main != null)

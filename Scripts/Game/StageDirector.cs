@@ -298,7 +298,7 @@ public class StageDirector : SceneSingleton<StageDirector>
     void PlayEffect(AudioClip clip)
     {
         if (!effectsMuted)
-            PendingEngineCalls.PlayOneShot(effectSource, clip);
+            ReplaceableEngineCalls.PlayOneShot(effectSource, clip);
     }
 
     public virtual void PlayButtonSound() { PlayEffect(buttonClip); }
@@ -311,7 +311,7 @@ public class StageDirector : SceneSingleton<StageDirector>
     public virtual void ToggleMusic()
     {
         m_MusicMuted = !m_MusicMuted;
-        PendingEngineCalls.SetMute(musicSource, m_MusicMuted);
+        ReplaceableEngineCalls.SetMute(musicSource, m_MusicMuted);
     }
 
     public virtual void ToggleEffects()
@@ -394,7 +394,7 @@ public class StageDirector : SceneSingleton<StageDirector>
             text.Show(amount);
         // No coin clips means no sound rather than a pick from an empty list.
         if (!effectsMuted && coinClips != null && coinClips.Length > 0)
-            PendingEngineCalls.PlayOneShot(coinSource, coinClips[Random.Range(0, coinClips.Length)]);
+            ReplaceableEngineCalls.PlayOneShot(coinSource, coinClips[Random.Range(0, coinClips.Length)]);
     }
 
     // How the damage and gold texts are made: from their prefabs, in the interface's layers.
@@ -1140,7 +1140,7 @@ public class StageDirector : SceneSingleton<StageDirector>
     public void ApplySoundFlags(int flags)
     {
         m_MusicMuted = (flags & StageDirectorData.MusicFlag) == 0;
-        PendingEngineCalls.SetMute(musicSource, m_MusicMuted);
+        ReplaceableEngineCalls.SetMute(musicSource, m_MusicMuted);
         effectsMuted = (flags & StageDirectorData.EffectsFlag) == 0;
         vibrationOff = (flags & StageDirectorData.VibrationFlag) == 0;
     }

@@ -21,6 +21,7 @@ struct CullResults;
 class Projector : public Behaviour, public Renderable
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Projector;
     static constexpr int32_t kDefaultGeometryQueue = 2000;
     static constexpr int32_t kAfterOpaqueQueue = 2501;
 

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -19,12 +17,9 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/StyleRecords.h"
-
-template <> struct ScriptingNativeClassID<Font> : ScriptingNativeClassIDValue<ClassID::Font>
-{
-};
 
 namespace
 {
@@ -298,8 +293,8 @@ MonoBoolean CallPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, Scrip
 {
     TextGenerationResult& result = ResultOf(self);
     PopulateArguments a{};
-    a.text = text != nullptr ? reinterpret_cast<const uint16_t*>(mono_string_chars(text)) : nullptr;
-    a.length = text != nullptr ? mono_string_length(text) : 0;
+    a.text = text != nullptr ? ScriptingStringChars(text) : nullptr;
+    a.length = text != nullptr ? ScriptingStringLength(text) : 0;
     static const uint16_t kEmpty = 0;
     if (a.text == nullptr)
         a.text = &kEmpty;

@@ -1,7 +1,5 @@
 #include "Runtime/Scripting/CoreBindings/Testing/MouseEventScene.h"
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -74,7 +72,8 @@ const ScriptingInternalCall kStandInCalls[] = {
 template <class T> T CallQuietReceiver(const char* method)
 {
     ScriptingClassPtr klass = GetMonoManager().FindClass(kQuietReceiverNamespace, kQuietReceiverClass);
-    return *static_cast<T*>(mono_object_unbox(CallStaticMethod(klass, kQuietReceiverClass, method, nullptr)));
+    return *static_cast<T*>(
+        ScriptingObjectUnbox(CallStaticMethod(klass, kQuietReceiverClass, method, nullptr)));
 }
 
 constexpr const EngineSubsystem* kMouseEventRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,

@@ -26,6 +26,7 @@
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -85,7 +86,7 @@ protected:
     }
     template <class T> T CallFor(const char* method, std::vector<void*> arguments = {})
     {
-        return *static_cast<T*>(mono_object_unbox(Call(method, std::move(arguments))));
+        return *static_cast<T*>(ScriptingObjectUnbox(Call(method, std::move(arguments))));
     }
 
     NullGfxDevice m_Device;

@@ -27,6 +27,7 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -122,8 +123,8 @@ TEST_F(GraphicsClassBindingTest, QueuedMeshDrawsCarryTheirDefaultsAndArguments)
     Material& material = Make<Material>(ClassID::Material);
     Camera& camera = Make<Camera>(ClassID::Camera);
     MonoClass* blockClass = GetMonoManager().FindClass("VexelEngine", "MaterialPropertyBlock");
-    ScriptingObjectPtr block = mono_object_new(mono_domain_get(), blockClass);
-    mono_runtime_object_init(block);
+    ScriptingObjectPtr block = NewScriptingObject(blockClass);
+    CallDefaultConstructor(block);
     ASSERT_NE(FindScriptPropertyBlock(block), nullptr);
 
     struct Case

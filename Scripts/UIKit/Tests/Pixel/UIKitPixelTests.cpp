@@ -27,6 +27,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
@@ -97,9 +98,6 @@ const ScriptingInternalCall kPixelInputCalls[] = {
 // the 3D physics bindings carry them; added before those bindings, so their table wins once
 // it does.
 } // namespace
-template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
-{
-};
 namespace
 {
 constexpr auto kBodyOf = &ScriptingObjectToNativeOrRaise<Rigidbody>;
@@ -229,7 +227,7 @@ protected:
     int ScriptInt(const char* method)
     {
         ScriptingObjectPtr result = CallScript("PixelScenes", method, {});
-        return result != nullptr ? *static_cast<int32_t*>(mono_object_unbox(result)) : -1;
+        return result != nullptr ? *static_cast<int32_t*>(ScriptingObjectUnbox(result)) : -1;
     }
 
     // Each channel of the pixel within the tolerance of the colour.
@@ -261,7 +259,7 @@ protected:
     bool Scene(const char* method, std::vector<void*> arguments = {})
     {
         ScriptingObjectPtr result = CallScript("PixelScenes", method, std::move(arguments));
-        return result != nullptr && *static_cast<bool*>(mono_object_unbox(result));
+        return result != nullptr && *static_cast<bool*>(ScriptingObjectUnbox(result));
     }
 
     static Rgba At(const std::vector<Rgba>& surface, int x, int y)
@@ -655,7 +653,7 @@ TEST_F(UIKitPixelTest, ATouchOnAWidgetsPixelClicksItAndTheNextFrameDrawsItsNewCo
         RunPanelFrames();
         ScriptingObjectPtr clicks = CallScript("PixelScenes", "TouchClicks", {});
         ASSERT_NE(clicks, nullptr);
-        EXPECT_EQ(*static_cast<int32_t*>(mono_object_unbox(clicks)), c.clicks);
+        EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(clicks)), c.clicks);
         const std::vector<Rgba> surface = Render();
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(At(surface, 64, 64)[channel], c.colour[channel], 2);

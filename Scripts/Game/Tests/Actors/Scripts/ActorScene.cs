@@ -91,8 +91,8 @@ namespace GameActorTests
         {
             oneShots.Clear();
             muted.Clear();
-            PendingEngineCalls.PlayOneShot = (source, clip) => oneShots.Add(source);
-            PendingEngineCalls.SetMute = (source, value) => muted.Add(value);
+            ReplaceableEngineCalls.PlayOneShot = (source, clip) => oneShots.Add(source);
+            ReplaceableEngineCalls.SetMute = (source, value) => muted.Add(value);
         }
 
         public static int Count(AudioSource source)
@@ -113,7 +113,7 @@ namespace GameActorTests
         public static void Install()
         {
             radii.Clear();
-            PendingEngineCalls.SetTriggerRadius = (trigger, radius) => radii.Add(radius);
+            ReplaceableEngineCalls.SetTriggerRadius = (trigger, radius) => radii.Add(radius);
         }
     }
 

@@ -163,7 +163,7 @@ namespace GameDirectorTests
             Begin();
             EconomyDirector director = Scene();
             int sounds = 0;
-            PendingEngineCalls.PlayOneShot = (source, clip) => ++sounds;
+            ReplaceableEngineCalls.PlayOneShot = (source, clip) => ++sounds;
             director.coinClips = new AudioClip[2];
             director.gold = 100;
             director.skillGauge = 10f;

@@ -529,7 +529,7 @@ namespace GameDirectorTests
             Begin();
             RecordingStageDirector director = Scene();
             int sounds = 0;
-            PendingEngineCalls.PlayOneShot = (source, clip) => ++sounds;
+            ReplaceableEngineCalls.PlayOneShot = (source, clip) => ++sounds;
             director.coinClips = new AudioClip[0];
             director.ShowGoldGain(5);
             Add(sounds, CountActive(director.goldTexts));

@@ -49,5 +49,5 @@ template <class TransferFunction> void TextAsset::Transfer(TransferFunction& tra
 // sequence cut off by the end.
 bool IsWellFormedUTF8Prefix(const char* bytes, size_t length);
 
-// The script members "text" and "bytes"; added by InstallScriptClasses.
-void AddTextAssetInternalCalls();
+// The length of the text up to its first zero byte (all of it without one).
+size_t TextAssetPrefixLength(const core::string& text);

@@ -4,7 +4,7 @@ using VexelEngine;
 // The engine calls the game makes through seams that tests replace with recording bodies:
 // one-shot sounds, muting a source that keeps playing, the radius of the character's trigger
 // circle and the frame counter's label (the GUI class has no drawing calls yet).
-public static class PendingEngineCalls
+public static class ReplaceableEngineCalls
 {
     // Playing no clip does nothing.
     public static Action<AudioSource, AudioClip> PlayOneShot = (source, clip) =>

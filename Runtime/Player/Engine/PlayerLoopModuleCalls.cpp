@@ -1,12 +1,12 @@
-#include "Runtime/Player/Engine/PlayerLoopHooks.h"
+#include "Runtime/Player/Engine/PlayerLoopModuleCalls.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 
-PlayerLoopHooks DefaultPlayerLoopHooks()
+PlayerLoopModuleCalls DefaultPlayerLoopModuleCalls()
 {
-    return PlayerLoopHooks{
+    return PlayerLoopModuleCalls{
         .PhysicsZeroTimeStep = &PhysicsStepZeroTime,
         .PhysicsBeforeFirstFixedStep = &PhysicsRestoreInterpolatedPoses,
         .AnimationUpdate = &Animation::UpdateManager,
@@ -18,8 +18,8 @@ PlayerLoopHooks DefaultPlayerLoopHooks()
     };
 }
 
-PlayerLoopHooks& GetPlayerLoopHooks()
+PlayerLoopModuleCalls& GetPlayerLoopModuleCalls()
 {
-    static PlayerLoopHooks hooks = DefaultPlayerLoopHooks();
+    static PlayerLoopModuleCalls hooks = DefaultPlayerLoopModuleCalls();
     return hooks;
 }

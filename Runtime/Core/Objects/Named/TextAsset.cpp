@@ -1,16 +1,6 @@
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 
 #include <cstring>
-
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingBindings.h"
-#include "Runtime/Mono/ScriptingInternalCalls.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-
-template <> struct ScriptingNativeClassID<TextAsset> : ScriptingNativeClassIDValue<ClassID::TextAsset>
-{
-};
 
 IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
 
@@ -51,40 +41,6 @@ const core::string& EmptyText()
     static const core::string kEmpty;
     return kEmpty;
 }
-
-size_t PrefixLength(const core::string& text)
-{
-    const void* zero = memchr(text.data(), 0, text.size());
-    return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text.data()) : text.size();
-}
-
-ScriptingStringPtr TextOf(ScriptingObjectPtr self)
-{
-    TextAsset* asset = ScriptingObjectToNativeOrRaise<TextAsset>(self);
-    const core::string& content = asset->GetScript();
-    const size_t length = PrefixLength(content);
-    if (!IsWellFormedUTF8Prefix(content.data(), length))
-        return NewScriptingStringWithLength("", 0);
-    return NewScriptingStringWithLength(content.data(), length);
-}
-
-ScriptingArrayPtr BytesOf(ScriptingObjectPtr self)
-{
-    TextAsset* asset = ScriptingObjectToNativeOrRaise<TextAsset>(self);
-    const core::string& content = asset->GetScript();
-    ScriptingArrayPtr bytes =
-        NewScriptingArray(GetScriptingManager().GetCommonClasses().byteClass, content.size());
-    if (!content.empty())
-        memcpy(ScriptingArrayElementAddress<char>(bytes, 0), content.data(), content.size());
-    return bytes;
-}
-
-const ScriptingClassCalls kTextAsset("VexelEngine.TextAsset");
-
-const ScriptingInternalCall kTextAssetCalls[] = {
-    kTextAsset.Call("get_text", &TextOf),
-    kTextAsset.Call("get_bytes", &BytesOf),
-};
 } // namespace
 
 bool IsWellFormedUTF8Prefix(const char* bytes, size_t length)
@@ -111,7 +67,7 @@ bool IsWellFormedUTF8Prefix(const char* bytes, size_t length)
 bool TextAsset::SetScriptChecked(const core::string& text, bool verbatim)
 {
     m_Script = text;
-    if (verbatim || IsWellFormedUTF8Prefix(text.data(), PrefixLength(text)))
+    if (verbatim || IsWellFormedUTF8Prefix(text.data(), TextAssetPrefixLength(text)))
         return true;
     m_Script.clear();
     for (char c : text)
@@ -132,7 +88,8 @@ const core::string& TextAsset::GetAssetName() const
     return EmptyText();
 }
 
-void AddTextAssetInternalCalls()
+size_t TextAssetPrefixLength(const core::string& text)
 {
-    AddScriptingInternalCalls(kTextAssetCalls);
+    const void* zero = memchr(text.data(), 0, text.size());
+    return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text.data()) : text.size();
 }
