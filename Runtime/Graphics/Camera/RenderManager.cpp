@@ -6,7 +6,6 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
@@ -113,62 +112,35 @@ void RenderManager::AddRemoveCamerasDelayed()
             AddCamera(*camera);
 }
 
-void RenderManager::RenderCamera(Camera& camera, bool screen)
-{
-    const int32_t id = camera.GetInstanceID();
-    m_CurrentCamera = id;
-    if (screen && camera.GetEnabled() && camera.IsStereoEnabled())
-    {
-        camera.RenderStereo(kRenderFlagSetRenderTarget);
-        return;
-    }
-    CullResults& results = m_CullResults;
-    results.Reset();
-    if (camera.GetEnabled())
-    {
-        camera.Cull(results);
-        // A script may disable, or destroy, the camera while it is culled.
-        if (ResolveCamera(id) == &camera && camera.GetEnabled())
-            camera.Render(results, kRenderFlagSetRenderTarget);
-    }
-}
-
-void RenderManager::RenderOffscreenCameras()
+void RenderManager::WalkCameras(const CameraList& list, CameraWalkStep render, bool screen)
 {
     m_InsideCameraRendering = true;
-    const RectInt savedViewport = m_CurrentViewport;
     // Indexed: nothing changes the list while the flag is set.
-    for (size_t i = 0; i < m_OffscreenCameras.size(); ++i)
+    for (size_t i = 0; i < list.size(); ++i)
     {
-        Camera* camera = ResolveCamera(m_OffscreenCameras[i]);
-        if (camera == nullptr)
-            m_CurrentCamera = 0;
-        else
-            RenderCamera(*camera, false);
-        // Removals queued during this camera wait no longer than the screen cameras' do.
+        Camera* camera = ResolveCamera(list[i]);
+        if (RendererScene* scene = GetRendererScene(); screen && scene != nullptr)
+            scene->RebuildOcclusionIfRequested();
+        m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
+        if (camera != nullptr)
+            render(*camera, screen);
+        // Removals queued during this camera wait no longer than the next camera.
         FlushSceneRemovals();
     }
-    m_CurrentViewport = savedViewport;
     m_InsideCameraRendering = false;
     AddRemoveCamerasDelayed();
 }
 
-void RenderManager::RenderCameras()
+void RenderManager::WalkOffscreenCameras(CameraWalkStep render)
 {
-    m_InsideCameraRendering = true;
-    for (size_t i = 0; i < m_ScreenCameras.size(); ++i)
-    {
-        Camera* camera = ResolveCamera(m_ScreenCameras[i]);
-        if (RendererScene* scene = GetRendererScene())
-            scene->RebuildOcclusionIfRequested();
-        if (camera == nullptr)
-            m_CurrentCamera = 0;
-        else
-            RenderCamera(*camera, true);
-        FlushSceneRemovals();
-    }
-    m_InsideCameraRendering = false;
-    AddRemoveCamerasDelayed();
+    const RectInt savedViewport = m_CurrentViewport;
+    WalkCameras(m_OffscreenCameras, render, false);
+    m_CurrentViewport = savedViewport;
+}
+
+void RenderManager::WalkScreenCameras(CameraWalkStep render)
+{
+    WalkCameras(m_ScreenCameras, render, true);
 }
 
 void RenderManager::SetWindowRect(const Rectf& rect)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -31,8 +32,9 @@ constexpr EngineSubsystem kCameraDrawingStandInsRow = {.name = "Camera drawing s
 EngineSubsystemRows CameraDrawingRows()
 {
     static constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
-                                                       &kCameraSubsystem,         &kShaderAssetsSubsystem,
-                                                       &kSceneLightingSubsystem,  &kCameraDrawingStandInsRow};
+                                                       &kCameraSubsystem,         &kRenderPathsSubsystem,
+                                                       &kShaderAssetsSubsystem,   &kSceneLightingSubsystem,
+                                                       &kCameraDrawingStandInsRow};
     return kRows;
 }
 

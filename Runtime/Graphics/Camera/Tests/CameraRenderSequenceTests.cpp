@@ -9,8 +9,10 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -53,9 +55,9 @@ protected:
     void RenderCulled(int32_t flags)
     {
         CullResults results;
-        camera.CustomCull(0, "", results);
+        CustomCullCamera(camera, 0, "", results);
         CameraMessages().clear();
-        camera.Render(results, flags);
+        RenderCamera(camera, results, flags);
     }
 
     CameraSceneBuilder scene;
@@ -80,7 +82,7 @@ TEST_F(CameraRenderSequenceTest, ARenderFromOnPostRenderIsRefusedWithTheWarning)
             return;
         CullResults inner;
         inner.isCulled = true;
-        camera.Render(inner, kRenderFlagSetRenderTarget);
+        RenderCamera(camera, inner, kRenderFlagSetRenderTarget);
     };
     LogCapture capture;
     RenderCulled(kRenderFlagSetRenderTarget);
@@ -217,7 +219,7 @@ TEST_F(CameraRenderSequenceTest, AStereoScreenCameraRendersBothEyesAndKeepsItsMa
         skews.push_back(camera.GetProjectionMatrix().Get(0, 2) - projection.Get(0, 2));
     };
     CameraMessages().clear();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     EXPECT_EQ(CameraMessages(),
               (std::vector<std::string>{"OnPreCull Cam", "OnPreCull Cam", "OnPreRender Cam",
                                         "OnPostRender Cam", "OnPreRender Cam", "OnPostRender Cam"}));
@@ -237,7 +239,7 @@ TEST_F(CameraRenderSequenceTest, AStereoScreenCameraRendersBothEyesAndKeepsItsMa
     disableWhileCulled = true;
     offsets.clear();
     Device().ClearRecordedCalls();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     EXPECT_TRUE(offsets.empty());
     EXPECT_TRUE(CallsStartingWith({"SetStereoTarget"}).empty());
     EXPECT_TRUE(camera.IsProjectionImplicit());
