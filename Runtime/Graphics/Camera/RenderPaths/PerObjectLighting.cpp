@@ -497,6 +497,141 @@ void RankLightsForObject(const int32_t* lightIndices, int32_t count, const Culle
 
 namespace
 {
+// An object's record while BuildRecord fills it: its lights ranked, the light list written in
+// place in the record, and the record's SH.
+struct RecordDraft
+{
+    const CulledLightSet& lights;
+    const VisibleNode& node;
+    const PerObjectLightingOptions& options;
+    LightImportance* ranked;
+    int32_t rankedCount;
+    int32_t* list;
+    float* sh;
+};
+
+// The lights folded into the SH are added after each run of 64 ranks, in rank order.
+void FoldIntoSH(const RecordDraft& draft, int32_t base, uint64_t folds)
+{
+    for (; folds != 0; folds &= folds - 1)
+        AccumulateLightIntoSH(
+            draft.node, *CulledAt(draft.lights, draft.ranked[base + std::countr_zero(folds)].index).light,
+            draft.sh, 1.0f);
+}
+
+// The vertex-lit path's record: the leading lights as vertex lights, no SH.
+void WriteVertexLitRecord(dynamic_array<uint8_t>& records, size_t offset, const RecordDraft& draft)
+{
+    StartRecord(records, offset, nullptr);
+    const int32_t vertexCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, draft.rankedCount});
+    for (int32_t i = 0; i < vertexCount; ++i)
+        draft.list[i] = draft.ranked[i].index;
+    FinishRecord(records, offset, -1, 0, vertexCount, 1.0f, 1.0f);
+}
+
+// Choosing by rank alone: every light of the set is automatic, and its one directional light,
+// if any, is the main light wherever it ranks.
+void ChooseByRankAlone(const RecordDraft& draft, int32_t budget, LightChoice& choice,
+                       int32_t (&vertexList)[kForwardVertexLightCount])
+{
+    const PerObjectLightingOptions& options = draft.options;
+    RankChoiceRules rules;
+    rules.mainLight = draft.lights.directionalCount == 0 ? -1 : 0;
+    rules.lastPixelSlot = budget - 1;
+    rules.firstFoldSlot =
+        options.lightmapped
+            ? std::numeric_limits<int32_t>::max()
+            : std::min(budget, std::numeric_limits<int32_t>::max() - kForwardVertexLightCount) +
+                  kForwardVertexLightCount;
+    for (int32_t base = 0; base < draft.rankedCount; base += 64)
+        FoldIntoSH(draft, base,
+                   ChooseByRank(draft.ranked, base, std::min(draft.rankedCount, base + 64), rules, draft.list,
+                                choice));
+    const int32_t listed = choice.pixelCount;
+    choice.pixelCount = std::min(listed, budget);
+    choice.vertexCount =
+        options.lightmapped ? 0 : std::min(listed - choice.pixelCount, kForwardVertexLightCount);
+    for (int32_t i = 0; i < kForwardVertexLightCount; ++i)
+        vertexList[i] = i < choice.vertexCount ? draft.list[choice.pixelCount + i] : 0;
+}
+
+// Choosing light by light by their render modes; a set filled by other means than CullLights
+// has its flags made here.
+void ChooseByRenderModes(const RecordDraft& draft, uint32_t offMain, bool flagsMade, LightChoice& choice,
+                         int32_t (&vertexList)[kForwardVertexLightCount])
+{
+    const PerObjectLightingOptions& options = draft.options;
+    const CulledLightSet& lights = draft.lights;
+    int32_t vertex[kVertexSlots] = {};
+    ChoiceRules rules;
+    rules.pixelModes = options.noAdditivePass ? 0u : (kChoiceAutomatic | kChoiceImportant);
+    rules.offMain = offMain;
+    rules.budget = options.pixelLightBudget;
+    rules.lightmapped = static_cast<int32_t>(options.lightmapped);
+    const uint8_t* flagsOf = lights.choiceFlags.data();
+    ObjectLightScratch<uint8_t> madeFlags(flagsMade ? 0 : static_cast<int32_t>(lights.lights.size()));
+    if (!flagsMade)
+    {
+        for (size_t i = 0; i < lights.lights.size(); ++i)
+            madeFlags[static_cast<int32_t>(i)] = LightChoiceFlags(lights.lights[i]);
+        flagsOf = madeFlags.Data();
+    }
+    // Folding after each run keeps the choice free of calls and of a branch on whether a light
+    // folds (which is rarely predictable).
+    for (int32_t base = 0; base < draft.rankedCount; base += 64)
+        FoldIntoSH(draft, base,
+                   ChooseAmongRanks(draft.ranked, base, std::min(draft.rankedCount, base + 64), flagsOf,
+                                    rules, draft.list, vertex, choice));
+    std::memcpy(vertexList, vertex, sizeof(vertexList));
+}
+
+struct CutOffFades
+{
+    float pixel;
+    float vertex;
+};
+
+// The fades across the pixel and vertex cut-offs. A pixel cut-off at a directional light
+// fades the rest of it into the SH; at another light that light also leads the vertex lights.
+CutOffFades FadeAtCutOffs(const RecordDraft& draft, LightChoice& choice,
+                          int32_t (&vertexList)[kForwardVertexLightCount])
+{
+    int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
+    const float pixelFade = CutOffFade(draft.ranked, choice.cutOff, draft.rankedCount);
+    if (pixelFade != 1.0f && !draft.options.lightmapped)
+    {
+        const CulledLight& cutOff = CulledAt(draft.lights, draft.ranked[choice.cutOff].index);
+        if (cutOff.type == Light::kDirectional)
+            AccumulateLightIntoSH(draft.node, *cutOff.light, draft.sh, 1.0f - pixelFade);
+        else
+        {
+            // With the vertex slots full the last one drops out (no branch: how full they are
+            // is rarely predictable).
+            vertexList[3] = vertexList[2];
+            vertexList[2] = vertexList[1];
+            vertexList[1] = vertexList[0];
+            vertexList[0] = draft.list[choice.pixelCount - 1];
+            const int32_t full = static_cast<int32_t>(choice.vertexCount == kForwardVertexLightCount);
+            vertexFadeRank -= full;
+            choice.vertexCount += full ^ 1;
+        }
+    }
+    const float vertexFade =
+        choice.vertexCount > 0 ? CutOffFade(draft.ranked, vertexFadeRank, draft.rankedCount) : 1.0f;
+    return CutOffFades{pixelFade, vertexFade};
+}
+
+void AddLightProbeSH(const LightProbes& probes, const VisibleNode& node, float* sh)
+{
+    float probeSH[kSHCoefficientCount];
+    int32_t cell = -1;
+    Vector4f weights;
+    float t = 0.0f;
+    probes.GetInterpolatedLightProbe(node.worldAABB.m_Center, node.renderer, probeSH, cell, weights, t);
+    for (int32_t k = 0; k < kSHCoefficientCount; ++k)
+        sh[k] += probeSH[k];
+}
+
 // BuildPerObjectLighting in general: the lights ranked into a list, then chosen by rank alone
 // or light by light by their render modes.
 [[gnu::noinline]] void BuildRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices,
@@ -504,9 +639,8 @@ namespace
                                    const PerObjectLightingOptions& options, const LightProbes* probes)
 {
     ObjectLightScratch<LightImportance> ranked(count);
-    const Vector3f& centre = node.worldAABB.m_Center;
-    const int32_t rankedCount =
-        RankLeadingLights(lightIndices, count, lights, centre, !options.vertexLitOnly, ranked.Data());
+    const int32_t rankedCount = RankLeadingLights(lightIndices, count, lights, node.worldAABB.m_Center,
+                                                  !options.vertexLitOnly, ranked.Data());
 
     // The light list is written in place, with room for the pixel lights and all the vertex
     // slots after them (they are copied whole), and trimmed to its size at the end.
@@ -517,23 +651,24 @@ namespace
     int32_t* const list = reinterpret_cast<int32_t*>(records.data() + offset + sizeof(PerObjectLighting));
     if (options.vertexLitOnly)
     {
-        StartRecord(records, offset, nullptr);
-        const int32_t vertexCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
-        for (int32_t i = 0; i < vertexCount; ++i)
-            list[i] = ranked[i].index;
-        FinishRecord(records, offset, -1, 0, vertexCount, 1.0f, 1.0f);
+        WriteVertexLitRecord(records, offset,
+                             RecordDraft{lights, node, options, ranked.Data(), rankedCount, list, nullptr});
         return;
     }
 
     LightChoice choice;
     if (IsMainLightCandidate(lights, node, options, probes != nullptr))
         choice.mainLight = 0;
-    float* const sh = StartRecord(records, offset, &options.ambient);
+    const RecordDraft draft{lights,
+                            node,
+                            options,
+                            ranked.Data(),
+                            rankedCount,
+                            list,
+                            StartRecord(records, offset, &options.ambient)};
     int32_t vertexList[kForwardVertexLightCount] = {};
     const uint32_t offMain = options.lightmapped ? kChoiceRealtimeOnly : 0u;
     const int32_t budget = options.noAdditivePass ? 0 : std::max(options.pixelLightBudget, 0);
-    // The pixel lights go straight into the list.
-    int32_t* const pixel = list;
     // Choosing by rank alone needs the set's one directional light, if any, to be the main
     // light wherever it ranks: the object's main light already, or one that becomes it.
     const bool flagsMade = lights.choiceFlags.size() == lights.lights.size();
@@ -542,97 +677,16 @@ namespace
         (lights.directionalCount == 0 ||
          ((choice.mainLight == 0 || (firstFlags & kChoiceMainCandidate) != 0) &&
           (firstFlags & offMain) == 0)))
-    {
-        RankChoiceRules rules;
-        rules.mainLight = lights.directionalCount == 0 ? -1 : 0;
-        rules.lastPixelSlot = budget - 1;
-        rules.firstFoldSlot =
-            options.lightmapped
-                ? std::numeric_limits<int32_t>::max()
-                : std::min(budget, std::numeric_limits<int32_t>::max() - kForwardVertexLightCount) +
-                      kForwardVertexLightCount;
-        for (int32_t base = 0; base < rankedCount; base += 64)
-        {
-            uint64_t folds =
-                ChooseByRank(ranked.Data(), base, std::min(rankedCount, base + 64), rules, list, choice);
-            for (; folds != 0; folds &= folds - 1)
-                AccumulateLightIntoSH(
-                    node, *CulledAt(lights, ranked[base + std::countr_zero(folds)].index).light, sh, 1.0f);
-        }
-        const int32_t listed = choice.pixelCount;
-        choice.pixelCount = std::min(listed, budget);
-        choice.vertexCount =
-            options.lightmapped ? 0 : std::min(listed - choice.pixelCount, kForwardVertexLightCount);
-        for (int32_t i = 0; i < kForwardVertexLightCount; ++i)
-            vertexList[i] = i < choice.vertexCount ? list[choice.pixelCount + i] : 0;
-    }
+        ChooseByRankAlone(draft, budget, choice, vertexList);
     else
-    {
-        int32_t vertex[kVertexSlots] = {};
-        ChoiceRules rules;
-        rules.pixelModes = options.noAdditivePass ? 0u : (kChoiceAutomatic | kChoiceImportant);
-        rules.offMain = offMain;
-        rules.budget = options.pixelLightBudget;
-        rules.lightmapped = static_cast<int32_t>(options.lightmapped);
-        // A set filled by other means than CullLights has its flags made here.
-        const uint8_t* flagsOf = lights.choiceFlags.data();
-        ObjectLightScratch<uint8_t> madeFlags(flagsMade ? 0 : static_cast<int32_t>(lights.lights.size()));
-        if (!flagsMade)
-        {
-            for (size_t i = 0; i < lights.lights.size(); ++i)
-                madeFlags[static_cast<int32_t>(i)] = LightChoiceFlags(lights.lights[i]);
-            flagsOf = madeFlags.Data();
-        }
-        // The lights folded into the SH are added after each run of 64 ranks, in rank order, so
-        // that the choice holds no call and no branch on whether a light folds (which is rarely
-        // predictable).
-        for (int32_t base = 0; base < rankedCount; base += 64)
-        {
-            uint64_t folds = ChooseAmongRanks(ranked.Data(), base, std::min(rankedCount, base + 64), flagsOf,
-                                              rules, pixel, vertex, choice);
-            for (; folds != 0; folds &= folds - 1)
-                AccumulateLightIntoSH(
-                    node, *CulledAt(lights, ranked[base + std::countr_zero(folds)].index).light, sh, 1.0f);
-        }
-        std::memcpy(vertexList, vertex, sizeof(vertexList));
-    }
+        ChooseByRenderModes(draft, offMain, flagsMade, choice, vertexList);
 
-    int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
-    const float pixelFade = CutOffFade(ranked.Data(), choice.cutOff, rankedCount);
-    if (pixelFade != 1.0f)
-    {
-        const CulledLight& cutOff = CulledAt(lights, ranked[choice.cutOff].index);
-        if (!options.lightmapped && cutOff.type == Light::kDirectional)
-            AccumulateLightIntoSH(node, *cutOff.light, sh, 1.0f - pixelFade);
-        else if (!options.lightmapped)
-        {
-            // The last pixel light also leads the vertex lights; with the vertex slots full the
-            // last one drops out (no branch: how full they are is rarely predictable).
-            vertexList[3] = vertexList[2];
-            vertexList[2] = vertexList[1];
-            vertexList[1] = vertexList[0];
-            vertexList[0] = pixel[choice.pixelCount - 1];
-            const int32_t full = static_cast<int32_t>(choice.vertexCount == kForwardVertexLightCount);
-            vertexFadeRank -= full;
-            choice.vertexCount += full ^ 1;
-        }
-    }
-    const float vertexFade =
-        choice.vertexCount > 0 ? CutOffFade(ranked.Data(), vertexFadeRank, rankedCount) : 1.0f;
-
+    const CutOffFades fades = FadeAtCutOffs(draft, choice, vertexList);
     if (probes != nullptr)
-    {
-        float probeSH[kSHCoefficientCount];
-        int32_t cell = -1;
-        Vector4f weights;
-        float t = 0.0f;
-        probes->GetInterpolatedLightProbe(centre, node.renderer, probeSH, cell, weights, t);
-        for (int32_t k = 0; k < kSHCoefficientCount; ++k)
-            sh[k] += probeSH[k];
-    }
+        AddLightProbeSH(*probes, node, draft.sh);
     std::memcpy(list + choice.pixelCount, vertexList, sizeof(vertexList));
-    FinishRecord(records, offset, choice.mainLight, choice.pixelCount, choice.vertexCount, pixelFade,
-                 vertexFade);
+    FinishRecord(records, offset, choice.mainLight, choice.pixelCount, choice.vertexCount, fades.pixel,
+                 fades.vertex);
 }
 
 } // namespace
