@@ -63,11 +63,6 @@ CameraFrameData& GetCameraFrameData(Camera& camera)
     return *data;
 }
 
-const CameraFrameData* FindCameraFrameData(const Camera& camera)
-{
-    return Find(camera.GetInstanceID());
-}
-
 RenderLoop& GetCameraRenderLoop(Camera& camera)
 {
     return *GetCameraFrameData(camera).loop;
@@ -80,7 +75,7 @@ ImageFilters& GetCameraImageFilters(Camera& camera)
 
 bool CameraNeedsIntermediateTexture(const Camera& camera)
 {
-    const CameraFrameData* data = FindCameraFrameData(camera);
+    const CameraFrameData* data = Find(camera.GetInstanceID());
     return camera.NeedsIntermediateTexture(data != nullptr &&
                                            !data->loop->GetImageFilters().GetAfterOpaque().empty());
 }

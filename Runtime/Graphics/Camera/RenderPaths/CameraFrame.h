@@ -24,8 +24,6 @@ struct CameraFrameData
 };
 
 CameraFrameData& GetCameraFrameData(Camera& camera);
-// Null while the frame keeps nothing for the camera.
-const CameraFrameData* FindCameraFrameData(const Camera& camera);
 // The loop that turns the camera's cull results into draws.
 RenderLoop& GetCameraRenderLoop(Camera& camera);
 // The components on the camera's game object that process its image (script behaviours with

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraOnDemand.h"
 #include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
@@ -92,6 +93,35 @@ TEST_F(CameraRenderSequenceTest, ARenderFromOnPostRenderIsRefusedWithTheWarning)
                   "of the camera (Camear.CopyFrom) if you wish to do this."});
     // The refused render sent nothing of its own.
     EXPECT_EQ(CameraMessages(), (std::vector<std::string>{"OnPreRender Cam", "OnPostRender Cam"}));
+    EXPECT_FALSE(camera.IsRendering());
+}
+
+// Cameras a script renders for the first time from another camera's render get their frame
+// storage then; the rendering camera's loop stays where it was (checked by the sanitizers).
+TEST_F(CameraRenderSequenceTest, CamerasFirstRenderedWithinARenderLeaveItsLoopInPlace)
+{
+    std::vector<Camera*> others;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+    {
+        others.push_back(&scene.AddCamera(name));
+        others.back()->SetEnabled(false);
+    }
+    bool rendered = false;
+    GetListener(camera).onMessage = [&](const char* message)
+    {
+        if (std::string(message) != "OnPreRender" || rendered)
+            return;
+        rendered = true;
+        for (Camera* other : others)
+            RenderCameraOnDemand(*other, kRenderFlagSetRenderTarget, 0, "");
+    };
+    RenderCulled(kRenderFlagSetRenderTarget);
+    EXPECT_EQ(CameraMessages(),
+              (std::vector<std::string>{"OnPreRender Cam", "OnPreCull A", "OnPreRender A", "OnPostRender A",
+                                        "OnPreCull B", "OnPreRender B", "OnPostRender B", "OnPreCull C",
+                                        "OnPreRender C", "OnPostRender C", "OnPreCull D", "OnPreRender D",
+                                        "OnPostRender D", "OnPreCull E", "OnPreRender E", "OnPostRender E",
+                                        "OnPostRender Cam"}));
     EXPECT_FALSE(camera.IsRendering());
 }
 
