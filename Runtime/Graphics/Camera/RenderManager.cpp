@@ -14,14 +14,6 @@ namespace
 // Main thread.
 RenderManager* g_RenderManager = nullptr;
 
-Camera* ResolveCamera(int32_t instanceID)
-{
-    Object* object = InstanceIDToObject(instanceID);
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), Camera::kClassID))
-        return nullptr;
-    return static_cast<Camera*>(object);
-}
-
 // Erases only what is there: an empty list has no storage to move.
 template <class List, class Predicate> void EraseIf(List& list, Predicate predicate)
 {
@@ -48,11 +40,6 @@ void InsertByDepth(RenderManager::CameraList& list, Camera& camera)
     list.insert(position, camera.GetInstanceID());
 }
 
-void FlushSceneRemovals()
-{
-    if (RendererScene* scene = GetRendererScene())
-        scene->FlushDeferredRemovals();
-}
 } // namespace
 
 RenderManager::RenderManager()
@@ -112,35 +99,10 @@ void RenderManager::AddRemoveCamerasDelayed()
             AddCamera(*camera);
 }
 
-void RenderManager::WalkCameras(const CameraList& list, CameraWalkStep render, bool screen)
+void RenderManager::EndCameraWalk()
 {
-    m_InsideCameraRendering = true;
-    // Indexed: nothing changes the list while the flag is set.
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        Camera* camera = ResolveCamera(list[i]);
-        if (RendererScene* scene = GetRendererScene(); screen && scene != nullptr)
-            scene->RebuildOcclusionIfRequested();
-        m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
-        if (camera != nullptr)
-            render(*camera, screen);
-        // Removals queued during this camera wait no longer than the next camera.
-        FlushSceneRemovals();
-    }
     m_InsideCameraRendering = false;
     AddRemoveCamerasDelayed();
-}
-
-void RenderManager::WalkOffscreenCameras(CameraWalkStep render)
-{
-    const RectInt savedViewport = m_CurrentViewport;
-    WalkCameras(m_OffscreenCameras, render, false);
-    m_CurrentViewport = savedViewport;
-}
-
-void RenderManager::WalkScreenCameras(CameraWalkStep render)
-{
-    WalkCameras(m_ScreenCameras, render, true);
 }
 
 void RenderManager::SetWindowRect(const Rectf& rect)
@@ -170,6 +132,14 @@ void RenderManager::RemoveCameraRenderable(Renderable& renderable)
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
     CallEachListed<MonoBehaviour, &MonoBehaviour::RenderObject>(m_OnRenderObjectBehaviours);
+}
+
+Camera* ResolveCamera(int32_t instanceID)
+{
+    Object* object = InstanceIDToObject(instanceID);
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), Camera::kClassID))
+        return nullptr;
+    return static_cast<Camera*>(object);
 }
 
 RenderManager* GetRenderManager()

@@ -59,13 +59,11 @@ public:
     // Unregisters the camera (while a list is walked, only recorded); when it is the current
     // camera, the first screen camera becomes current at once.
     void RemoveCamera(Camera& camera);
-    // The walks of the frame (RenderPaths/CameraRendering.h): each listed camera that still
-    // resolves becomes the current camera and is handed to `render`, which culls and renders
-    // it; changes to the lists wait until the walk ends. The offscreen walk keeps the current
-    // viewport; the screen walk rebuilds the occlusion data first where it was asked for.
-    using CameraWalkStep = void (*)(Camera& camera, bool screen);
-    void WalkOffscreenCameras(CameraWalkStep render);
-    void WalkScreenCameras(CameraWalkStep render);
+    // The frame's walks over a list (RenderPaths/CameraRendering.h) run between these: while
+    // a walk runs, additions and removals are only recorded; its end applies them, removals
+    // first.
+    void BeginCameraWalk() { m_InsideCameraRendering = true; }
+    void EndCameraWalk();
 
     // The current camera's instance ID; 0 for none. It keeps the last camera that rendered.
     int32_t GetCurrentCamera() const { return m_CurrentCamera; }
@@ -94,7 +92,6 @@ public:
 
 private:
     void AddRemoveCamerasDelayed();
-    void WalkCameras(const CameraList& list, CameraWalkStep render, bool screen);
 
     // 0: none.
     int32_t m_CurrentCamera = 0;
@@ -126,6 +123,9 @@ template <class T, void (T::*Call)()> void CallEachListed(IntrusiveList<T>& list
         (node.GetOwner()->*Call)();
     }
 }
+
+// The camera of a listed instance ID; null once it no longer resolves.
+Camera* ResolveCamera(int32_t instanceID);
 
 // Null before InitializeRenderManager and after CleanupRenderManager.
 RenderManager* GetRenderManager();

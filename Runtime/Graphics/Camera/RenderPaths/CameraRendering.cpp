@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Camera/RenderPaths/PrePassRenderLoop.h"
 #include "Runtime/Graphics/Camera/RenderPaths/RenderLoop.h"
 #include "Runtime/Graphics/Camera/RenderPaths/VertexLitRenderLoop.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 
@@ -45,8 +46,29 @@ void CullAndRenderCamera(Camera& camera, bool screen)
     const int32_t id = camera.GetInstanceID();
     CullCamera(camera, results);
     // A script may disable, or destroy, the camera while it is culled.
-    if (IsAlive(camera, id) && camera.GetEnabled())
+    if (ResolveCamera(id) == &camera && camera.GetEnabled())
         RenderCamera(camera, results, kRenderFlagSetRenderTarget);
+}
+
+// Each listed camera that still resolves becomes the current camera and is culled and
+// rendered; the screen walk rebuilds the occlusion data first where it was asked for.
+// Indexed: the lists do not change while the walk runs.
+void WalkCameras(RenderManager& manager, const RenderManager::CameraList& list, bool screen)
+{
+    manager.BeginCameraWalk();
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        Camera* camera = ResolveCamera(list[i]);
+        if (RendererScene* scene = GetRendererScene(); screen && scene != nullptr)
+            scene->RebuildOcclusionIfRequested();
+        manager.SetCurrentCamera(camera != nullptr ? camera->GetInstanceID() : 0);
+        if (camera != nullptr)
+            CullAndRenderCamera(*camera, screen);
+        // Removals queued during this camera wait no longer than the next camera.
+        if (RendererScene* scene = GetRendererScene())
+            scene->FlushDeferredRemovals();
+    }
+    manager.EndCameraWalk();
 }
 
 // Flares and "OnRenderObject" of a render without a replacement shader; false when a script
@@ -66,16 +88,19 @@ bool RenderCameraEffects(Camera& camera, RenderManager& manager)
 
 void RenderOffscreenCameras()
 {
-    if (RenderManager* manager = GetRenderManager();
-        manager != nullptr && !manager->GetOffscreenCameras().empty())
-        manager->WalkOffscreenCameras(&CullAndRenderCamera);
+    RenderManager* manager = GetRenderManager();
+    if (manager == nullptr || manager->GetOffscreenCameras().empty())
+        return;
+    const RectInt savedViewport = manager->GetCurrentViewport();
+    WalkCameras(*manager, manager->GetOffscreenCameras(), false);
+    manager->SetCurrentViewport(savedViewport);
 }
 
 void RenderScreenCameras()
 {
-    if (RenderManager* manager = GetRenderManager();
-        manager != nullptr && !manager->GetScreenCameras().empty())
-        manager->WalkScreenCameras(&CullAndRenderCamera);
+    RenderManager* manager = GetRenderManager();
+    if (manager != nullptr && !manager->GetScreenCameras().empty())
+        WalkCameras(*manager, manager->GetScreenCameras(), true);
 }
 
 void RenderCamera(Camera& camera, CullResults& results, int32_t renderFlags)
