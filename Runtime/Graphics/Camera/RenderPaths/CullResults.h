@@ -20,7 +20,7 @@ struct OcclusionData;
 struct OcclusionQuery;
 struct SceneNode;
 
-// Render flags of Camera::Render.
+// Render flags of RenderCamera (CameraRendering.h).
 enum CameraRenderFlags : int32_t
 {
     // Render also when the camera is disabled.
