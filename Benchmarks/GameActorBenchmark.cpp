@@ -9,6 +9,7 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -31,9 +32,10 @@ const ScriptingInternalCall kFrameCalls[] = {
     kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
 };
 
-constexpr const EngineSubsystem* kRows[] = {
-    &kNamedObjectsSubsystem,   &kGraphicsSceneSubsystem,    &kCameraSubsystem,       &kMeshesSubsystem,
-    &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kNamedObjectsSubsystem,     &kGraphicsSceneSubsystem,
+                                            &kCameraSubsystem,           &kRenderPathsSubsystem,
+                                            &kMeshesSubsystem,           &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 void (*const kBindings[])() = {&AddCoreScriptBindings};
 
 // The runtime starts once per process.

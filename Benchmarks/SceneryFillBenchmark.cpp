@@ -25,6 +25,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -142,7 +143,7 @@ void BM_SceneryFill_Battle(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         PumpScriptFrame();
         Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         GL().glFinish();
         return Seconds(start);
     };

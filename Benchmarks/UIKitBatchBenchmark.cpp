@@ -32,6 +32,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
@@ -237,7 +238,7 @@ void BM_BatchDraw_Camera(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         GL().glFinish();
         state.SetIterationTime(Seconds(start));
     }

@@ -24,8 +24,8 @@ namespace
 constexpr int kQueries = 1000;
 
 constexpr const EngineSubsystem* kRows[] = {
-    &kGraphicsSceneSubsystem, &kCameraSubsystem,       &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-    &kScriptClassesSubsystem, &kNamedObjectsSubsystem, &kPhysicsSubsystem};
+    &kGraphicsSceneSubsystem,    &kCameraSubsystem,        &kRenderPathsSubsystem,  &kPlayerManagersSubsystem,
+    &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem, &kNamedObjectsSubsystem, &kPhysicsSubsystem};
 
 // With the 960 x 640 screen the cameras turn screen points into rays on.
 void CreateManagers()

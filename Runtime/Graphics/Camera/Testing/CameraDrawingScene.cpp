@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -14,8 +15,8 @@
 EngineSubsystemRows CameraDrawingRows()
 {
     static constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
-                                                       &kCameraSubsystem, &kShaderAssetsSubsystem,
-                                                       &kSceneLightingSubsystem};
+                                                       &kCameraSubsystem,         &kRenderPathsSubsystem,
+                                                       &kShaderAssetsSubsystem,   &kSceneLightingSubsystem};
     return kRows;
 }
 

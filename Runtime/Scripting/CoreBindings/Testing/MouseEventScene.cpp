@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -76,9 +77,9 @@ template <class T> T CallQuietReceiver(const char* method)
         ScriptingObjectUnbox(CallStaticMethod(klass, kQuietReceiverClass, method, nullptr)));
 }
 
-constexpr const EngineSubsystem* kMouseEventRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
-                                                      &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-                                                      &kScriptClassesSubsystem};
+constexpr const EngineSubsystem* kMouseEventRows[] = {&kGraphicsSceneSubsystem,    &kCameraSubsystem,
+                                                      &kRenderPathsSubsystem,      &kPlayerManagersSubsystem,
+                                                      &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 void InstallMouseEventClasses()
 {

@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
@@ -37,8 +38,8 @@ namespace
 {
 constexpr int32_t kMainCameraTag = 5;
 
-constexpr const EngineSubsystem* kCameraBindingsTestsRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
-                                                               &kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kCameraBindingsTestsRows[] = {
+    &kGraphicsSceneSubsystem, &kCameraSubsystem, &kRenderPathsSubsystem, &kScriptingRuntimeSubsystem};
 
 void InstallClasses()
 {

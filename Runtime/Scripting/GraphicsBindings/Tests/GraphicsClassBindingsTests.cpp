@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
@@ -36,8 +37,9 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kGraphicsClassTestRows[] = {
-    &kGraphicsSceneSubsystem, &kCameraSubsystem, &kShaderAssetsSubsystem, &kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kGraphicsClassTestRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                             &kRenderPathsSubsystem, &kShaderAssetsSubsystem,
+                                                             &kScriptingRuntimeSubsystem};
 
 void InstallGraphicsClassTestClasses()
 {

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Testing/ManualClock.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
@@ -190,7 +191,7 @@ protected:
     {
         Clear(ColorRGBAf{0, 0, 0, 1});
         Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         return ReadSurface();
     }
 
@@ -433,7 +434,7 @@ TEST_F(UIKitPixelTest, ABuiltRootDrawsItsNewSpriteInTheFirstFrameOverItsGrey)
 {
     ASSERT_TRUE(Scene("BuiltRootSprite"));
     Renderer::ProcessPendingSceneUpdates();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     const std::vector<Rgba> surface = ReadSurface();
     int wrong = 0;
     for (int y = 0; y < kSize; ++y)
