@@ -115,156 +115,171 @@ public partial class UICamera
         click *= click;
 
         if (pressed)
+            PressPointer(touch);
+        else if (touch.pressed != null && (touch.delta.sqrMagnitude != 0f || touch.current != touch.last))
+            MovePointer(touch, drag, click);
+        if (unpressed)
+            ReleasePointer(touch, mouse, drag);
+    }
+
+    // The press: the old press target hears its end, the object under the pointer becomes
+    // pressed and dragged and is selected.
+    void PressPointer(MouseOrTouch touch)
+    {
+        HideTooltip();
+        touch.pressStarted = true;
+        if (onPress != null)
+            onPress(touch.pressed, false);
+        Notify(touch.pressed, PressMessage, false);
+        touch.pressed = touch.current;
+        touch.dragged = touch.current;
+        touch.clickNotification = 2;
+        touch.totalDelta = Vector2.zero;
+        touch.dragStarted = false;
+        if (onPress != null)
+            onPress(touch.pressed, true);
+        Notify(touch.pressed, PressMessage, true);
+        if (touch.pressed != s_SelectedObject)
         {
             HideTooltip();
-            touch.pressStarted = true;
-            if (onPress != null)
-                onPress(touch.pressed, false);
-            Notify(touch.pressed, PressMessage, false);
-            touch.pressed = touch.current;
-            touch.dragged = touch.current;
-            touch.clickNotification = 2;
-            touch.totalDelta = Vector2.zero;
-            touch.dragStarted = false;
-            if (onPress != null)
-                onPress(touch.pressed, true);
-            Notify(touch.pressed, PressMessage, true);
-            if (touch.pressed != s_SelectedObject)
-            {
-                HideTooltip();
-                currentScheme = TouchScheme;
-                Select(touch.pressed);
-            }
+            currentScheme = TouchScheme;
+            Select(touch.pressed);
         }
-        else if (touch.pressed != null && (touch.delta.sqrMagnitude != 0f || touch.current != touch.last))
+    }
+
+    // A pressed pointer that moved or changed objects: the drag starts past the drag threshold
+    // (drag and click are squared distances) or on leaving the object, then reports its moves
+    // and the objects it passes; a move past the click threshold cancels the click.
+    void MovePointer(MouseOrTouch touch, float drag, float click)
+    {
+        touch.totalDelta += touch.delta;
+        float mag = touch.totalDelta.sqrMagnitude;
+        bool justStarted = false;
+        if (!touch.dragStarted && touch.last != touch.current)
         {
-            touch.totalDelta += touch.delta;
-            float mag = touch.totalDelta.sqrMagnitude;
-            bool justStarted = false;
-            if (!touch.dragStarted && touch.last != touch.current)
+            touch.dragStarted = true;
+            touch.delta = touch.totalDelta;
+            isDragging = true;
+            if (onDragStart != null)
+                onDragStart(touch.dragged);
+            Notify(touch.dragged, DragStartMessage, null);
+            if (onDragOver != null)
+                onDragOver(touch.last, touch.dragged);
+            Notify(touch.last, DragOverMessage, touch.dragged);
+            isDragging = false;
+        }
+        else if (!touch.dragStarted && drag < mag)
+        {
+            justStarted = true;
+            touch.dragStarted = true;
+            touch.delta = touch.totalDelta;
+        }
+        if (touch.dragStarted)
+        {
+            HideTooltip();
+            isDragging = true;
+            bool isDisabled = touch.clickNotification == 0;
+            if (justStarted)
             {
-                touch.dragStarted = true;
-                touch.delta = touch.totalDelta;
-                isDragging = true;
                 if (onDragStart != null)
                     onDragStart(touch.dragged);
                 Notify(touch.dragged, DragStartMessage, null);
                 if (onDragOver != null)
-                    onDragOver(touch.last, touch.dragged);
-                Notify(touch.last, DragOverMessage, touch.dragged);
-                isDragging = false;
+                    onDragOver(touch.current, touch.dragged);
+                Notify(touch.current, DragOverMessage, touch.dragged);
             }
-            else if (!touch.dragStarted && drag < mag)
+            else if (touch.last != touch.current)
             {
-                justStarted = true;
-                touch.dragStarted = true;
-                touch.delta = touch.totalDelta;
+                if (onDragOut != null)
+                    onDragOut(touch.last, touch.dragged);
+                Notify(touch.last, DragOutMessage, touch.dragged);
+                if (onDragOver != null)
+                    onDragOver(touch.current, touch.dragged);
+                Notify(touch.current, DragOverMessage, touch.dragged);
             }
+            if (onDrag != null)
+                onDrag(touch.dragged, touch.delta);
+            Notify(touch.dragged, DragMessage, touch.delta);
+            touch.last = touch.current;
+            isDragging = false;
+            if (isDisabled)
+                touch.clickNotification = 0;
+            else if (touch.clickNotification == 2 && click < mag)
+                touch.clickNotification = 0;
+        }
+    }
+
+    // The release: the drag ends, the press ends, and a release that stayed a click selects
+    // and clicks (twice within 0.35 seconds a double click), one that dragged drops.
+    void ReleasePointer(MouseOrTouch touch, bool mouse, float drag)
+    {
+        touch.pressStarted = false;
+        HideTooltip();
+        if (touch.pressed != null)
+        {
             if (touch.dragStarted)
             {
-                HideTooltip();
-                isDragging = true;
-                bool isDisabled = touch.clickNotification == 0;
-                if (justStarted)
-                {
-                    if (onDragStart != null)
-                        onDragStart(touch.dragged);
-                    Notify(touch.dragged, DragStartMessage, null);
-                    if (onDragOver != null)
-                        onDragOver(touch.current, touch.dragged);
-                    Notify(touch.current, DragOverMessage, touch.dragged);
-                }
-                else if (touch.last != touch.current)
-                {
-                    if (onDragOut != null)
-                        onDragOut(touch.last, touch.dragged);
-                    Notify(touch.last, DragOutMessage, touch.dragged);
-                    if (onDragOver != null)
-                        onDragOver(touch.current, touch.dragged);
-                    Notify(touch.current, DragOverMessage, touch.dragged);
-                }
-                if (onDrag != null)
-                    onDrag(touch.dragged, touch.delta);
-                Notify(touch.dragged, DragMessage, touch.delta);
-                touch.last = touch.current;
-                isDragging = false;
-                if (isDisabled)
-                    touch.clickNotification = 0;
-                else if (touch.clickNotification == 2 && click < mag)
-                    touch.clickNotification = 0;
+                if (onDragOut != null)
+                    onDragOut(touch.last, touch.dragged);
+                Notify(touch.last, DragOutMessage, touch.dragged);
+                if (onDragEnd != null)
+                    onDragEnd(touch.dragged);
+                Notify(touch.dragged, DragEndMessage, null);
             }
-        }
-
-        if (unpressed)
-        {
-            touch.pressStarted = false;
-            HideTooltip();
-            if (touch.pressed != null)
+            if (onPress != null)
+                onPress(touch.pressed, false);
+            Notify(touch.pressed, PressMessage, false);
+            if (mouse)
             {
-                if (touch.dragStarted)
+                if (onHover != null)
+                    onHover(touch.current, true);
+                Notify(touch.current, HoverMessage, true);
+            }
+            s_MouseHovered = touch.current;
+            if (touch.dragged == touch.current ||
+                (currentScheme != ControllerScheme && touch.clickNotification != 0 &&
+                 touch.totalDelta.sqrMagnitude < drag))
+            {
+                // The click settles the selection at once: a pending request is dropped.
+                s_PendingObject = null;
+                s_SelectionPending = false;
+                s_PendingOwner = null;
+                if (touch.pressed != s_SelectedObject)
                 {
-                    if (onDragOut != null)
-                        onDragOut(touch.last, touch.dragged);
-                    Notify(touch.last, DragOutMessage, touch.dragged);
-                    if (onDragEnd != null)
-                        onDragEnd(touch.dragged);
-                    Notify(touch.dragged, DragEndMessage, null);
+                    s_SelectedObject = touch.pressed;
+                    if (onSelect != null)
+                        onSelect(touch.pressed, true);
+                    Notify(touch.pressed, SelectMessage, true);
                 }
-                if (onPress != null)
-                    onPress(touch.pressed, false);
-                Notify(touch.pressed, PressMessage, false);
-                if (mouse)
+                else
                 {
-                    if (onHover != null)
-                        onHover(touch.current, true);
-                    Notify(touch.current, HoverMessage, true);
+                    s_SelectedObject = touch.pressed;
                 }
-                s_MouseHovered = touch.current;
-                if (touch.dragged == touch.current ||
-                    (currentScheme != ControllerScheme && touch.clickNotification != 0 &&
-                     touch.totalDelta.sqrMagnitude < drag))
+                if (touch.clickNotification != 0 && touch.pressed == touch.current)
                 {
-                    // The click settles the selection at once: a pending request is dropped.
-                    s_PendingObject = null;
-                    s_SelectionPending = false;
-                    s_PendingOwner = null;
-                    if (touch.pressed != s_SelectedObject)
+                    float time = UIRealClock.GetTime();
+                    if (onClick != null)
+                        onClick(touch.pressed);
+                    Notify(touch.pressed, ClickMessage, null);
+                    if (time < touch.clickTime + 0.35f)
                     {
-                        s_SelectedObject = touch.pressed;
-                        if (onSelect != null)
-                            onSelect(touch.pressed, true);
-                        Notify(touch.pressed, SelectMessage, true);
+                        if (onDoubleClick != null)
+                            onDoubleClick(touch.pressed);
+                        Notify(touch.pressed, DoubleClickMessage, null);
                     }
-                    else
-                    {
-                        s_SelectedObject = touch.pressed;
-                    }
-                    if (touch.clickNotification != 0 && touch.pressed == touch.current)
-                    {
-                        float time = UIRealClock.GetTime();
-                        if (onClick != null)
-                            onClick(touch.pressed);
-                        Notify(touch.pressed, ClickMessage, null);
-                        if (time < touch.clickTime + 0.35f)
-                        {
-                            if (onDoubleClick != null)
-                                onDoubleClick(touch.pressed);
-                            Notify(touch.pressed, DoubleClickMessage, null);
-                        }
-                        touch.clickTime = time;
-                    }
-                }
-                else if (touch.dragStarted)
-                {
-                    if (onDrop != null)
-                        onDrop(touch.current, touch.dragged);
-                    Notify(touch.current, DropMessage, touch.dragged);
+                    touch.clickTime = time;
                 }
             }
-            touch.dragStarted = false;
-            touch.pressed = null;
-            touch.dragged = null;
+            else if (touch.dragStarted)
+            {
+                if (onDrop != null)
+                    onDrop(touch.current, touch.dragged);
+                Notify(touch.current, DropMessage, touch.dragged);
+            }
         }
+        touch.dragStarted = false;
+        touch.pressed = null;
+        touch.dragged = null;
     }
 
     public void UpdateMouse()
@@ -280,22 +295,8 @@ public partial class UICamera
             s_Mouse[i].delta = s_Mouse[0].delta;
         }
 
-        bool isPressed = false;
-        bool justPressed = false;
-        for (int i = 0; i < 3; ++i)
-        {
-            if (Input.GetMouseButtonDown(i))
-            {
-                currentScheme = MouseScheme;
-                justPressed = true;
-                isPressed = true;
-            }
-            else if (Input.GetMouseButton(i))
-            {
-                currentScheme = MouseScheme;
-                isPressed = true;
-            }
-        }
+        bool justPressed;
+        bool isPressed = ReadMouseButtons(out justPressed);
 
         if (s_MouseParked && (isPressed || (lastTouchPosition - s_MouseParkedAt).sqrMagnitude > 0.001f))
             s_MouseParked = false;
@@ -346,22 +347,7 @@ public partial class UICamera
             s_MouseHovered = null;
         }
 
-        for (int i = 0; i < 3; ++i)
-        {
-            bool down = Input.GetMouseButtonDown(i);
-            bool up = Input.GetMouseButtonUp(i);
-            if (down || up)
-                currentScheme = MouseScheme;
-            currentTouch = s_Mouse[i];
-            currentTouchID = -1 - i;
-            currentKey = (KeyCode)(323 + i);
-            if (down)
-                currentTouch.pressedCam = currentCamera;
-            else if (currentTouch.pressed != null)
-                currentCamera = currentTouch.pressedCam;
-            HandlePointer(down, up);
-            currentKey = KeyCode.None;
-        }
+        HandleMouseButtons();
 
         // Hover-in.
         if (!isPressed && highlightChanged)
@@ -379,5 +365,50 @@ public partial class UICamera
         s_Mouse[0].last = s_Mouse[0].current;
         for (int i = 1; i < 3; ++i)
             s_Mouse[i].last = s_Mouse[0].last;
+    }
+
+    // Whether a mouse button is held (justPressed: went down this frame); either makes the
+    // mouse the current scheme.
+    static bool ReadMouseButtons(out bool justPressed)
+    {
+        bool isPressed = false;
+        justPressed = false;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (Input.GetMouseButtonDown(i))
+            {
+                currentScheme = MouseScheme;
+                justPressed = true;
+                isPressed = true;
+            }
+            else if (Input.GetMouseButton(i))
+            {
+                currentScheme = MouseScheme;
+                isPressed = true;
+            }
+        }
+        return isPressed;
+    }
+
+    // Each button's press, drag and release as its own pointer, under its mouse key code; a
+    // held button stays with the camera it was pressed on.
+    void HandleMouseButtons()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            bool down = Input.GetMouseButtonDown(i);
+            bool up = Input.GetMouseButtonUp(i);
+            if (down || up)
+                currentScheme = MouseScheme;
+            currentTouch = s_Mouse[i];
+            currentTouchID = -1 - i;
+            currentKey = (KeyCode)(323 + i);
+            if (down)
+                currentTouch.pressedCam = currentCamera;
+            else if (currentTouch.pressed != null)
+                currentCamera = currentTouch.pressedCam;
+            HandlePointer(down, up);
+            currentKey = KeyCode.None;
+        }
     }
 }

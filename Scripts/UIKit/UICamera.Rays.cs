@@ -123,91 +123,107 @@ public partial class UICamera
             }
             else if (mode == 1)
             {
-                RaycastHit[] hits = Physics.RaycastAll(ray, distance, mask);
-                if (hits.Length > 1)
-                {
-                    for (int i = 0; i < hits.Length; ++i)
-                    {
-                        GameObject go = hits[i].collider.gameObject;
-                        if (!PassesWidgetChecks(go, hits[i].point))
-                            continue;
-                        int depth = UITools.GetHitDepth(go);
-                        if (depth == int.MaxValue)
-                            continue;
-                        s_Hit.depth = depth;
-                        s_Hit.hit = hits[i];
-                        s_Hit.point = hits[i].point;
-                        s_Hit.go = go;
-                        s_Hits.Add(s_Hit);
-                    }
-                    s_Hits.Sort(s_CompareHitDepth);
-                    if (TakeWinner(true))
-                        return true;
-                }
-                else if (hits.Length == 1)
-                {
-                    GameObject go = hits[0].collider.gameObject;
-                    if (PassesWidgetChecks(go, hits[0].point) && IsPointInsidePanels(hits[0].point, go))
-                    {
-                        lastHit = hits[0];
-                        lastWorldPosition = hits[0].point;
-                        hoveredObject = go;
-                        return true;
-                    }
-                }
+                if (FindWidgetHit3D(ray, distance, mask))
+                    return true;
             }
-            else if (mode == 2 || mode == 3)
+            else if ((mode == 2 || mode == 3) && FindHit2D(ray, mode, mask))
             {
-                float enter;
-                if (!s_Plane2D.Raycast(ray, out enter))
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Widgets in 3D: every collider on the ray, the deepest widget inside its panels first.
+    static bool FindWidgetHit3D(Ray ray, float distance, int mask)
+    {
+        RaycastHit[] hits = Physics.RaycastAll(ray, distance, mask);
+        if (hits.Length > 1)
+        {
+            for (int i = 0; i < hits.Length; ++i)
+            {
+                GameObject go = hits[i].collider.gameObject;
+                if (!PassesWidgetChecks(go, hits[i].point))
                     continue;
-                Vector3 point = ray.GetPoint(enter);
-                Vector2 point2D = new Vector2(point.x, point.y);
-                if (mode == 2)
-                {
-                    Collider2D hit = Physics2D.OverlapPoint(point2D, mask);
-                    if (hit != null)
-                    {
-                        lastWorldPosition = point;
-                        hoveredObject = hit.gameObject;
-                        Rigidbody2D body = FindRigidBody2DUpwards(hoveredObject.transform);
-                        if (body != null)
-                            hoveredObject = body.gameObject;
-                        return true;
-                    }
+                int depth = UITools.GetHitDepth(go);
+                if (depth == int.MaxValue)
                     continue;
-                }
+                s_Hit.depth = depth;
+                s_Hit.hit = hits[i];
+                s_Hit.point = hits[i].point;
+                s_Hit.go = go;
+                s_Hits.Add(s_Hit);
+            }
+            s_Hits.Sort(s_CompareHitDepth);
+            if (TakeWinner(true))
+                return true;
+        }
+        else if (hits.Length == 1)
+        {
+            GameObject go = hits[0].collider.gameObject;
+            if (PassesWidgetChecks(go, hits[0].point) && IsPointInsidePanels(hits[0].point, go))
+            {
+                lastHit = hits[0];
+                lastWorldPosition = hits[0].point;
+                hoveredObject = go;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // 2D: the point where the ray meets the z = 0 plane; world objects (mode 2) take the
+    // collider there, widgets (mode 3) the deepest one inside its panels.
+    static bool FindHit2D(Ray ray, int mode, int mask)
+    {
+        float enter;
+        if (!s_Plane2D.Raycast(ray, out enter))
+            return false;
+        Vector3 point = ray.GetPoint(enter);
+        Vector2 point2D = new Vector2(point.x, point.y);
+        if (mode == 2)
+        {
+            Collider2D hit = Physics2D.OverlapPoint(point2D, mask);
+            if (hit != null)
+            {
                 lastWorldPosition = point;
-                Collider2D[] hits = Physics2D.OverlapPointAll(point2D, mask);
-                if (hits.Length > 1)
-                {
-                    for (int i = 0; i < hits.Length; ++i)
-                    {
-                        GameObject go = hits[i].gameObject;
-                        if (!PassesWidgetChecks(go, point))
-                            continue;
-                        int depth = UITools.GetHitDepth(go);
-                        if (depth == int.MaxValue)
-                            continue;
-                        s_Hit.depth = depth;
-                        s_Hit.hit = new RaycastHit();
-                        s_Hit.point = point;
-                        s_Hit.go = go;
-                        s_Hits.Add(s_Hit);
-                    }
-                    s_Hits.Sort(s_CompareHitDepth);
-                    if (TakeWinner(false))
-                        return true;
-                }
-                else if (hits.Length == 1)
-                {
-                    GameObject go = hits[0].gameObject;
-                    if (PassesWidgetChecks(go, point) && IsPointInsidePanels(point, go))
-                    {
-                        hoveredObject = go;
-                        return true;
-                    }
-                }
+                hoveredObject = hit.gameObject;
+                Rigidbody2D body = FindRigidBody2DUpwards(hoveredObject.transform);
+                if (body != null)
+                    hoveredObject = body.gameObject;
+                return true;
+            }
+            return false;
+        }
+        lastWorldPosition = point;
+        Collider2D[] hits = Physics2D.OverlapPointAll(point2D, mask);
+        if (hits.Length > 1)
+        {
+            for (int i = 0; i < hits.Length; ++i)
+            {
+                GameObject go = hits[i].gameObject;
+                if (!PassesWidgetChecks(go, point))
+                    continue;
+                int depth = UITools.GetHitDepth(go);
+                if (depth == int.MaxValue)
+                    continue;
+                s_Hit.depth = depth;
+                s_Hit.hit = new RaycastHit();
+                s_Hit.point = point;
+                s_Hit.go = go;
+                s_Hits.Add(s_Hit);
+            }
+            s_Hits.Sort(s_CompareHitDepth);
+            if (TakeWinner(false))
+                return true;
+        }
+        else if (hits.Length == 1)
+        {
+            GameObject go = hits[0].gameObject;
+            if (PassesWidgetChecks(go, point) && IsPointInsidePanels(point, go))
+            {
+                hoveredObject = go;
+                return true;
             }
         }
         return false;

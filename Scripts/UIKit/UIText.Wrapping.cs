@@ -42,23 +42,48 @@ public static partial class UIText
         return WrapTextEx(text, out finalText, false);
     }
 
-    public static bool WrapTextEx(string text, out string finalText, bool keepCharCount)
+    // The lines the wrap box holds: its height over the line step, within the line limit.
+    static int MaxWrapLines()
     {
-        if (wrapWidth < 1 || wrapHeight < 1 || lineStep < 1f)
-        {
-            finalText = "";
-            return false;
-        }
         float height = lineLimit > 0 ? Mathf.Min(wrapHeight, lineStep * lineLimit) : wrapHeight;
         int maxLines = lineLimit > 0 ? lineLimit : 1000000;
-        maxLines = Mathf.FloorToInt(Mathf.Min(maxLines, height / lineStep) + 0.01f);
+        return Mathf.FloorToInt(Mathf.Min(maxLines, height / lineStep) + 0.01f);
+    }
+
+    // The advance of the inline symbol or glyph at offset, advanceSpacing included; false for
+    // a character without a glyph.
+    static bool WrapAdvance(string text, int offset, int n, int prev, out BitmapFontSymbol symbol,
+                            out float glyphWidth)
+    {
+        symbol = symbolsEnabled ? MatchInlineSymbol(text, offset, n) : null;
+        if (symbol != null)
+        {
+            glyphWidth = advanceSpacing + symbol.GetAdvance() * textScale;
+            return true;
+        }
+        float w = MeasureGlyph(text[offset], prev);
+        glyphWidth = advanceSpacing + w;
+        return w != 0f;
+    }
+
+    // The text from start through the line break at offset.
+    static void AppendThroughBreak(StringBuilder s, string text, int start, int offset)
+    {
+        if (start < offset)
+            s.Append(text, start, offset - start + 1);
+        else
+            s.Append(text[offset]);
+    }
+
+    public static bool WrapTextEx(string text, out string finalText, bool keepCharCount)
+    {
+        int maxLines = wrapWidth < 1 || wrapHeight < 1 || lineStep < 1f ? 0 : MaxWrapLines();
         if (maxLines == 0)
         {
             finalText = "";
             return false;
         }
-        if (string.IsNullOrEmpty(text))
-            text = kEmptyPlaceholder;
+        text = string.IsNullOrEmpty(text) ? kEmptyPlaceholder : text;
         RequestGlyphs(text);
 
         StringBuilder s = s_Builder;
@@ -78,10 +103,7 @@ public static partial class UIText
                 if (lineCount == maxLines)
                     break;
                 remaining = wrapWidth;
-                if (start < offset)
-                    s.Append(text, start, offset - start + 1);
-                else
-                    s.Append(ch);
+                AppendThroughBreak(s, text, start, offset);
                 lineIsEmpty = true;
                 ++lineCount;
                 start = offset + 1;
@@ -90,27 +112,16 @@ public static partial class UIText
             }
             if (SkipTag(text, ref offset))
                 continue;
-            BitmapFontSymbol symbol = symbolsEnabled ? MatchInlineSymbol(text, offset, n) : null;
+            BitmapFontSymbol symbol;
             float glyphWidth;
-            if (symbol == null)
-            {
-                float w = MeasureGlyph(ch, prev);
-                if (w == 0f)
-                    continue;
-                glyphWidth = advanceSpacing + w;
-            }
-            else
-            {
-                glyphWidth = advanceSpacing + symbol.GetAdvance() * textScale;
-            }
+            if (!WrapAdvance(text, offset, n, prev, out symbol, out glyphWidth))
+                continue;
             remaining -= glyphWidth;
 
             if (IsSpaceChar(ch) && !eastern && start < offset)
             {
-                int count = offset - start + 1;
-                if (lineCount == maxLines && remaining <= 0f && offset < n)
-                    --count;
-                s.Append(text, start, count);
+                bool dropSpace = lineCount == maxLines && remaining <= 0f && offset < n;
+                s.Append(text, start, dropSpace ? offset - start : offset - start + 1);
                 lineIsEmpty = false;
                 start = offset + 1;
                 prev = ch;
@@ -132,16 +143,8 @@ public static partial class UIText
                     }
                     EndLine(ref s, keepCharCount);
                     lineIsEmpty = true;
-                    if (space)
-                    {
-                        start = offset + 1;
-                        remaining = wrapWidth;
-                    }
-                    else
-                    {
-                        start = offset;
-                        remaining = wrapWidth - glyphWidth;
-                    }
+                    start = space ? offset + 1 : offset;
+                    remaining = space ? wrapWidth : wrapWidth - glyphWidth;
                     prev = 0;
                 }
                 else

@@ -649,45 +649,7 @@ public static partial class UITools
         GameObject rootObject = root.gameObject;
         UIPanel panel = rootObject.GetComponentInChildren<UIPanel>();
         if (panel == null)
-        {
-            int mask = 1 << rootObject.layer;
-            Camera[] cameras = FindAllOfType<Camera>();
-            bool cleared = false;
-            float depth = -1f;
-            for (int i = 0; cameras != null && i < cameras.Length; ++i)
-            {
-                Camera c = cameras[i];
-                CameraClearFlags flags = c.clearFlags;
-                if (flags == CameraClearFlags.SolidColor || flags == CameraClearFlags.Skybox)
-                    cleared = true;
-                depth = Mathf.Max(depth, c.depth);
-                if (rootLayerValid)
-                    c.cullingMask = c.cullingMask & ~mask;
-            }
-            Camera cam = AddComponentChildEx<Camera>(rootObject, false);
-            cam.gameObject.AddComponent<UICamera>();
-            cam.clearFlags = cleared ? CameraClearFlags.Depth : CameraClearFlags.SolidColor;
-            cam.backgroundColor = new Color(0.5f, 0.5f, 0.5f, 1f);
-            cam.cullingMask = mask;
-            cam.depth = depth + 1f;
-            if (advanced3D)
-            {
-                cam.nearClipPlane = 0.1f;
-                cam.farClipPlane = 4f;
-                cam.transform.localPosition = new Vector3(0f, 0f, -700f);
-            }
-            else
-            {
-                cam.orthographic = true;
-                cam.orthographicSize = 1f;
-                cam.nearClipPlane = -10f;
-                cam.farClipPlane = 10f;
-            }
-            AudioListener[] listeners = FindAllOfType<AudioListener>();
-            if (listeners == null || listeners.Length == 0)
-                cam.gameObject.AddComponent<AudioListener>();
-            panel = rootObject.AddComponent<UIPanel>();
-        }
+            panel = AddRootCameraAndPanel(rootObject, advanced3D, rootLayerValid);
         if (t != null)
         {
             Transform top = t;
@@ -707,6 +669,50 @@ public static partial class UITools
             }
         }
         return panel;
+    }
+
+    // A new root's event camera, drawing only the root's layer above every other camera (which
+    // stop drawing it when the layer is valid), with a listener when the scene has none, and
+    // the root's panel.
+    static UIPanel AddRootCameraAndPanel(GameObject rootObject, bool advanced3D, bool rootLayerValid)
+    {
+        int mask = 1 << rootObject.layer;
+        Camera[] cameras = FindAllOfType<Camera>();
+        bool cleared = false;
+        float depth = -1f;
+        for (int i = 0; cameras != null && i < cameras.Length; ++i)
+        {
+            Camera c = cameras[i];
+            CameraClearFlags flags = c.clearFlags;
+            if (flags == CameraClearFlags.SolidColor || flags == CameraClearFlags.Skybox)
+                cleared = true;
+            depth = Mathf.Max(depth, c.depth);
+            if (rootLayerValid)
+                c.cullingMask = c.cullingMask & ~mask;
+        }
+        Camera cam = AddComponentChildEx<Camera>(rootObject, false);
+        cam.gameObject.AddComponent<UICamera>();
+        cam.clearFlags = cleared ? CameraClearFlags.Depth : CameraClearFlags.SolidColor;
+        cam.backgroundColor = new Color(0.5f, 0.5f, 0.5f, 1f);
+        cam.cullingMask = mask;
+        cam.depth = depth + 1f;
+        if (advanced3D)
+        {
+            cam.nearClipPlane = 0.1f;
+            cam.farClipPlane = 4f;
+            cam.transform.localPosition = new Vector3(0f, 0f, -700f);
+        }
+        else
+        {
+            cam.orthographic = true;
+            cam.orthographicSize = 1f;
+            cam.nearClipPlane = -10f;
+            cam.farClipPlane = 10f;
+        }
+        AudioListener[] listeners = FindAllOfType<AudioListener>();
+        if (listeners == null || listeners.Length == 0)
+            cam.gameObject.AddComponent<AudioListener>();
+        return rootObject.AddComponent<UIPanel>();
     }
 
     // A new child widget of the type, named by its type label: 100 x 100 on the parent's

@@ -172,30 +172,7 @@ public partial class UITextLabel
                     continue;
                 }
                 printedSize = UIText.MeasureText(processedText);
-                if (fitMode == TextFitMode.FitGrowBoth)
-                {
-                    int w = Mathf.Max(GetMinWidth(), UIRounding.HalfToEven(printedSize.x));
-                    if (sx != 1f)
-                        w = UIRounding.HalfToEven(w / sx);
-                    int h = Mathf.Max(GetMinHeight(), UIRounding.HalfToEven(printedSize.y));
-                    if (sy != 1f)
-                        h = UIRounding.HalfToEven(h / sy);
-                    width = (w & 1) == 1 ? w + 1 : w;
-                    height = (h & 1) == 1 ? h + 1 : h;
-                }
-                else if (fitMode == TextFitMode.FitGrowHeight)
-                {
-                    int h = Mathf.Max(GetMinHeight(), UIRounding.HalfToEven(printedSize.y));
-                    if (sy != 1f)
-                        h = UIRounding.HalfToEven(h / sy);
-                    height = (h & 1) == 1 ? h + 1 : h;
-                }
-                if (legacy)
-                {
-                    SetWidth(UIRounding.HalfToEven(printedSize.x));
-                    SetHeight(UIRounding.HalfToEven(printedSize.y));
-                    GetCachedTransform().localScale = Vector3.one;
-                }
+                GrowToPrintedSize(sx, sy, legacy);
                 break;
             }
         }
@@ -207,6 +184,36 @@ public partial class UITextLabel
         }
         if (full)
             ReleaseLayoutFonts();
+    }
+
+    // The grow modes size the rectangle to the printed text in even pixels (sx and sy the drawn
+    // share of it); an older label takes the printed size and a unit scale.
+    void GrowToPrintedSize(float sx, float sy, bool legacy)
+    {
+        if (fitMode == TextFitMode.FitGrowBoth)
+        {
+            int w = Mathf.Max(GetMinWidth(), UIRounding.HalfToEven(printedSize.x));
+            if (sx != 1f)
+                w = UIRounding.HalfToEven(w / sx);
+            int h = Mathf.Max(GetMinHeight(), UIRounding.HalfToEven(printedSize.y));
+            if (sy != 1f)
+                h = UIRounding.HalfToEven(h / sy);
+            width = (w & 1) == 1 ? w + 1 : w;
+            height = (h & 1) == 1 ? h + 1 : h;
+        }
+        else if (fitMode == TextFitMode.FitGrowHeight)
+        {
+            int h = Mathf.Max(GetMinHeight(), UIRounding.HalfToEven(printedSize.y));
+            if (sy != 1f)
+                h = UIRounding.HalfToEven(h / sy);
+            height = (h & 1) == 1 ? h + 1 : h;
+        }
+        if (legacy)
+        {
+            SetWidth(UIRounding.HalfToEven(printedSize.x));
+            SetHeight(UIRounding.HalfToEven(printedSize.y));
+            GetCachedTransform().localScale = Vector3.one;
+        }
     }
 
     void LayOutIfFlagged()
