@@ -21,7 +21,7 @@ public partial class StageDirector
         yield return StartCoroutine(ui.CoverRoutine());
         currentStage = stage;
         if (!resume)
-            waveNumber = (stage - 1) * StageDirectorData.WavesPerStage + 1;
+            waveNumber = (stage - 1) * GameTables.Kinds.WavesPerStage + 1;
         gameSpeed = 1.0f;
         touchActivity = 0;
         killCount = 0;
@@ -119,8 +119,9 @@ public partial class StageDirector
 
     public virtual MonsterUnit SpawnMonster(int kind, bool elite)
     {
-        MonsterAtt record = kind == 4 ? GameTables.GetInstance().GetMonster(waveNumber / StageDirectorData.WavesPerBoss)
-                                      : SpawnWave().GetSlot(kind);
+        GameKinds kinds = GameTables.Kinds;
+        MonsterAtt record = kinds.IsBoss(kind) ? GameTables.GetInstance().GetMonster(waveNumber / kinds.WavesPerBoss)
+                                               : SpawnWave().GetSlot(kind);
         foreach (MonsterUnit monster in monsters)
             if (monster != null && !monster.gameObject.activeSelf && monster.GetKind() == kind)
             {
@@ -186,7 +187,7 @@ public partial class StageDirector
     public IEnumerator WaveTimerRoutine()
     {
         yield return new WaitForSeconds(StageDirectorData.WaveSeconds);
-        if (waveNumber % StageDirectorData.WavesPerBoss == 0)
+        if (waveNumber % GameTables.Kinds.WavesPerBoss == 0)
         {
             StartCoroutine(BossRoutine());
             yield break;
@@ -210,7 +211,7 @@ public partial class StageDirector
         while (aliveCount != 0)
             yield return null;
         ++aliveCount;
-        boss = SpawnMonster(4, true);
+        boss = SpawnMonster(GameTables.Kinds.BossKind, true);
         yield return StartCoroutine(MinionBurstRoutine(0.7f));
         yield return StartCoroutine(MinionBurstRoutine(0.4f));
         yield return StartCoroutine(MinionBurstRoutine(0.1f));
@@ -235,7 +236,7 @@ public partial class StageDirector
     public virtual void OnBossDefeated()
     {
         boss = null;
-        if (waveNumber % StageDirectorData.WavesPerStage == 0)
+        if (waveNumber % GameTables.Kinds.WavesPerStage == 0)
             StartCoroutine(StageClearRoutine());
         StartCoroutine(NextWaveRoutine());
     }
@@ -256,7 +257,7 @@ public partial class StageDirector
         while (aliveCount != 0)
             yield return null;
         yield return new WaitForSeconds(StageDirectorData.StageClearSeconds);
-        if (unlockedStages < StageDirectorData.LastStage && currentStage == unlockedStages)
+        if (unlockedStages < GameTables.Kinds.stages && currentStage == unlockedStages)
             ++unlockedStages;
         currentStage = 0;
         waveNumber = 0;

@@ -59,9 +59,10 @@ public partial class StageDirector
         SetCharacterLevel(SaveStore.GetInt(StageDirectorData.CharacterLevelKey, 1));
         skillLevel = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.SkillLevelKey, 1), 1, StageDirectorData.MaxSkillLevel);
         touchLevel = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.TouchLevelKey, 1), 1, StageDirectorData.MaxTouchLevel);
-        unlockedStages = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.UnlockedStagesKey, 1), 1, StageDirectorData.LastStage);
-        currentStage = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.CurrentStageKey, 0), 0, StageDirectorData.LastStage);
-        waveNumber = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.WaveNumberKey, 0), 0, StageDirectorData.LastWave);
+        GameKinds kinds = GameTables.Kinds;
+        unlockedStages = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.UnlockedStagesKey, 1), 1, kinds.stages);
+        currentStage = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.CurrentStageKey, 0), 0, kinds.stages);
+        waveNumber = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.WaveNumberKey, 0), 0, kinds.waves);
         ApplySoundFlags(SaveStore.GetInt(StageDirectorData.SoundFlagsKey, StageDirectorData.AllSoundFlags));
     }
 

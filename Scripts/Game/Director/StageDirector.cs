@@ -152,9 +152,10 @@ public partial class StageDirector : SceneSingleton<StageDirector>
         strikePrefabB = Resources.Load(StageDirectorData.StrikePrefabBPath);
         GameObject hero = (GameObject)Object.Instantiate(Resources.Load(StageDirectorData.CharacterPrefabPath));
         character = hero.GetComponent<CharacterUnit>();
-        monsterPrefabs = new Object[5];
+        GameKinds kinds = GameTables.Kinds;
+        monsterPrefabs = new Object[kinds.names.Count];
         for (int i = 0; i < monsterPrefabs.Length; ++i)
-            monsterPrefabs[i] = Resources.Load(StageDirectorData.MonsterPrefabPaths[i]);
+            monsterPrefabs[i] = Resources.Load(kinds.PrefabPath(i));
         effectFramesA = Resources.LoadAll<Sprite>(StageDirectorData.EffectFramesAFolder);
         effectFramesB = Resources.LoadAll<Sprite>(StageDirectorData.EffectFramesBFolder);
 
@@ -167,7 +168,7 @@ public partial class StageDirector : SceneSingleton<StageDirector>
         if (BattleHudPanel.instance != null)
             BattleHudPanel.instance.ShowLevel(characterLevel);
 
-        for (int kind = 0; kind < 4; ++kind)
+        for (int kind = 0; kind < kinds.BossKind; ++kind)
             for (int i = 0; i < StageDirectorData.PooledPerKind; ++i)
             {
                 MonsterUnit monster = NewMonster(kind);
