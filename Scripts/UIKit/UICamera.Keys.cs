@@ -1,5 +1,3 @@
-using System.Collections;
-using System.Collections.Generic;
 using VexelEngine;
 
 // The event camera's keys and controller: key pairs and axes as directions, and the keys

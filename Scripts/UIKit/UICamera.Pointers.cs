@@ -1,5 +1,4 @@
 using System.Collections;
-using System.Collections.Generic;
 using VexelEngine;
 
 // The event camera's pointer events: the delivery of the UI messages, the selection, the

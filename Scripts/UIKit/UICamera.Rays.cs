@@ -1,5 +1,3 @@
-using System.Collections;
-using System.Collections.Generic;
 using VexelEngine;
 
 // The event camera's hit tests: rays from the event cameras through a screen point against

@@ -1,5 +1,3 @@
-using System.Collections.Generic;
-using System.Text;
 using VexelEngine;
 
 // The text layout's character positions: the boundary, box, caret and selection printers and

@@ -1,5 +1,3 @@
-using System.Collections.Generic;
-using System.Text;
 using VexelEngine;
 
 // The text layout's printing: glyph quads with alignment, justification, gradient, bold,

@@ -1,9 +1,4 @@
-using System;
-using System.IO;
-using System.Reflection;
 using VexelEngine;
-using Object = VexelEngine.Object;
-using Random = VexelEngine.Random;
 
 // The kit's camera tools: the sides and corners of a camera's view in one shared array, and
 // the screen size.

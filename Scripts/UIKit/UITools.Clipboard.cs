@@ -1,9 +1,4 @@
-using System;
-using System.IO;
-using System.Reflection;
 using VexelEngine;
-using Object = VexelEngine.Object;
-using Random = VexelEngine.Random;
 
 // The kit's clipboard.
 public static partial class UITools

@@ -1,9 +1,4 @@
-using System;
-using System.IO;
-using System.Reflection;
 using VexelEngine;
-using Object = VexelEngine.Object;
-using Random = VexelEngine.Random;
 
 // The kit's widget colliders: trigger boxes, 3D or 2D, sized to the widgets of an object.
 public static partial class UITools

@@ -1,9 +1,6 @@
 using System;
 using System.IO;
-using System.Reflection;
 using VexelEngine;
-using Object = VexelEngine.Object;
-using Random = VexelEngine.Random;
 
 // The kit's data files, kept inside the persistent data folder.
 public static partial class UITools

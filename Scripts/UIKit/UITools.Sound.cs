@@ -1,9 +1,4 @@
-using System;
-using System.IO;
-using System.Reflection;
 using VexelEngine;
-using Object = VexelEngine.Object;
-using Random = VexelEngine.Random;
 
 // The kit's interface sounds: the interface volume in the preferences and one-shot clips
 // through the scene's listener, added once.

@@ -1,8 +1,4 @@
-using System;
-using System.IO;
-using System.Reflection;
 using VexelEngine;
-using Object = VexelEngine.Object;
 using Random = VexelEngine.Random;
 
 // The kit's stored values and their texts: inclusive random ranges, colour digits, markup

@@ -1,6 +1,4 @@
 using System.Collections;
-using System.Collections.Generic;
-using System.Globalization;
 using VexelEngine;
 
 // The director's battle flow: the stage start, the waves and their spawns paced by the

@@ -1,6 +1,4 @@
-using System.Collections;
 using System.Collections.Generic;
-using System.Globalization;
 using VexelEngine;
 
 // The director's effect pools: strikes, damage texts and gold texts, taken from their pools

@@ -1,6 +1,3 @@
-using System.Collections;
-using System.Collections.Generic;
-using System.Globalization;
 using VexelEngine;
 
 // The director's sounds and settings: the interface sounds, music, effects, vibration and the

@@ -1,6 +1,4 @@
 using System.Collections;
-using System.Collections.Generic;
-using System.Globalization;
 using VexelEngine;
 
 // The director's touch combat: the hits under the pointer, the touch window, the two skills

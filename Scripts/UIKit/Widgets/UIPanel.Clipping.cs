@@ -1,4 +1,3 @@
-using System;
 using VexelEngine;
 
 // The panel's clipping: the clip modes, region, offset and softness, culling and visibility,

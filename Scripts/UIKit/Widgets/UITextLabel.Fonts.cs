@@ -1,4 +1,3 @@
-using System.Collections.Generic;
 using VexelEngine;
 
 // The text widget's registry of engine fonts and the glyph-texture rebuild callback they

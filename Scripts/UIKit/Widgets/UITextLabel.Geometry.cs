@@ -1,4 +1,3 @@
-using System.Collections.Generic;
 using VexelEngine;
 
 // The text widget's geometry: glyph quads with drop or four-way shadows, aligned within the

@@ -1,4 +1,3 @@
-using System.Collections.Generic;
 using VexelEngine;
 
 // The text widget's layout: its settings pushed into the shared text layout, the wrap and the

@@ -1,4 +1,3 @@
-using System.Collections.Generic;
 using VexelEngine;
 
 // The text widget's position queries: characters, words and links under a point, caret moves
