@@ -26,7 +26,8 @@ namespace GameBenchmarks
         static GameObject[] s_Empties;
 
         // The game's kinds and counts: the only table the monsters read.
-        const string KindsTable = "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+        const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
 
         public static void Setup()
         {

@@ -118,8 +118,9 @@ public partial class StageDirector
     public virtual MonsterUnit SpawnMonster(int kind, bool elite)
     {
         GameKinds kinds = GameTables.Kinds;
-        MonsterAtt record = kinds.IsBoss(kind) ? GameTables.GetInstance().GetMonster(waveNumber / kinds.WavesPerBoss)
-                                               : SpawnWave().GetSlot(kind);
+        MonsterAtt record = kinds.IsBoss(kind)
+                                ? GameTables.GetInstance().GetMonster(waveNumber / kinds.WavesPerBoss)
+                                : SpawnWave().GetSlot(kind);
         foreach (MonsterUnit monster in monsters)
             if (monster != null && !monster.gameObject.activeSelf && monster.GetKind() == kind)
             {

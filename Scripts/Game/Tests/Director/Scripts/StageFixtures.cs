@@ -61,7 +61,8 @@ namespace GameDirectorTests
         };
 
         // The game's kinds and counts.
-        public const string KindsTable = "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+        public const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
 
         static GameObject Inactive(string path, string name, System.Type component)
         {

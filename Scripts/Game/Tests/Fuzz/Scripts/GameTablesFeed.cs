@@ -5,8 +5,9 @@ namespace GameTablesFuzz
 {
     // One fuzz input as the game's four balance tables and its kinds table: the text split at
     // its first four NUL characters into the character, skill and touch, wave, monster and kinds
-    // texts (a part the input lacks is a missing file). The tables read every part, keeping what comes before a bad line;
-    // any exception escapes to the native side, which stops the run.
+    // texts (a part the input lacks is a missing file). The tables read every part, keeping
+    // what comes before a bad line; any exception escapes to the native side, which stops the
+    // run.
     public static class GameTablesFeed
     {
         static readonly string[] s_Paths = {

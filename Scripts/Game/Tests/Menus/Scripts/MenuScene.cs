@@ -85,7 +85,8 @@ namespace GameMenuTests
     public static class MenuScene
     {
         // The game's kinds and counts: the stage select's nine stages.
-        public const string KindsTable = "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+        public const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
 
         public static MenuDirector Director()
         {

@@ -199,7 +199,8 @@ namespace GameDataTests
         // the stage select's entries tapped through the kit's click notification.
         // The interface's folder holds no tables: the stage select's count comes from the
         // game's kinds table, given here as the game's world holds it.
-        const string KindsTable = "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+        const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
 
         public static string[] Menus()
         {
