@@ -1,6 +1,7 @@
 #include "Tools/GameData/GameSkeletons.h"
 
 #include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GameKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,12 +183,14 @@ RigShape RigCharacterShape()
 // kind's colour.
 RigShape RigMonsterShape(int kind)
 {
+    // The walking kinds' colours, again from the first past the fourth; the boss's.
     static const RigColour kKinds[] = {
-        {0.3, 0.8, 0.3}, {0.55, 0.35, 0.75}, {0.6, 0.55, 0.45}, {0.75, 0.75, 0.85}, {0.85, 0.2, 0.2}};
-    static const char* kNames[] = {"Monster0", "Monster1", "Monster2", "Monster3", "Boss"};
-    const bool boss = kind == 4;
+        {0.3, 0.8, 0.3}, {0.55, 0.35, 0.75}, {0.6, 0.55, 0.45}, {0.75, 0.75, 0.85}};
+    static const RigColour kBoss = {0.85, 0.2, 0.2};
+    const GameKinds& kinds = GameKindTable();
+    const bool boss = kind == kinds.BossKind();
     RigShape rig;
-    rig.name = kNames[kind];
+    rig.name = kinds.names[kind];
     rig.scale = boss ? 1.6 : 1.0 + 0.1 * kind;
     rig.bones = {{"root", nullptr, 0, 0, 0},
                  {"body", "root", 0, 40, 50},
@@ -199,7 +202,7 @@ RigShape RigMonsterShape(int kind)
                  {"head", "head", "head", 0, 10},
                  {"limb_front", "limb_front", "limb", 0, -12}};
     rig.parts = {{"body", 80, 70, false}, {"head", 50, 44, true}, {"limb", 18, 36, false}};
-    const RigColour c = kKinds[kind];
+    const RigColour c = boss ? kBoss : kKinds[kind % 4];
     for (int skin = 0; skin < 3; ++skin)
     {
         const double shade = 1.0 - 0.25 * skin;
@@ -466,6 +469,11 @@ void AppendRigMotions(std::string& json, const RigShape& shape)
 }
 } // namespace
 
+int RigActorCount()
+{
+    return 1 + static_cast<int>(GameKindTable().names.size());
+}
+
 GameRig BuildGameRig(int actor)
 {
     const RigShape shape = RigShapeOf(actor);
@@ -497,7 +505,7 @@ std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>&
 {
     std::string text = "# The actors' skeletons: page textures, materials, atlas and skeleton assets.\n\n";
     auto line = [&](const std::string& l) { text += l + "\n"; };
-    for (int actor = 0; actor < kRigActorCount; ++actor)
+    for (int actor = 0; actor < RigActorCount(); ++actor)
     {
         const GameRig rig = BuildGameRig(actor);
         const std::string folder = std::string(kRigFilesFolder) + "/";
@@ -573,7 +581,7 @@ std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>&
 void RigActorSize(int actor, double& width, double& height)
 {
     width = height = 0;
-    if (actor < 0 || actor >= kRigActorCount)
+    if (actor < 0 || actor >= RigActorCount())
         return;
     const RigShape shape = RigShapeOf(actor);
     width = shape.width;
@@ -582,7 +590,7 @@ void RigActorSize(int actor, double& width, double& height)
 
 std::vector<Node> WithRigSkeleton(std::vector<Node> nodes, int actor)
 {
-    if (nodes.empty() || actor < 0 || actor >= kRigActorCount)
+    if (nodes.empty() || actor < 0 || actor >= RigActorCount())
         return nodes;
     // Children name their parents by index: the skeleton's object goes in as node 1, so the
     // root's first child, and the later nodes' parents move up by one.

@@ -1,6 +1,7 @@
 #include "Tools/GameData/GameWorld.h"
 
 #include "Tools/GameData/GameActors.h"
+#include "Tools/GameData/GameKinds.h"
 #include "Tools/GameData/GamePrefabParts.h"
 #include "Tools/GameData/GameSkeletons.h"
 
@@ -238,13 +239,11 @@ void WriteWorldPrefabs(WorldObjectWriter& world, GameWorldDescriptions& out, Wor
     world.Line(WriteActorShadowAssets(out.files));
     prefab(kCharacterPrefabPath, "character",
            WithActorParts(WithRigSkeleton(WorldActor("Character", "CharacterUnit"), 0), 0, "character"));
-    for (size_t i = 0; i < kMonsterPrefabPaths.size(); ++i)
-    {
-        const std::string name = kMonsterPrefabPaths[i].substr(kMonsterPrefabPaths[i].find('/') + 1);
-        prefab(kMonsterPrefabPaths[i], "monster" + std::to_string(i),
-               WithActorParts(WithRigSkeleton(WorldActor(name, "MonsterUnit"), static_cast<int>(i) + 1),
+    const std::vector<std::string>& kinds = GameKindTable().names;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        prefab(KindPrefabPath(kinds[i]), "monster" + std::to_string(i),
+               WithActorParts(WithRigSkeleton(WorldActor(kinds[i], "MonsterUnit"), static_cast<int>(i) + 1),
                               static_cast<int>(i) + 1, "monster" + std::to_string(i)));
-    }
     prefab(kStrikeAPrefabPath, "strikeA", WorldStrike("StrikeA", "StrikeFlipbookA"));
     prefab(kStrikeBPrefabPath, "strikeB", WorldStrike("StrikeB", "StrikeFlipbookB"));
     // Skill B's strikes: the character copies them as it wakes, so they take the skill

@@ -294,6 +294,7 @@ TEST(GameDamagedData, ACutFileOfTheBundleStopsTheRunWithOneMessageNamingIt)
         {"UIKitShaders.assets", 1, 1},
         {"vexel default resources", 1, 1},
         {"Managed/GameScripts.dll", 1, 1},
+        {"Managed/Rig.dll", 1, 1},
         {"Managed/GamePlugins.dll", 1, 1},
         {"Managed/VexelEngine.dll", 1, 1},
     };

@@ -1,7 +1,8 @@
 using VexelEngine;
 
 // The stage director's game data: resource paths, the loss notice and the battle's pacing
-// numbers. The data generator writes the resources under these paths.
+// numbers. The data generator writes the resources under these paths. The stage, wave and
+// boss counts and the monsters' prefabs come from the kinds table (GameTables.Kinds).
 public static class StageDirectorData
 {
     public const string MusicPath = "Sounds/music_battle";
@@ -14,9 +15,6 @@ public static class StageDirectorData
     public const string StrikePrefabAPath = "Effects/StrikeA";
     public const string StrikePrefabBPath = "Effects/StrikeB";
     public const string CharacterPrefabPath = "Actors/Character";
-    public static readonly string[] MonsterPrefabPaths = {
-        "Actors/Monster0", "Actors/Monster1", "Actors/Monster2", "Actors/Monster3", "Actors/Boss",
-    };
     public const string EffectFramesAFolder = "Effects/StrikeFramesA";
     public const string EffectFramesBFolder = "Effects/StrikeFramesB";
 
@@ -31,9 +29,6 @@ public static class StageDirectorData
 
     public const int PooledPerKind = 10;
     public const int PooledTexts = 10;
-    public const int WavesPerStage = 24;
-    public const int WavesPerBoss = 8;
-    public const int LastStage = 9;
     public const float WaveSeconds = 120.0f;
     public const float ExtraSpawnSeconds = 90.0f;
     public const float StageClearSeconds = 3.0f;
@@ -63,7 +58,6 @@ public static class StageDirectorData
     public const int MaxCharacterLevel = 99;
     public const int MaxSkillLevel = 25;
     public const int MaxTouchLevel = 25;
-    public const int LastWave = 216;
     // The most gold, and the price of a level missing from the tables.
     public const long GoldCap = 9999999999999L;
     // Monsters this near the skill's strike point, or nearer, are spared.

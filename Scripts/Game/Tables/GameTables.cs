@@ -5,20 +5,22 @@ using System.Text;
 using VexelEngine;
 
 // The game's balance tables, read from four text assets when the singleton is first
-// resolved: one record per line ("\n" between lines, "," between fields, field 0 the key).
-// A blank line, or a "\r" before the line break, reads as if absent. A bad line (too few
-// fields, a field that is not a number, a key below 1 or seen before, a factor that is not
-// finite, a negative count, cost or factor, a NUL or a byte that is not UTF-8) logs one error
-// and ends that file: the records before it stay and the other files still load. A missing
-// file leaves its table empty; an empty one, and else the first key that skips levels, are
-// logged (the game keeps its defaults for what is missing): one message a file at most. Numbers are read in the invariant culture whatever
-// the process's culture is.
+// resolved, and the kinds table (Tables/Kinds, below), read on first use: one record per
+// line ("\n" between lines, "," between fields, field 0 the key). A blank line, or a "\r"
+// before the line break, reads as if absent. A bad line (too few fields, a field that is not
+// a number, a key below 1 or seen before, a factor that is not finite, a negative count, cost
+// or factor, a NUL or a byte that is not UTF-8) logs one error and ends that file: the records
+// before it stay and the other files still load. A missing file leaves its table empty; an
+// empty one, and else the first key that skips levels, are logged (the game keeps its
+// defaults for what is missing): one message a file at most. Numbers are read in the
+// invariant culture whatever the process's culture is.
 public class GameTables : SceneSingleton<GameTables>
 {
     public const string CharacterPath = "Tables/Character";
     public const string SkillAndTouchPath = "Tables/SkillTouch";
     public const string MonsterWavePath = "Tables/MonsterWave";
     public const string MonsterPath = "Tables/Monster";
+    public const string KindsPath = "Tables/Kinds";
 
     internal const char LineSeparator = '\n';
     internal const char FieldSeparator = ',';
@@ -32,6 +34,9 @@ public class GameTables : SceneSingleton<GameTables>
     Dictionary<int, TouchAtt> touchTable;
     Dictionary<int, MonsterWaveAtt> monsterWaveTable;
     Dictionary<int, MonsterAtt> monsterTable;
+    // Read on first use, by whoever needs the kinds first (the director, a monster), and again
+    // after the balance tables are loaded again.
+    static GameKinds s_Kinds;
 
     public override void Init()
     {
@@ -39,6 +44,71 @@ public class GameTables : SceneSingleton<GameTables>
         LoadSkillAndTouchTables();
         LoadMonsterWaveTable();
         LoadMonsterTable();
+        s_Kinds = null;
+    }
+
+    // The kinds table: lines "stages,<n>", "waves,<n>", "bosses,<n>" (counts from 1, each once),
+    // "kind,<name>" for the walking kinds in order and "boss,<name>" once after them. A bad line
+    // logs one error and ends the file, as in the balance tables; a table without its three
+    // counts, or without a kind and the boss, is logged as incomplete.
+    public static GameKinds Kinds
+    {
+        get
+        {
+            if (s_Kinds == null)
+                s_Kinds = LoadKinds();
+            return s_Kinds;
+        }
+    }
+
+    static GameKinds LoadKinds()
+    {
+        GameKinds kinds = new GameKinds();
+        bool bossSeen = false;
+        bool read = LoadLines(KindsPath, 2, (lineIndex, fields) => bossSeen = AddKindsLine(kinds, fields, bossSeen));
+        if (read && (kinds.stages == 0 || kinds.waves == 0 || kinds.bosses == 0 || !bossSeen || kinds.names.Count < 2))
+            Debug.LogError("Game table \"" + KindsPath + "\" is incomplete: the three counts, a kind and the boss are needed");
+        return kinds;
+    }
+
+    // Whether the boss was seen, after the line.
+    static bool AddKindsLine(GameKinds kinds, string[] fields, bool bossSeen)
+    {
+        string key = fields[0];
+        if (key == "kind" || key == "boss")
+        {
+            if (bossSeen)
+                throw new BadLine("a kind after the boss");
+            if (!IsKindName(fields[1]))
+                throw new BadLine("kind \"" + fields[1] + "\" is not 1 to 32 letters and digits");
+            if (kinds.names.Contains(fields[1]))
+                throw new BadLine("kind \"" + fields[1] + "\" appears twice");
+            kinds.names.Add(fields[1]);
+            return key == "boss";
+        }
+        int value = IntField(fields, 1);
+        if (value < 1)
+            throw new BadLine("field 1 \"" + fields[1] + "\" is below 1");
+        if (key == "stages" && kinds.stages == 0)
+            kinds.stages = value;
+        else if (key == "waves" && kinds.waves == 0)
+            kinds.waves = value;
+        else if (key == "bosses" && kinds.bosses == 0)
+            kinds.bosses = value;
+        else
+            throw new BadLine("\"" + key + "\" is an unknown key or a count given twice");
+        return false;
+    }
+
+    // Kind names become resource paths: letters and digits only.
+    static bool IsKindName(string name)
+    {
+        if (name.Length < 1 || name.Length > 32)
+            return false;
+        foreach (char c in name)
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+                return false;
+        return true;
     }
 
     public void LoadCharacterTable()
@@ -132,17 +202,43 @@ public class GameTables : SceneSingleton<GameTables>
     // Reads every line of the file at path into records until the first bad line.
     static void LoadFile(string path, int fieldCount, Action<int, string[]> addRecord)
     {
-        string text = TextSource != null ? TextSource(path) : null;
-        if (text == null)
-        {
-            Debug.LogError("Game table \"" + path + "\" is missing or not a text asset");
-            return;
-        }
-        string[] lines = text.Split(LineSeparator);
         int records = 0;
         int lastKey = 0;
         // One message a file at most: a skipped level is told only when no line is refused.
         string firstGap = null;
+        bool read = LoadLines(path, fieldCount, (lineIndex, fields) =>
+        {
+            int key = IntField(fields, 0);
+            if (key < 1)
+                throw new BadLine("key " + key + " is below 1");
+            addRecord(key, fields);
+            if (key > lastKey + 1 && firstGap == null)
+                firstGap = LineErrorText(path, lineIndex,
+                                         key == lastKey + 2
+                                             ? "key " + (lastKey + 1) + " is missing"
+                                             : "keys " + (lastKey + 1) + " to " + (key - 1) + " are missing");
+            lastKey = key;
+            ++records;
+        });
+        if (!read)
+            return;
+        if (records == 0)
+            Debug.LogError("Game table \"" + path + "\" holds no records");
+        else if (firstGap != null)
+            Debug.LogError(firstGap);
+    }
+
+    // Hands the fields of every line of the file at path, with the line's index, to addLine
+    // until the first bad line, which is logged (false); a missing file is logged too (false).
+    static bool LoadLines(string path, int fieldCount, Action<int, string[]> addLine)
+    {
+        string text = TextSource != null ? TextSource(path) : null;
+        if (text == null)
+        {
+            Debug.LogError("Game table \"" + path + "\" is missing or not a text asset");
+            return false;
+        }
+        string[] lines = text.Split(LineSeparator);
         for (int i = 0; i < lines.Length; ++i)
         {
             string line = lines[i];
@@ -159,28 +255,15 @@ public class GameTables : SceneSingleton<GameTables>
                 string[] fields = line.Split(FieldSeparator);
                 if (fields.Length < fieldCount)
                     throw new BadLine(fieldCount + " fields expected, " + fields.Length + " found");
-                int key = IntField(fields, 0);
-                if (key < 1)
-                    throw new BadLine("key " + key + " is below 1");
-                addRecord(key, fields);
-                if (key > lastKey + 1 && firstGap == null)
-                    firstGap = LineErrorText(path, i,
-                                             key == lastKey + 2
-                                                 ? "key " + (lastKey + 1) + " is missing"
-                                                 : "keys " + (lastKey + 1) + " to " + (key - 1) + " are missing");
-                lastKey = key;
-                ++records;
+                addLine(i, fields);
             }
             catch (BadLine bad)
             {
                 Debug.LogError(LineErrorText(path, i, bad.Message));
-                return;
+                return false;
             }
         }
-        if (records == 0)
-            Debug.LogError("Game table \"" + path + "\" holds no records");
-        else if (firstGap != null)
-            Debug.LogError(firstGap);
+        return true;
     }
 
     // Field conversions: decimal integers with surrounding white space and a leading sign,

@@ -71,11 +71,13 @@ public class MonsterUnit : RigActorBase
     public void SetKind(int k)
     {
         kind = k;
-        kindName = ((MonsterKind)k).ToString().ToLowerInvariant();
+        kindName = GameTables.Kinds.SoundName(k);
         string prefix = SoundPrefix + kindName + SoundSeparator;
         hitClips = LoadClips(prefix + HitSuffix);
         deathClips = LoadClips(prefix + DeathSuffix);
     }
+
+    public bool IsBoss() { return GameTables.Kinds.IsBoss(kind); }
 
     public int GetKind()
     {
@@ -124,19 +126,21 @@ public class MonsterUnit : RigActorBase
         int wave = director.waveNumber;
         int stage = director.currentStage;
         int variant;
-        if (kind == (int)MonsterKind.Boss)
+        GameKinds kinds = GameTables.Kinds;
+        int waveInStage = wave - (stage - 1) * kinds.WavesPerStage;
+        if (IsBoss())
         {
             position.y = -130;
             baseScale = 1.5f;
             maxHealth = r.hitPoints;
-            variant = (wave - (stage - 1) * 24) / 8 - 1;
+            variant = waveInStage / kinds.WavesPerBoss - 1;
         }
         else if (elite)
         {
             position.y = -130;
             baseScale = 1.4f;
             maxHealth = 3.0f * r.hitPoints;
-            variant = (wave - (stage - 1) * 24) / 8;
+            variant = waveInStage / kinds.WavesPerBoss;
         }
         else
         {
@@ -243,7 +247,7 @@ public class MonsterUnit : RigActorBase
 
     public void StartDeath()
     {
-        if (Random.Range(0, 5) == 0 || kind == (int)MonsterKind.Boss)
+        if (Random.Range(0, 5) == 0 || IsBoss())
         {
             state = 5;
             PlayAnimation(1, DeathA, false);
@@ -275,7 +279,7 @@ public class MonsterUnit : RigActorBase
         if (state == 6 && groundChild != null)
             groundChild.SetActive(false);
         StageDirector director = StageDirector.GetInstance();
-        if (kind == (int)MonsterKind.Boss)
+        if (IsBoss())
             director.OnBossDefeated();
         int n = record.reward + 1;
         if (elite)
@@ -308,7 +312,7 @@ public class MonsterUnit : RigActorBase
             health = 0;
             Die();
         }
-        else if (kind != (int)MonsterKind.Boss)
+        else if (!IsBoss())
             StartCoroutine(TouchPush());
         ReplaceableEngineCalls.PlayOneShot(touchSource, director.hitClip);
         Vector3 point = transform.position;
