@@ -35,6 +35,7 @@ PACKAGES=(
   mono-runtime libmono-2.0-dev mono-mcs
   libbullet-dev
   libvorbis-dev libmpg123-dev libopenmpt-dev libopenal-dev libmp3lame-dev
+  libv4l-dev
   # The sound server client every desktop has: OpenAL Soft then tries it first, so the tests
   # run on the sound stack a player's machine has, with or without a server.
   libpulse0
@@ -154,8 +155,11 @@ total_passed=0
 total_failed=0
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-# Clones in other folders share the cache.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+# Clones in other folders share the cache: ccache names the paths under its base folder
+# relative to the build folder, the same in every clone. Always this clone's folder: another
+# clone's, inherited from the environment, would leave this clone's paths absolute, so that
+# every fresh clone would compile cold however warm the cache.
+export CCACHE_BASEDIR=$PWD
 command=${1:-play}
 config=${2:-}
 

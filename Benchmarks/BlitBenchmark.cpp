@@ -19,7 +19,7 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/Graphics/Camera/Blit.h"
+#include "Runtime/Graphics/Camera/RenderPaths/Blit.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -28,7 +28,6 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 #include "MaterialDrawingDevice.h"
 
@@ -60,7 +59,6 @@ constexpr const EngineSubsystem* kBlitBenchmarkRows[] = {&kTexturesSubsystem, &k
 
 void InstallClasses()
 {
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
 }
 

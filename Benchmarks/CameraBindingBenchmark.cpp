@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -31,7 +32,7 @@ const ScriptingInternalCall kBareCalls[] = {
 };
 
 constexpr const EngineSubsystem* kBenchmarkRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
-                                                     &kScriptingRuntimeSubsystem};
+                                                     &kRenderPathsSubsystem, &kScriptingRuntimeSubsystem};
 
 // The runtime starts once per process: both benchmarks share it and the camera.
 ScriptingClassPtr CameraLoops()

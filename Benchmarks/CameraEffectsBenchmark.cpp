@@ -27,6 +27,7 @@
 #include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/Camera/Projector.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
@@ -186,7 +187,7 @@ void BM_CameraEffectsFrame(benchmark::State& state)
             device->BeginFrame();
             DrawMeshIntermediate(Matrix4x4f::identity, mesh, flat.GetInstanceID(), 0, true, true, 0, nullptr);
             Renderer::ProcessPendingSceneUpdates();
-            GetRenderManager()->RenderCameras();
+            RenderScreenCameras();
             device->EndFrame();
             rendererScene.ClearFrameIntermediates();
         };

@@ -27,6 +27,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
@@ -143,7 +144,7 @@ void BM_CameraFrame(benchmark::State& state)
         {
             device->BeginFrame();
             Renderer::ProcessPendingSceneUpdates();
-            GetRenderManager()->RenderCameras();
+            RenderScreenCameras();
             device->EndFrame();
         };
         // The first frames make the buffers, programs and lists the later ones reuse.

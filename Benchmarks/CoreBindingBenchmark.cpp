@@ -26,6 +26,9 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -57,7 +60,7 @@ ScriptingClassPtr BenchmarkScripts(const char* className)
 
 MonoMethod* LoopMethod(const char* className, const char* name, int parameterCount)
 {
-    MonoMethod* method = mono_class_get_method_from_name(BenchmarkScripts(className), name, parameterCount);
+    MonoMethod* method = FindScriptingClassMethod(BenchmarkScripts(className), name, parameterCount);
     if (method == nullptr)
         abort();
     return method;
@@ -76,7 +79,7 @@ void ScriptPass(benchmark::State& state, const char* className, const char* pass
     MonoMethod* pass = LoopMethod(className, passName, 0);
     MonoObject* exception = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(mono_runtime_invoke(pass, nullptr, nullptr, &exception));
+        benchmark::DoNotOptimize(InvokeScriptingMethod(pass, nullptr, nullptr, &exception));
     if (exception != nullptr)
         abort();
     PerOperation(state);
@@ -161,10 +164,10 @@ void ScriptRotationAllocations(benchmark::State& state)
     for (auto _ : state)
     {
         MonoObject* exception = nullptr;
-        MonoObject* boxed = mono_runtime_invoke(loop, nullptr, arguments, &exception);
+        MonoObject* boxed = InvokeScriptingMethod(loop, nullptr, arguments, &exception);
         if (exception != nullptr)
             abort();
-        bytes = *static_cast<int64_t*>(mono_object_unbox(boxed));
+        bytes = *static_cast<int64_t*>(ScriptingObjectUnbox(boxed));
     }
     state.counters["bytes_per_1e6_rotations"] = static_cast<double>(bytes);
 }
@@ -214,10 +217,10 @@ void VexelEventInvokeAllocations(benchmark::State& state)
     for (auto _ : state)
     {
         MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(count, nullptr, arguments, &exception);
+        MonoObject* result = InvokeScriptingMethod(count, nullptr, arguments, &exception);
         if (exception != nullptr)
             abort();
-        bytes = *static_cast<int64_t*>(mono_object_unbox(result));
+        bytes = *static_cast<int64_t*>(ScriptingObjectUnbox(result));
     }
     state.counters["bytes_per_invoke"] = static_cast<double>(bytes) / (passes * kOpsPerPass);
 }
@@ -231,7 +234,7 @@ double PassSeconds(const char* passName, int passes)
     MonoObject* exception = nullptr;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < passes; ++i)
-        mono_runtime_invoke(pass, nullptr, nullptr, &exception);
+        InvokeScriptingMethod(pass, nullptr, nullptr, &exception);
     if (exception != nullptr)
         abort();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -261,11 +264,11 @@ void ScriptTextElementEnumeration(benchmark::State& state)
                                           std::pair{"EnumeratorAllocatedBytes", &enumerator}})
         {
             MonoObject* exception = nullptr;
-            MonoObject* boxed =
-                mono_runtime_invoke(LoopMethod("ControlStateLoops", name, 1), nullptr, arguments, &exception);
+            MonoObject* boxed = InvokeScriptingMethod(LoopMethod("ControlStateLoops", name, 1), nullptr,
+                                                      arguments, &exception);
             if (exception != nullptr)
                 abort();
-            *bytes = *static_cast<int64_t*>(mono_object_unbox(boxed));
+            *bytes = *static_cast<int64_t*>(ScriptingObjectUnbox(boxed));
         }
     }
     state.counters["bytes_per_enumeration"] = static_cast<double>(enumeration) / passes;

@@ -17,7 +17,8 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
-#include "Runtime/Graphics/Camera/SceneCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/SceneCulling.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
@@ -97,7 +98,8 @@ LODGroupManager& ManagerWithGroups(int count)
 {
     static LODGroupManager* manager = [count]
     {
-        static constexpr const EngineSubsystem* kRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem};
+        static constexpr const EngineSubsystem* kRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                           &kRenderPathsSubsystem};
         StartSceneRuntime(kRows);
         LODGroupManager* made = GetLODGroupManager();
         std::mt19937 random(11);

@@ -26,6 +26,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Camera/Testing/CameraFrameFigures.h"
 #include "Runtime/Graphics/Camera/Testing/PrePassResources.h"
@@ -207,7 +208,7 @@ void BM_DeferredCameraFrame(benchmark::State& state)
     {
         device.BeginFrame();
         Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         device.EndFrame();
     };
     // The first frames make the lists, the textures in the pool and the materials' sheets the

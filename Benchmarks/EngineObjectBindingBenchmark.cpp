@@ -14,7 +14,10 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -44,7 +47,7 @@ void InstallBenchmarkClasses()
 
 MonoMethod* LoopMethod(ScriptingClassPtr loops, const char* name, int parameterCount)
 {
-    MonoMethod* method = mono_class_get_method_from_name(loops, name, parameterCount);
+    MonoMethod* method = FindScriptingClassMethod(loops, name, parameterCount);
     if (method == nullptr)
         abort();
     return method;
@@ -54,7 +57,7 @@ MonoMethod* LoopMethod(ScriptingClassPtr loops, const char* name, int parameterC
 MonoObject* Invoke(MonoMethod* method, void** arguments)
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    MonoObject* result = InvokeScriptingMethod(method, nullptr, arguments, &exception);
     if (exception != nullptr)
         abort();
     return result;
@@ -107,7 +110,7 @@ void ScriptAllocations(benchmark::State& state)
     void* arguments[] = {&passes};
     int64_t bytes = 0;
     for (auto _ : state)
-        bytes = *static_cast<int64_t*>(mono_object_unbox(Invoke(loop, arguments)));
+        bytes = *static_cast<int64_t*>(ScriptingObjectUnbox(Invoke(loop, arguments)));
     state.counters["managed_bytes_per_4e6_calls"] = static_cast<double>(bytes);
 }
 BENCHMARK(ScriptAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "Runtime/Graphics/Camera/ForwardPasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ForwardPasses.h"
 
 namespace
 {

@@ -9,10 +9,13 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -29,9 +32,10 @@ const ScriptingInternalCall kFrameCalls[] = {
     kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
 };
 
-constexpr const EngineSubsystem* kRows[] = {
-    &kNamedObjectsSubsystem,   &kGraphicsSceneSubsystem,    &kCameraSubsystem,       &kMeshesSubsystem,
-    &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kNamedObjectsSubsystem,     &kGraphicsSceneSubsystem,
+                                            &kCameraSubsystem,           &kRenderPathsSubsystem,
+                                            &kMeshesSubsystem,           &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 void (*const kBindings[])() = {&AddCoreScriptBindings};
 
 // The runtime starts once per process.
@@ -65,11 +69,11 @@ void Frames(benchmark::State& state, bool actors)
     if (actors)
     {
         MonoObject* exception = nullptr;
-        MonoObject* bytes =
-            mono_runtime_invoke(ScriptLoopMethod(Loops(), "BytesPerFrame", 0), nullptr, nullptr, &exception);
+        MonoObject* bytes = InvokeScriptingMethod(ScriptLoopMethod(Loops(), "BytesPerFrame", 0), nullptr,
+                                                  nullptr, &exception);
         if (exception != nullptr || bytes == nullptr)
             abort();
-        state.counters["bytes_per_frame"] = *static_cast<double*>(mono_object_unbox(bytes));
+        state.counters["bytes_per_frame"] = *static_cast<double*>(ScriptingObjectUnbox(bytes));
     }
 }
 
@@ -86,4 +90,3 @@ void BM_EmptyBehaviourFrames(benchmark::State& state)
 BENCHMARK(BM_ActorFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyBehaviourFrames)->Unit(benchmark::kMillisecond);
 } // namespace
-

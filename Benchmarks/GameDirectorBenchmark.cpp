@@ -14,6 +14,8 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Platform/Device/TouchSlots.h"
@@ -75,10 +77,11 @@ MonoClass* Loops()
 double CallDouble(const char* name)
 {
     MonoObject* exception = nullptr;
-    MonoObject* value = mono_runtime_invoke(ScriptLoopMethod(Loops(), name, 0), nullptr, nullptr, &exception);
+    MonoObject* value =
+        InvokeScriptingMethod(ScriptLoopMethod(Loops(), name, 0), nullptr, nullptr, &exception);
     if (exception != nullptr || value == nullptr)
         abort();
-    return *static_cast<double*>(mono_object_unbox(value));
+    return *static_cast<double*>(ScriptingObjectUnbox(value));
 }
 
 void Frames(benchmark::State& state, bool director)
@@ -94,10 +97,10 @@ void Frames(benchmark::State& state, bool director)
     {
         MonoObject* exception = nullptr;
         MonoObject* spawns =
-            mono_runtime_invoke(ScriptLoopMethod(Loops(), "Spawns", 0), nullptr, nullptr, &exception);
+            InvokeScriptingMethod(ScriptLoopMethod(Loops(), "Spawns", 0), nullptr, nullptr, &exception);
         if (exception != nullptr || spawns == nullptr)
             abort();
-        state.counters["spawns"] = *static_cast<int32_t*>(mono_object_unbox(spawns));
+        state.counters["spawns"] = *static_cast<int32_t*>(ScriptingObjectUnbox(spawns));
         state.counters["goal_bytes_per_frame"] = 512;
     }
 }

@@ -18,6 +18,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -159,7 +160,7 @@ void BM_DoGUI_BareInvokes(benchmark::State& state)
         for (int64_t i = 0; i < calls; ++i)
         {
             MonoObject* exception = nullptr;
-            benchmark::DoNotOptimize(mono_runtime_invoke(method, nullptr, nullptr, &exception));
+            benchmark::DoNotOptimize(InvokeScriptingMethod(method, nullptr, nullptr, &exception));
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -18,9 +18,11 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/InputEvent.h"
@@ -80,8 +82,7 @@ MonoBehaviour& ButtonsBehaviour()
 void SetKind(int32_t kind)
 {
     ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", "ButtonsGUIBehaviour");
-    MonoClassField* field = mono_class_get_field_from_name(klass, "kind");
-    mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, &kind);
+    SetScriptingStaticFieldByName(klass, "kind", &kind);
 }
 
 void Frame(IMGUIManager& manager, float y)
@@ -118,7 +119,7 @@ void RunLoop(benchmark::State& state, const char* method)
 {
     ButtonsBehaviour();
     ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", "GUIControlIDs");
-    MonoMethod* loop = mono_class_get_method_from_name(klass, method, 1);
+    MonoMethod* loop = FindScriptingClassMethod(klass, method, 1);
     if (loop == nullptr)
         abort();
     IMGUIState& gui = *GetIMGUIState();
@@ -131,12 +132,12 @@ void RunLoop(benchmark::State& state, const char* method)
     // The first pass makes the entries; the measured ones only match.
     gui.BeginOnGUI(list);
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(loop, nullptr, arguments, &exception);
+    InvokeScriptingMethod(loop, nullptr, arguments, &exception);
     gui.EndOnGUI();
     for (auto _ : state)
     {
         gui.BeginOnGUI(list);
-        benchmark::DoNotOptimize(mono_runtime_invoke(loop, nullptr, arguments, &exception));
+        benchmark::DoNotOptimize(InvokeScriptingMethod(loop, nullptr, arguments, &exception));
         gui.EndOnGUI();
     }
     state.SetItemsProcessed(state.iterations() * count);

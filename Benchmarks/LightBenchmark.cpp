@@ -14,10 +14,10 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/Light.h"
-#include "Runtime/Graphics/Camera/LightCulling.h"
-#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/LightCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/PerObjectLighting.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 

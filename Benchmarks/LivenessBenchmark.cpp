@@ -23,6 +23,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -121,7 +122,7 @@ void BM_ForcedFullCollection(benchmark::State& state)
 {
     World();
     for (auto _ : state)
-        mono_gc_collect(mono_gc_max_generation());
+        CollectManagedHeap();
 }
 BENCHMARK(BM_ForcedFullCollection)->Unit(benchmark::kMillisecond);
 

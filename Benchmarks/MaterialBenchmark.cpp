@@ -32,7 +32,6 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/SubShader.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -41,11 +40,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const EngineSubsystem* kMaterialBenchmarkRows[] = {&kShaderAssetsSubsystem};
 
-void InstallClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 // The runtime, the null device and a script mapper live for the whole program.
 void EnsureRuntime()
 {
@@ -53,7 +47,7 @@ void EnsureRuntime()
     {
         static NullGfxDevice device;
         SetGfxDevice(&device);
-        StartSceneRuntime(kMaterialBenchmarkRows, &InstallClasses);
+        StartSceneRuntime(kMaterialBenchmarkRows);
         CreateBuiltinResourceTables();
         auto* mapper = static_cast<ScriptMapper*>(
             CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));

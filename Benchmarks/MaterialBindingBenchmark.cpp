@@ -31,7 +31,6 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -61,11 +60,6 @@ const ScriptingInternalCall kBareCalls[] = {
 constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem,
                                                      &kScriptingRuntimeSubsystem};
 
-void InstallBenchmarkClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 // The runtime starts once per process: the benchmarks share it and the material.
 ScriptingClassPtr MaterialLoops()
 {
@@ -75,7 +69,6 @@ ScriptingClassPtr MaterialLoops()
         SetGfxDevice(&device);
         void (*const bindings[])() = {&AddGraphicsScriptBindings};
         if (!StartScriptHost({.rows = kBenchmarkRows,
-                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .createManagers =
                                   []

@@ -29,7 +29,6 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -47,11 +46,6 @@ constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, 
                                                      &kTexturesSubsystem,       &kShaderAssetsSubsystem,
                                                      &kMeshesSubsystem,         &kScriptingRuntimeSubsystem};
 
-void InstallBenchmarkClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 // The runtime starts once per process: the benchmarks share it and the renderer.
 ScriptingClassPtr MeshLoops()
 {
@@ -59,7 +53,7 @@ ScriptingClassPtr MeshLoops()
     {
         static NullGfxDevice device;
         SetGfxDevice(&device);
-        StartSceneRuntime(kBenchmarkRows, &InstallBenchmarkClasses);
+        StartSceneRuntime(kBenchmarkRows);
         CreateBuiltinResourceTables();
         AddGraphicsScriptBindings();
         AddScriptingInternalCalls(kBareCalls);

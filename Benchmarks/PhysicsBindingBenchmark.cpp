@@ -20,6 +20,8 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -105,10 +107,10 @@ double Seconds(std::chrono::steady_clock::time_point start)
 int InvokeCountingLoop(MonoMethod* method)
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, nullptr, &exception);
+    MonoObject* result = InvokeScriptingMethod(method, nullptr, nullptr, &exception);
     if (exception != nullptr)
         abort();
-    return *static_cast<int*>(mono_object_unbox(result));
+    return *static_cast<int*>(ScriptingObjectUnbox(result));
 }
 
 void BM_ScriptRaycastRatio(benchmark::State& state)

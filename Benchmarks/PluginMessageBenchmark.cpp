@@ -19,6 +19,7 @@
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingCollections.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Platform/Device/DeferredScriptEvents.h"
@@ -119,14 +120,11 @@ BENCHMARK(BM_ThousandQueuedMessages);
 void BM_ThousandQueuedMessagesPeerDirectSend(benchmark::State& state)
 {
     Receivers& receivers = GetReceivers();
-    MonoDomain* domain = mono_domain_get();
     for (auto _ : state)
     {
         for (int i = 0; i < kMessages; ++i)
         {
-            int32_t value = i;
-            ScriptingObjectPtr argument =
-                reinterpret_cast<ScriptingObjectPtr>(mono_value_box(domain, mono_get_int32_class(), &value));
+            ScriptingObjectPtr argument = BoxScriptingInt32(i);
             SendScriptMessage(*receivers.gameObjects[i % kReceivers], "Take", argument);
         }
     }

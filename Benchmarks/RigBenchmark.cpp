@@ -25,6 +25,8 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 
@@ -82,10 +84,10 @@ constexpr int kChecksumPoses = 500;
 double InvokeForDouble(MonoMethod* method, void** arguments)
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    MonoObject* result = InvokeScriptingMethod(method, nullptr, arguments, &exception);
     if (exception != nullptr)
         abort();
-    return *static_cast<double*>(mono_object_unbox(result));
+    return *static_cast<double*>(ScriptingObjectUnbox(result));
 }
 
 void PoseCounters(benchmark::State& state)
@@ -100,11 +102,11 @@ void PoseCounters(benchmark::State& state)
 double ScriptChecksum()
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(ScriptLoopMethod(RigLoops(), "FirstFrameChecksum", 0), nullptr,
-                                             nullptr, &exception);
+    MonoObject* result = InvokeScriptingMethod(ScriptLoopMethod(RigLoops(), "FirstFrameChecksum", 0), nullptr,
+                                               nullptr, &exception);
     if (exception != nullptr)
         abort();
-    return *static_cast<double*>(mono_object_unbox(result));
+    return *static_cast<double*>(ScriptingObjectUnbox(result));
 }
 
 // One warm-up pass, then the timed passes.

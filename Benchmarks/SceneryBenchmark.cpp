@@ -11,6 +11,8 @@
 #include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -56,11 +58,11 @@ void Frames(benchmark::State& state, bool scenery)
     if (scenery)
     {
         MonoObject* exception = nullptr;
-        MonoObject* bytes =
-            mono_runtime_invoke(ScriptLoopMethod(Loops(), "BytesPerFrame", 0), nullptr, nullptr, &exception);
+        MonoObject* bytes = InvokeScriptingMethod(ScriptLoopMethod(Loops(), "BytesPerFrame", 0), nullptr,
+                                                  nullptr, &exception);
         if (exception != nullptr || bytes == nullptr)
             abort();
-        state.counters["bytes_per_frame"] = *static_cast<double*>(mono_object_unbox(bytes));
+        state.counters["bytes_per_frame"] = *static_cast<double*>(ScriptingObjectUnbox(bytes));
     }
 }
 
@@ -77,4 +79,3 @@ void BM_EmptySceneryFrames(benchmark::State& state)
 BENCHMARK(BM_SceneryFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptySceneryFrames)->Unit(benchmark::kMillisecond);
 } // namespace
-

@@ -25,10 +25,14 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -100,7 +104,7 @@ FillRuntime& Runtime()
         if (r->loops == nullptr)
             abort();
         const std::string shader = ReadFile(VEXEL_SCENERY_LAYER_SHADER_FILE);
-        void* arguments[] = {mono_string_new(mono_domain_get(), shader.c_str())};
+        void* arguments[] = {NewScriptingString(shader.c_str())};
         InvokeScriptLoop(ScriptLoopMethod(r->loops, "Setup", 1), arguments);
         return r;
     }();
@@ -120,10 +124,10 @@ int ActiveDrifters(MonoClass* loops)
 {
     MonoObject* exception = nullptr;
     MonoObject* count =
-        mono_runtime_invoke(ScriptLoopMethod(loops, "ActiveDrifters", 0), nullptr, nullptr, &exception);
+        InvokeScriptingMethod(ScriptLoopMethod(loops, "ActiveDrifters", 0), nullptr, nullptr, &exception);
     if (exception != nullptr || count == nullptr)
         abort();
-    return *static_cast<int*>(mono_object_unbox(count));
+    return *static_cast<int*>(ScriptingObjectUnbox(count));
 }
 
 void BM_SceneryFill_Battle(benchmark::State& state)
@@ -139,7 +143,7 @@ void BM_SceneryFill_Battle(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         PumpScriptFrame();
         Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         GL().glFinish();
         return Seconds(start);
     };

@@ -10,10 +10,13 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+
 // The static method of the loop class; a missing one stops the benchmark at once.
 inline MonoMethod* ScriptLoopMethod(MonoClass* loops, const char* name, int parameterCount)
 {
-    MonoMethod* method = mono_class_get_method_from_name(loops, name, parameterCount);
+    MonoMethod* method = FindScriptingClassMethod(loops, name, parameterCount);
     if (method == nullptr)
         abort();
     return method;
@@ -23,7 +26,7 @@ inline MonoMethod* ScriptLoopMethod(MonoClass* loops, const char* name, int para
 inline void InvokeScriptLoop(MonoMethod* method, void** arguments)
 {
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, arguments, &exception);
+    InvokeScriptingMethod(method, nullptr, arguments, &exception);
     if (exception != nullptr)
         abort();
 }

@@ -133,7 +133,7 @@ void InvokeBareRuntime(benchmark::State& state)
     MonoMethod* method = world.update->monoMethod;
     MonoObject* exception = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(mono_runtime_invoke(method, world.behaviour, nullptr, &exception));
+        benchmark::DoNotOptimize(InvokeScriptingMethod(method, world.behaviour, nullptr, &exception));
 }
 BENCHMARK(InvokeBareRuntime)->Iterations(kCalls);
 
@@ -165,7 +165,7 @@ void InternalCallsFromScript(benchmark::State& state, const char* loopName)
     g_Counter.value = count;
     MonoObject* exception = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(mono_runtime_invoke(loop->monoMethod, nullptr, arguments, &exception));
+        benchmark::DoNotOptimize(InvokeScriptingMethod(loop->monoMethod, nullptr, arguments, &exception));
     state.counters["time_per_call"] = benchmark::Counter(
         kCallsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

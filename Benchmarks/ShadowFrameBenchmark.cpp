@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Camera/Testing/CameraFrameFigures.h"
 #include "Runtime/Graphics/Camera/Testing/ShadowDrawingCaps.h"
@@ -125,7 +126,7 @@ void BM_ShadowedCameraFrame(benchmark::State& state)
     {
         device.BeginFrame();
         Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         device.EndFrame();
     };
     // The first frames make the lists, the map and the materials' sheets the later ones reuse.

@@ -18,17 +18,19 @@
 
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -76,7 +78,7 @@ MonoObject* Invoke(const char* name)
 {
     MonoObject* exception = nullptr;
     MonoObject* result =
-        mono_runtime_invoke(ScriptLoopMethod(Loops(), name, 0), nullptr, nullptr, &exception);
+        InvokeScriptingMethod(ScriptLoopMethod(Loops(), name, 0), nullptr, nullptr, &exception);
     if (exception != nullptr)
         abort();
     return result;
@@ -237,7 +239,8 @@ void ScriptBuildFrameMesh(benchmark::State& state)
         InvokeScriptLoop(pass, nullptr);
     PerFrame(state);
     MonoObject* bytes = Invoke("AllocatedBytesPerPass");
-    state.counters["bytes_per_pass"] = static_cast<double>(*static_cast<int64_t*>(mono_object_unbox(bytes)));
+    state.counters["bytes_per_pass"] =
+        static_cast<double>(*static_cast<int64_t*>(ScriptingObjectUnbox(bytes)));
     const std::vector<double> summary = ArrayOf<double>(Invoke("Summary"));
     PeerRenderer& peer = Peer();
     peer.Frame();

@@ -29,7 +29,6 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -54,11 +53,6 @@ constexpr const EngineSubsystem* kBenchmarkRows[] = {&kPlayerManagersSubsystem, 
                                                      &kTexturesSubsystem,       &kShaderAssetsSubsystem,
                                                      &kMeshesSubsystem,         &kScriptingRuntimeSubsystem};
 
-void InstallBenchmarkClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 Sprite* MakeSprite(Texture2D& texture)
 {
     auto* sprite =
@@ -80,7 +74,6 @@ ScriptingClassPtr SpriteLoops()
         SetGfxDevice(&device);
         void (*const bindings[])() = {&AddGraphicsScriptBindings};
         if (!StartScriptHost({.rows = kBenchmarkRows,
-                              .installExtraClasses = &InstallBenchmarkClasses,
                               .frameManagers = false,
                               .createManagers = &CreateBuiltinResourceTables,
                               .bindings = bindings,

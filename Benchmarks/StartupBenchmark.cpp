@@ -21,6 +21,8 @@
 
 #include "Classes/Runner/HeadlessRunner.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
@@ -46,12 +48,11 @@ constexpr char kBareStartDone[] = "called\n";
     MonoDomain* domain = mono_jit_init_version("Bare Start", "v2.0.50727");
     MonoClass* environment =
         domain != nullptr ? mono_class_from_name(mono_get_corlib(), "System", "Environment") : nullptr;
-    MonoMethod* getter = environment != nullptr
-                             ? mono_class_get_method_from_name(environment, "get_ProcessorCount", 0)
-                             : nullptr;
+    MonoMethod* getter =
+        environment != nullptr ? FindScriptingClassMethod(environment, "get_ProcessorCount", 0) : nullptr;
     MonoObject* exception = nullptr;
     MonoObject* count =
-        getter != nullptr ? mono_runtime_invoke(getter, nullptr, nullptr, &exception) : nullptr;
+        getter != nullptr ? InvokeScriptingMethod(getter, nullptr, nullptr, &exception) : nullptr;
     if (count == nullptr || exception != nullptr)
         _exit(1);
     const ssize_t written = write(reportFd, kBareStartDone, sizeof(kBareStartDone) - 1);

@@ -14,6 +14,8 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -54,11 +56,11 @@ ScriptingClassPtr AnimationLoops()
 int StillRunning()
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(ScriptLoopMethod(AnimationLoops(), "StillRunning", 0), nullptr,
-                                             nullptr, &exception);
+    MonoObject* result = InvokeScriptingMethod(ScriptLoopMethod(AnimationLoops(), "StillRunning", 0), nullptr,
+                                               nullptr, &exception);
     if (exception != nullptr || result == nullptr)
         abort();
-    return *static_cast<int*>(mono_object_unbox(result));
+    return *static_cast<int*>(ScriptingObjectUnbox(result));
 }
 
 void AnimationPass(benchmark::State& state, const char* passName)

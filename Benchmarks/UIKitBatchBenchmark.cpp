@@ -32,6 +32,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
@@ -39,6 +40,8 @@
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -80,18 +83,14 @@ struct BatchRuntime
 ScriptingObjectPtr CallLoop(ScriptingClassPtr loops, const char* name)
 {
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(ScriptLoopMethod(loops, name, 0), nullptr, nullptr, &exception);
+    MonoObject* result =
+        InvokeScriptingMethod(ScriptLoopMethod(loops, name, 0), nullptr, nullptr, &exception);
     if (exception != nullptr)
     {
         // The exception's text, for the one who runs the benchmark.
-        MonoObject* inner = nullptr;
-        MonoString* text = mono_object_to_string(exception, &inner);
-        if (text != nullptr && inner == nullptr)
-        {
-            char* utf8 = mono_string_to_utf8(text);
-            fprintf(stderr, "%s: %s\n", name, utf8);
-            mono_free(utf8);
-        }
+        const core::string text = ScriptingObjectToText(exception);
+        if (!text.empty())
+            fprintf(stderr, "%s: %s\n", name, text.c_str());
         abort();
     }
     return result;
@@ -239,7 +238,7 @@ void BM_BatchDraw_Camera(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         GL().glFinish();
         state.SetIterationTime(Seconds(start));
     }

@@ -22,6 +22,8 @@
 #include <mono/metadata/object.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
 {
@@ -42,12 +44,12 @@ void FindCameraForLayer(benchmark::State& state)
     ScriptingClassPtr loops = UIKitLoops();
     RunScriptPasses(state, ScriptLoopMethod(loops, "CameraLookups", 0), kCameraCalls);
     MonoObject* exception = nullptr;
-    MonoObject* bytes = mono_runtime_invoke(ScriptLoopMethod(loops, "CameraLookupAllocations", 0), nullptr,
-                                            nullptr, &exception);
+    MonoObject* bytes = InvokeScriptingMethod(ScriptLoopMethod(loops, "CameraLookupAllocations", 0), nullptr,
+                                              nullptr, &exception);
     if (exception != nullptr || bytes == nullptr)
         abort();
     state.counters["bytes_per_10000_calls"] =
-        static_cast<double>(*static_cast<int64_t*>(mono_object_unbox(bytes)));
+        static_cast<double>(*static_cast<int64_t*>(ScriptingObjectUnbox(bytes)));
 }
 BENCHMARK(FindCameraForLayer);
 

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -38,8 +39,8 @@ inline void AddUIKitBenchmarkScreen()
 }
 
 inline constexpr const EngineSubsystem* kUIKitBenchmarkRows[] = {
-    &kGraphicsSceneSubsystem, &kCameraSubsystem, &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-    &kScriptClassesSubsystem};
+    &kGraphicsSceneSubsystem,  &kCameraSubsystem,           &kRenderPathsSubsystem,
+    &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 // A time manager at 60 frames per second and, since the event camera reads the mouse when it
 // wakes, an input manager.

@@ -16,6 +16,8 @@
 #include <mono/utils/mono-publib.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 namespace
 {
@@ -93,10 +95,10 @@ void ChainedAnchorApplies(benchmark::State& state)
     {
         NextUIKitFrame();
         MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(pass, nullptr, nullptr, &exception);
+        MonoObject* result = InvokeScriptingMethod(pass, nullptr, nullptr, &exception);
         if (exception != nullptr || result == nullptr)
             abort();
-        applies += *static_cast<int32_t*>(mono_object_unbox(result));
+        applies += *static_cast<int32_t*>(ScriptingObjectUnbox(result));
         ++frames;
     }
     state.counters["applies_per_rect"] =

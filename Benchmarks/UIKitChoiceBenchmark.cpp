@@ -9,6 +9,8 @@
 #include <mono/metadata/object.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 
 namespace
@@ -23,12 +25,11 @@ ScriptingClassPtr ChoiceLoops()
         if (found == nullptr)
             abort();
         MonoObject* exception = nullptr;
-        mono_runtime_invoke(ScriptLoopMethod(found, "Setup", 0), nullptr, nullptr, &exception);
+        InvokeScriptingMethod(ScriptLoopMethod(found, "Setup", 0), nullptr, nullptr, &exception);
         if (exception != nullptr)
         {
-            MonoString* text = mono_object_to_string(exception, nullptr);
-            char* utf8 = text != nullptr ? mono_string_to_utf8(text) : nullptr;
-            fprintf(stderr, "%s\n", utf8 != nullptr ? utf8 : "the choice loops' setup failed");
+            const core::string text = ScriptingObjectToText(exception);
+            fprintf(stderr, "%s\n", !text.empty() ? text.c_str() : "the choice loops' setup failed");
             abort();
         }
         return found;

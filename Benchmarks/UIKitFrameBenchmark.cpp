@@ -20,9 +20,9 @@ constexpr int kFramesPerBlock = 20;
 // Frames after a switch that are not timed: objects that wake up settle in them.
 constexpr int kSettleFrames = 3;
 
-constexpr const EngineSubsystem* kRows[] = {&kGraphicsSceneSubsystem,  &kCameraSubsystem,
-                                            &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-                                            &kScriptClassesSubsystem,  &kNamedObjectsSubsystem};
+constexpr const EngineSubsystem* kRows[] = {
+    &kGraphicsSceneSubsystem,    &kCameraSubsystem,        &kRenderPathsSubsystem, &kPlayerManagersSubsystem,
+    &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem, &kNamedObjectsSubsystem};
 
 void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings, &AddUIKitBenchmarkScreen};
 

@@ -13,6 +13,8 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
@@ -22,8 +24,8 @@ namespace
 constexpr int kQueries = 1000;
 
 constexpr const EngineSubsystem* kRows[] = {
-    &kGraphicsSceneSubsystem, &kCameraSubsystem,       &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-    &kScriptClassesSubsystem, &kNamedObjectsSubsystem, &kPhysicsSubsystem};
+    &kGraphicsSceneSubsystem,    &kCameraSubsystem,        &kRenderPathsSubsystem,  &kPlayerManagersSubsystem,
+    &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem, &kNamedObjectsSubsystem, &kPhysicsSubsystem};
 
 // With the 960 x 640 screen the cameras turn screen points into rays on.
 void CreateManagers()
@@ -66,7 +68,7 @@ void BM_FindHitObject3D(benchmark::State& state)
     InvokeScriptLoop(raw, nullptr);
     MonoObject* exception = nullptr;
     MonoObject* agree =
-        mono_runtime_invoke(ScriptLoopMethod(loops, "HitsAgree", 0), nullptr, nullptr, &exception);
+        InvokeScriptingMethod(ScriptLoopMethod(loops, "HitsAgree", 0), nullptr, nullptr, &exception);
     if (exception != nullptr || agree == nullptr)
         abort();
     double kitTime = 0.0, rawTime = 0.0;
@@ -79,7 +81,7 @@ void BM_FindHitObject3D(benchmark::State& state)
     state.counters["ratio"] = kitTime / rawTime;
     state.counters["find_hit_ns"] = kitTime * perQuery;
     state.counters["raycast_all_ns"] = rawTime * perQuery;
-    state.counters["hits_agree"] = *static_cast<MonoBoolean*>(mono_object_unbox(agree)) != 0 ? 1.0 : 0.0;
+    state.counters["hits_agree"] = *static_cast<MonoBoolean*>(ScriptingObjectUnbox(agree)) != 0 ? 1.0 : 0.0;
 }
 BENCHMARK(BM_FindHitObject3D)->Arg(64)->UseRealTime();
 } // namespace

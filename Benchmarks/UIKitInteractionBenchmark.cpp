@@ -15,6 +15,8 @@
 #include <mono/metadata/object.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 
 namespace
@@ -103,10 +105,10 @@ void BM_TweenTriggerPlay(benchmark::State& state)
     // nursery between collections, so the thread's allocation count is read instead.
     MonoObject* exception = nullptr;
     MonoObject* bytes =
-        mono_runtime_invoke(ScriptLoopMethod(loops, "BytesPerPlay", 0), nullptr, nullptr, &exception);
+        InvokeScriptingMethod(ScriptLoopMethod(loops, "BytesPerPlay", 0), nullptr, nullptr, &exception);
     if (exception != nullptr || bytes == nullptr)
         abort();
-    const double bytesPerPlay = *static_cast<double*>(mono_object_unbox(bytes));
+    const double bytesPerPlay = *static_cast<double*>(ScriptingObjectUnbox(bytes));
     double triggerTime = 0.0, directTime = 0.0;
     for (auto _ : state)
     {

@@ -10,6 +10,8 @@
 #include <mono/metadata/object.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 
 namespace
@@ -51,15 +53,15 @@ void BM_ScrollFrame(benchmark::State& state)
         peerTime += Seconds([&] { InvokeScriptLoop(peer, nullptr); });
     }
     MonoObject* exception = nullptr;
-    MonoObject* walks =
-        mono_runtime_invoke(ScriptLoopMethod(loops, "BoundsWalksOfAPress", 0), nullptr, nullptr, &exception);
+    MonoObject* walks = InvokeScriptingMethod(ScriptLoopMethod(loops, "BoundsWalksOfAPress", 0), nullptr,
+                                              nullptr, &exception);
     if (exception != nullptr || walks == nullptr)
         abort();
     const double perFrame = 1e9 / (static_cast<double>(state.iterations()) * 100.0);
     state.counters["ratio"] = scrollTime / peerTime;
     state.counters["scroll_frame_ns"] = scrollTime * perFrame;
     state.counters["BM_PanelClipMove_ns"] = peerTime * perFrame;
-    state.counters["bounds_walks"] = *static_cast<int*>(mono_object_unbox(walks));
+    state.counters["bounds_walks"] = *static_cast<int*>(ScriptingObjectUnbox(walks));
 }
 BENCHMARK(BM_ScrollFrame)->Arg(500)->UseRealTime();
 } // namespace

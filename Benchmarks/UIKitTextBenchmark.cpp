@@ -14,6 +14,8 @@
 #include <mono/metadata/object.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 
 namespace
@@ -74,8 +76,8 @@ void BM_LabelFitShrinkWorstCase(benchmark::State& state)
 {
     MonoObject* exception = nullptr;
     MonoObject* size =
-        mono_runtime_invoke(ScriptLoopMethod(TextLoops(), "ShrinkSize", 0), nullptr, nullptr, &exception);
-    if (exception != nullptr || size == nullptr || *static_cast<float*>(mono_object_unbox(size)) != 2.0f)
+        InvokeScriptingMethod(ScriptLoopMethod(TextLoops(), "ShrinkSize", 0), nullptr, nullptr, &exception);
+    if (exception != nullptr || size == nullptr || *static_cast<float*>(ScriptingObjectUnbox(size)) != 2.0f)
     {
         state.SkipWithError("the shrinking label does not settle on size 2");
         return;
@@ -88,8 +90,8 @@ void BM_FourWayShadowFill(benchmark::State& state)
 {
     MonoObject* exception = nullptr;
     MonoObject* checked =
-        mono_runtime_invoke(ScriptLoopMethod(TextLoops(), "CheckFills", 0), nullptr, nullptr, &exception);
-    if (exception != nullptr || checked == nullptr || !*static_cast<bool*>(mono_object_unbox(checked)))
+        InvokeScriptingMethod(ScriptLoopMethod(TextLoops(), "CheckFills", 0), nullptr, nullptr, &exception);
+    if (exception != nullptr || checked == nullptr || !*static_cast<bool*>(ScriptingObjectUnbox(checked)))
     {
         state.SkipWithError("the fills' vertex counts are not 800 and 160");
         return;

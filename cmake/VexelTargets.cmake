@@ -151,8 +151,16 @@ endfunction()
 #            [SUITES ...])
 # One GoogleTest executable, registered with ctest as one test. State that is one-way per
 # process (memory manager, runtime start-up, the managed runtime) gets its own executable.
-# SUITES: one ctest test per named suite instead ("<exe>.<suite>", its tests alone), so that
-# suites of long independent runs run side by side.
+# SUITES: one ctest test per named suite instead ("<exe>.<suite>", its tests alone, a
+# parameterised suite's instances too), so that suites of long independent runs run side by
+# side.
+# Two labels decide where a test that starts threads runs. "threads": it exercises
+# concurrency (the jobs, the loading thread, the mixer, downloads, locks), so the thread
+# configuration builds and runs it. "workers": it starts the project's threads without
+# exercising them (an engine start's job workers and loading thread, a player run whose
+# threads the thread configuration already sees in a run labelled "threads"), so it runs in
+# the release and sanitizer trees only. The release tree stops any other test that starts a
+# thread of the project's; a system library's threads (the GL driver's) need no label.
 function(vexel_test)
   cmake_parse_arguments(ARG "NO_MAIN" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENVIRONMENT;SUITES" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -178,7 +186,7 @@ function(vexel_test)
   set(tests "")
   if(ARG_SUITES)
     foreach(suite IN LISTS ARG_SUITES)
-      add_test(NAME ${ARG_NAME}.${suite} COMMAND ${ARG_NAME} --gtest_brief=1 "--gtest_filter=${suite}.*")
+      add_test(NAME ${ARG_NAME}.${suite} COMMAND ${ARG_NAME} --gtest_brief=1 "--gtest_filter=${suite}.*:*/${suite}.*")
       list(APPEND tests ${ARG_NAME}.${suite})
     endforeach()
   else()
@@ -190,9 +198,10 @@ function(vexel_test)
   endif()
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(vexel_thread_tests ${ARG_NAME})
-  elseif(NOT VEXEL_SANITIZE AND NOT VEXEL_TSAN)
+  elseif(NOT VEXEL_SANITIZE AND NOT VEXEL_TSAN AND NOT "workers" IN_LIST ARG_LABELS)
     # Only tests labelled "threads" run under ThreadSanitizer: any other that starts a thread
-    # fails here, naming the label (Runtime/Core/Testing/ThreadStartCheck.cpp).
+    # fails here, naming the label (Runtime/Core/Testing/ThreadStartCheck.cpp), unless it is
+    # labelled "workers".
     list(APPEND ARG_ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:VexelThreadStartCheck>")
     add_dependencies(${ARG_NAME} VexelThreadStartCheck)
   endif()
@@ -263,10 +272,10 @@ function(vexel_benchmark)
 endfunction()
 
 # vexel_link_graph(<file>)
-# Once every folder is configured, writes the engine's library targets (static and
-# header-only) to <file>, one line each: the target, its folder relative to the project,
-# then the targets it links that are the project's own. The layering tests
-# (Runtime/Core/Tests/Layering/) read it.
+# Once every folder is configured, writes the project's own targets (named Vexel...) to
+# <file>, one line each: the target, its kind ("library" for static, header-only, object and
+# shared libraries, "executable"), its folder relative to the project, then the targets it
+# links that are the project's own. The layering tests (Runtime/Core/Tests/Layering/) read it.
 function(vexel_link_graph file)
   # A deferred call reads its arguments when it runs, so the path goes in already expanded.
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
@@ -292,14 +301,18 @@ function(vexel_write_link_graph file)
     file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${dir}")
     if(NOT target MATCHES "^Vexel" OR dir STREQUAL "")
       continue()
-    elseif(type STREQUAL "STATIC_LIBRARY")
+    elseif(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
       get_target_property(links ${target} LINK_LIBRARIES)
     elseif(type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
     else()
       continue()
     endif()
-    set(line "${target} ${dir}")
+    set(kind library)
+    if(type STREQUAL "EXECUTABLE")
+      set(kind executable)
+    endif()
+    set(line "${target} ${kind} ${dir}")
     foreach(link IN LISTS links)
       if(TARGET "${link}" AND link MATCHES "^Vexel")
         string(APPEND line " ${link}")

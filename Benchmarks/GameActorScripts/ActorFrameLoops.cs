@@ -25,8 +25,13 @@ namespace GameBenchmarks
         static GameObject s_Character;
         static GameObject[] s_Empties;
 
+        // The game's kinds and counts: the only table the monsters read.
+        const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+
         public static void Setup()
         {
+            GameTables.TextSource = path => path == GameTables.KindsPath ? KindsTable : null;
             StageDirector director = new GameObject("director").AddComponent<StageDirector>();
             director.ClaimInstance();
             // Standing still, so that nobody leaves the field however many passes run; the

@@ -7,13 +7,13 @@ namespace
 {
 // Main thread.
 std::unique_ptr<AdViewController> g_Slot;
-AdRetryTimerHooks g_Timer;
+const AdRetryTimer* g_Timer = nullptr;
 Vector2f g_GameViewSize;
 } // namespace
 
-void SetAdRetryTimerHooks(const AdRetryTimerHooks& hooks)
+void SetAdRetryTimer(const AdRetryTimer* timer)
 {
-    g_Timer = hooks;
+    g_Timer = timer;
 }
 
 void AdViewController::SetGameViewSize(float width, float height)
@@ -63,8 +63,8 @@ void AdViewController::Release()
 
 AdViewController::~AdViewController()
 {
-    if (m_RetryTimer != 0 && g_Timer.cancel != nullptr)
-        g_Timer.cancel(m_RetryTimer);
+    if (m_RetryTimer != 0 && g_Timer != nullptr && g_Timer->cancel != nullptr)
+        g_Timer->cancel(m_RetryTimer);
 }
 
 void AdViewController::AddTestDeviceID(const char* deviceID)
@@ -80,9 +80,9 @@ void AdViewController::RefreshBanner()
 void AdViewController::DidFailToReceiveAd(const char* error)
 {
     LogPrintf("%s\n", error != nullptr ? error : "");
-    if (m_RetryTimer != 0 || g_Timer.schedule == nullptr)
+    if (m_RetryTimer != 0 || g_Timer == nullptr || g_Timer->schedule == nullptr)
         return;
-    m_RetryTimer = g_Timer.schedule(kRetrySeconds, &FireRetry);
+    m_RetryTimer = g_Timer->schedule(kRetrySeconds, &FireRetry);
 }
 
 void AdViewController::FireRetry()

@@ -28,13 +28,15 @@ struct FakeAdBanner
     std::vector<FakeAdRequest> requests;
 };
 
-// A one-shot timer: schedule returns a handle (0: none), cancel drops it.
-struct AdRetryTimerHooks
+// The one-shot timer the banner's retry waits on: schedule returns a handle (0: none), cancel
+// drops it. The shell sets its run loop's (a timer that outlives the banner slot); null, the
+// default, retries never.
+struct AdRetryTimer
 {
     uint64_t (*schedule)(double seconds, void (*fire)()) = nullptr;
     void (*cancel)(uint64_t handle) = nullptr;
 };
-void SetAdRetryTimerHooks(const AdRetryTimerHooks& hooks);
+void SetAdRetryTimer(const AdRetryTimer* timer);
 
 class AdViewController
 {

@@ -13,6 +13,7 @@
 #include "Classes/Player/DeviceProfile.h"
 #include "Classes/Player/MainSurfaceScreenshot.h"
 #include "Classes/Player/PlayerCommandLine.h"
+#include "Classes/Player/UnreadFrames.h"
 #include "Classes/UI/BundleInterfaceInfo.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
@@ -186,18 +187,27 @@ int RunPlayer(int argc, const char* const* argv)
         externalScreens.push_back({.pixelWidth = size.width, .pixelHeight = size.height, .scale = 1.0f});
     controller.SetExternalScreens(externalScreens);
     int64_t frames = 0;
+    const auto hasScreenshot = [&](int64_t frame)
+    {
+        return std::find(options.screenshotAt.begin(), options.screenshotAt.end(), frame) !=
+               options.screenshotAt.end();
+    };
+    // Headless on the virtual clock only: a window shows every frame.
+    const bool smallUnreadFrames =
+        options.frames > 0 && dynamic_cast<HeadlessHost*>(&host) != nullptr && UnreadFramesAreSmall();
     controller.SetFrameObserver(
         [&]
         {
             ++frames;
-            if (std::find(options.screenshotAt.begin(), options.screenshotAt.end(), frames) !=
-                options.screenshotAt.end())
+            if (hasScreenshot(frames))
                 WriteMainSurfaceScreenshot(
                     AppendPathName(GetDocumentsFolderPath(),
                                    Format("screenshot-%lld.png", static_cast<long long>(frames))),
                     controller.GetMainDisplay()->GetSurface());
             if (frames == options.frames)
                 host.RequestTermination();
+            else if (smallUnreadFrames && controller.GetMainDisplay() != nullptr)
+                SetMainSurfaceDrawn(controller.GetMainDisplay()->GetSurface(), hasScreenshot(frames + 1));
         });
     const int status = host.Run(controller);
     // The engine and its memory are gone: the process ends without unwinding what they made.

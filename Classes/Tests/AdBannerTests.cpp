@@ -68,25 +68,26 @@ protected:
     void SetUp() override
     {
         g_Timer = ManualTimer();
-        SetAdRetryTimerHooks({.schedule =
-                                  [](double seconds, void (*fire)())
-                              {
-                                  g_Timer.fire = fire;
-                                  g_Timer.seconds = seconds;
-                                  return static_cast<uint64_t>(++g_Timer.scheduled);
-                              },
-                              .cancel =
-                                  [](uint64_t)
-                              {
-                                  ++g_Timer.cancelled;
-                                  g_Timer.fire = nullptr;
-                              }});
+        static constexpr AdRetryTimer kManualTimer{.schedule =
+                                                       [](double seconds, void (*fire)())
+                                                   {
+                                                       g_Timer.fire = fire;
+                                                       g_Timer.seconds = seconds;
+                                                       return static_cast<uint64_t>(++g_Timer.scheduled);
+                                                   },
+                                                   .cancel =
+                                                       [](uint64_t)
+                                                   {
+                                                       ++g_Timer.cancelled;
+                                                       g_Timer.fire = nullptr;
+                                                   }};
+        SetAdRetryTimer(&kManualTimer);
         AdViewController::SetGameViewSize(480, 320);
     }
     void TearDown() override
     {
         releaseAdMobIOS_();
-        SetAdRetryTimerHooks({});
+        SetAdRetryTimer(nullptr);
         AdViewController::SetGameViewSize(0, 0);
     }
 };

@@ -71,7 +71,7 @@ constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
 };
 // The ad banner's retry waits on the host's run loop, on the host's clock.
-constexpr AdRetryTimerHooks kAdRetryTimer{
+constexpr AdRetryTimer kAdRetryTimer{
     .schedule = [](double seconds, void (*fire)())
     { return g_Controller->GetHost().GetRunLoop().AddTimer(seconds, fire); },
     .cancel = [](uint64_t handle) { g_Controller->GetHost().GetRunLoop().CancelTimer(handle); },
@@ -112,7 +112,7 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
     HookSlot<ShellCallbackHooks>::Install(kShellCallbacks);
     HookSlot<FramePresentedHooks>::Install(kFramePresented);
     HookSlot<InterfaceRotationHooks>::Install(kInterfaceRotation);
-    SetAdRetryTimerHooks(kAdRetryTimer);
+    SetAdRetryTimer(&kAdRetryTimer);
     HookSlot<DisplayScriptHooks>::Install(kDisplayScripts);
     InstallAdvertisementServices(*this);
 }
@@ -126,7 +126,7 @@ AppController::~AppController()
     HookSlot<DisplayScriptHooks>::Remove(kDisplayScripts);
     // The banner lives in the game view and its retry on the host's loop: both go first.
     AdViewController::Release();
-    SetAdRetryTimerHooks({});
+    SetAdRetryTimer(nullptr);
     AdViewController::SetGameViewSize(0.0f, 0.0f);
     HookSlot<InterfaceRotationHooks>::Remove(kInterfaceRotation);
     StopMotionSensors();

@@ -14,6 +14,7 @@
 #include "Runtime/Platform/Device/GameControllers.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/OSVersionFlags.h"
+#include "Runtime/Platform/V4L2VideoCapture.h"
 
 namespace
 {
@@ -40,4 +41,5 @@ void PrepareLaunchEnvironment()
         SetLogPrintHook(&SystemLogPrintHook);
     setenv("XDG_CONFIG_HOME", AppendPathName(GetPlatformHomeFolder(), "Documents").c_str(), 1);
     ProbeGameControllerSupport();
+    SetVideoCaptureBackend(&GetV4L2CaptureBackend());
 }

@@ -145,7 +145,6 @@ public:
     static void CleanupClass();
 
 private:
-    friend struct AnimationSampler;
     AnimationClip* ResolveClip(const PPtr<AnimationClip>& clip) const;
     bool CheckLegacy(AnimationClip& clip) const;
     void BuildAnimationStates();
@@ -162,6 +161,15 @@ private:
     void ProcessQueue(bool& needsSample);
     void SyncLayerTimes(int32_t layer);
     void SampleInternal();
+    // The steps of SampleInternal: bindings and order made current, the list of states the
+    // fast blend covers (-1 when more than its slots take part), their per-curve masks, the
+    // fast blend, the blend over every state, the additive states on top.
+    void PrepareSampling();
+    int32_t CollectActiveStates(AnimationState** active, bool& changed);
+    void UpdateStateMasks(AnimationState* const* active, int32_t count);
+    void BlendActiveStates(AnimationState* const* active, int32_t count);
+    void BlendAllStates();
+    void BlendAdditiveStates();
     void Rebind();
     void SortStates();
     void CollectRenderers();

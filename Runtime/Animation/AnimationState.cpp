@@ -369,75 +369,11 @@ void AnimationState::AdvanceWithEvents(float delta, Object& component)
         break;
     }
     case kWrapLoop:
-    {
-        const bool pastEnd = wrapped >= end;
-        const bool pastStart = wrapped < start;
-        if (pastEnd || pastStart)
-        {
-            const double length = static_cast<double>(end) - start;
-            const double offset = m_Time - start;
-            wrapped = length > 0.0 ? static_cast<float>(start + offset - length * std::floor(offset / length))
-                                   : start;
-        }
-        if (!events)
-            break;
-        // The last pass ends at the state's time and wrapped time.
-        const EventPass toNew{m_Time, wrapped, true};
-        if (pastEnd && forward)
-        {
-            if (FireEvents(end, true, component, fromOld))
-            {
-                m_EventCursor = 0;
-                SetCursorState(kCursorValid);
-                FireEvents(wrapped, true, component, toNew);
-            }
-        }
-        else if (pastStart && !forward)
-        {
-            if (FireEvents(start, false, component, fromOld))
-            {
-                m_EventCursor = lastEvent;
-                SetCursorState(kCursorValid);
-                FireEvents(wrapped, false, component, toNew);
-            }
-        }
-        else
-            FireEvents(wrapped, forward, component, fromOld);
+        wrapped = AdvanceLoop(wrapped, forward, lastEvent, events, fromOld, component);
         break;
-    }
     case kWrapPingPong:
-    {
-        wrapped = WrapTime(static_cast<float>(m_Time));
-        if (!events)
-            break;
-        const int64_t oldPass = PingPongPass(m_Time - delta);
-        const int64_t newPass = PingPongPass(m_Time);
-        const bool newRunsForward = forward == (newPass % 2 == 0);
-        const AnimationClip::Events& clipEvents = m_Clip->GetEvents();
-        // The clip time falls with the unwrapped time in the odd passes.
-        const EventPass oldPassFrom{fromOld.time, fromOld.clipTime, oldPass % 2 == 0};
-        const EventPass newPassTo{m_Time, wrapped, newPass % 2 == 0};
-        if (oldPass == newPass)
-            FireEvents(wrapped, newRunsForward, component, newPassTo);
-        else if (!newRunsForward)
-        {
-            if (FireEvents(end, true, component, oldPassFrom))
-            {
-                const bool lastAtEnd = clipEvents.back().time == end;
-                m_EventCursor = lastAtEnd ? lastEvent - 1 : lastEvent;
-                SetCursorState(kCursorValid);
-                FireEvents(wrapped, false, component, newPassTo);
-            }
-        }
-        else if (FireEvents(start, false, component, oldPassFrom))
-        {
-            const bool firstAtStart = clipEvents.front().time == start;
-            m_EventCursor = firstAtStart ? 1 : 0;
-            SetCursorState(kCursorValid);
-            FireEvents(wrapped, true, component, newPassTo);
-        }
+        wrapped = AdvancePingPong(delta, forward, lastEvent, events, fromOld, component);
         break;
-    }
     default:
         ErrorString("Unknown wrapMode");
         break;
@@ -445,6 +381,84 @@ void AnimationState::AdvanceWithEvents(float delta, Object& component)
 
     if (!m_WrappedTimeWasSet)
         m_WrappedTime = wrapped;
+}
+
+float AnimationState::AdvanceLoop(float wrapped, bool forward, int32_t lastEvent, bool events,
+                                  const EventPass& fromOld, Object& component)
+{
+    const float start = m_ClipRangeStart;
+    const float end = m_ClipRangeEnd;
+    const bool pastEnd = wrapped >= end;
+    const bool pastStart = wrapped < start;
+    if (pastEnd || pastStart)
+    {
+        const double length = static_cast<double>(end) - start;
+        const double offset = m_Time - start;
+        wrapped =
+            length > 0.0 ? static_cast<float>(start + offset - length * std::floor(offset / length)) : start;
+    }
+    if (!events)
+        return wrapped;
+    // The last pass ends at the state's time and wrapped time.
+    const EventPass toNew{m_Time, wrapped, true};
+    if (pastEnd && forward)
+    {
+        if (FireEvents(end, true, component, fromOld))
+        {
+            m_EventCursor = 0;
+            SetCursorState(kCursorValid);
+            FireEvents(wrapped, true, component, toNew);
+        }
+    }
+    else if (pastStart && !forward)
+    {
+        if (FireEvents(start, false, component, fromOld))
+        {
+            m_EventCursor = lastEvent;
+            SetCursorState(kCursorValid);
+            FireEvents(wrapped, false, component, toNew);
+        }
+    }
+    else
+        FireEvents(wrapped, forward, component, fromOld);
+    return wrapped;
+}
+
+float AnimationState::AdvancePingPong(float delta, bool forward, int32_t lastEvent, bool events,
+                                      const EventPass& fromOld, Object& component)
+{
+    const float start = m_ClipRangeStart;
+    const float end = m_ClipRangeEnd;
+    const float wrapped = WrapTime(static_cast<float>(m_Time));
+    if (!events)
+        return wrapped;
+    const int64_t oldPass = PingPongPass(m_Time - delta);
+    const int64_t newPass = PingPongPass(m_Time);
+    const bool newRunsForward = forward == (newPass % 2 == 0);
+    const AnimationClip::Events& clipEvents = m_Clip->GetEvents();
+    // The clip time falls with the unwrapped time in the odd passes.
+    const EventPass oldPassFrom{fromOld.time, fromOld.clipTime, oldPass % 2 == 0};
+    const EventPass newPassTo{m_Time, wrapped, newPass % 2 == 0};
+    if (oldPass == newPass)
+        FireEvents(wrapped, newRunsForward, component, newPassTo);
+    else if (!newRunsForward)
+    {
+        if (FireEvents(end, true, component, oldPassFrom))
+        {
+            const bool lastAtEnd = clipEvents.back().time == end;
+            m_EventCursor = lastAtEnd ? lastEvent - 1 : lastEvent;
+            SetCursorState(kCursorValid);
+            FireEvents(wrapped, false, component, newPassTo);
+        }
+    }
+    else if (FireEvents(start, false, component, oldPassFrom))
+    {
+        const bool firstAtStart = clipEvents.front().time == start;
+        m_EventCursor = firstAtStart ? 1 : 0;
+        SetCursorState(kCursorValid);
+        FireEvents(wrapped, true, component, newPassTo);
+    }
+    return wrapped;
 }
 
 bool AnimationState::UpdateAnimationState(double now, Object& component)

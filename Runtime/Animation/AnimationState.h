@@ -222,6 +222,12 @@ private:
     // there).
     bool FireEvents(float to, bool forward, Object& component, const EventPass& pass);
     void AdvanceWithEvents(float delta, Object& component);
+    // The wrapped time of a looping and of a ping-pong step, firing the events passed on
+    // the way (through the range's ends).
+    float AdvanceLoop(float wrapped, bool forward, int32_t lastEvent, bool events, const EventPass& fromOld,
+                      Object& component);
+    float AdvancePingPong(float delta, bool forward, int32_t lastEvent, bool events, const EventPass& fromOld,
+                          Object& component);
 
     uint32_t m_ScriptWrapperHandle = 0;
     CurveLookup* m_CurveLookup = nullptr;

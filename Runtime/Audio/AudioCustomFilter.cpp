@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <mono/metadata/appdomain.h>
-
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/System.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
@@ -61,7 +59,7 @@ void AudioCustomFilter::Bind(Behaviour& behaviour, ScriptingObjectPtr instance, 
     if (m_Instance != 0)
         FreeScriptingGCHandle(m_Instance);
     m_Instance = instance ? NewScriptingGCHandlePinned(instance) : 0;
-    m_Domain = mono_domain_get();
+    m_Domain = CurrentScriptingDomain();
 }
 
 DSP* AudioCustomFilter::GetOrCreateFollowingDSP()

@@ -207,6 +207,9 @@ private:
     void DeleteScratchArrays();
     void ReleaseGroups();
     void PullDueBlocks();
+    // The wall clock (steady, seconds) the pulled output is paced by.
+    static double SteadySeconds();
+    static constexpr int kDSPBufferCount = 4;
 
     AudioKitPort m_DefaultPort;
     AudioKitPort* m_Port = &m_DefaultPort;

@@ -11,11 +11,14 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/BaseVideoTexture.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/WWW.h"
 #include "Runtime/Player/PlayerClasses.h"
 
@@ -37,11 +40,20 @@ void AudioModule::Update()
         manager->Update();
 }
 
-// Video textures join the module later; until then these answer
-// nothing and make nothing.
-void AudioModule::ShutdownVideoTextures() {}
-void AudioModule::UpdateVideoTextures() {}
-void AudioModule::VideoTexturesLevelLoaded() {}
+void AudioModule::ShutdownVideoTextures()
+{
+    BaseVideoTexture::StopAll();
+}
+
+void AudioModule::UpdateVideoTextures()
+{
+    BaseVideoTexture::UpdateAll();
+}
+
+void AudioModule::VideoTexturesLevelLoaded()
+{
+    BaseVideoTexture::PauseAll();
+}
 
 namespace
 {
@@ -174,6 +186,7 @@ void RegisterAudioClasses(void*)
     InstallClassImplementation(ClassID::AudioChorusFilter, LabelConstructedClass<AudioChorusFilter>());
     InstallClassImplementation(ClassID::AudioReverbFilter, LabelConstructedClass<AudioReverbFilter>());
     InstallClassImplementation(ClassID::AudioReverbZone, LabelConstructedClass<AudioReverbZone>());
+    InstallClassImplementation(ClassID::WebCamTexture, LabelConstructedClass<WebCamTexture>());
     static const int32_t kOrder[] = {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158};
     for (int32_t classID : kOrder)
         RegisterDescribedModuleClass(classID);
@@ -199,7 +212,7 @@ void InstallAudioModuleStartup()
 
 namespace
 {
-constexpr const EngineSubsystem* kAudioSubsystemNeeds[] = {&kPlayerManagersSubsystem};
+constexpr const EngineSubsystem* kAudioSubsystemNeeds[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem};
 } // namespace
 
 constinit const EngineSubsystem kAudioSubsystem = {

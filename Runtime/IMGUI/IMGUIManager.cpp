@@ -257,132 +257,152 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
 
     const int32_t type = event.type;
     const int32_t tabDirection = TabDirection(event);
-
-    // Behaviours without GUI layout run at once, in list order; the rest become layout
-    // callbacks. The list is walked from a temporary head: a behaviour removed by a
-    // callback is simply gone, one added waits for the next pass.
-    bool used = false;
     // The list's storage is kept from pass to pass (taken, so a nested pass gets its own).
     core::vector<int32_t, kMemDefault> layoutCallbacks;
     layoutCallbacks.swap(m_LayoutScratch);
     layoutCallbacks.clear();
-    if (dialog != nullptr)
-        layoutCallbacks.push_back(m_Runner.instanceID(*dialog));
-    else
-    {
-        IntrusiveList<MonoBehaviour> pending;
-        pending.append(m_Behaviours);
-        while (!pending.empty())
-        {
-            ListNode<MonoBehaviour>& node = *pending.begin();
-            m_Behaviours.push_back(node);
-            MonoBehaviour& behaviour = *node.GetOwner();
-            if (m_Runner.usesGUILayout(behaviour))
-                layoutCallbacks.push_back(m_Runner.instanceID(behaviour));
-            else if (!used)
-                used = m_Runner.run(behaviour, 0, 0);
-        }
-    }
+    bool used = CollectLayoutCallbacks(dialog, layoutCallbacks);
 
     const bool hasModal = HasModalWindowIn(state);
     m_Callbacks.clear();
-
     if (!layoutCallbacks.empty())
     {
         event.type = kGUILayout;
-        BeginWindows(state, true, !hasModal);
-        for (int32_t instanceID : layoutCallbacks)
-        {
-            if (Run(instanceID, 1) || m_Runner.find(instanceID) != nullptr)
-                m_Callbacks.push_back(GUICallbackNode{state.depth, instanceID});
-        }
-        InClipFrame(state, [&] { EndWindows(state, !hasModal); });
-        std::stable_sort(m_Callbacks.begin(), m_Callbacks.end(),
-                         [](const GUICallbackNode& a, const GUICallbackNode& b)
-                         { return a.depth < b.depth; });
+        RunLayoutPass(state, layoutCallbacks, hasModal);
         event.type = type;
     }
 
     if (passKind == 1)
-    {
-        state.mouseUsed = m_MouseUsed ? 1 : 0;
-        if (!m_Callbacks.empty() && !used)
-        {
-            // The windows get the input just before the first callback of depth 1 or more
-            // (the last one when every depth is below 1); a modal window before all.
-            size_t windowsAt = m_Callbacks.size() - 1;
-            if (hasModal)
-                windowsAt = 0;
-            else
-            {
-                for (size_t i = 0; i < m_Callbacks.size(); ++i)
-                {
-                    if (m_Callbacks[i].depth >= 1)
-                    {
-                        windowsAt = i;
-                        break;
-                    }
-                }
-            }
-            for (size_t i = 0; i < m_Callbacks.size() && !used; ++i)
-            {
-                if (i == windowsAt)
-                    BeginWindows(state, true, !hasModal);
-                used = Run(m_Callbacks[i].instanceID, 1);
-                if (i == windowsAt)
-                    EndWindows(state, !hasModal);
-            }
-        }
-        if (type == kGUIMouseDown && !used)
-            state.keyboardControl = 0;
-        if (type == kGUIMouseDown || type == kGUIMouseUp)
-            state.mouseUsed = state.mouseUsed != 0 || used ? 1 : 0;
-    }
+        used = DeliverInput(state, type, hasModal, used);
     else
-    {
-        state.mouseUsed = 0;
-        m_MouseUsed = false;
-        BeginWindows(state, true, !hasModal);
-        bool windowsDrawn = false;
-        for (size_t n = m_Callbacks.size(); n > 0; --n)
-        {
-            const size_t i = n - 1;
-            Run(m_Callbacks[i].instanceID, 1);
-            // The windows are drawn where they get the input: after the node whose successor
-            // in drawing order has a depth below 1, or after the last one.
-            const bool successorBelowOne = i > 0 && m_Callbacks[i - 1].depth < 1;
-            if (!windowsDrawn && (successorBelowOne || i == 0))
-            {
-                InClipFrame(state, [&] { EndWindows(state, !hasModal); });
-                windowsDrawn = true;
-            }
-        }
-        if (!windowsDrawn)
-            InClipFrame(state, [&] { EndWindows(state, !hasModal); });
-        if (hasModal)
-            InClipFrame(state, [&] { RepaintModalWindow(state); });
-    }
+        RepaintCallbacks(state, hasModal);
 
     if (tabDirection != 0 && !used && !m_Callbacks.empty())
-    {
-        core::vector<ObjectGUIState*, kMemDefault> lists;
-        if (ObjectGUIState* focused = FindFocusedWindowState(state))
-            lists.push_back(focused);
-        else
-        {
-            for (const GUICallbackNode& node : m_Callbacks)
-            {
-                MonoBehaviour* behaviour = m_Runner.find(node.instanceID);
-                if (ObjectGUIState* list = behaviour != nullptr ? m_Runner.objectState(*behaviour) : nullptr)
-                    lists.push_back(list);
-            }
-        }
-        state.keyboardControl = FindNextKeyboardControl(lists.data(), lists.size(), tabDirection == 1);
-    }
+        MoveKeyboardFocus(state, tabDirection);
 
     MoveSavedStateOut();
     m_MouseUsed = state.mouseUsed != 0;
     m_LayoutScratch.swap(layoutCallbacks);
+}
+
+bool IMGUIManager::CollectLayoutCallbacks(MonoBehaviour* dialog,
+                                          core::vector<int32_t, kMemDefault>& layoutCallbacks)
+{
+    // Behaviours without GUI layout run at once, in list order; the rest become layout
+    // callbacks. The list is walked from a temporary head: a behaviour removed by a
+    // callback is simply gone, one added waits for the next pass.
+    bool used = false;
+    if (dialog != nullptr)
+    {
+        layoutCallbacks.push_back(m_Runner.instanceID(*dialog));
+        return used;
+    }
+    IntrusiveList<MonoBehaviour> pending;
+    pending.append(m_Behaviours);
+    while (!pending.empty())
+    {
+        ListNode<MonoBehaviour>& node = *pending.begin();
+        m_Behaviours.push_back(node);
+        MonoBehaviour& behaviour = *node.GetOwner();
+        if (m_Runner.usesGUILayout(behaviour))
+            layoutCallbacks.push_back(m_Runner.instanceID(behaviour));
+        else if (!used)
+            used = m_Runner.run(behaviour, 0, 0);
+    }
+    return used;
+}
+
+void IMGUIManager::RunLayoutPass(IMGUIState& state, const core::vector<int32_t, kMemDefault>& layoutCallbacks,
+                                 bool hasModal)
+{
+    BeginWindows(state, true, !hasModal);
+    for (int32_t instanceID : layoutCallbacks)
+    {
+        if (Run(instanceID, 1) || m_Runner.find(instanceID) != nullptr)
+            m_Callbacks.push_back(GUICallbackNode{state.depth, instanceID});
+    }
+    InClipFrame(state, [&] { EndWindows(state, !hasModal); });
+    std::stable_sort(m_Callbacks.begin(), m_Callbacks.end(),
+                     [](const GUICallbackNode& a, const GUICallbackNode& b) { return a.depth < b.depth; });
+}
+
+bool IMGUIManager::DeliverInput(IMGUIState& state, int32_t type, bool hasModal, bool used)
+{
+    state.mouseUsed = m_MouseUsed ? 1 : 0;
+    if (!m_Callbacks.empty() && !used)
+    {
+        // The windows get the input just before the first callback of depth 1 or more
+        // (the last one when every depth is below 1); a modal window before all.
+        size_t windowsAt = m_Callbacks.size() - 1;
+        if (hasModal)
+            windowsAt = 0;
+        else
+        {
+            for (size_t i = 0; i < m_Callbacks.size(); ++i)
+            {
+                if (m_Callbacks[i].depth >= 1)
+                {
+                    windowsAt = i;
+                    break;
+                }
+            }
+        }
+        for (size_t i = 0; i < m_Callbacks.size() && !used; ++i)
+        {
+            if (i == windowsAt)
+                BeginWindows(state, true, !hasModal);
+            used = Run(m_Callbacks[i].instanceID, 1);
+            if (i == windowsAt)
+                EndWindows(state, !hasModal);
+        }
+    }
+    if (type == kGUIMouseDown && !used)
+        state.keyboardControl = 0;
+    if (type == kGUIMouseDown || type == kGUIMouseUp)
+        state.mouseUsed = state.mouseUsed != 0 || used ? 1 : 0;
+    return used;
+}
+
+void IMGUIManager::RepaintCallbacks(IMGUIState& state, bool hasModal)
+{
+    state.mouseUsed = 0;
+    m_MouseUsed = false;
+    BeginWindows(state, true, !hasModal);
+    bool windowsDrawn = false;
+    for (size_t n = m_Callbacks.size(); n > 0; --n)
+    {
+        const size_t i = n - 1;
+        Run(m_Callbacks[i].instanceID, 1);
+        // The windows are drawn where they get the input: after the node whose successor
+        // in drawing order has a depth below 1, or after the last one.
+        const bool successorBelowOne = i > 0 && m_Callbacks[i - 1].depth < 1;
+        if (!windowsDrawn && (successorBelowOne || i == 0))
+        {
+            InClipFrame(state, [&] { EndWindows(state, !hasModal); });
+            windowsDrawn = true;
+        }
+    }
+    if (!windowsDrawn)
+        InClipFrame(state, [&] { EndWindows(state, !hasModal); });
+    if (hasModal)
+        InClipFrame(state, [&] { RepaintModalWindow(state); });
+}
+
+void IMGUIManager::MoveKeyboardFocus(IMGUIState& state, int32_t tabDirection)
+{
+    core::vector<ObjectGUIState*, kMemDefault> lists;
+    if (ObjectGUIState* focused = FindFocusedWindowState(state))
+        lists.push_back(focused);
+    else
+    {
+        for (const GUICallbackNode& node : m_Callbacks)
+        {
+            MonoBehaviour* behaviour = m_Runner.find(node.instanceID);
+            if (ObjectGUIState* list = behaviour != nullptr ? m_Runner.objectState(*behaviour) : nullptr)
+                lists.push_back(list);
+        }
+    }
+    state.keyboardControl = FindNextKeyboardControl(lists.data(), lists.size(), tabDirection == 1);
 }
 
 void CreateIMGUIManager()

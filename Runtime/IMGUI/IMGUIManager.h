@@ -16,6 +16,7 @@
 class MonoBehaviour;
 class ObjectGUIState;
 class GUIWindowState;
+class IMGUIState;
 
 // How the manager runs a behaviour of its list: the script behaviour's own calls, or
 // native stand-ins in tests.
@@ -94,6 +95,15 @@ private:
     bool Run(int32_t instanceID, int32_t layoutMode);
     void MoveSavedStateIn();
     void MoveSavedStateOut();
+    // The steps of a GUI pass: the behaviours without layout run and the rest listed (true
+    // when one used the event), the layout pass that orders the callbacks by depth, then the
+    // input delivered (true when used) or the repaint, and Tab's move of keyboard focus.
+    bool CollectLayoutCallbacks(MonoBehaviour* dialog, core::vector<int32_t, kMemDefault>& layoutCallbacks);
+    void RunLayoutPass(IMGUIState& state, const core::vector<int32_t, kMemDefault>& layoutCallbacks,
+                       bool hasModal);
+    bool DeliverInput(IMGUIState& state, int32_t type, bool hasModal, bool used);
+    void RepaintCallbacks(IMGUIState& state, bool hasModal);
+    void MoveKeyboardFocus(IMGUIState& state, int32_t tabDirection);
 
     IntrusiveList<MonoBehaviour> m_Behaviours;
     bool m_MouseUsed = false;

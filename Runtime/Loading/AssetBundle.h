@@ -105,6 +105,7 @@ struct AssetBundleBuildHooks
 class AssetBundle : public NamedObject
 {
 public:
+    static constexpr int32_t kClassID = ClassID::AssetBundle;
     using Super = NamedObject;
     using Range = AssetBundleContainer::Range;
 

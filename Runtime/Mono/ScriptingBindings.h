@@ -20,15 +20,19 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 
-// The engine class ID of a native class used in bindings. Each class that bindings convert
-// to declares it next to its bindings:
-//   template <> struct ScriptingNativeClassID<Transform> : ScriptingNativeClassIDValue<ClassID::Transform>
-//   {};
-template <class T> struct ScriptingNativeClassID;
-
 template <int32_t ID> struct ScriptingNativeClassIDValue
 {
     static constexpr int32_t value = ID;
+};
+
+// The engine class ID of a native class used in bindings: the class's own kClassID, which
+// every class that bindings convert to declares (a base's, inherited, would let the base's
+// other classes through the class tests). A class without one (the object base, test
+// classes) declares its ID next to its bindings:
+//   template <> struct ScriptingNativeClassID<Object> : ScriptingNativeClassIDValue<ClassID::Object>
+//   {};
+template <class T> struct ScriptingNativeClassID : ScriptingNativeClassIDValue<T::kClassID>
+{
 };
 
 template <> struct ScriptingNativeClassID<Object> : ScriptingNativeClassIDValue<ClassID::Object>

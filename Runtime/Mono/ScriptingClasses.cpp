@@ -72,6 +72,16 @@ ScriptingClassPtr ScriptingTypeGetClass(ScriptingTypePtr type)
     return mono_type_get_class(type);
 }
 
+ScriptingClassPtr ScriptingTypeToClass(ScriptingTypePtr type)
+{
+    return mono_class_from_mono_type(type);
+}
+
+ScriptingClassPtr ScriptingClassGetElementClass(ScriptingClassPtr arrayClass)
+{
+    return mono_class_get_element_class(arrayClass);
+}
+
 ScriptingClassPtr ScriptingFieldGetClass(ScriptingFieldPtr field)
 {
     return mono_class_from_mono_type(mono_field_get_type(field));
@@ -135,6 +145,38 @@ const char* ScriptingMethodGetName(ScriptingMethodPtr method)
 int ScriptingMethodGetArgumentCount(ScriptingMethodPtr method)
 {
     return static_cast<int>(mono_signature_get_param_count(mono_method_signature(method->monoMethod)));
+}
+
+ScriptingTypePtr ScriptingMethodGetParameterType(ScriptingMethodPtr method, int index)
+{
+    MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
+    if (signature == nullptr)
+        return nullptr;
+    void* iterator = nullptr;
+    MonoType* type = mono_signature_get_params(signature, &iterator);
+    for (int i = 0; i < index && type != nullptr; ++i)
+        type = mono_signature_get_params(signature, &iterator);
+    return type;
+}
+
+ScriptingClassPtr ScriptingSystemObjectClass()
+{
+    return mono_get_object_class();
+}
+
+int ScriptingTypeGetCode(ScriptingTypePtr type)
+{
+    return mono_type_get_type(type);
+}
+
+int ScriptingClassGetTypeCode(ScriptingClassPtr klass)
+{
+    return mono_type_get_type(mono_class_get_type(klass));
+}
+
+MonoMethod* FindScriptingClassMethod(ScriptingClassPtr klass, const char* name, int parameterCount)
+{
+    return mono_class_get_method_from_name(klass, name, parameterCount);
 }
 
 ScriptingClassPtr ScriptingMethodGetReturnClass(ScriptingMethodPtr method)

@@ -14,10 +14,23 @@ const char* ScriptingClassGetNamespace(ScriptingClassPtr klass);
 // The name of the image the class comes from.
 const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
 ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass);
+// The element class of an array class.
+ScriptingClassPtr ScriptingClassGetElementClass(ScriptingClassPtr arrayClass);
 // Interfaces count as base classes.
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr baseClass);
 bool ScriptingClassIsEnum(ScriptingClassPtr klass);
+// System.Object.
+ScriptingClassPtr ScriptingSystemObjectClass();
+// The runtime's element-type code of the type (MONO_TYPE_R4, MONO_TYPE_CLASS ...).
+int ScriptingTypeGetCode(ScriptingTypePtr type);
+int ScriptingClassGetTypeCode(ScriptingClassPtr klass);
+// The class's method of that name and parameter count (-1: any count), its base classes
+// searched too; null when there is none.
+MonoMethod* FindScriptingClassMethod(ScriptingClassPtr klass, const char* name, int parameterCount);
 ScriptingClassPtr ScriptingTypeGetClass(ScriptingTypePtr type);
+// The class of any type, the primitive types' and arrays' too (System.Int32 for int), where
+// ScriptingTypeGetClass answers class and value types only.
+ScriptingClassPtr ScriptingTypeToClass(ScriptingTypePtr type);
 ScriptingClassPtr ScriptingFieldGetClass(ScriptingFieldPtr field);
 
 // The System.Type object of the class; null for null.
@@ -40,6 +53,8 @@ bool FieldAttrsArePublic(int fieldAttributes);
 
 const char* ScriptingMethodGetName(ScriptingMethodPtr method);
 int ScriptingMethodGetArgumentCount(ScriptingMethodPtr method);
+// The type of the method's parameter at the index; null past the last one.
+ScriptingTypePtr ScriptingMethodGetParameterType(ScriptingMethodPtr method, int index);
 inline bool ScriptingMethodIsInstance(ScriptingMethodPtr method)
 {
     return method->isInstance;

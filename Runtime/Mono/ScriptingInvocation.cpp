@@ -247,3 +247,16 @@ void LogScriptingException(ScriptingExceptionPtr exception, int32_t contextInsta
                        text.errorNum, text.file.c_str(), text.line, kScriptingExceptionLogMode,
                        contextInstanceID, 0);
 }
+
+ScriptingObjectPtr InvokeScriptingMethod(MonoMethod* method, void* target, void** arguments,
+                                         ScriptingExceptionPtr* exception)
+{
+    return mono_runtime_invoke(method, target, arguments, exception);
+}
+
+ScriptingObjectPtr InvokeScriptingMethodWithArray(MonoMethod* method, ScriptingObjectPtr target,
+                                                  ScriptingArrayPtr arguments,
+                                                  ScriptingExceptionPtr* exception)
+{
+    return mono_runtime_invoke_array(method, target, arguments, exception);
+}

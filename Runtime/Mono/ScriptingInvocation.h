@@ -111,3 +111,12 @@ ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** argument
 
 // Logs the exception's message (after the prefix) and stack trace as an exception entry.
 void LogScriptingException(ScriptingExceptionPtr exception, int32_t contextInstanceID, const char* prefix);
+// The method called on the target (null for a static method) with the arguments as the
+// runtime takes them (values by address, references as they are); a thrown exception is
+// stored in *exception and not logged. The caller checks the thread is attached.
+ScriptingObjectPtr InvokeScriptingMethod(MonoMethod* method, void* target, void** arguments,
+                                         ScriptingExceptionPtr* exception);
+// The same with the arguments in a managed object array.
+ScriptingObjectPtr InvokeScriptingMethodWithArray(MonoMethod* method, ScriptingObjectPtr target,
+                                                  ScriptingArrayPtr arguments,
+                                                  ScriptingExceptionPtr* exception);

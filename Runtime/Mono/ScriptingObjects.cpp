@@ -132,3 +132,65 @@ ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
 {
     return mono_gchandle_get_target(handle);
 }
+
+ScriptingGCHandle NewScriptingGCHandleWeak(ScriptingObjectPtr object)
+{
+    return mono_gchandle_new_weakref(object, false);
+}
+
+void* ScriptingObjectUnbox(ScriptingObjectPtr boxed)
+{
+    return mono_object_unbox(boxed);
+}
+
+size_t ScriptingObjectInstanceSize(ScriptingObjectPtr object)
+{
+    return static_cast<size_t>(mono_class_instance_size(mono_object_get_class(object)));
+}
+
+bool SetScriptingObjectFieldByName(ScriptingObjectPtr object, const char* name, ScriptingObjectPtr value)
+{
+    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(object), name);
+    if (field == nullptr)
+        return false;
+    mono_field_set_value(object, field, value);
+    return true;
+}
+
+bool GetScriptingFieldByName(ScriptingClassPtr klass, ScriptingObjectPtr object, const char* name,
+                             void* value)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    if (field == nullptr)
+        return false;
+    mono_field_get_value(object, field, value);
+    return true;
+}
+
+namespace
+{
+// The class's static field of that name called with its value's vtable in the current domain;
+// false without the field.
+template <class Access> bool AccessStaticField(ScriptingClassPtr klass, const char* name, Access access)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    if (field == nullptr)
+        return false;
+    access(mono_class_vtable(mono_domain_get(), klass), field);
+    return true;
+}
+} // namespace
+
+bool GetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value)
+{
+    return AccessStaticField(klass, name,
+                             [value](MonoVTable* vtable, MonoClassField* field)
+                             { mono_field_static_get_value(vtable, field, value); });
+}
+
+bool SetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value)
+{
+    return AccessStaticField(klass, name,
+                             [value](MonoVTable* vtable, MonoClassField* field)
+                             { mono_field_static_set_value(vtable, field, value); });
+}

@@ -89,3 +89,20 @@ bool ScriptingBooleanObjectIsTrue(ScriptingObjectPtr object);
 ScriptingGCHandle NewScriptingGCHandlePinned(ScriptingObjectPtr object);
 void FreeScriptingGCHandle(ScriptingGCHandle handle);
 ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
+// A weak handle: its target reads null once the collector has freed the object.
+ScriptingGCHandle NewScriptingGCHandleWeak(ScriptingObjectPtr object);
+
+// The value inside a boxed value type, in place.
+void* ScriptingObjectUnbox(ScriptingObjectPtr boxed);
+// The size of the object's managed instance, its header included.
+size_t ScriptingObjectInstanceSize(ScriptingObjectPtr object);
+// Stores a reference into the object's field of that name (of its class or a base); false
+// when there is no such field.
+bool SetScriptingObjectFieldByName(ScriptingObjectPtr object, const char* name, ScriptingObjectPtr value);
+// The object's field of that name of the class, read into *value (a reference, or the
+// value's bytes); false when the class has no such field.
+bool GetScriptingFieldByName(ScriptingClassPtr klass, ScriptingObjectPtr object, const char* name,
+                             void* value);
+// The class's static field of that name, read into or written from *value; false without one.
+bool GetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value);
+bool SetScriptingStaticFieldByName(ScriptingClassPtr klass, const char* name, void* value);

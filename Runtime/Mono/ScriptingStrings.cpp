@@ -140,3 +140,20 @@ ScriptingStringPtr UTF16StringToScriptingString(const UTF16String& text)
     units.push_back(0);
     return NewScriptingStringUTF16(units.data());
 }
+
+const uint16_t* ScriptingStringChars(ScriptingStringPtr string)
+{
+    return reinterpret_cast<const uint16_t*>(mono_string_chars(string));
+}
+
+int32_t ScriptingStringLength(ScriptingStringPtr string)
+{
+    return mono_string_length(string);
+}
+
+core::string ScriptingObjectToText(ScriptingObjectPtr object)
+{
+    MonoObject* thrown = nullptr;
+    MonoString* text = mono_object_to_string(object, &thrown);
+    return text != nullptr && thrown == nullptr ? ScriptingStringToStd(text) : core::string();
+}

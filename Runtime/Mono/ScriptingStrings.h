@@ -27,6 +27,11 @@ ScriptingArrayPtr NewScriptingStringArray(std::span<const core::string> texts);
 constexpr int kScriptingStringFastPathLength = 256;
 void ScriptingStringToStdOut(core::string& output, ScriptingStringPtr string);
 core::string ScriptingStringToStd(ScriptingStringPtr string);
+// The object's ToString() in UTF-8; empty when it throws or answers null.
+core::string ScriptingObjectToText(ScriptingObjectPtr object);
+// The string's UTF-16 units in place (valid while the string lives) and their count.
+const uint16_t* ScriptingStringChars(ScriptingStringPtr string);
+int32_t ScriptingStringLength(ScriptingStringPtr string);
 
 bool IsUTF16Ascii(const uint16_t* units, size_t count);
 // Copies units below 128 as bytes; stops at the first other unit and answers false (the

@@ -89,3 +89,8 @@ bool DetachScriptingThreadRef()
     }
     return true;
 }
+
+MonoDomain* CurrentScriptingDomain()
+{
+    return mono_domain_get();
+}

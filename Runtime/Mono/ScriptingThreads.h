@@ -38,3 +38,5 @@ MonoThread* AttachScriptingThreadRef(MonoDomain* domain);
 // Counts one use less; the last one detaches the thread. False when the calling thread has
 // no entry.
 bool DetachScriptingThreadRef();
+// The domain the calling thread runs scripts in; null when it is not attached.
+MonoDomain* CurrentScriptingDomain();

@@ -49,9 +49,8 @@ void BoxCollider::PostLoad(int32_t mode)
     if (m_Shape != nullptr)
     {
         m_Shape->setDimensions(GetGlobalExtents());
-        UpdateBodyMass();
-        UpdateCCDSkeleton();
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
+        ShapeDimensionsChanged();
+        MoveShapeToCenter();
     }
     Collider::PostLoad(mode);
 }
@@ -72,22 +71,7 @@ void BoxCollider::SetSize(const Vector3f& size)
     if (m_Shape == nullptr)
         return;
     m_Shape->setDimensions(GetGlobalExtents());
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
-}
-
-void BoxCollider::SetCenter(const Vector3f& center)
-{
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
-}
-
-void BoxCollider::TransformChanged(int32_t mask)
-{
-    MoveShapeAfterTransformChange(mask);
+    ShapeDimensionsChanged();
 }
 
 void BoxCollider::Create()

@@ -66,7 +66,7 @@ void CapsuleCollider::PostLoad(int32_t mode)
     {
         SetRadius(m_Radius);
         SetHeight(m_Height);
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
+        MoveShapeToCenter();
     }
     Collider::PostLoad(mode);
 }
@@ -119,8 +119,7 @@ void CapsuleCollider::SetRadius(float radius)
     float r, h;
     GetGlobalRadiusAndHeight(r, h);
     m_Shape->setRadius(r);
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
+    ShapeDimensionsChanged();
 }
 
 void CapsuleCollider::SetHeight(float height)
@@ -131,8 +130,7 @@ void CapsuleCollider::SetHeight(float height)
     float r, h;
     GetGlobalRadiusAndHeight(r, h);
     m_Shape->setHeight(h);
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
+    ShapeDimensionsChanged();
 }
 
 void CapsuleCollider::SetDirection(int32_t direction)
@@ -141,20 +139,6 @@ void CapsuleCollider::SetDirection(int32_t direction)
         return;
     m_Direction = direction;
     TransformChanged(kColliderGeometryChanged);
-}
-
-void CapsuleCollider::SetCenter(const Vector3f& center)
-{
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
-}
-
-void CapsuleCollider::TransformChanged(int32_t mask)
-{
-    MoveShapeAfterTransformChange(mask);
 }
 
 void CapsuleCollider::SyncStaticPose()

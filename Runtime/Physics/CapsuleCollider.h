@@ -4,14 +4,14 @@
 // (0 X, 1 Y, 2 Z) and a local centre. The X and Z world scales size the radius and the Y
 // scale the height, whatever the direction. Main thread.
 
-#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PrimitiveCollider.h"
 
-class CapsuleCollider final : public Collider
+class CapsuleCollider final : public PrimitiveCollider
 {
 public:
     static constexpr int32_t kClassID = ClassID::CapsuleCollider;
 
-    explicit CapsuleCollider(MemoryLabel label) : Collider(label) {}
+    explicit CapsuleCollider(MemoryLabel label) : PrimitiveCollider(label) {}
 
     // Stored (version 1): m_Radius, m_Height, m_Direction, m_Center.
     DECLARE_OBJECT_SERIALIZE(CapsuleCollider)
@@ -20,7 +20,6 @@ public:
     // Fits the capsule to the local bounds (radius max(x, z), height 2y), else r 0.5, h 1.
     void ResetWithScripts() override;
     void PostLoad(int32_t mode) override;
-    void TransformChanged(int32_t mask) override;
     // The box of the rotated segment between the cap centres, plus the radius.
     AABB GetBounds() const override;
 
@@ -30,8 +29,6 @@ public:
     void SetHeight(float height);
     int32_t GetDirection() const { return m_Direction; }
     void SetDirection(int32_t direction);
-    Vector3f GetCenter() const { return m_Center; }
-    void SetCenter(const Vector3f& center);
     // The kit's radius and cylinder height.
     void GetGlobalRadiusAndHeight(float& radius, float& height) const;
     // The rotation that lays the kit's Y-axis capsule along the direction.
@@ -47,5 +44,4 @@ private:
     float m_Radius = 0.5f;
     float m_Height = 1.0f;
     int32_t m_Direction = 1;
-    Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
 };

@@ -2,7 +2,7 @@
 
 // The physics kit: the one layer between the 3D physics module and the simulation library.
 // The module speaks only to these classes; two kits implement them: the Bullet kit
-// (BulletKit.cpp, the engine's) and the recording kit of the tests
+// (Bullet/, the engine's) and the recording kit of the tests
 // (Testing/RecordingPhysKit.h). Calls, descriptors and parameter numbers are the kit's own
 // vocabulary, so the module reads the same over either.
 //

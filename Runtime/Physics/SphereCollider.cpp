@@ -53,7 +53,7 @@ void SphereCollider::PostLoad(int32_t mode)
     if (m_Shape != nullptr)
     {
         SetRadius(m_Radius);
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
+        MoveShapeToCenter();
     }
     Collider::PostLoad(mode);
 }
@@ -81,22 +81,7 @@ void SphereCollider::SetRadius(float radius)
     if (m_Shape == nullptr)
         return;
     m_Shape->setRadius(GetGlobalRadius());
-    UpdateBodyMass();
-    UpdateCCDSkeleton();
-}
-
-void SphereCollider::SetCenter(const Vector3f& center)
-{
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderGeometryChanged | kPositionChanged | kRotationChanged);
-}
-
-void SphereCollider::TransformChanged(int32_t mask)
-{
-    MoveShapeAfterTransformChange(mask);
+    ShapeDimensionsChanged();
 }
 
 void SphereCollider::Create()

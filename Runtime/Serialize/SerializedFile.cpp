@@ -81,6 +81,81 @@ bool VersionStringMatches(const core::string& version)
         return version.compare(lineFeed + 1, core::string::npos, "1") == 0;
     return version == kVexelVersion;
 }
+// The object table: path IDs strictly ascending, each object's bytes inside the file.
+bool ReadObjectTable(MetadataCursor& cursor, uint32_t version, uint32_t dataOffset, uint32_t fileSize,
+                     dynamic_array<SerializedObjectEntry>& objects)
+{
+    int32_t largePathIDs = 0;
+    if (version >= 7 && !cursor.Read(largePathIDs))
+        return false;
+    const size_t entrySize = largePathIDs != 0 ? 24 : 20;
+    int32_t objectCount = 0;
+    if (!cursor.ReadCount(objectCount, entrySize))
+        return false;
+    objects.clear();
+    objects.reserve(static_cast<uint32_t>(objectCount));
+    for (int32_t i = 0; i < objectCount; ++i)
+    {
+        SerializedObjectEntry entry;
+        if (largePathIDs != 0)
+        {
+            // Only the low word of a little-endian 64-bit path ID is used.
+            uint32_t words[2];
+            if (!cursor.Read(words))
+                return false;
+            entry.pathID = static_cast<int32_t>(words[0]);
+        }
+        else if (!cursor.Read(entry.pathID))
+        {
+            return false;
+        }
+        int32_t byteStart = 0;
+        int32_t byteSize = 0;
+        int32_t typeID = 0;
+        int16_t classID = 0;
+        uint16_t destroyed = 0;
+        if (!cursor.Read(byteStart) || !cursor.Read(byteSize) || !cursor.Read(typeID) ||
+            !cursor.Read(classID) || !cursor.Read(destroyed))
+            return false;
+        const int64_t start = int64_t(dataOffset) + byteStart;
+        if (byteStart < 0 || byteSize < 0 || start + byteSize > int64_t(fileSize))
+            return false;
+        // Lookups are binary searches: the table must be strictly ascending.
+        if (!objects.empty() && entry.pathID <= objects.back().pathID)
+            return false;
+        entry.byteStart = static_cast<uint32_t>(start);
+        entry.byteSize = static_cast<uint32_t>(byteSize);
+        entry.typeID = typeID == kRetiredTypeID ? kReplacementTypeID : typeID;
+        entry.classID = classID == kRetiredTypeID ? kReplacementTypeID : classID;
+        entry.destroyed = destroyed;
+        objects.push_back(entry);
+    }
+    return true;
+}
+
+bool ReadExternalTable(MetadataCursor& cursor, uint32_t version,
+                       core::vector<ExternalFileRef, kMemDynamicArray>& externals)
+{
+    // The smallest external entry: the path's NUL, plus GUID and type from version 5 on,
+    // plus the ignored string's NUL from version 6 on.
+    const size_t externalSize = version >= 6 ? 22 : version >= 5 ? 21 : 1;
+    int32_t externalCount = 0;
+    if (!cursor.ReadCount(externalCount, externalSize))
+        return false;
+    externals.clear();
+    externals.resize(static_cast<size_t>(externalCount));
+    for (ExternalFileRef& external : externals)
+    {
+        core::string ignored;
+        if (version >= 6 && !cursor.ReadString(ignored))
+            return false;
+        if (version >= 5 && (!cursor.Read(external.guid) || !cursor.Read(external.type)))
+            return false;
+        if (!cursor.ReadString(external.path))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void SerializedFile::SourceDeleter::operator()(CacheReaderBase* source) const
@@ -226,51 +301,8 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint32_t dataOffset, const u
         return false;
     }
 
-    int32_t largePathIDs = 0;
-    if (version >= 7 && !cursor.Read(largePathIDs))
+    if (!ReadObjectTable(cursor, version, dataOffset, fileSize, m_Objects))
         return false;
-    const size_t entrySize = largePathIDs != 0 ? 24 : 20;
-    int32_t objectCount = 0;
-    if (!cursor.ReadCount(objectCount, entrySize))
-        return false;
-    m_Objects.clear();
-    m_Objects.reserve(static_cast<uint32_t>(objectCount));
-    for (int32_t i = 0; i < objectCount; ++i)
-    {
-        SerializedObjectEntry entry;
-        if (largePathIDs != 0)
-        {
-            // Only the low word of a little-endian 64-bit path ID is used.
-            uint32_t words[2];
-            if (!cursor.Read(words))
-                return false;
-            entry.pathID = static_cast<int32_t>(words[0]);
-        }
-        else if (!cursor.Read(entry.pathID))
-        {
-            return false;
-        }
-        int32_t byteStart = 0;
-        int32_t byteSize = 0;
-        int32_t typeID = 0;
-        int16_t classID = 0;
-        uint16_t destroyed = 0;
-        if (!cursor.Read(byteStart) || !cursor.Read(byteSize) || !cursor.Read(typeID) ||
-            !cursor.Read(classID) || !cursor.Read(destroyed))
-            return false;
-        const int64_t start = int64_t(dataOffset) + byteStart;
-        if (byteStart < 0 || byteSize < 0 || start + byteSize > int64_t(fileSize))
-            return false;
-        // Lookups are binary searches: the table must be strictly ascending.
-        if (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID)
-            return false;
-        entry.byteStart = static_cast<uint32_t>(start);
-        entry.byteSize = static_cast<uint32_t>(byteSize);
-        entry.typeID = typeID == kRetiredTypeID ? kReplacementTypeID : typeID;
-        entry.classID = classID == kRetiredTypeID ? kReplacementTypeID : classID;
-        entry.destroyed = destroyed;
-        m_Objects.push_back(entry);
-    }
 
     if (!m_Objects.empty() && (m_Options & kTransferBuiltinResources) == 0 &&
         !VersionStringMatches(versionString))
@@ -281,24 +313,8 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint32_t dataOffset, const u
         return false;
     }
 
-    // The smallest external entry: the path's NUL, plus GUID and type from version 5 on,
-    // plus the ignored string's NUL from version 6 on.
-    const size_t externalSize = version >= 6 ? 22 : version >= 5 ? 21 : 1;
-    int32_t externalCount = 0;
-    if (!cursor.ReadCount(externalCount, externalSize))
+    if (!ReadExternalTable(cursor, version, m_Externals))
         return false;
-    m_Externals.clear();
-    m_Externals.resize(static_cast<size_t>(externalCount));
-    for (ExternalFileRef& external : m_Externals)
-    {
-        core::string ignored;
-        if (version >= 6 && !cursor.ReadString(ignored))
-            return false;
-        if (version >= 5 && (!cursor.Read(external.guid) || !cursor.Read(external.type)))
-            return false;
-        if (!cursor.ReadString(external.path))
-            return false;
-    }
 
     core::string trailing;
     return version < 5 || cursor.ReadString(trailing);

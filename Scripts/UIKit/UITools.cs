@@ -13,7 +13,7 @@ using Random = VexelEngine.Random;
 // trigger colliders, the interface's sound player, the screen size, data files and the
 // clipboard. Every presence test is the engine's, for which a destroyed object is null. Main
 // thread.
-public static class UITools
+public static partial class UITools
 {
     static bool uiVolumeLoaded;
     static float uiVolume = 1f;
@@ -649,45 +649,7 @@ public static class UITools
         GameObject rootObject = root.gameObject;
         UIPanel panel = rootObject.GetComponentInChildren<UIPanel>();
         if (panel == null)
-        {
-            int mask = 1 << rootObject.layer;
-            Camera[] cameras = FindAllOfType<Camera>();
-            bool cleared = false;
-            float depth = -1f;
-            for (int i = 0; cameras != null && i < cameras.Length; ++i)
-            {
-                Camera c = cameras[i];
-                CameraClearFlags flags = c.clearFlags;
-                if (flags == CameraClearFlags.SolidColor || flags == CameraClearFlags.Skybox)
-                    cleared = true;
-                depth = Mathf.Max(depth, c.depth);
-                if (rootLayerValid)
-                    c.cullingMask = c.cullingMask & ~mask;
-            }
-            Camera cam = AddComponentChildEx<Camera>(rootObject, false);
-            cam.gameObject.AddComponent<UICamera>();
-            cam.clearFlags = cleared ? CameraClearFlags.Depth : CameraClearFlags.SolidColor;
-            cam.backgroundColor = new Color(0.5f, 0.5f, 0.5f, 1f);
-            cam.cullingMask = mask;
-            cam.depth = depth + 1f;
-            if (advanced3D)
-            {
-                cam.nearClipPlane = 0.1f;
-                cam.farClipPlane = 4f;
-                cam.transform.localPosition = new Vector3(0f, 0f, -700f);
-            }
-            else
-            {
-                cam.orthographic = true;
-                cam.orthographicSize = 1f;
-                cam.nearClipPlane = -10f;
-                cam.farClipPlane = 10f;
-            }
-            AudioListener[] listeners = FindAllOfType<AudioListener>();
-            if (listeners == null || listeners.Length == 0)
-                cam.gameObject.AddComponent<AudioListener>();
-            panel = rootObject.AddComponent<UIPanel>();
-        }
+            panel = AddRootCameraAndPanel(rootObject, advanced3D, rootLayerValid);
         if (t != null)
         {
             Transform top = t;
@@ -707,6 +669,50 @@ public static class UITools
             }
         }
         return panel;
+    }
+
+    // A new root's event camera, drawing only the root's layer above every other camera (which
+    // stop drawing it when the layer is valid), with a listener when the scene has none, and
+    // the root's panel.
+    static UIPanel AddRootCameraAndPanel(GameObject rootObject, bool advanced3D, bool rootLayerValid)
+    {
+        int mask = 1 << rootObject.layer;
+        Camera[] cameras = FindAllOfType<Camera>();
+        bool cleared = false;
+        float depth = -1f;
+        for (int i = 0; cameras != null && i < cameras.Length; ++i)
+        {
+            Camera c = cameras[i];
+            CameraClearFlags flags = c.clearFlags;
+            if (flags == CameraClearFlags.SolidColor || flags == CameraClearFlags.Skybox)
+                cleared = true;
+            depth = Mathf.Max(depth, c.depth);
+            if (rootLayerValid)
+                c.cullingMask = c.cullingMask & ~mask;
+        }
+        Camera cam = AddComponentChildEx<Camera>(rootObject, false);
+        cam.gameObject.AddComponent<UICamera>();
+        cam.clearFlags = cleared ? CameraClearFlags.Depth : CameraClearFlags.SolidColor;
+        cam.backgroundColor = new Color(0.5f, 0.5f, 0.5f, 1f);
+        cam.cullingMask = mask;
+        cam.depth = depth + 1f;
+        if (advanced3D)
+        {
+            cam.nearClipPlane = 0.1f;
+            cam.farClipPlane = 4f;
+            cam.transform.localPosition = new Vector3(0f, 0f, -700f);
+        }
+        else
+        {
+            cam.orthographic = true;
+            cam.orthographicSize = 1f;
+            cam.nearClipPlane = -10f;
+            cam.farClipPlane = 10f;
+        }
+        AudioListener[] listeners = FindAllOfType<AudioListener>();
+        if (listeners == null || listeners.Length == 0)
+            cam.gameObject.AddComponent<AudioListener>();
+        return rootObject.AddComponent<UIPanel>();
     }
 
     // A new child widget of the type, named by its type label: 100 x 100 on the parent's
@@ -743,401 +749,5 @@ public static class UITools
         InvokeByNameInTree<UIWidget>(go, "Update");
         InvokeByNameInTree<UIPanel>(go, "Update");
         InvokeByNameInTree<UIPanel>(go, "LateUpdate");
-    }
-
-    // ---- Sound ----
-
-    // Where the interface's sounds go instead of an audio source when set (at their scaled
-    // volume); none plays them through the listener's source.
-    public delegate void SoundSink(AudioClip clip, float volume, float pitch);
-    public static SoundSink soundSink;
-
-    // Read from the preferences at most once a run.
-    public static float GetUiVolume()
-    {
-        if (!uiVolumeLoaded)
-        {
-            uiVolumeLoaded = true;
-            uiVolume = PlayerPrefs.GetFloat(UIKitTexts.UiVolumeKey, 1f);
-        }
-        return uiVolume;
-    }
-
-    // An unchanged volume writes nothing; a refused write raises the engine's preference
-    // exception.
-    public static void SetUiVolume(float volume)
-    {
-        if (uiVolume == volume)
-            return;
-        uiVolumeLoaded = true;
-        uiVolume = volume;
-        PlayerPrefs.SetFloat(UIKitTexts.UiVolumeKey, volume);
-    }
-
-    public static AudioSource PlayClip(AudioClip clip)
-    {
-        return PlayClipEx(clip, 1f, 1f);
-    }
-
-    public static AudioSource PlayClipAtVolume(AudioClip clip, float volume)
-    {
-        return PlayClipEx(clip, volume, 1f);
-    }
-
-    // Plays the clip once at volume times the interface volume on the source of the scene's
-    // active listener, adding a listener to the main (or first) camera and a source to the
-    // listener's object where they are missing. Null, and nothing plays, at a scaled volume
-    // of 0.01 or below or without a usable listener.
-    public static AudioSource PlayClipEx(AudioClip clip, float volume, float pitch)
-    {
-        volume *= GetUiVolume();
-        if (clip == null || !(volume > 0.01f))
-            return null;
-        if (soundSink != null)
-        {
-            soundSink(clip, volume, pitch);
-            return null;
-        }
-        if (cachedListener == null || !IsBehaviourActive(cachedListener))
-            cachedListener = FindOrAddListener();
-        if (cachedListener == null || !cachedListener.enabled || !IsObjectActive(cachedListener.gameObject))
-            return null;
-        AudioSource source = cachedListener.audio;
-        if (source == null)
-            source = cachedListener.gameObject.AddComponent<AudioSource>();
-        source.pitch = pitch;
-        source.PlayOneShot(clip, volume);
-        return source;
-    }
-
-    static AudioListener FindOrAddListener()
-    {
-        AudioListener[] listeners = FindAllOfType<AudioListener>();
-        if (listeners != null)
-            for (int i = 0; i < listeners.Length; ++i)
-                if (IsBehaviourActive(listeners[i]))
-                    return listeners[i];
-        Camera cam = Camera.main;
-        if (cam == null)
-        {
-            Camera[] cameras = FindAllOfType<Camera>();
-            if (cameras != null && cameras.Length > 0)
-                cam = cameras[0];
-        }
-        return cam != null ? cam.gameObject.AddComponent<AudioListener>() : null;
-    }
-
-    // ---- Cameras and the screen ----
-
-    public static Vector3[] GetCameraSides(Camera cam, float depth)
-    {
-        return GetCameraSidesEx(cam, depth, null);
-    }
-
-    public static Vector3[] GetCameraSidesMidDepth(Camera cam)
-    {
-        return GetCameraSidesEx(cam, MidDepth(cam), null);
-    }
-
-    public static Vector3[] GetCameraSidesRelative(Camera cam, Transform relativeTo)
-    {
-        return GetCameraSidesEx(cam, MidDepth(cam), relativeTo);
-    }
-
-    // The midpoints of the view's left, top, right and bottom edges at the depth, in
-    // relativeTo's space when it is given. The shared result array.
-    public static Vector3[] GetCameraSidesEx(Camera cam, float depth, Transform relativeTo)
-    {
-        return CameraPoints(cam, depth, relativeTo, kSidePoints);
-    }
-
-    public static Vector3[] GetCameraCorners(Camera cam, float depth)
-    {
-        return GetCameraCornersEx(cam, depth, null);
-    }
-
-    public static Vector3[] GetCameraCornersMidDepth(Camera cam)
-    {
-        return GetCameraCornersEx(cam, MidDepth(cam), null);
-    }
-
-    public static Vector3[] GetCameraCornersRelative(Camera cam, Transform relativeTo)
-    {
-        return GetCameraCornersEx(cam, MidDepth(cam), relativeTo);
-    }
-
-    // The view's lower-left, upper-left, upper-right and lower-right corners, as the sides.
-    public static Vector3[] GetCameraCornersEx(Camera cam, float depth, Transform relativeTo)
-    {
-        return CameraPoints(cam, depth, relativeTo, kCornerPoints);
-    }
-
-    static float MidDepth(Camera cam)
-    {
-        return Mathf.Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f);
-    }
-
-    // An orthographic view spans its size times the aspect of the screen's part it covers
-    // across; a screen or viewport of height 0 counts as aspect 1.
-    static Vector3[] CameraPoints(Camera cam, float depth, Transform relativeTo, Vector2[] viewportPoints)
-    {
-        if (cam.orthographic)
-        {
-            float size = cam.orthographicSize;
-            Rect rect = cam.rect;
-            Vector2 screen = GetScreenSize();
-            float aspect = screen.y != 0f && rect.height != 0f ? screen.x / screen.y * (rect.width / rect.height) : 1f;
-            float x0 = -size * aspect, x1 = size * aspect;
-            Transform t = cam.transform;
-            Quaternion rotation = t.rotation;
-            Vector3 position = t.position;
-            for (int i = 0; i < 4; ++i)
-            {
-                Vector2 v = viewportPoints[i];
-                float x = v.x == 0f ? x0 : v.x == 1f ? x1 : 0f;
-                float y = v.y == 0f ? -size : v.y == 1f ? size : 0f;
-                cameraPoints[i] = rotation * new Vector3(x, y, depth) + position;
-            }
-        }
-        else
-        {
-            for (int i = 0; i < 4; ++i)
-                cameraPoints[i] = cam.ViewportToWorldPoint(new Vector3(viewportPoints[i].x, viewportPoints[i].y, depth));
-        }
-        if (relativeTo != null)
-            for (int i = 0; i < 4; ++i)
-                cameraPoints[i] = relativeTo.InverseTransformPoint(cameraPoints[i]);
-        return cameraPoints;
-    }
-
-    public static Vector2 GetScreenSize()
-    {
-        return new Vector2(Screen.width, Screen.height);
-    }
-
-    // ---- Widget colliders ----
-
-    public static void EnsureWidgetCollider(GameObject go)
-    {
-        EnsureWidgetColliderEx(go, false);
-    }
-
-    // A box collider fitted to the object's widgets: an existing box is refitted, another 3D
-    // shape left alone; a new one is a trigger of the kind the layer's event camera casts
-    // rays for (2D for its 2D event types), and the object's widget keeps it fitted.
-    public static void EnsureWidgetColliderEx(GameObject go, bool includeInactive)
-    {
-        if (go == null)
-            return;
-        Collider collider = go.collider;
-        BoxCollider box = collider as BoxCollider;
-        if (box != null)
-        {
-            FitBoxCollider(box, includeInactive);
-            return;
-        }
-        if (collider != null)
-            return;
-        BoxCollider2D box2D = go.GetComponent<BoxCollider2D>();
-        if (box2D != null)
-        {
-            FitBoxCollider2D(box2D, includeInactive);
-            return;
-        }
-        UICamera eventCamera = UICamera.FindForLayer(go.layer);
-        if (eventCamera != null && (eventCamera.eventType == 2 || eventCamera.eventType == 3))
-        {
-            box2D = go.AddComponent<BoxCollider2D>();
-            box2D.isTrigger = true;
-        }
-        else
-        {
-            box = go.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-        }
-        UIWidget widget = go.GetComponent<UIWidget>();
-        if (widget != null)
-            widget.autoResizeCollider = true;
-        if (box2D != null)
-            FitBoxCollider2D(box2D, includeInactive);
-        else
-            FitBoxCollider(box, includeInactive);
-    }
-
-    public static void ResizeWidgetCollider(GameObject go)
-    {
-        ResizeWidgetColliderEx(go, false);
-    }
-
-    // Refits the object's box collider, 3D first; adds none.
-    public static void ResizeWidgetColliderEx(GameObject go, bool includeInactive)
-    {
-        if (go == null)
-            return;
-        BoxCollider box = go.GetComponent<BoxCollider>();
-        if (box != null)
-        {
-            FitBoxCollider(box, includeInactive);
-            return;
-        }
-        BoxCollider2D box2D = go.GetComponent<BoxCollider2D>();
-        if (box2D != null)
-            FitBoxCollider2D(box2D, includeInactive);
-    }
-
-    // To the object's widget: its drawn area when it draws part of itself (depth 0), else its
-    // corners (their depth kept); without a widget, to the widgets below it.
-    public static void FitBoxCollider(BoxCollider box, bool includeInactive)
-    {
-        if (box == null)
-            return;
-        GameObject go = box.gameObject;
-        UIWidget widget = go.GetComponent<UIWidget>();
-        if (widget != null)
-        {
-            Vector4 area = widget.drawArea;
-            if (area.x != 0f || area.y != 0f || area.z != 1f || area.w != 1f)
-            {
-                Vector4 drawn = widget.GetDrawingArea();
-                box.center = new Vector3((drawn.x + drawn.z) * 0.5f, (drawn.y + drawn.w) * 0.5f, 0f);
-                box.size = new Vector3(drawn.z - drawn.x, drawn.w - drawn.y, 0f);
-            }
-            else
-            {
-                Vector3[] corners = widget.GetLocalCorners();
-                box.center = Vector3.Lerp(corners[0], corners[2], 0.5f);
-                box.size = corners[2] - corners[0];
-            }
-            return;
-        }
-        Bounds bounds = UIMath.GetWidgetBoundsEx(go.transform, includeInactive);
-        box.center = bounds.center;
-        box.size = new Vector3(bounds.size.x, bounds.size.y, 0f);
-    }
-
-    // As the 3D fit, but a widget always gives its corners.
-    public static void FitBoxCollider2D(BoxCollider2D box, bool includeInactive)
-    {
-        if (box == null)
-            return;
-        GameObject go = box.gameObject;
-        UIWidget widget = go.GetComponent<UIWidget>();
-        if (widget != null)
-        {
-            Vector3[] corners = widget.GetLocalCorners();
-            box.center = Vector3.Lerp(corners[0], corners[2], 0.5f);
-            box.size = corners[2] - corners[0];
-            return;
-        }
-        Bounds bounds = UIMath.GetWidgetBoundsEx(go.transform, includeInactive);
-        box.center = bounds.center;
-        box.size = bounds.size;
-    }
-
-    // ---- Values ----
-
-    // Both bounds included.
-    public static int RandomRangeInclusive(int min, int max)
-    {
-        return min == max ? min : Random.Range(min, max + 1);
-    }
-
-    // Six upper-case digits RRGGBB.
-    public static string ColorToHex(Color colour)
-    {
-        return UIText.EncodeColorHex24(colour);
-    }
-
-    // The six digits RRGGBB at offset; alpha 1.
-    public static Color HexToColor(string text, int offset)
-    {
-        return UIText.ParseColorHex24(text, offset);
-    }
-
-    // The text without its markup tags; null for null.
-    public static string RemoveMarkup(string text)
-    {
-        return UIText.StripMarkup(text);
-    }
-
-    public static Color PremultiplyColor(Color colour)
-    {
-        if (colour.a == 1f)
-            return colour;
-        colour.r *= colour.a;
-        colour.g *= colour.a;
-        colour.b *= colour.a;
-        return colour;
-    }
-
-    // ---- Data files and the clipboard ----
-
-    // Not on the two web players (platforms 3 and 5).
-    public static bool CanUseFiles()
-    {
-        int platform = (int)Application.platform;
-        return platform != 3 && platform != 5;
-    }
-
-    // Writes the bytes to the named file of the persistent data folder, or deletes the file
-    // for null bytes. A name that would leave the folder is refused (false, an error logged);
-    // the file system's own failures reach the caller as I/O exceptions.
-    public static bool WriteDataFile(string fileName, byte[] bytes)
-    {
-        string path = DataFilePath(fileName);
-        if (path == null)
-            return false;
-        if (bytes == null)
-        {
-            if (File.Exists(path))
-                File.Delete(path);
-            return true;
-        }
-        using (FileStream file = new FileStream(path, FileMode.Create, FileAccess.Write, FileShare.None, 8192))
-            file.Write(bytes, 0, bytes.Length);
-        return true;
-    }
-
-    // The named file's bytes, or null where WriteDataFile would answer false or when the file
-    // does not exist.
-    public static byte[] ReadDataFile(string fileName)
-    {
-        string path = DataFilePath(fileName);
-        if (path == null || !File.Exists(path))
-            return null;
-        return File.ReadAllBytes(path);
-    }
-
-    // The file's path in the persistent data folder; null where files cannot be used, where
-    // there is no such folder, and for a name that is empty, rooted or holds a ".." segment.
-    static string DataFilePath(string fileName)
-    {
-        if (!CanUseFiles())
-            return null;
-        string folder = Application.persistentDataPath;
-        if (string.IsNullOrEmpty(folder))
-            return null;
-        if (string.IsNullOrEmpty(fileName) || Path.IsPathRooted(fileName) ||
-            Array.IndexOf(fileName.Split('/'), "..") != -1)
-        {
-            Debug.LogError(UIKitTexts.DataFileNameRefused + "\"" + fileName + "\"");
-            return null;
-        }
-        return folder + UIKitTexts.FilePathSeparator + fileName;
-    }
-
-    public static string GetClipboardText()
-    {
-        TextEditor editor = new TextEditor();
-        editor.Paste();
-        return editor.content.text;
-    }
-
-    public static void SetClipboardText(string text)
-    {
-        TextEditor editor = new TextEditor();
-        editor.content = new GUIContent(text);
-        editor.OnFocus();
-        editor.Copy();
     }
 }

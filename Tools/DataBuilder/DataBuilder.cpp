@@ -322,338 +322,418 @@ bool DataBuilder::ReadNamedFile(const core::string& name, core::string& bytes, c
     return true;
 }
 
-bool DataBuilder::BuildFile(const DataDescription& description, const DescribedFile& file,
-                            const core::string& scriptDataFolder, BuiltFile& built, core::string& error) const
+// One described file being built: the externals it references, in order of first
+// reference, the script assets made for its behaviours, and the writer its objects go into.
+class DataBuilder::FileBuild
 {
-    SerializedFileWriter writer;
-    const PathIDsByLabel& ownLabels = *FindFile(file.name);
-    // Same file: file ID 0; another file: 1 + its place among the externals, added on its
-    // first reference.
-    core::vector<core::string> externals;
-    NameMap<int32_t> externalFileIDs;
-    externals.reserve(file.externals.size());
-    externalFileIDs.reserve(file.externals.size());
-    for (const DescribedExternal& external : file.externals)
-    {
-        externals.push_back(external.name);
-        externalFileIDs.emplace(external.name, static_cast<int32_t>(externals.size()));
-    }
+public:
+    FileBuild(const DataBuilder& builder, const DataDescription& description, const DescribedFile& file,
+              const core::string& scriptDataFolder, core::string& error);
+    FileBuild(const FileBuild&) = delete;
+    FileBuild& operator=(const FileBuild&) = delete;
 
-    const ReferenceResolver resolve =
-        [&](const DescriptionValue& reference, int32_t& fileID, int32_t& pathID, core::string& message)
+    bool Build(BuiltFile& built);
+
+private:
+    // What a behaviour's script fields need from its described MonoScript.
+    struct ScriptRequest
     {
-        const bool local = reference.referenceFile.empty() || reference.referenceFile == file.name;
-        if (!reference.text.empty())
-        {
-            const PathIDsByLabel* labels = local ? &ownLabels : FindFile(reference.referenceFile);
-            if (labels == nullptr)
-            {
-                message = Format("the file \"%s\" is not described, so '%s' cannot be found in it",
-                                 reference.referenceFile.c_str(), reference.text.c_str());
-                return false;
-            }
-            const auto found = labels->find(reference.text);
-            if (found == labels->end())
-            {
-                message = Format("\"%s\" has no object labelled '%s'",
-                                 local ? file.name.c_str() : reference.referenceFile.c_str(),
-                                 reference.text.c_str());
-                return false;
-            }
-            pathID = static_cast<int32_t>(found->second);
-        }
-        else
-            pathID = static_cast<int32_t>(reference.referencePathID);
-        fileID = 0;
-        if (!local)
-        {
-            const auto [entry, added] =
-                externalFileIDs.emplace(reference.referenceFile, static_cast<int32_t>(externals.size() + 1));
-            if (added)
-                externals.push_back(reference.referenceFile);
-            fileID = entry->second;
-        }
-        return true;
+        const DescriptionAssignment* field = nullptr;
+        const DescriptionAssignment* assignment = nullptr;
+        core::string what;
+        core::string fileName;
+        int32_t pathID = 0;
+        core::string className;
+        core::string nameSpace;
+        core::string assembly;
+        core::string fullName;
+        // The player reads the script's fields only when it finds the class: without it the
+        // behaviour keeps its own fields instead of failing the build.
+        bool layoutWhenFound = false;
     };
-    TextTransfer text(resolve, [this](const core::string& name, core::string& bytes, core::string& message)
-                      { return ReadNamedFile(name, bytes, message); });
 
+    bool Resolve(const DescriptionValue& reference, int32_t& fileID, int32_t& pathID, core::string& message);
     // Whether the script a behaviour's m_Script names is a described script asset whose
     // assembly the script data folder's Managed folder holds, beside the engine assembly.
-    const auto canGiveScriptLayout = [&](const DescriptionValue& reference)
+    bool CanGiveScriptLayout(const DescriptionValue& reference);
+    bool BuildObject(const DescribedObject& described);
+    ObjectHolder CreateObject(const DescribedObject& described, int32_t classID);
+    bool BindScript(const DescribedObject& described, int32_t classID, Object& object,
+                    std::unique_ptr<TypeTreeNode>& tree, StoredValue& value, MonoScript*& script);
+    bool DescribeScriptRequest(const DescribedObject& described, ScriptRequest& request);
+    bool StartScriptAssembly(const ScriptRequest& request);
+    MonoScript* ScriptAssetFor(const DescribedObject& described, const ScriptRequest& request);
+    bool AttachScript(const DescribedObject& described, const ScriptRequest& request, Object& object,
+                      std::unique_ptr<TypeTreeNode>& tree, StoredValue& value, MonoScript*& script);
+    bool ApplyAssignments(const DescribedObject& described, int32_t classID, MonoScript* script,
+                          StoredValue& value);
+    bool EncodeChecked(const DescribedObject& described, Object& object, MonoScript* script,
+                       const StoredValue& value, dynamic_array<uint8_t>& bytes);
+    bool Fail(int line, const core::string& message)
     {
-        int32_t fileID = 0;
-        int32_t pathID = 0;
-        core::string message;
-        if (scriptDataFolder.empty() || reference.kind != DescriptionValue::kReference ||
-            !resolve(reference, fileID, pathID, message))
-            return false;
-        const DescribedObject* scriptAsset = FindDescribedObject(
-            reference.referenceFile.empty() ? file.name : reference.referenceFile, pathID);
-        if (scriptAsset == nullptr || scriptAsset->className != "MonoScript")
-            return false;
-        const core::string assembly = DescribedString(*scriptAsset, "m_AssemblyName");
-        const core::string managed = AppendPathName(scriptDataFolder, kManagedFolderName);
-        return !DescribedString(*scriptAsset, "m_ClassName").empty() && IsConfinedRelativePath(assembly) &&
-               IsFileCreated(AppendPathName(managed, assembly)) &&
-               IsFileCreated(AppendPathName(managed, kEngineAssemblyName));
-    };
+        m_Error = Located(m_Description, line, message);
+        return false;
+    }
 
+    const DataBuilder& m_Builder;
+    const DataDescription& m_Description;
+    const DescribedFile& m_File;
+    const core::string& m_ScriptDataFolder;
+    core::string& m_Error;
+    const PathIDsByLabel& m_OwnLabels;
+    const bool m_WithScriptLayouts;
+    // Same file: file ID 0; another file: 1 + its place among the externals, added on its
+    // first reference.
+    core::vector<core::string> m_Externals;
+    NameMap<int32_t> m_ExternalFileIDs;
+    TextTransfer m_Text;
     // The script assets of behaviours with script fields, made once per script; they outlive
     // the behaviours bound to them.
-    core::vector<ObjectHolder> scriptAssets;
-    NameMap<int> scripts;
+    core::vector<ObjectHolder> m_ScriptAssets;
+    NameMap<int> m_Scripts;
+    SerializedFileWriter m_Writer;
+};
 
+DataBuilder::FileBuild::FileBuild(const DataBuilder& builder, const DataDescription& description,
+                                  const DescribedFile& file, const core::string& scriptDataFolder,
+                                  core::string& error)
+    : m_Builder(builder), m_Description(description), m_File(file), m_ScriptDataFolder(scriptDataFolder),
+      m_Error(error), m_OwnLabels(*builder.FindFile(file.name)),
+      m_WithScriptLayouts(SetsScriptFields(builder.m_Descriptions)),
+      m_Text([this](const DescriptionValue& reference, int32_t& fileID, int32_t& pathID,
+                    core::string& message) { return Resolve(reference, fileID, pathID, message); },
+             [&builder](const core::string& name, core::string& bytes, core::string& message)
+             { return builder.ReadNamedFile(name, bytes, message); })
+{
+    m_Externals.reserve(file.externals.size());
+    m_ExternalFileIDs.reserve(file.externals.size());
+    for (const DescribedExternal& external : file.externals)
+    {
+        m_Externals.push_back(external.name);
+        m_ExternalFileIDs.emplace(external.name, static_cast<int32_t>(m_Externals.size()));
+    }
+}
+
+bool DataBuilder::FileBuild::Resolve(const DescriptionValue& reference, int32_t& fileID, int32_t& pathID,
+                                     core::string& message)
+{
+    const bool local = reference.referenceFile.empty() || reference.referenceFile == m_File.name;
+    if (!reference.text.empty())
+    {
+        const PathIDsByLabel* labels = local ? &m_OwnLabels : m_Builder.FindFile(reference.referenceFile);
+        if (labels == nullptr)
+        {
+            message = Format("the file \"%s\" is not described, so '%s' cannot be found in it",
+                             reference.referenceFile.c_str(), reference.text.c_str());
+            return false;
+        }
+        const auto found = labels->find(reference.text);
+        if (found == labels->end())
+        {
+            message =
+                Format("\"%s\" has no object labelled '%s'",
+                       local ? m_File.name.c_str() : reference.referenceFile.c_str(), reference.text.c_str());
+            return false;
+        }
+        pathID = static_cast<int32_t>(found->second);
+    }
+    else
+        pathID = static_cast<int32_t>(reference.referencePathID);
+    fileID = 0;
+    if (!local)
+    {
+        const auto [entry, added] =
+            m_ExternalFileIDs.emplace(reference.referenceFile, static_cast<int32_t>(m_Externals.size() + 1));
+        if (added)
+            m_Externals.push_back(reference.referenceFile);
+        fileID = entry->second;
+    }
+    return true;
+}
+
+bool DataBuilder::FileBuild::CanGiveScriptLayout(const DescriptionValue& reference)
+{
+    int32_t fileID = 0;
+    int32_t pathID = 0;
+    core::string message;
+    if (m_ScriptDataFolder.empty() || reference.kind != DescriptionValue::kReference ||
+        !Resolve(reference, fileID, pathID, message))
+        return false;
+    const DescribedObject* scriptAsset = m_Builder.FindDescribedObject(
+        reference.referenceFile.empty() ? m_File.name : reference.referenceFile, pathID);
+    if (scriptAsset == nullptr || scriptAsset->className != "MonoScript")
+        return false;
+    const core::string assembly = DescribedString(*scriptAsset, "m_AssemblyName");
+    const core::string managed = AppendPathName(m_ScriptDataFolder, kManagedFolderName);
+    return !DescribedString(*scriptAsset, "m_ClassName").empty() && IsConfinedRelativePath(assembly) &&
+           IsFileCreated(AppendPathName(managed, assembly)) &&
+           IsFileCreated(AppendPathName(managed, kEngineAssemblyName));
+}
+
+bool DataBuilder::FileBuild::Build(BuiltFile& built)
+{
     core::vector<const DescribedObject*> order;
-    for (const DescribedObject& object : file.objects)
+    for (const DescribedObject& object : m_File.objects)
         order.push_back(&object);
     // The reader wants ascending path IDs.
     std::stable_sort(order.begin(), order.end(),
                      [](const DescribedObject* a, const DescribedObject* b)
                      { return a->pathID < b->pathID; });
-
-    const bool withScriptLayouts = SetsScriptFields(m_Descriptions);
     for (const DescribedObject* described : order)
-    {
-        // The previous object, when it was a scripting host, left the context without one.
-        KeepDataBuilderScriptingHost();
-        const int32_t classID = StringToClassID(described->className.c_str());
-        if (classID < 0)
-        {
-            error = Located(description, described->line,
-                            Format("unknown class '%s'", described->className.c_str()));
+        if (!BuildObject(*described))
             return false;
-        }
-        const ClassRecord* record = FindClassRecord(classID);
-        if (record == nullptr || record->factory == nullptr || record->isAbstract)
-        {
-            error = Located(description, described->line,
-                            Format("the class '%s' cannot be created", described->className.c_str()));
-            return false;
-        }
-        ObjectHolder object(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
-        if (object == nullptr)
-        {
-            error = Located(description, described->line,
-                            Format("the class '%s' cannot be created", described->className.c_str()));
-            return false;
-        }
-        object->Reset();
-
-        std::unique_ptr<TypeTreeNode> tree;
-        StoredValue value;
-        if (!DescribeStoredForm(*object, kFileFlags, tree, value))
-        {
-            error = Located(description, described->line,
-                            Format("the stored form of '%s' does not follow its type tree",
-                                   described->className.c_str()));
-            return false;
-        }
-
-        // A behaviour that sets fields beyond its own is bound to its script, whose class
-        // gives them: the type tree and the defaults then carry the script's fields.
-        // Once the scripts' fields are built, a behaviour that sets none still takes its
-        // script's layout with the class defaults, as the player reads every script's fields.
-        // Without script fields anywhere, a behaviour still takes its script's layout when the
-        // folder's assemblies give its class (the player then reads its fields); when they do
-        // not, the player cannot bind the script either and reads the behaviour's own fields.
-        MonoScript* script = nullptr;
-        const DescriptionAssignment* scriptField =
-            classID == ClassID::MonoBehaviour ? FindUnknownField(*described, value) : nullptr;
-        bool layoutWhenFound = false;
-        if (scriptField == nullptr && classID == ClassID::MonoBehaviour)
-        {
-            scriptField = FindAssignment(*described, "m_Script");
-            layoutWhenFound = !withScriptLayouts;
-            if (layoutWhenFound && scriptField != nullptr && !canGiveScriptLayout(scriptField->value))
-                scriptField = nullptr;
-        }
-        if (scriptField != nullptr)
-        {
-            const core::string what = DescribeObject(*described);
-            const core::string& fieldName = scriptField->path.front().name;
-            const DescriptionAssignment* scriptAssignment = FindAssignment(*described, "m_Script");
-            if (scriptAssignment == nullptr || scriptAssignment->value.kind != DescriptionValue::kReference)
-            {
-                error =
-                    Located(description, scriptField->line,
-                            Format("%s has no field '%s' and names no script (m_Script) that could give it",
-                                   what.c_str(), fieldName.c_str()));
-                return false;
-            }
-            const DescriptionValue& reference = scriptAssignment->value;
-            int32_t fileID = 0;
-            int32_t pathID = 0;
-            core::string message;
-            if (!resolve(reference, fileID, pathID, message))
-            {
-                error = Located(description, reference.line, message);
-                return false;
-            }
-            const core::string& scriptFile =
-                reference.referenceFile.empty() ? file.name : reference.referenceFile;
-            const DescribedObject* scriptAsset = FindDescribedObject(scriptFile, pathID);
-            if (scriptAsset == nullptr || scriptAsset->className != "MonoScript")
-            {
-                error = Located(description, reference.line,
-                                Format("the script of %s is not a described MonoScript, so its field '%s' "
-                                       "cannot be found",
-                                       what.c_str(), fieldName.c_str()));
-                return false;
-            }
-            const core::string className = DescribedString(*scriptAsset, "m_ClassName");
-            const core::string nameSpace = DescribedString(*scriptAsset, "m_Namespace");
-            const core::string assembly = DescribedString(*scriptAsset, "m_AssemblyName");
-            const core::string fullName = nameSpace.empty() ? className : nameSpace + "." + className;
-            if (scriptDataFolder.empty())
-            {
-                error = Located(description, scriptField->line,
-                                Format("the script fields of %s need the script assemblies, and the builder "
-                                       "has no data folder for them",
-                                       what.c_str()));
-                return false;
-            }
-            const core::string managed = AppendPathName(scriptDataFolder, kManagedFolderName);
-            if (className.empty() || assembly.empty() || !IsConfinedRelativePath(assembly) ||
-                !IsFileCreated(AppendPathName(managed, assembly)))
-            {
-                error = Located(description, scriptField->line,
-                                Format("the script fields of %s need the assembly \"%s\" of the script '%s', "
-                                       "which is not in %s",
-                                       what.c_str(), assembly.c_str(), fullName.c_str(), managed.c_str()));
-                return false;
-            }
-            if (!StartDataBuilderScripting(scriptDataFolder, CollectScriptAssemblies(), message))
-            {
-                error = Located(
-                    description, scriptField->line,
-                    Format("the script fields of %s cannot be set: %s", what.c_str(), message.c_str()));
-                return false;
-            }
-            const core::string key = Format("%s:%d", scriptFile.c_str(), pathID);
-            auto found = scripts.find(key);
-            if (found == scripts.end())
-            {
-                ObjectHolder made(
-                    CreateObjectOfClass(ClassID::MonoScript, 0, kMemScriptManager, kCreateObjectDefault));
-                if (made == nullptr)
-                {
-                    error = Located(description, described->line, "a script asset cannot be created");
-                    return false;
-                }
-                MonoScript& asset = static_cast<MonoScript&>(*made);
-                asset.Reset();
-                asset.Init(core::string(), className, nameSpace, assembly, false);
-                asset.Rebuild();
-                found = scripts.emplace(key, static_cast<int>(scriptAssets.size())).first;
-                scriptAssets.push_back(std::move(made));
-            }
-            script = static_cast<MonoScript*>(scriptAssets[static_cast<size_t>(found->second)].get());
-            // Nor does the player find a missing class: the behaviour keeps its own fields.
-            if (script->GetScriptClass() == nullptr && layoutWhenFound)
-                script = nullptr;
-            else if (script->GetScriptClass() == nullptr)
-            {
-                error = Located(description, scriptAssignment->line,
-                                Format("the script class '%s' of %s is not in \"%s\"", fullName.c_str(),
-                                       what.c_str(), assembly.c_str()));
-                return false;
-            }
-            MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*object);
-            if (script != nullptr)
-            {
-                behaviour.SetScript(script->GetInstanceID());
-                if (behaviour.GetInstance() == nullptr && layoutWhenFound)
-                {
-                    // Nor can the player make an instance: the behaviour keeps its own fields.
-                    behaviour.SetScript(0);
-                    script = nullptr;
-                }
-                else if (behaviour.GetInstance() == nullptr)
-                {
-                    error =
-                        Located(description, scriptAssignment->line,
-                                Format("the script class '%s' of %s cannot be instantiated on a behaviour",
-                                       fullName.c_str(), what.c_str()));
-                    return false;
-                }
-            }
-            // Outside a file: the script reference is the script's instance ID, which the
-            // described m_Script replaces.
-            if (script != nullptr && !DescribeStoredForm(*object, kNoTransferInstructionFlags, tree, value))
-            {
-                error =
-                    Located(description, described->line,
-                            Format("the stored form of %s with the script '%s' does not follow its type tree",
-                                   what.c_str(), fullName.c_str()));
-                return false;
-            }
-            if (script != nullptr)
-                ClearReferences(value);
-        }
-
-        text.SetScriptClassName(script != nullptr ? script->GetScriptClassName() : core::string());
-        for (const DescriptionAssignment& assignment : described->assignments)
-        {
-            core::string message;
-            int line = assignment.line;
-            if (!text.Apply(value, assignment.path, assignment.value, message, line))
-            {
-                if (script != nullptr)
-                    message = Format("%s (script '%s'): %s", DescribeObject(*described).c_str(),
-                                     script->GetScriptFullClassName().c_str(), message.c_str());
-                error = Located(description, line, message);
-                return false;
-            }
-        }
-        if (classID == ClassID::ScriptMapper)
-        {
-            core::string message;
-            if (!AddBuiltinShadersToScriptMapper(value, text, message))
-            {
-                error = Located(description, described->line, message);
-                return false;
-            }
-        }
-
-        dynamic_array<uint8_t> bytes(kMemSerialization);
-        EncodeStoredValue(value, bytes);
-        bool outOfBounds = false;
-        size_t consumed = 0;
-        if (script == nullptr)
-            consumed = ReadBack(*object, bytes, kFileFlags, outOfBounds);
-        else
-        {
-            // The reader binds the script its m_Script names before it reads the script's
-            // fields: outside a file that is the script's instance ID; the other references
-            // are read as null (their file form means nothing here), the layout unchanged.
-            StoredValue check = value;
-            ClearReferences(check);
-            if (StoredValue* scriptReference = FindStoredField(check, "m_Script"))
-                scriptReference->children.front().bits = static_cast<uint32_t>(script->GetInstanceID());
-            dynamic_array<uint8_t> checkBytes(kMemSerialization);
-            EncodeStoredValue(check, checkBytes);
-            consumed = ReadBack(*object, checkBytes, kNoTransferInstructionFlags, outOfBounds);
-        }
-        if (outOfBounds || consumed != bytes.size())
-        {
-            error = Located(description, described->line,
-                            Format("'%s' read %zu of the %u bytes built for it", described->className.c_str(),
-                                   consumed, bytes.size()));
-            return false;
-        }
-        writer.AddObjectBytes(described->pathID, static_cast<int16_t>(classID), bytes.data(), bytes.size());
-    }
-    for (const core::string& external : externals)
+    for (const core::string& external : m_Externals)
     {
         ExternalFileRef reference;
         reference.path = external;
-        writer.AddExternal(reference);
+        m_Writer.AddExternal(reference);
     }
-    built.name = file.name;
-    built.objectCount = file.objects.size();
-    built.bytes = writer.Write();
+    built.name = m_File.name;
+    built.objectCount = m_File.objects.size();
+    built.bytes = m_Writer.Write();
     return true;
+}
+
+bool DataBuilder::FileBuild::BuildObject(const DescribedObject& described)
+{
+    // The previous object, when it was a scripting host, left the context without one.
+    KeepDataBuilderScriptingHost();
+    const int32_t classID = StringToClassID(described.className.c_str());
+    if (classID < 0)
+        return Fail(described.line, Format("unknown class '%s'", described.className.c_str()));
+    ObjectHolder object = CreateObject(described, classID);
+    if (object == nullptr)
+        return false;
+    std::unique_ptr<TypeTreeNode> tree;
+    StoredValue value;
+    if (!DescribeStoredForm(*object, kFileFlags, tree, value))
+        return Fail(described.line, Format("the stored form of '%s' does not follow its type tree",
+                                           described.className.c_str()));
+    MonoScript* script = nullptr;
+    if (!BindScript(described, classID, *object, tree, value, script) ||
+        !ApplyAssignments(described, classID, script, value))
+        return false;
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    if (!EncodeChecked(described, *object, script, value, bytes))
+        return false;
+    m_Writer.AddObjectBytes(described.pathID, static_cast<int16_t>(classID), bytes.data(), bytes.size());
+    return true;
+}
+
+ObjectHolder DataBuilder::FileBuild::CreateObject(const DescribedObject& described, int32_t classID)
+{
+    const ClassRecord* record = FindClassRecord(classID);
+    ObjectHolder object;
+    if (record != nullptr && record->factory != nullptr && !record->isAbstract)
+        object.reset(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (object == nullptr)
+    {
+        Fail(described.line, Format("the class '%s' cannot be created", described.className.c_str()));
+        return object;
+    }
+    object->Reset();
+    return object;
+}
+
+// A behaviour that sets fields beyond its own is bound to its script, whose class gives them:
+// the type tree and the defaults then carry the script's fields. Once the scripts' fields are
+// built, a behaviour that sets none still takes its script's layout with the class defaults, as
+// the player reads every script's fields. Without script fields anywhere, a behaviour still
+// takes its script's layout when the folder's assemblies give its class (the player then reads
+// its fields); when they do not, the player cannot bind the script either and reads the
+// behaviour's own fields.
+bool DataBuilder::FileBuild::BindScript(const DescribedObject& described, int32_t classID, Object& object,
+                                        std::unique_ptr<TypeTreeNode>& tree, StoredValue& value,
+                                        MonoScript*& script)
+{
+    if (classID != ClassID::MonoBehaviour)
+        return true;
+    ScriptRequest request;
+    request.field = FindUnknownField(described, value);
+    if (request.field == nullptr)
+    {
+        request.field = FindAssignment(described, "m_Script");
+        request.layoutWhenFound = !m_WithScriptLayouts;
+        if (request.layoutWhenFound && request.field != nullptr && !CanGiveScriptLayout(request.field->value))
+            request.field = nullptr;
+    }
+    if (request.field == nullptr)
+        return true;
+    if (!DescribeScriptRequest(described, request) || !StartScriptAssembly(request))
+        return false;
+    script = ScriptAssetFor(described, request);
+    return script != nullptr && AttachScript(described, request, object, tree, value, script);
+}
+
+bool DataBuilder::FileBuild::DescribeScriptRequest(const DescribedObject& described, ScriptRequest& request)
+{
+    request.what = DescribeObject(described);
+    const core::string& fieldName = request.field->path.front().name;
+    request.assignment = FindAssignment(described, "m_Script");
+    if (request.assignment == nullptr || request.assignment->value.kind != DescriptionValue::kReference)
+        return Fail(request.field->line,
+                    Format("%s has no field '%s' and names no script (m_Script) that could give it",
+                           request.what.c_str(), fieldName.c_str()));
+    const DescriptionValue& reference = request.assignment->value;
+    int32_t fileID = 0;
+    core::string message;
+    if (!Resolve(reference, fileID, request.pathID, message))
+        return Fail(reference.line, message);
+    request.fileName = reference.referenceFile.empty() ? m_File.name : reference.referenceFile;
+    const DescribedObject* scriptAsset = m_Builder.FindDescribedObject(request.fileName, request.pathID);
+    if (scriptAsset == nullptr || scriptAsset->className != "MonoScript")
+        return Fail(reference.line,
+                    Format("the script of %s is not a described MonoScript, so its field '%s' "
+                           "cannot be found",
+                           request.what.c_str(), fieldName.c_str()));
+    request.className = DescribedString(*scriptAsset, "m_ClassName");
+    request.nameSpace = DescribedString(*scriptAsset, "m_Namespace");
+    request.assembly = DescribedString(*scriptAsset, "m_AssemblyName");
+    request.fullName =
+        request.nameSpace.empty() ? request.className : request.nameSpace + "." + request.className;
+    return true;
+}
+
+bool DataBuilder::FileBuild::StartScriptAssembly(const ScriptRequest& request)
+{
+    if (m_ScriptDataFolder.empty())
+        return Fail(request.field->line, Format("the script fields of %s need the script assemblies, and the "
+                                                "builder has no data folder for them",
+                                                request.what.c_str()));
+    const core::string managed = AppendPathName(m_ScriptDataFolder, kManagedFolderName);
+    if (request.className.empty() || request.assembly.empty() || !IsConfinedRelativePath(request.assembly) ||
+        !IsFileCreated(AppendPathName(managed, request.assembly)))
+        return Fail(request.field->line,
+                    Format("the script fields of %s need the assembly \"%s\" of the script '%s', "
+                           "which is not in %s",
+                           request.what.c_str(), request.assembly.c_str(), request.fullName.c_str(),
+                           managed.c_str()));
+    core::string message;
+    if (!StartDataBuilderScripting(m_ScriptDataFolder, m_Builder.CollectScriptAssemblies(), message))
+        return Fail(request.field->line, Format("the script fields of %s cannot be set: %s",
+                                                request.what.c_str(), message.c_str()));
+    return true;
+}
+
+MonoScript* DataBuilder::FileBuild::ScriptAssetFor(const DescribedObject& described,
+                                                   const ScriptRequest& request)
+{
+    const core::string key = Format("%s:%d", request.fileName.c_str(), request.pathID);
+    auto found = m_Scripts.find(key);
+    if (found == m_Scripts.end())
+    {
+        ObjectHolder made(
+            CreateObjectOfClass(ClassID::MonoScript, 0, kMemScriptManager, kCreateObjectDefault));
+        if (made == nullptr)
+        {
+            Fail(described.line, "a script asset cannot be created");
+            return nullptr;
+        }
+        MonoScript& asset = static_cast<MonoScript&>(*made);
+        asset.Reset();
+        asset.Init(core::string(), request.className, request.nameSpace, request.assembly, false);
+        asset.Rebuild();
+        found = m_Scripts.emplace(key, static_cast<int>(m_ScriptAssets.size())).first;
+        m_ScriptAssets.push_back(std::move(made));
+    }
+    return static_cast<MonoScript*>(m_ScriptAssets[static_cast<size_t>(found->second)].get());
+}
+
+bool DataBuilder::FileBuild::AttachScript(const DescribedObject& described, const ScriptRequest& request,
+                                          Object& object, std::unique_ptr<TypeTreeNode>& tree,
+                                          StoredValue& value, MonoScript*& script)
+{
+    // Nor does the player find a missing class: the behaviour keeps its own fields.
+    if (script->GetScriptClass() == nullptr && request.layoutWhenFound)
+    {
+        script = nullptr;
+        return true;
+    }
+    if (script->GetScriptClass() == nullptr)
+        return Fail(request.assignment->line,
+                    Format("the script class '%s' of %s is not in \"%s\"", request.fullName.c_str(),
+                           request.what.c_str(), request.assembly.c_str()));
+    MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
+    behaviour.SetScript(script->GetInstanceID());
+    if (behaviour.GetInstance() == nullptr && request.layoutWhenFound)
+    {
+        // Nor can the player make an instance: the behaviour keeps its own fields.
+        behaviour.SetScript(0);
+        script = nullptr;
+        return true;
+    }
+    if (behaviour.GetInstance() == nullptr)
+        return Fail(request.assignment->line,
+                    Format("the script class '%s' of %s cannot be instantiated on a behaviour",
+                           request.fullName.c_str(), request.what.c_str()));
+    // Outside a file: the script reference is the script's instance ID, which the described
+    // m_Script replaces.
+    if (!DescribeStoredForm(object, kNoTransferInstructionFlags, tree, value))
+        return Fail(described.line,
+                    Format("the stored form of %s with the script '%s' does not follow its type tree",
+                           request.what.c_str(), request.fullName.c_str()));
+    ClearReferences(value);
+    return true;
+}
+
+bool DataBuilder::FileBuild::ApplyAssignments(const DescribedObject& described, int32_t classID,
+                                              MonoScript* script, StoredValue& value)
+{
+    m_Text.SetScriptClassName(script != nullptr ? script->GetScriptClassName() : core::string());
+    for (const DescriptionAssignment& assignment : described.assignments)
+    {
+        core::string message;
+        int line = assignment.line;
+        if (!m_Text.Apply(value, assignment.path, assignment.value, message, line))
+        {
+            if (script != nullptr)
+                message = Format("%s (script '%s'): %s", DescribeObject(described).c_str(),
+                                 script->GetScriptFullClassName().c_str(), message.c_str());
+            return Fail(line, message);
+        }
+    }
+    if (classID == ClassID::ScriptMapper)
+    {
+        core::string message;
+        if (!AddBuiltinShadersToScriptMapper(value, m_Text, message))
+            return Fail(described.line, message);
+    }
+    return true;
+}
+
+bool DataBuilder::FileBuild::EncodeChecked(const DescribedObject& described, Object& object,
+                                           MonoScript* script, const StoredValue& value,
+                                           dynamic_array<uint8_t>& bytes)
+{
+    EncodeStoredValue(value, bytes);
+    bool outOfBounds = false;
+    size_t consumed = 0;
+    if (script == nullptr)
+        consumed = ReadBack(object, bytes, kFileFlags, outOfBounds);
+    else
+    {
+        // The reader binds the script its m_Script names before it reads the script's fields:
+        // outside a file that is the script's instance ID; the other references are read as
+        // null (their file form means nothing here), the layout unchanged.
+        StoredValue check = value;
+        ClearReferences(check);
+        if (StoredValue* scriptReference = FindStoredField(check, "m_Script"))
+            scriptReference->children.front().bits = static_cast<uint32_t>(script->GetInstanceID());
+        dynamic_array<uint8_t> checkBytes(kMemSerialization);
+        EncodeStoredValue(check, checkBytes);
+        consumed = ReadBack(object, checkBytes, kNoTransferInstructionFlags, outOfBounds);
+    }
+    if (outOfBounds || consumed != bytes.size())
+        return Fail(described.line, Format("'%s' read %zu of the %u bytes built for it",
+                                           described.className.c_str(), consumed, bytes.size()));
+    return true;
+}
+
+bool DataBuilder::BuildFile(const DataDescription& description, const DescribedFile& file,
+                            const core::string& scriptDataFolder, BuiltFile& built, core::string& error) const
+{
+    FileBuild build(*this, description, file, scriptDataFolder, error);
+    return build.Build(built);
 }
 
 bool DataBuilder::BuildFiles(const core::string& scriptDataFolder, core::vector<BuiltFile>& files,

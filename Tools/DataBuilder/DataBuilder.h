@@ -58,6 +58,8 @@ public:
 
 private:
     using PathIDsByLabel = NameMap<int64_t>;
+    // The build of one described file (DataBuilder.cpp).
+    class FileBuild;
 
     // The labelled objects of a described file; null when no description has the file.
     const PathIDsByLabel* FindFile(const core::string& name) const;

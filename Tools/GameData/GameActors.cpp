@@ -117,7 +117,7 @@ std::string WriteActorShadowAssets(std::vector<std::pair<std::string, std::strin
 
 std::vector<Node> WithActorParts(std::vector<Node> nodes, int actor, const std::string& label)
 {
-    if (nodes.empty() || actor < 0 || actor >= kRigActorCount)
+    if (nodes.empty() || actor < 0 || actor >= RigActorCount())
         return nodes;
     double width = 0;
     double height = 0;

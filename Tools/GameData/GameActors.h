@@ -31,7 +31,7 @@ const char* ActorNativeClassName(int classID);
 // The shadow's texture and sprite descriptions, appending the texture's bytes to files.
 std::string WriteActorShadowAssets(std::vector<std::pair<std::string, std::string>>& files);
 
-// Actor 0 (the character) or 1 to kRigActorCount - 1 (a monster kind) after WithRigSkeleton:
+// Actor 0 (the character) or 1 to RigActorCount() - 1 (a monster kind) after WithRigSkeleton:
 // the root's colliders, body and layer, the children, and the behaviour's fields naming them;
 // label is the prefab's label in its file (its objects are <label>N<index>).
 std::vector<Node> WithActorParts(std::vector<Node> nodes, int actor, const std::string& label);

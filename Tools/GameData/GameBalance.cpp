@@ -1,5 +1,7 @@
 #include "Tools/GameData/GameBalance.h"
 
+#include "Tools/GameData/GameKinds.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -64,7 +66,7 @@ BalanceTable SkillTouchTable()
 BalanceTable MonsterWaveTable()
 {
     BalanceTable table{"MonsterWave", 0, {}};
-    for (int wave = 1; wave <= kWaveCount; ++wave)
+    for (int wave = 1; wave <= GameKindTable().waves; ++wave)
     {
         const int health = 20 + 6 * wave;
         const int slots[8] = {health,
@@ -90,7 +92,7 @@ BalanceTable MonsterWaveTable()
 BalanceTable MonsterTable()
 {
     BalanceTable table{"Monster", 0, {}};
-    for (int boss = 1; boss <= kBossCount; ++boss)
+    for (int boss = 1; boss <= GameKindTable().bosses; ++boss)
         AddLine(table, std::to_string(boss) + "," + std::to_string(250 * boss * (boss + 6)) + "," +
                            std::to_string(200 + 150 * boss));
     return table;

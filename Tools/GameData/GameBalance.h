@@ -20,8 +20,6 @@ struct BalanceTable
 
 inline constexpr int kCharacterLevels = 99;
 inline constexpr int kSkillTouchLevels = 25;
-inline constexpr int kWaveCount = 216;
-inline constexpr int kBossCount = 27;
 
 // Character, SkillTouch, MonsterWave and Monster, in that order.
 std::vector<BalanceTable> BuildBalanceTables();

@@ -6,6 +6,7 @@
 // notifications, the entries through the event sinks the stage select gives them.
 
 #include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GameKinds.h"
 #include "Tools/GameData/GamePrefabParts.h"
 #include "Tools/GameData/GamePrefabs.h"
 
@@ -15,7 +16,6 @@ namespace gamedata
 {
 namespace
 {
-constexpr int kStageCount = 9;
 constexpr int kEntryWidth = 150;
 constexpr int kEntryHeight = 90;
 
@@ -33,7 +33,7 @@ void StageSelect(Prefab& prefab)
 {
     prefab.nodes[0].components.push_back(
         SpriteWidget({kPanelSprite, 640, 440, 0, {1, 1, 1, 1}, kNineSlice, 0}));
-    for (int k = 1; k <= kStageCount; ++k)
+    for (int k = 1; k <= GameKindTable().stages; ++k)
     {
         const int column = (k - 1) % 3;
         const int row = (k - 1) / 3;

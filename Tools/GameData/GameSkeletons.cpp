@@ -1,6 +1,7 @@
 #include "Tools/GameData/GameSkeletons.h"
 
 #include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GameKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,12 +183,14 @@ RigShape RigCharacterShape()
 // kind's colour.
 RigShape RigMonsterShape(int kind)
 {
+    // The walking kinds' colours, again from the first past the fourth; the boss's.
     static const RigColour kKinds[] = {
-        {0.3, 0.8, 0.3}, {0.55, 0.35, 0.75}, {0.6, 0.55, 0.45}, {0.75, 0.75, 0.85}, {0.85, 0.2, 0.2}};
-    static const char* kNames[] = {"Monster0", "Monster1", "Monster2", "Monster3", "Boss"};
-    const bool boss = kind == 4;
+        {0.3, 0.8, 0.3}, {0.55, 0.35, 0.75}, {0.6, 0.55, 0.45}, {0.75, 0.75, 0.85}};
+    static const RigColour kBoss = {0.85, 0.2, 0.2};
+    const GameKinds& kinds = GameKindTable();
+    const bool boss = kind == kinds.BossKind();
     RigShape rig;
-    rig.name = kNames[kind];
+    rig.name = kinds.names[kind];
     rig.scale = boss ? 1.6 : 1.0 + 0.1 * kind;
     rig.bones = {{"root", nullptr, 0, 0, 0},
                  {"body", "root", 0, 40, 50},
@@ -199,7 +202,7 @@ RigShape RigMonsterShape(int kind)
                  {"head", "head", "head", 0, 10},
                  {"limb_front", "limb_front", "limb", 0, -12}};
     rig.parts = {{"body", 80, 70, false}, {"head", 50, 44, true}, {"limb", 18, 36, false}};
-    const RigColour c = kKinds[kind];
+    const RigColour c = boss ? kBoss : kKinds[kind % 4];
     for (int skin = 0; skin < 3; ++skin)
     {
         const double shade = 1.0 - 0.25 * skin;
@@ -322,36 +325,9 @@ void AddRigPieces(int actor, std::vector<RigPiece>& pieces, std::vector<std::pai
         looks.push_back({{0.15, 0.1, 0.1}, false});
     }
 }
-} // namespace
-
-GameRig BuildGameRig(int actor)
+// The atlas text: the shared page, the actor's pieces unrotated and untrimmed.
+std::string RigAtlasText(const GameRig& rig, const std::vector<RigPiece>& pieces)
 {
-    const RigShape shape = RigShapeOf(actor);
-    GameRig rig;
-    rig.name = shape.name;
-
-    // Every actor's pieces on the one page, so that all actors draw with one material and the
-    // battle's rigs batch whatever their kind; this actor's are [first, last).
-    std::vector<RigPiece> pieces;
-    std::vector<std::pair<RigColour, bool>> looks;
-    size_t first = 0, last = 0;
-    for (int other = 0; other < kRigActorCount; ++other)
-    {
-        if (other == actor)
-            first = pieces.size();
-        AddRigPieces(other, pieces, looks);
-        if (other == actor)
-            last = pieces.size();
-    }
-    rig.pageWidth = kRigPageWidth;
-    rig.pageHeight = RigPackPieces(pieces);
-    rig.pagePixels.assign(static_cast<size_t>(rig.pageWidth) * rig.pageHeight * 4, 0);
-    for (size_t i = 0; i < pieces.size(); ++i)
-        RigFillEllipse(rig.pagePixels, rig.pageWidth, pieces[i], looks[i].first, looks[i].second);
-    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(last), pieces.end());
-    pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(first));
-
-    // The atlas text: the shared page, this actor's pieces unrotated and untrimmed.
     std::string atlas = std::string(kRigPageName) + ".png\nsize: " + std::to_string(rig.pageWidth) + "," +
                         std::to_string(rig.pageHeight) +
                         "\nformat: Rgba8\nfilter: Linear,Linear\nrepeat: none\n";
@@ -362,13 +338,13 @@ GameRig BuildGameRig(int actor)
                  std::to_string(piece.y) + "\n  size: " + size + "\n  orig: " + size +
                  "\n  offset: 0, 0\n  index: -1\n";
     }
-    rig.atlasText = atlas;
+    return atlas;
+}
 
-    // The skeleton text.
+// The skeleton text's bones and slots (scaled), up to the end of the slots' list.
+void AppendRigBonesAndSlots(std::string& json, const RigShape& shape)
+{
     const double s = shape.scale;
-    std::string json = "{\n\"info\": { \"stamp\": \"" + rig.name +
-                       "\", \"revision\": \"1\", \"width\": " + RigNumber(shape.width) +
-                       ", \"height\": " + RigNumber(shape.height) + " },\n\"bones\": [\n";
     for (size_t i = 0; i < shape.bones.size(); ++i)
     {
         const RigBone& bone = shape.bones[i];
@@ -388,7 +364,12 @@ GameRig BuildGameRig(int actor)
             json += ", \"show\": " + RigQuoted(slot.part);
         json += std::string(" }") + (i + 1 < shape.slots.size() ? ",\n" : "\n");
     }
-    json += "],\n\"sets\": {\n";
+}
+
+// The skeleton text's attachment sets.
+void AppendRigSets(std::string& json, const RigShape& shape)
+{
+    const double s = shape.scale;
     // The base set draws as the first look; each set names one attachment per slot.
     std::vector<std::pair<std::string, std::string>> sets = {{"base", shape.sets[0].first}};
     for (const auto& set : shape.sets)
@@ -420,7 +401,12 @@ GameRig BuildGameRig(int actor)
         }
         json += std::string("\n  }") + (i + 1 < sets.size() ? ",\n" : "\n");
     }
-    json += "},\n";
+}
+
+// The skeleton text's events and motions.
+void AppendRigMotions(std::string& json, const RigShape& shape)
+{
+    const double s = shape.scale;
     if (!shape.events.empty())
     {
         json += "\"events\": {";
@@ -472,6 +458,52 @@ GameRig BuildGameRig(int actor)
         }
         json += std::string("\n  }") + (m + 1 < shape.motions.size() ? ",\n" : "\n");
     }
+}
+} // namespace
+
+int RigActorCount()
+{
+    return 1 + static_cast<int>(GameKindTable().names.size());
+}
+
+GameRig BuildGameRig(int actor)
+{
+    const RigShape shape = RigShapeOf(actor);
+    GameRig rig;
+    rig.name = shape.name;
+
+    // Every actor's pieces on the one page, so that all actors draw with one material and the
+    // battle's rigs batch whatever their kind; this actor's are [first, last).
+    std::vector<RigPiece> pieces;
+    std::vector<std::pair<RigColour, bool>> looks;
+    size_t first = 0, last = 0;
+    for (int other = 0; other < RigActorCount(); ++other)
+    {
+        if (other == actor)
+            first = pieces.size();
+        AddRigPieces(other, pieces, looks);
+        if (other == actor)
+            last = pieces.size();
+    }
+    rig.pageWidth = kRigPageWidth;
+    rig.pageHeight = RigPackPieces(pieces);
+    rig.pagePixels.assign(static_cast<size_t>(rig.pageWidth) * rig.pageHeight * 4, 0);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        RigFillEllipse(rig.pagePixels, rig.pageWidth, pieces[i], looks[i].first, looks[i].second);
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(last), pieces.end());
+    pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(first));
+
+    rig.atlasText = RigAtlasText(rig, pieces);
+
+    // The skeleton text.
+    std::string json = "{\n\"info\": { \"stamp\": \"" + rig.name +
+                       "\", \"revision\": \"1\", \"width\": " + RigNumber(shape.width) +
+                       ", \"height\": " + RigNumber(shape.height) + " },\n\"bones\": [\n";
+    AppendRigBonesAndSlots(json, shape);
+    json += "],\n\"sets\": {\n";
+    AppendRigSets(json, shape);
+    json += "},\n";
+    AppendRigMotions(json, shape);
     json += "}\n}\n";
     rig.skeletonText = json;
     return rig;
@@ -520,7 +552,7 @@ std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>&
             page + "Page, m_Scale = { x = 1, y = 1 } } }]");
         line("");
     }
-    for (int actor = 0; actor < kRigActorCount; ++actor)
+    for (int actor = 0; actor < RigActorCount(); ++actor)
     {
         const GameRig rig = BuildGameRig(actor);
         const std::string label = "rig" + rig.name;
@@ -568,7 +600,7 @@ std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>&
 void RigActorSize(int actor, double& width, double& height)
 {
     width = height = 0;
-    if (actor < 0 || actor >= kRigActorCount)
+    if (actor < 0 || actor >= RigActorCount())
         return;
     const RigShape shape = RigShapeOf(actor);
     width = shape.width;
@@ -577,7 +609,7 @@ void RigActorSize(int actor, double& width, double& height)
 
 std::vector<Node> WithRigSkeleton(std::vector<Node> nodes, int actor)
 {
-    if (nodes.empty() || actor < 0 || actor >= kRigActorCount)
+    if (nodes.empty() || actor < 0 || actor >= RigActorCount())
         return nodes;
     // Children name their parents by index: the skeleton's object goes in as node 1, so the
     // root's first child, and the later nodes' parents move up by one.

@@ -15,8 +15,9 @@
 // in colours of its own. The same build writes the same bytes.
 namespace gamedata
 {
-// The actors in order: the character, the monster kinds 0 to 3 and the boss.
-inline constexpr int kRigActorCount = 6;
+// The actors in order: the character, then the kinds of the game's kinds table (the boss
+// last); actor 1 + k is kind k.
+int RigActorCount();
 inline constexpr const char* kRigFilesFolder = "Game/Rig";
 // The one page every actor's pieces are on: its files' and its texture's name.
 inline constexpr const char* kRigPageName = "Actors";
@@ -25,7 +26,7 @@ inline const std::vector<std::string> kRigAssetScripts = {"RigAtlasAsset", "RigS
 
 struct GameRig
 {
-    // "Character", "Monster0".. "Monster3", "Boss": the files' name.
+    // "Character" or the kind's name: the files' name.
     std::string name;
     std::string skeletonText;
     std::string atlasText;
@@ -36,7 +37,7 @@ struct GameRig
     std::vector<uint8_t> pagePixels;
 };
 
-// The rig of actor 0 to kRigActorCount - 1.
+// The rig of actor 0 to RigActorCount() - 1.
 GameRig BuildGameRig(int actor);
 
 // The page as a PNG file; false when encoding fails.

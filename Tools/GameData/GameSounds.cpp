@@ -1,5 +1,7 @@
 #include "Tools/GameData/GameSounds.h"
 
+#include "Tools/GameData/GameKinds.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -196,7 +198,8 @@ std::vector<float> Step(int variant)
     return s.Take();
 }
 
-// Each kind's voice: its pitch and wave, the golem's and the boss's deep, the knight's ringing.
+// The voices: the four walking kinds' (a pitch and wave each, the third deep, the fourth
+// ringing) and the boss's (4), deep.
 std::vector<float> MonsterHit(int kind)
 {
     static const double kPitch[] = {520, 1250, 160, 720, 110};
@@ -387,10 +390,14 @@ bool BuildGameSounds(std::vector<SoundClip>& out, std::string& error)
     wav("Sounds/Character/cue", Cue());
     for (int i = 0; i < 4; ++i)
         wav("Sounds/Character/steps/step_" + std::to_string(i), Step(i));
-    for (size_t kind = 0; kind < kMonsterSoundKinds.size(); ++kind)
+    // Past the fourth walking kind the voices start again from the first.
+    const GameKinds& kinds = GameKindTable();
+    for (int kind = 0; kind <= kinds.BossKind(); ++kind)
     {
-        wav("Sounds/Monsters/" + kMonsterSoundKinds[kind] + "_hit", MonsterHit(static_cast<int>(kind)));
-        wav("Sounds/Monsters/" + kMonsterSoundKinds[kind] + "_death", MonsterDeath(static_cast<int>(kind)));
+        const int voice = kind == kinds.BossKind() ? 4 : kind % 4;
+        const std::string path = std::string(kMonsterSoundsFolder) + KindSoundName(kinds.names[kind]);
+        wav(path + "_hit", MonsterHit(voice));
+        wav(path + "_death", MonsterDeath(voice));
     }
     SoundClip music{kMusicPath, true, ""};
     if (!EncodeOggVorbis(BattleMusic(), kSoundRate, music.bytes))

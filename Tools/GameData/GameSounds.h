@@ -23,8 +23,8 @@ inline constexpr const char* kGameSoundsFile = "GameSounds.assets";
 inline constexpr const char* kSoundFilesFolder = "Game/Sounds";
 inline constexpr int kSoundRate = 22050;
 inline constexpr const char* kMusicPath = "Sounds/music_battle";
-// The monster kinds by the lower-case names their sound paths use.
-inline const std::vector<std::string> kMonsterSoundKinds = {"slime", "bat", "golem", "knight", "boss"};
+// A kind's sounds are "<folder><sound name>_hit" and "_death" (GameKinds.h).
+inline constexpr const char* kMonsterSoundsFolder = "Sounds/Monsters/";
 
 // Synthesises and encodes every clip. False with error set when the music cannot be encoded.
 bool BuildGameSounds(std::vector<SoundClip>& out, std::string& error);

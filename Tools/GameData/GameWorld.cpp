@@ -1,6 +1,7 @@
 #include "Tools/GameData/GameWorld.h"
 
 #include "Tools/GameData/GameActors.h"
+#include "Tools/GameData/GameKinds.h"
 #include "Tools/GameData/GamePrefabParts.h"
 #include "Tools/GameData/GameSkeletons.h"
 
@@ -179,7 +180,8 @@ std::vector<Node> WorldStrike(const std::string& name, const char* className)
     std::vector<Node> nodes = WorldActor(name, className);
     Component renderer;
     renderer.classID = kSpriteRendererClassID;
-    renderer.nativeFields = {"m_Enabled = true", "m_Materials = [&\"Library/vexel default resources\":10754]"};
+    renderer.nativeFields = {"m_Enabled = true",
+                             "m_Materials = [&\"Library/vexel default resources\":10754]"};
     nodes[0].components.insert(nodes[0].components.begin(), renderer);
     return nodes;
 }
@@ -206,19 +208,12 @@ std::vector<Node> WorldCameraRoot()
     camera.components.push_back(GameBehaviour("CameraSizeFitter"));
     return {root, camera};
 }
-} // namespace
 
-void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out,
-                                const std::vector<const GeneratedAssets*>& media)
+using WorldResources = std::vector<std::pair<std::string, std::string>>;
+
+// The balance tables, one text asset each, found as the resources under "Tables/".
+void WriteWorldTables(WorldObjectWriter& world, WorldResources& resources)
 {
-    out = GameWorldDescriptions();
-    std::vector<std::pair<std::string, std::string>> resources = ui.resources;
-
-    WorldObjectWriter world("mainData");
-    world.Line("# The game's world: the actors, the strikes and the balance tables. Written by");
-    world.Line("# VexelGameData; do not edit.");
-    world.Line(std::string("file ") + WorldQuote(kGameWorldFile));
-    world.Line("");
     for (const std::string& table : kTableNames)
     {
         const std::string label = "table" + table;
@@ -230,6 +225,11 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
         resources.emplace_back(WorldLowerCase("Tables/" + table),
                                "&" + WorldQuote(kGameWorldFile) + ":" + label);
     }
+}
+
+// The rig's and the shadows' assets and the prefabs of the actors and the strikes.
+void WriteWorldPrefabs(WorldObjectWriter& world, GameWorldDescriptions& out, WorldResources& resources)
+{
     auto prefab = [&](const std::string& path, const std::string& label, const std::vector<Node>& nodes)
     {
         resources.emplace_back(WorldLowerCase(path),
@@ -239,24 +239,20 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     world.Line(WriteActorShadowAssets(out.files));
     prefab(kCharacterPrefabPath, "character",
            WithActorParts(WithRigSkeleton(WorldActor("Character", "CharacterUnit"), 0), 0, "character"));
-    for (size_t i = 0; i < kMonsterPrefabPaths.size(); ++i)
-    {
-        const std::string name = kMonsterPrefabPaths[i].substr(kMonsterPrefabPaths[i].find('/') + 1);
-        prefab(kMonsterPrefabPaths[i], "monster" + std::to_string(i),
-               WithActorParts(WithRigSkeleton(WorldActor(name, "MonsterUnit"), static_cast<int>(i) + 1),
+    const std::vector<std::string>& kinds = GameKindTable().names;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        prefab(KindPrefabPath(kinds[i]), "monster" + std::to_string(i),
+               WithActorParts(WithRigSkeleton(WorldActor(kinds[i], "MonsterUnit"), static_cast<int>(i) + 1),
                               static_cast<int>(i) + 1, "monster" + std::to_string(i)));
-    }
     prefab(kStrikeAPrefabPath, "strikeA", WorldStrike("StrikeA", "StrikeFlipbookA"));
     prefab(kStrikeBPrefabPath, "strikeB", WorldStrike("StrikeB", "StrikeFlipbookB"));
     // Skill B's strikes: the character copies them as it wakes, so they take the skill
     // level's frames then.
     prefab(kBurstPrefabPath, "burst", WorldStrike("Burst", "StrikeFlipbookC"));
-    for (const GeneratedAssets* generated : media)
-        resources.insert(resources.end(), generated->resources.begin(), generated->resources.end());
+}
 
-    world.Line("object Shader sceneryShader");
-    world.Line("    m_Script = file \"Game/SceneryLayer.shader\"");
-    world.Line("");
+void WriteStrikeSheets(WorldObjectWriter& world, GameWorldDescriptions& out, WorldResources& resources)
+{
     // The strike frames, one sprite each, loaded as the folders' sprites.
     const struct
     {
@@ -310,9 +306,11 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
                                    "&" + WorldQuote(kGameWorldFile) + ":" + name);
         }
     }
+}
 
-    // The main scene, in the main file as the first level.
-    WorldObjectWriter scene("mainData");
+// The main scene, in the main file as the first level.
+void WriteMainScene(WorldObjectWriter& scene)
+{
     scene.Line("# The main scene: the battle camera, the stage director and the scenery.");
     scene.Write("cameraRoot", WorldCameraRoot(), 0);
     // The camera itself carries the main camera's tag.
@@ -334,14 +332,17 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
         node.components.push_back(GameBehaviour(manager));
         scene.Write(WorldLowerCase(manager), {node});
     }
+}
 
-    // The script assets of the world and the scene the interface's do not hold already.
+// The script assets of the world and the scene the interface's do not hold already, and the
+// list of every script asset the scripting manager names.
+void WriteScriptAssets(const GameUiDescriptions& ui, WorldObjectWriter& world, WorldObjectWriter& scene,
+                       std::string& scriptText, std::string& scriptList)
+{
     std::map<std::string, std::string> scripts = world.Scripts();
     scripts.insert(scene.Scripts().begin(), scene.Scripts().end());
     for (const std::string& rigScript : kRigAssetScripts)
         scripts.emplace(rigScript, kGameAssembly);
-    std::string scriptText;
-    std::string scriptList;
     auto listScript = [&](const std::string& label)
     { scriptList += std::string(scriptList.empty() ? "" : ", ") + "&" + label; };
     const std::string marker = "object MonoScript ";
@@ -359,7 +360,13 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
                       "\n    m_ClassName = " + WorldQuote(className) +
                       "\n    m_Namespace = \"\"\n    m_AssemblyName = " + WorldQuote(assembly) + "\n\n";
     }
+}
 
+// The main file: the global managers, the resources, the scripts' host and the main scene.
+std::string MainDescription(const GameUiDescriptions& ui, GameWorldDescriptions& out,
+                            const WorldResources& resources, const std::string& sceneText,
+                            const std::string& scriptList, const std::string& scriptText)
+{
     std::string main;
     main += "# The game: the global managers, the resources of the interface and the world, the\n";
     main +=
@@ -398,7 +405,37 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
             WorldQuote(kGameWorldFile) + ":sceneryShader, second = " + WorldQuote(kSceneryShaderName) +
             " }]\n\n";
     main += ui.scripts + scriptText;
-    out.main = main;
+    return main;
+}
+} // namespace
+
+void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out,
+                                const std::vector<const GeneratedAssets*>& media)
+{
+    out = GameWorldDescriptions();
+    std::vector<std::pair<std::string, std::string>> resources = ui.resources;
+
+    WorldObjectWriter world("mainData");
+    world.Line("# The game's world: the actors, the strikes and the balance tables. Written by");
+    world.Line("# VexelGameData; do not edit.");
+    world.Line(std::string("file ") + WorldQuote(kGameWorldFile));
+    world.Line("");
+    WriteWorldTables(world, resources);
+    WriteWorldPrefabs(world, out, resources);
+    for (const GeneratedAssets* generated : media)
+        resources.insert(resources.end(), generated->resources.begin(), generated->resources.end());
+
+    world.Line("object Shader sceneryShader");
+    world.Line("    m_Script = file \"Game/SceneryLayer.shader\"");
+    world.Line("");
+    WriteStrikeSheets(world, out, resources);
+
+    WorldObjectWriter scene("mainData");
+    WriteMainScene(scene);
+    std::string scriptText;
+    std::string scriptList;
+    WriteScriptAssets(ui, world, scene, scriptText, scriptList);
+    out.main = MainDescription(ui, out, resources, scene.Text(), scriptList, scriptText);
     out.assets = world.Text();
 }
 } // namespace gamedata

@@ -16,11 +16,10 @@ namespace gamedata
 inline constexpr const char* kCharacterPrefabPath = "Actors/Character";
 inline constexpr const char* kStrikeAPrefabPath = "Effects/StrikeA";
 inline constexpr const char* kStrikeBPrefabPath = "Effects/StrikeB";
-// The monster kinds 0 to 3 and the boss.
-inline const std::vector<std::string> kMonsterPrefabPaths = {
-    "Actors/Monster0", "Actors/Monster1", "Actors/Monster2", "Actors/Monster3", "Actors/Boss"};
 // The tables' resource names; their text is Game/Tables/<name>.txt of the files folder.
-inline const std::vector<std::string> kTableNames = {"Character", "SkillTouch", "MonsterWave", "Monster"};
+// The kinds table (GameKinds.h) is the last.
+inline const std::vector<std::string> kTableNames = {"Character", "SkillTouch", "MonsterWave", "Monster",
+                                                     "Kinds"};
 inline constexpr const char* kTablesFilesFolder = "Game/Tables";
 inline constexpr const char* kBurstPrefabPath = "Effects/Burst";
 inline constexpr const char* kSceneryShaderName = "Vexel/Scenery Layer";

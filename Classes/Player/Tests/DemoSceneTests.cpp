@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,41 @@ TEST(DemoScene, ATapPutsTheSpriteAtTheTappedPoint)
     EXPECT_TRUE(Near(shot.At(centreX + kHalfSide + kMargin, centreY), kClearColour));
     // Where the sprite would have been without the tap.
     EXPECT_TRUE(Near(shot.At(kStartCentreX + kPixelsPerUpdate * 11, kHeight / 2), kClearColour));
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Asked for small unread frames (as the game's long test runs are), the player draws the frames
+// no screenshot is written after into one pixel and the others whole: the screenshots, after
+// the first frame, two frames in a row and the last, are the bytes of a run that draws every
+// frame whole.
+TEST(DemoScene, SmallUnreadFramesLeaveTheScreenshotsAsTheyAre)
+{
+    const char* const kFrames[] = {"1", "30", "31", "60"};
+    const auto screenshots = [&](const std::string& unread)
+    {
+        TemporaryFolder home;
+        const PlayerRun run =
+            RunTestPlayer({"--headless", "--bundle", VEXEL_DEMO_BUNDLE, "--home", home.Path(), "-batchmode",
+                           "--frames", "60", "--screenshot-at", "1,30,31,60"},
+                          {"VEXEL_UNREAD_FRAMES=" + unread});
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::vector<std::string> files;
+        for (const char* frame : kFrames)
+            files.push_back(FileBytes(home.Child(std::string("Documents/screenshot-") + frame + ".png")));
+        return files;
+    };
+    const std::vector<std::string> whole = screenshots("");
+    const std::vector<std::string> small = screenshots("small");
+    for (size_t i = 0; i < whole.size(); ++i)
+    {
+        EXPECT_FALSE(whole[i].empty()) << "frame " << kFrames[i];
+        EXPECT_TRUE(whole[i] == small[i]) << "frame " << kFrames[i];
+    }
 }
 
 // A long headless run holds about what a short one holds: the present keeps at most two frames

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "Classes/Player/Testing/TestPlayerRun.h"
@@ -36,7 +38,7 @@ struct GameRun
 };
 
 // The screenshot after the frame; input is the text of an input script, if any.
-GameRun RunGameTo(int frame, const std::string& input = {})
+GameRun PlayGameTo(int frame, const std::string& input)
 {
     TemporaryFolder home;
     const std::string count = std::to_string(frame);
@@ -62,6 +64,18 @@ GameRun RunGameTo(int frame, const std::string& input = {})
     if (!png_image_finish_read(&image, nullptr, result.shot.pixels.data(), 0, nullptr))
         result.shot.pixels.clear();
     return result;
+}
+
+// A run to the frame with the input, played once per process: the virtual clock makes runs of
+// one input alike, so the cases that check other things on the same run share it.
+const GameRun& RunGameTo(int frame, const std::string& input = {})
+{
+    static std::map<std::pair<int, std::string>, GameRun> runs;
+    const std::pair<int, std::string> key(frame, input);
+    auto found = runs.find(key);
+    if (found == runs.end())
+        found = runs.emplace(key, PlayGameTo(frame, input)).first;
+    return found->second;
 }
 
 // The lines of the log that report an error: script errors and exceptions, unresolved native
@@ -127,7 +141,7 @@ class GameBoot : public ::testing::TestWithParam<int>
 
 TEST_P(GameBoot, RunsItsFramesAndWritesTheScreenshot)
 {
-    const GameRun game = RunGameTo(GetParam());
+    const GameRun& game = RunGameTo(GetParam());
     EXPECT_EQ(game.run.status, 0) << game.run.output;
     EXPECT_EQ(game.run.output.find("Loading manager failed"), std::string::npos) << game.run.output;
     ASSERT_EQ(game.shot.width, kWidth) << game.run.output;
@@ -138,7 +152,7 @@ TEST_P(GameBoot, RunsItsFramesAndWritesTheScreenshot)
 // The character's start-up and the scenery find everything they load in the generated data.
 TEST_P(GameBoot, LogsNoErrorAndDrawsTheScreen)
 {
-    const GameRun game = RunGameTo(GetParam());
+    const GameRun& game = RunGameTo(GetParam());
     const std::vector<std::string> errors = ErrorLines(game.run.output);
     EXPECT_TRUE(errors.empty()) << errors.front() << "\n" << game.run.output;
     EXPECT_GT(SampledColours(game.shot), 3u);
@@ -209,7 +223,7 @@ class GameBootFlow : public ::testing::TestWithParam<BootCase>
 TEST_P(GameBootFlow, ShowsTheOpeningScreenUntilATapThenTheTitle)
 {
     const BootCase& c = GetParam();
-    const GameRun game = RunGameTo(c.frame, c.input);
+    const GameRun& game = RunGameTo(c.frame, c.input);
     ASSERT_EQ(game.shot.width, kWidth) << game.run.output;
     ASSERT_EQ(game.shot.height, kHeight);
     const bool opening = c.shown == Shown::Opening;
@@ -256,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Boot, GameBootFlow, ::testing::ValuesIn(kBootCases),
 // creates none on demand, and says nothing of one.
 TEST(GameBootQuiet, ACleanStartCreatesNoManager)
 {
-    const GameRun game = RunGameTo(600, kTapTheOpeningThenTheStagesButton);
+    const GameRun& game = RunGameTo(600, kTapTheOpeningThenTheStagesButton);
     EXPECT_EQ(game.run.status, 0) << game.run.output;
     EXPECT_EQ(game.run.output.find(" in the scene: creating one"), std::string::npos) << game.run.output;
 }
@@ -280,6 +294,7 @@ TEST(GameDamagedData, ACutFileOfTheBundleStopsTheRunWithOneMessageNamingIt)
         {"UIKitShaders.assets", 1, 1},
         {"vexel default resources", 1, 1},
         {"Managed/GameScripts.dll", 1, 1},
+        {"Managed/Rig.dll", 1, 1},
         {"Managed/GamePlugins.dll", 1, 1},
         {"Managed/VexelEngine.dll", 1, 1},
     };

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,7 @@ struct GameShots
 };
 
 // One run to the last of the frames, a screenshot after each; input is an input script's text.
-GameShots RunGame(const std::vector<int>& frames, const std::string& input = {})
+GameShots PlayGame(const std::vector<int>& frames, const std::string& input)
 {
     TemporaryFolder home;
     std::string list;
@@ -74,11 +76,61 @@ class GameGolden : public ::testing::TestWithParam<GoldenCase>
 {
 };
 
+const GoldenCase kGoldenCases[] = {
+    // The boot: the opening screen's title popping in, a tap at frame 40, the title at 200.
+    {"boot", {30, 200}, "40 began 0 284 160\n42 ended 0 284 160\n"},
+    // Without a tap the opening screen stays, its title settled.
+    {"opening", {200}, ""},
+    // The home scenery, the character and the home buttons, once the cover has lifted.
+    {"title", {260}, kTapTheOpening},
+    // The character has walked off; stage 1 open, the others locked.
+    {"stage-select", {600}, std::string(kTapTheOpening) + kThenTheStagesButton},
+    {"upgrade-list", {600}, std::string(kTapTheOpening) + kThenTheUpgradesButton},
+};
+
+// The frames of the cover's test, after the opening's tap at frame 100.
+const std::vector<int> kCoverFrames = {170, 176, 177, 182};
+
+// The frames the cases read after each input: the golden cases', the gold's over the two
+// menus at frame 600 and the cover's.
+std::vector<int> FramesReadAfter(const std::string& input)
+{
+    std::set<int> frames;
+    for (const GoldenCase& c : kGoldenCases)
+        if (c.input == input)
+            frames.insert(c.frames.begin(), c.frames.end());
+    if (input == std::string(kTapTheOpening) + kThenTheStagesButton ||
+        input == std::string(kTapTheOpening) + kThenTheUpgradesButton)
+        frames.insert(600);
+    if (input == kTapTheOpening)
+        frames.insert(kCoverFrames.begin(), kCoverFrames.end());
+    return std::vector<int>(frames.begin(), frames.end());
+}
+
+// The run of an input, played once per process with a screenshot after every frame a case
+// reads after it: on the virtual clock and the seeded generator, runs of one input draw the
+// same frames, so the cases share it. The frames asked for are among its screenshots.
+const GameShots& RunGame(const std::vector<int>& frames, const std::string& input = {})
+{
+    static std::map<std::string, GameShots> runs;
+    auto found = runs.find(input);
+    if (found == runs.end())
+    {
+        std::vector<int> played = FramesReadAfter(input);
+        for (int frame : frames)
+            if (std::find(played.begin(), played.end(), frame) == played.end())
+                played.push_back(frame);
+        std::sort(played.begin(), played.end());
+        found = runs.emplace(input, PlayGame(played, input)).first;
+    }
+    return found->second;
+}
+
 // Each frame is checked against the golden named after the case and the frame.
 TEST_P(GameGolden, MatchesTheGoldenOfThisMesaVersion)
 {
     const GoldenCase& c = GetParam();
-    const GameShots shots = RunGame(c.frames, c.input);
+    const GameShots& shots = RunGame(c.frames, c.input);
     ASSERT_EQ(shots.run.status, 0) << shots.run.output;
     for (int frame : c.frames)
     {
@@ -91,18 +143,6 @@ TEST_P(GameGolden, MatchesTheGoldenOfThisMesaVersion)
                             VEXEL_GAME_GOLDENS, VEXEL_GAME_GOLDEN_FAILURES);
     }
 }
-
-const GoldenCase kGoldenCases[] = {
-    // The boot: the opening screen's title popping in, a tap at frame 40, the title at 200.
-    {"boot", {30, 200}, "40 began 0 284 160\n42 ended 0 284 160\n"},
-    // Without a tap the opening screen stays, its title settled.
-    {"opening", {200}, ""},
-    // The home scenery, the character and the home buttons, once the cover has lifted.
-    {"title", {260}, kTapTheOpening},
-    // The character has walked off; stage 1 open, the others locked.
-    {"stage-select", {600}, std::string(kTapTheOpening) + kThenTheStagesButton},
-    {"upgrade-list", {600}, std::string(kTapTheOpening) + kThenTheUpgradesButton},
-};
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameGolden, ::testing::ValuesIn(kGoldenCases),
                          [](const ::testing::TestParamInfo<GoldenCase>& info)
@@ -120,7 +160,7 @@ TEST(GamePixels, TheGoldStaysInSightOverTheHomeMenus)
 {
     for (const char* button : {kThenTheStagesButton, kThenTheUpgradesButton})
     {
-        const GameShots shots = RunGame({600}, std::string(kTapTheOpening) + button);
+        const GameShots& shots = RunGame({600}, std::string(kTapTheOpening) + button);
         ASSERT_EQ(shots.run.status, 0) << shots.run.output;
         const auto found = shots.frames.find(600);
         ASSERT_NE(found, shots.frames.end()) << shots.run.output;
@@ -144,7 +184,7 @@ TEST(GamePixels, TheGoldStaysInSightOverTheHomeMenus)
 // either side of it the frame shows through.
 TEST(GamePixels, TheCoverAtAlphaOneHidesTheWholeFrame)
 {
-    const GameShots shots = RunGame({170, 176, 177, 182}, kTapTheOpening);
+    const GameShots& shots = RunGame(kCoverFrames, kTapTheOpening);
     ASSERT_EQ(shots.run.status, 0) << shots.run.output;
     for (const auto& [frame, covered] :
          std::map<int, bool>{{170, false}, {176, true}, {177, true}, {182, false}})

@@ -168,37 +168,45 @@ constexpr const char* kToUpgrades =
 // The title's home buttons' faces.
 constexpr unsigned kTitleButtonPoints[][2] = {{248, 520}, {888, 520}};
 
-class GameBattle : public ::testing::Test
+// A suite whose tests read one run, played once (by the suite's SetUpTestSuite, through
+// Start) in a home of the suite's.
+template <class Suite> class OneRunSuite : public ::testing::Test
+{
+protected:
+    static void Start(int frames, const std::string& input, const std::vector<std::string>& environment,
+                      const std::vector<int>& shotsAt = {})
+    {
+        s_Home = new TemporaryFolder;
+        s_Run = new Play(RunGame(s_Home->Path(), frames, input, environment, VEXEL_GAME_DEVICE, shotsAt));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Run;
+        delete s_Home;
+    }
+
+    static inline TemporaryFolder* s_Home = nullptr;
+    static inline Play* s_Run = nullptr;
+};
+
+class GameBattle : public OneRunSuite<GameBattle>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_Home = new TemporaryFolder;
         std::vector<std::string> environment = kTaps;
         environment.push_back("VEXEL_TEST_COUNTERS=" + std::to_string(kCountersFrom) + "-" +
                               std::to_string(kCountersTo));
-        s_Battle = new Play(
-            RunGame(s_Home->Path(), kTapsTo, kToBattle, environment, VEXEL_GAME_DEVICE, {kMidBattle}));
+        Start(kTapsTo, kToBattle, environment, {kMidBattle});
     }
-    static void TearDownTestSuite()
-    {
-        delete s_Battle;
-        delete s_Home;
-    }
-
-    static TemporaryFolder* s_Home;
-    static Play* s_Battle;
 };
-
-TemporaryFolder* GameBattle::s_Home = nullptr;
-Play* GameBattle::s_Battle = nullptr;
 
 // The music plays from the start; the stage starts from the stage select, the battle state
 // follows, and a minute of taps on the walking monsters kills them for gold, the kills shown
 // as counted, the combo past 150 and the game sped up to 1.4.
 TEST_F(GameBattle, TapsOnTheMonstersKillThemForGoldAndRaiseTheCombo)
 {
-    const Play& play = *s_Battle;
+    const Play& play = *s_Run;
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     const Event* start = Find(play, "start state 0 ");
     ASSERT_NE(start, nullptr) << play.run.output;
@@ -238,10 +246,10 @@ TEST_F(GameBattle, TapsOnTheMonstersKillThemForGoldAndRaiseTheCombo)
 // their gauges, damage texts and strikes, the HUD and the status panel.
 TEST_F(GameBattle, MidBattleMatchesTheGoldenOfThisMesaVersion)
 {
-    const auto found = s_Battle->shots.find(kMidBattle);
-    ASSERT_NE(found, s_Battle->shots.end()) << s_Battle->run.output;
-    ExpectMatchesGolden(found->second, "battle-" + std::to_string(kMidBattle),
-                        MesaVersion(s_Battle->run.output), VEXEL_GAME_GOLDENS, VEXEL_GAME_GOLDEN_FAILURES);
+    const auto found = s_Run->shots.find(kMidBattle);
+    ASSERT_NE(found, s_Run->shots.end()) << s_Run->run.output;
+    ExpectMatchesGolden(found->second, "battle-" + std::to_string(kMidBattle), MesaVersion(s_Run->run.output),
+                        VEXEL_GAME_GOLDENS, VEXEL_GAME_GOLDEN_FAILURES);
 }
 
 // The device's draw calls and the engine's allocations (labelled requests) of each steady
@@ -253,7 +261,7 @@ TEST_F(GameBattle, MidBattleMatchesTheGoldenOfThisMesaVersion)
 // spawned (its rig's two new frame meshes and their buffers, about two requests a frame).
 TEST_F(GameBattle, DISABLED_SteadyBattleFramesDrawInAtMostTwelveCallsAndAllocateNothing)
 {
-    const Play& play = *s_Battle;
+    const Play& play = *s_Run;
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     struct Counters
     {
@@ -288,9 +296,9 @@ TEST_F(GameBattle, TheSameInputPlaysTheSameGame)
     TemporaryFolder home;
     const Play again = RunGame(home.Path(), kTapsTo, kToBattle, kTaps);
     ASSERT_EQ(again.run.status, 0) << again.run.output;
-    EXPECT_EQ(Lines(again), Lines(*s_Battle));
+    EXPECT_EQ(Lines(again), Lines(*s_Run));
     EXPECT_FALSE(again.screenshotBytes.empty());
-    EXPECT_TRUE(again.screenshotBytes == s_Battle->screenshotBytes);
+    EXPECT_TRUE(again.screenshotBytes == s_Run->screenshotBytes);
 }
 
 // Saved sound flags with the music off (and the effects on): the music source plays on,
@@ -306,16 +314,17 @@ TEST(GameMusic, SavedWithTheMusicOffTheMusicPlaysMuted)
 }
 
 // Leaving by the status panel's button and the dialog's OK: the title again, the progress
-// saved with the battle's gold.
-class GameLeave : public ::testing::Test
+// saved with the battle's gold. The leaving run is played once: the first test reads its
+// log, the second goes on in its home.
+class GameLeave : public OneRunSuite<GameLeave>
 {
 protected:
-    TemporaryFolder m_Home;
+    static void SetUpTestSuite() { Start(1300, std::string(kToBattle) + kLeave, kTaps); }
 };
 
 TEST_F(GameLeave, TheStatusPanelAndTheDialogReturnToTheTitleAndSave)
 {
-    const Play play = RunGame(m_Home.Path(), 1300, std::string(kToBattle) + kLeave, kTaps);
+    const Play& play = *s_Run;
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     const Event* dialog = Find(play, "dialog action 1");
     ASSERT_NE(dialog, nullptr) << Lines(play);
@@ -333,13 +342,13 @@ TEST_F(GameLeave, TheStatusPanelAndTheDialogReturnToTheTitleAndSave)
 // the gold and the levels; an entry edited by hand resets to its default alone.
 TEST_F(GameLeave, TheNextProcessShowsTheSavedProgressAndAnEditedEntryResetsAlone)
 {
-    const Play first = RunGame(m_Home.Path(), 1300, std::string(kToBattle) + kLeave, kTaps);
+    const Play& first = *s_Run;
     const std::vector<const Event*> saves = All(first, "SaveProgress gold ");
     ASSERT_FALSE(saves.empty()) << Lines(first);
     const std::string gold = saves.back()->what.substr(18);
     ASSERT_NE(gold, "0");
 
-    const Play second = RunGame(m_Home.Path(), 500, kToUpgrades);
+    const Play second = RunGame(s_Home->Path(), 500, kToUpgrades);
     ASSERT_EQ(second.run.status, 0) << second.run.output;
     const Event* start = Find(second, "start ");
     ASSERT_NE(start, nullptr) << second.run.output;
@@ -349,7 +358,7 @@ TEST_F(GameLeave, TheNextProcessShowsTheSavedProgressAndAnEditedEntryResetsAlone
     EXPECT_EQ(upgrades->what, "upgrades Lv.1 levels 1 1 1 gold " + gold);
 
     // The gold's entry edited, its check left as it was.
-    const std::string preferences = m_Home.Path() + "/Documents/PlayerPreferences";
+    const std::string preferences = s_Home->Path() + "/Documents/PlayerPreferences";
     std::ifstream in(preferences);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -359,7 +368,7 @@ TEST_F(GameLeave, TheNextProcessShowsTheSavedProgressAndAnEditedEntryResetsAlone
     text.replace(at, entry.size(), "s progress.gold 999999\n");
     std::ofstream(preferences) << text;
 
-    const Play third = RunGame(m_Home.Path(), 60, "");
+    const Play third = RunGame(s_Home->Path(), 60, "");
     const Event* reset = Find(third, "start ");
     ASSERT_NE(reset, nullptr) << third.run.output;
     EXPECT_EQ(reset->what, "start state 0 gold 0 levels 1 1 1 stages 1 stage 1 wave 1");

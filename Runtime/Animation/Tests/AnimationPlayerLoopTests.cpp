@@ -17,7 +17,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
-#include "Runtime/Player/Engine/PlayerLoopHooks.h"
+#include "Runtime/Player/Engine/PlayerLoopModuleCalls.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -69,10 +69,10 @@ AnimationClip& HoldClip()
 TEST(AnimationPlayerLoop, FixedStepsUpdateThePhysicsListAndTheFrameUpdatesTheOther)
 {
     // Only the animation entry of the engine's slots runs; the other modules are not started.
-    PlayerLoopHooks animationOnly;
-    animationOnly.AnimationUpdate = DefaultPlayerLoopHooks().AnimationUpdate;
+    PlayerLoopModuleCalls animationOnly;
+    animationOnly.AnimationUpdate = DefaultPlayerLoopModuleCalls().AnimationUpdate;
     ASSERT_NE(animationOnly.AnimationUpdate, nullptr);
-    GetPlayerLoopHooks() = animationOnly;
+    GetPlayerLoopModuleCalls() = animationOnly;
     NullGfxDevice device;
     SetGfxDevice(&device);
     PlayerLoopServices services;
@@ -124,7 +124,7 @@ TEST(AnimationPlayerLoop, FixedStepsUpdateThePhysicsListAndTheFrameUpdatesTheOth
     EXPECT_EQ(g_Visits, expected);
 
     Animation::SetUpdateHook(nullptr);
-    GetPlayerLoopHooks() = DefaultPlayerLoopHooks();
+    GetPlayerLoopModuleCalls() = DefaultPlayerLoopModuleCalls();
     SetGfxDevice(nullptr);
     DestroyAndFreeObject(&clip);
 }

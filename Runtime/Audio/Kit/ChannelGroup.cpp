@@ -7,25 +7,25 @@
 
 namespace vexel::kit
 {
-ChannelGroup::ChannelGroup(System* system, const char* name) : system_(system)
+ChannelGroup::ChannelGroup(System* system, const char* name) : m_System(system)
 {
-    std::strncpy(name_, name ? name : "", sizeof(name_) - 1);
-    capture_.Init(system->OutputChannels());
+    std::strncpy(m_Name, name ? name : "", sizeof(m_Name) - 1);
+    m_Capture.Init(system->OutputChannels());
 }
 
 void ChannelGroup::Reuse(const char* name)
 {
-    std::memset(name_, 0, sizeof(name_));
-    std::strncpy(name_, name ? name : "", sizeof(name_) - 1);
-    volume_ = 1.0f;
-    mute_ = false;
-    paused_ = false;
-    capture_.Clear();
+    std::memset(m_Name, 0, sizeof(m_Name));
+    std::strncpy(m_Name, name ? name : "", sizeof(m_Name) - 1);
+    m_Volume = 1.0f;
+    m_Mute = false;
+    m_Paused = false;
+    m_Capture.Clear();
 }
 
 Result ChannelGroup::release()
 {
-    return system_->ReleaseGroup(this);
+    return m_System->ReleaseGroup(this);
 }
 
 Result ChannelGroup::setVolume(float volume)
@@ -34,7 +34,8 @@ Result ChannelGroup::setVolume(float volume)
     {
         return kErrInvalidParam;
     }
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Volume = std::clamp(volume, 0.0f, 1.0f);
     return kOk;
 }
 
@@ -44,13 +45,14 @@ Result ChannelGroup::getVolume(float* volume)
     {
         return kErrInvalidParam;
     }
-    *volume = volume_;
+    *volume = m_Volume;
     return kOk;
 }
 
 Result ChannelGroup::setMute(bool mute)
 {
-    mute_ = mute;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Mute = mute;
     return kOk;
 }
 
@@ -60,13 +62,14 @@ Result ChannelGroup::getMute(bool* mute)
     {
         return kErrInvalidParam;
     }
-    *mute = mute_;
+    *mute = m_Mute;
     return kOk;
 }
 
 Result ChannelGroup::setPaused(bool paused)
 {
-    paused_ = paused;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Paused = paused;
     return kOk;
 }
 
@@ -76,15 +79,15 @@ Result ChannelGroup::getPaused(bool* paused)
     {
         return kErrInvalidParam;
     }
-    *paused = paused_;
+    *paused = m_Paused;
     return kOk;
 }
 
 bool ChannelGroup::PausedInTree() const
 {
-    for (const ChannelGroup* g = this; g; g = g->parent_)
+    for (const ChannelGroup* g = this; g; g = g->m_Parent)
     {
-        if (g->paused_)
+        if (g->m_Paused)
         {
             return true;
         }
@@ -94,11 +97,11 @@ bool ChannelGroup::PausedInTree() const
 
 void ChannelGroup::Detach()
 {
-    if (parent_)
+    if (m_Parent)
     {
-        auto& siblings = parent_->children_;
+        auto& siblings = m_Parent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        parent_ = nullptr;
+        m_Parent = nullptr;
     }
 }
 
@@ -108,17 +111,17 @@ Result ChannelGroup::addGroup(ChannelGroup* group)
     {
         return kErrInvalidParam;
     }
-    for (const ChannelGroup* g = this; g; g = g->parent_)
+    for (const ChannelGroup* g = this; g; g = g->m_Parent)
     {
         if (g == group)
         {
             return kErrInvalidParam; // would make a loop
         }
     }
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
     group->Detach();
-    group->parent_ = this;
-    children_.push_back(group);
+    group->m_Parent = this;
+    m_Children.push_back(group);
     return kOk;
 }
 
@@ -128,7 +131,7 @@ Result ChannelGroup::getNumGroups(int* count)
     {
         return kErrInvalidParam;
     }
-    *count = int(children_.size());
+    *count = int(m_Children.size());
     return kOk;
 }
 
@@ -138,14 +141,14 @@ Result ChannelGroup::getParentGroup(ChannelGroup** group)
     {
         return kErrInvalidParam;
     }
-    *group = parent_;
+    *group = m_Parent;
     return kOk;
 }
 
 void ChannelGroup::DetachDsp(DSP* dsp)
 {
-    chain_.erase(std::remove(chain_.begin(), chain_.end(), dsp), chain_.end());
-    dsp->owner_ = nullptr;
+    m_Chain.erase(std::remove(m_Chain.begin(), m_Chain.end(), dsp), m_Chain.end());
+    dsp->m_Owner = nullptr;
 }
 
 Result ChannelGroup::addDSP(DSP* dsp)
@@ -154,13 +157,13 @@ Result ChannelGroup::addDSP(DSP* dsp)
     {
         return kErrInvalidParam;
     }
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
-    if (dsp->owner_)
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    if (dsp->m_Owner)
     {
-        dsp->owner_->DetachDsp(dsp);
+        dsp->m_Owner->DetachDsp(dsp);
     }
-    chain_.push_back(dsp);
-    dsp->owner_ = this;
+    m_Chain.push_back(dsp);
+    dsp->m_Owner = this;
     return kOk;
 }
 
@@ -170,7 +173,7 @@ Result ChannelGroup::getNumDSPs(int* count)
     {
         return kErrInvalidParam;
     }
-    *count = int(chain_.size());
+    *count = int(m_Chain.size());
     return kOk;
 }
 
@@ -180,53 +183,53 @@ Result ChannelGroup::getName(char* name, int length)
     {
         return kErrInvalidParam;
     }
-    std::strncpy(name, name_, size_t(length - 1));
+    std::strncpy(name, m_Name, size_t(length - 1));
     name[length - 1] = '\0';
     return kOk;
 }
 
 Result ChannelGroup::getWaveData(float* values, int count, int channel)
 {
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
-    return capture_.WaveData(values, count, channel);
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    return m_Capture.WaveData(values, count, channel);
 }
 
 Result ChannelGroup::getSpectrum(float* values, int count, int channel, DspWindow window)
 {
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
-    return capture_.Spectrum(values, count, channel, window);
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    return m_Capture.Spectrum(values, count, channel, window);
 }
 
 void ChannelGroup::Mix(uint64_t clock, unsigned int frames, int channels, float* out)
 {
     const size_t samples = size_t(frames) * size_t(channels);
     std::fill_n(out, samples, 0.0f);
-    scratch_.resize(samples);
-    system_->ForEachChannelOf(this, clock, frames, channels, out, scratch_.data());
-    for (ChannelGroup* child : children_)
+    m_Scratch.resize(samples);
+    m_System->ForEachChannelOf(this, clock, frames, channels, out, m_Scratch.data());
+    for (ChannelGroup* child : m_Children)
     {
-        child->Mix(clock, frames, channels, scratch_.data());
+        child->Mix(clock, frames, channels, m_Scratch.data());
         for (size_t i = 0; i < samples; ++i)
         {
-            out[i] += scratch_[i];
+            out[i] += m_Scratch[i];
         }
     }
-    chainOut_.resize(samples);
-    for (DSP* dsp : chain_)
+    m_ChainOut.resize(samples);
+    for (DSP* dsp : m_Chain)
     {
         if (!dsp->Runs())
         {
             continue;
         }
-        std::copy_n(out, samples, chainOut_.data());
-        dsp->Process(out, chainOut_.data(), frames, channels);
-        std::copy_n(chainOut_.data(), samples, out);
+        std::copy_n(out, samples, m_ChainOut.data());
+        dsp->Process(out, m_ChainOut.data(), frames, channels);
+        std::copy_n(m_ChainOut.data(), samples, out);
     }
-    const float gain = mute_ ? 0.0f : volume_;
+    const float gain = m_Mute ? 0.0f : m_Volume;
     for (size_t i = 0; i < samples; ++i)
     {
         out[i] *= gain;
     }
-    capture_.Push(out, frames);
+    m_Capture.Push(out, frames);
 }
 } // namespace vexel::kit

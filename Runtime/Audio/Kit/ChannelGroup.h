@@ -11,7 +11,8 @@ class System;
 class DSP;
 
 // A node of the mix tree: its channels and child groups are summed, run through its chain
-// of units in the order they were added, then scaled by its volume. Mixer lock for the tree.
+// of units in the order they were added, then scaled by its volume. Mixer lock for the tree
+// and for the settings the mixer reads (volume, mute, pause).
 class ChannelGroup
 {
 public:
@@ -47,16 +48,16 @@ private:
     // A released group made new under another name, keeping its buffers' storage.
     void Reuse(const char* name);
 
-    System* system_;
-    char name_[64] = {};
-    float volume_ = 1.0f;
-    bool mute_ = false;
-    bool paused_ = false;
-    ChannelGroup* parent_ = nullptr;
-    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> children_;
-    std::vector<DSP*, KitAllocator<DSP*>> chain_;
-    std::vector<float, KitAllocator<float, kMemoryDsp>> scratch_;
-    std::vector<float, KitAllocator<float, kMemoryDsp>> chainOut_;
-    SignalCapture capture_;
+    System* m_System;
+    char m_Name[64] = {};
+    float m_Volume = 1.0f;
+    bool m_Mute = false;
+    bool m_Paused = false;
+    ChannelGroup* m_Parent = nullptr;
+    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> m_Children;
+    std::vector<DSP*, KitAllocator<DSP*>> m_Chain;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_Scratch;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_ChainOut;
+    SignalCapture m_Capture;
 };
 } // namespace vexel::kit

@@ -5,45 +5,46 @@
 
 namespace vexel::kit
 {
-DSP::DSP(System* system, DspType type, const DspDescription* description) : system_(system), type_(type)
+DSP::DSP(System* system, DspType type, const DspDescription* description) : m_System(system), m_Type(type)
 {
     if (description)
     {
-        description_ = *description;
-        userData_ = description->userdata;
+        m_Description = *description;
+        m_UserData = description->userdata;
     }
-    state_.instance = this;
-    state_.plugindata = userData_;
+    m_State.instance = this;
+    m_State.plugindata = m_UserData;
     if (!description)
     {
-        effect_ = CreateEffect(type, parameters_.data(), kMaxParameters);
+        m_Effect = CreateEffect(type, m_Parameters.data(), kMaxParameters);
     }
 }
 
 DSP::~DSP()
 {
-    DestroyEffect(effect_);
+    DestroyEffect(m_Effect);
 }
 
 Result DSP::release()
 {
-    return system_->ReleaseDsp(this);
+    return m_System->ReleaseDsp(this);
 }
 
 Result DSP::remove()
 {
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
-    if (!owner_)
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    if (!m_Owner)
     {
         return kErrDspNotFound;
     }
-    owner_->DetachDsp(this);
+    m_Owner->DetachDsp(this);
     return kOk;
 }
 
 Result DSP::setActive(bool active)
 {
-    active_ = active;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Active = active;
     return kOk;
 }
 
@@ -53,13 +54,14 @@ Result DSP::getActive(bool* active)
     {
         return kErrInvalidParam;
     }
-    *active = active_;
+    *active = m_Active;
     return kOk;
 }
 
 Result DSP::setBypass(bool bypass)
 {
-    bypass_ = bypass;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Bypass = bypass;
     return kOk;
 }
 
@@ -69,7 +71,7 @@ Result DSP::getBypass(bool* bypass)
     {
         return kErrInvalidParam;
     }
-    *bypass = bypass_;
+    *bypass = m_Bypass;
     return kOk;
 }
 
@@ -79,7 +81,8 @@ Result DSP::setParameter(int index, float value)
     {
         return kErrInvalidParam;
     }
-    parameters_[size_t(index)] = value;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Parameters[size_t(index)] = value;
     return kOk;
 }
 
@@ -89,14 +92,15 @@ Result DSP::getParameter(int index, float* value)
     {
         return kErrInvalidParam;
     }
-    *value = parameters_[size_t(index)];
+    *value = m_Parameters[size_t(index)];
     return kOk;
 }
 
 Result DSP::setUserData(void* data)
 {
-    userData_ = data;
-    state_.plugindata = data;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_UserData = data;
+    m_State.plugindata = data;
     return kOk;
 }
 
@@ -106,7 +110,7 @@ Result DSP::getUserData(void** data)
     {
         return kErrInvalidParam;
     }
-    *data = userData_;
+    *data = m_UserData;
     return kOk;
 }
 
@@ -116,19 +120,19 @@ Result DSP::getType(DspType* type)
     {
         return kErrInvalidParam;
     }
-    *type = type_;
+    *type = m_Type;
     return kOk;
 }
 
 void DSP::Process(float* in, float* out, unsigned int frames, int channels)
 {
-    if (description_.read)
+    if (m_Description.read)
     {
-        description_.read(&state_, in, out, frames, channels, channels);
+        m_Description.read(&m_State, in, out, frames, channels, channels);
     }
-    else if (effect_)
+    else if (m_Effect)
     {
-        effect_->Process(parameters_.data(), in, out, frames, channels, system_->OutputRate());
+        m_Effect->Process(m_Parameters.data(), in, out, frames, channels, m_System->OutputRate());
     }
 }
 } // namespace vexel::kit

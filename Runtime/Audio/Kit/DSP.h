@@ -11,7 +11,8 @@ class System;
 class ChannelGroup;
 
 // An effect unit in a group's chain. Custom units run their read callback; the built-in
-// types run their effect (Effects.h), or pass their input through if they have none.
+// types run their effect (Effects.h), or pass their input through if they have none. Its
+// setters take the mixer lock: the mixer reads the settings while a block mixes.
 class DSP
 {
 public:
@@ -37,21 +38,21 @@ public:
 
     // Mixer: processes `frames` frames of `channels` from in to out (out holds in on entry).
     void Process(float* in, float* out, unsigned int frames, int channels);
-    bool Runs() const { return active_ && !bypass_; }
+    bool Runs() const { return m_Active && !m_Bypass; }
 
 private:
     friend class System;
     friend class ChannelGroup;
 
-    System* system_;
-    DspType type_;
-    DspDescription description_{};
-    DspState state_{};
-    ChannelGroup* owner_ = nullptr; // the group whose chain holds the unit; mixer lock
-    bool active_ = true;
-    bool bypass_ = false;
-    void* userData_ = nullptr;
-    std::array<float, kMaxParameters> parameters_{};
-    Effect* effect_ = nullptr;
+    System* m_System;
+    DspType m_Type;
+    DspDescription m_Description{};
+    DspState m_State{};
+    ChannelGroup* m_Owner = nullptr; // the group whose chain holds the unit; mixer lock
+    bool m_Active = true;
+    bool m_Bypass = false;
+    void* m_UserData = nullptr;
+    std::array<float, kMaxParameters> m_Parameters{};
+    Effect* m_Effect = nullptr;
 };
 } // namespace vexel::kit

@@ -41,7 +41,7 @@ constexpr double kEffectPi = 3.14159265358979323846;
 class Biquad final : public Effect
 {
 public:
-    explicit Biquad(bool highPass) : highPass_(highPass) {}
+    explicit Biquad(bool highPass) : m_HighPass(highPass) {}
 
     void Process(const float* parameters, const float* in, float* out, unsigned int frames, int channels,
                  int rate) override
@@ -49,23 +49,23 @@ public:
         const float nyquistLimit = 0.49f * float(rate);
         const float cutoff = std::min(Clamp(parameters[kCutoff], 10.0f, 22000.0f), nyquistLimit);
         const float q = Clamp(parameters[kResonance], 1.0f, 10.0f);
-        if (cutoff != cutoff_ || q != q_ || rate != rate_)
+        if (cutoff != m_Cutoff || q != m_Q || rate != m_Rate)
         {
             Design(cutoff, q, rate);
         }
-        if (memory_.size() != size_t(channels) * 4)
+        if (m_Memory.size() != size_t(channels) * 4)
         {
-            memory_.assign(size_t(channels) * 4, 0.0f);
+            m_Memory.assign(size_t(channels) * 4, 0.0f);
         }
         for (int c = 0; c < channels; ++c)
         {
-            float* m = &memory_[size_t(c) * 4];
+            float* m = &m_Memory[size_t(c) * 4];
             float x1 = m[0], x2 = m[1], y1 = m[2], y2 = m[3];
             for (unsigned int i = 0; i < frames; ++i)
             {
                 const size_t at = size_t(i) * size_t(channels) + size_t(c);
                 const float x = in[at];
-                const float y = b0_ * x + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
+                const float y = m_B0 * x + m_B1 * x1 + m_B2 * x2 - m_A1 * y1 - m_A2 * y2;
                 x2 = x1;
                 x1 = x;
                 y2 = y1;
@@ -82,27 +82,27 @@ public:
 private:
     void Design(float cutoff, float q, int rate)
     {
-        cutoff_ = cutoff;
-        q_ = q;
-        rate_ = rate;
+        m_Cutoff = cutoff;
+        m_Q = q;
+        m_Rate = rate;
         const double w = 2.0 * kEffectPi * double(cutoff) / double(rate);
         const double cw = std::cos(w);
         const double alpha = std::sin(w) / (2.0 * double(q));
         const double a0 = 1.0 + alpha;
-        const double b1 = highPass_ ? -(1.0 + cw) : 1.0 - cw;
-        const double b0 = highPass_ ? (1.0 + cw) / 2.0 : (1.0 - cw) / 2.0;
-        b0_ = float(b0 / a0);
-        b1_ = float(b1 / a0);
-        b2_ = float(b0 / a0);
-        a1_ = float(-2.0 * cw / a0);
-        a2_ = float((1.0 - alpha) / a0);
+        const double b1 = m_HighPass ? -(1.0 + cw) : 1.0 - cw;
+        const double b0 = m_HighPass ? (1.0 + cw) / 2.0 : (1.0 - cw) / 2.0;
+        m_B0 = float(b0 / a0);
+        m_B1 = float(b1 / a0);
+        m_B2 = float(b0 / a0);
+        m_A1 = float(-2.0 * cw / a0);
+        m_A2 = float((1.0 - alpha) / a0);
     }
 
-    bool highPass_;
-    float cutoff_ = -1.0f, q_ = -1.0f;
-    int rate_ = 0;
-    float b0_ = 1.0f, b1_ = 0.0f, b2_ = 0.0f, a1_ = 0.0f, a2_ = 0.0f;
-    Buffer memory_;
+    bool m_HighPass;
+    float m_Cutoff = -1.0f, m_Q = -1.0f;
+    int m_Rate = 0;
+    float m_B0 = 1.0f, m_B1 = 0.0f, m_B2 = 0.0f, m_A1 = 0.0f, m_A2 = 0.0f;
+    Buffer m_Memory;
 };
 
 // A feedback delay line (up to 5 s) per channel.
@@ -118,16 +118,16 @@ public:
         const float wet = Clamp(parameters[kEchoWet], 0.0f, 1.0f);
         const size_t delay =
             std::max<size_t>(1, size_t(std::lround(double(delayMs) * double(rate) / 1000.0)));
-        if (delay != delay_ || channels != channels_)
+        if (delay != m_Delay || channels != m_Channels)
         {
-            delay_ = delay;
-            channels_ = channels;
-            line_.assign(delay * size_t(channels), 0.0f);
-            at_ = 0;
+            m_Delay = delay;
+            m_Channels = channels;
+            m_Line.assign(delay * size_t(channels), 0.0f);
+            m_At = 0;
         }
         for (unsigned int i = 0; i < frames; ++i)
         {
-            float* slot = &line_[at_ * size_t(channels)];
+            float* slot = &m_Line[m_At * size_t(channels)];
             for (int c = 0; c < channels; ++c)
             {
                 const size_t k = size_t(i) * size_t(channels) + size_t(c);
@@ -136,15 +136,15 @@ public:
                 slot[c] = x + decay * delayed;
                 out[k] = dry * x + wet * delayed;
             }
-            at_ = at_ + 1 == delay_ ? 0 : at_ + 1;
+            m_At = m_At + 1 == m_Delay ? 0 : m_At + 1;
         }
     }
 
 private:
-    Buffer line_;
-    size_t delay_ = 0;
-    size_t at_ = 0;
-    int channels_ = 0;
+    Buffer m_Line;
+    size_t m_Delay = 0;
+    size_t m_At = 0;
+    int m_Channels = 0;
 };
 
 // A soft-clipping waveshaper; level 0 passes the signal unchanged.
@@ -187,17 +187,17 @@ public:
         const double depth = double(Clamp(parameters[kChorusDepth], 0.0f, 1.0f));
         // Room for the longest swept delay (100 ms × 2) plus interpolation.
         const size_t length = size_t(0.2 * double(rate)) + 4;
-        if (length != length_ || channels != channels_)
+        if (length != m_Length || channels != m_Channels)
         {
-            length_ = length;
-            channels_ = channels;
-            line_.assign(length * size_t(channels), 0.0f);
-            at_ = 0;
+            m_Length = length;
+            m_Channels = channels;
+            m_Line.assign(length * size_t(channels), 0.0f);
+            m_At = 0;
         }
         const double step = lfoRate / double(rate);
         for (unsigned int i = 0; i < frames; ++i)
         {
-            float* slot = &line_[at_ * size_t(channels)];
+            float* slot = &m_Line[m_At * size_t(channels)];
             for (int c = 0; c < channels; ++c)
             {
                 slot[c] = in[size_t(i) * size_t(channels) + size_t(c)];
@@ -211,12 +211,12 @@ public:
                 {
                     continue;
                 }
-                const double sweep = std::sin(2.0 * kEffectPi * (phase_ + double(tap) / 3.0));
+                const double sweep = std::sin(2.0 * kEffectPi * (m_Phase + double(tap) / 3.0));
                 const double back = std::max(1.0, delay * (1.0 + depth * sweep));
                 const double whole = std::floor(back);
                 tapFrac[tap] = float(back - whole);
-                tapA[tap] = (at_ + length_ - size_t(whole)) % length_;
-                tapB[tap] = tapA[tap] == 0 ? length_ - 1 : tapA[tap] - 1;
+                tapA[tap] = (m_At + m_Length - size_t(whole)) % m_Length;
+                tapB[tap] = tapA[tap] == 0 ? m_Length - 1 : tapA[tap] - 1;
             }
             for (int c = 0; c < channels; ++c)
             {
@@ -228,24 +228,24 @@ public:
                     {
                         continue;
                     }
-                    const float va = line_[tapA[tap] * size_t(channels) + size_t(c)];
-                    const float vb = line_[tapB[tap] * size_t(channels) + size_t(c)];
+                    const float va = m_Line[tapA[tap] * size_t(channels) + size_t(c)];
+                    const float vb = m_Line[tapB[tap] * size_t(channels) + size_t(c)];
                     sum += wet[tap] * (va + (vb - va) * tapFrac[tap]);
                 }
                 out[k] = sum;
             }
-            at_ = at_ + 1 == length_ ? 0 : at_ + 1;
-            phase_ += step;
-            phase_ -= std::floor(phase_);
+            m_At = m_At + 1 == m_Length ? 0 : m_At + 1;
+            m_Phase += step;
+            m_Phase -= std::floor(m_Phase);
         }
     }
 
 private:
-    Buffer line_;
-    size_t length_ = 0;
-    size_t at_ = 0;
-    int channels_ = 0;
-    double phase_ = 0.0;
+    Buffer m_Line;
+    size_t m_Length = 0;
+    size_t m_At = 0;
+    int m_Channels = 0;
+    double m_Phase = 0.0;
 };
 
 // Early reflections from a tapped pre-delay and a four-line feedback delay network tail
@@ -257,7 +257,7 @@ public:
     void Process(const float* parameters, const float* in, float* out, unsigned int frames, int channels,
                  int rate) override
     {
-        if (rate != rate_)
+        if (rate != m_Rate)
         {
             Prepare(rate);
         }
@@ -281,13 +281,13 @@ public:
         float damping[kLines];
         for (int l = 0; l < kLines; ++l)
         {
-            const double seconds = double(lengths_[l]) / double(rate);
+            const double seconds = double(m_Lengths[l]) / double(rate);
             gains[l] = float(std::pow(10.0, -3.0 * seconds / double(decay)));
             const double hfGain = std::pow(10.0, -3.0 * seconds / (double(decay) * double(hfRatio)));
             damping[l] = hfRatio < 1.0f ? OnePole(float(hfGain / double(gains[l])), hfReference, rate) : 0.0f;
         }
         const float allpass = 0.6f * diffusion;
-        const size_t preLength = pre_.size();
+        const size_t preLength = m_Pre.size();
         for (unsigned int i = 0; i < frames; ++i)
         {
             float mono = 0.0f;
@@ -296,40 +296,40 @@ public:
                 mono += in[size_t(i) * size_t(channels) + size_t(c)];
             }
             mono /= float(channels);
-            inputState_ = mono + inputPole * (inputState_ - mono);
-            pre_[preAt_] = inputState_;
-            auto back = [&](size_t n) { return pre_[(preAt_ + preLength - n % preLength) % preLength]; };
+            m_InputState = mono + inputPole * (m_InputState - mono);
+            m_Pre[m_PreAt] = m_InputState;
+            auto back = [&](size_t n) { return m_Pre[(m_PreAt + preLength - n % preLength) % preLength]; };
 
             float reflections = 0.0f;
             static constexpr float kTapGain[4] = {0.8f, 0.6f, 0.45f, 0.3f};
             for (int t = 0; t < 4; ++t)
             {
-                reflections += kTapGain[t] * back(earlyDelay + earlyTaps_[t]);
+                reflections += kTapGain[t] * back(earlyDelay + m_EarlyTaps[t]);
             }
 
             // Diffusing all-pass on the tail's input.
             const float x = back(lateDelay);
-            const float delayed = diffuser_[diffuserAt_];
+            const float delayed = m_Diffuser[m_DiffuserAt];
             const float v = x + allpass * delayed;
-            diffuser_[diffuserAt_] = v;
-            diffuserAt_ = diffuserAt_ + 1 == diffuser_.size() ? 0 : diffuserAt_ + 1;
+            m_Diffuser[m_DiffuserAt] = v;
+            m_DiffuserAt = m_DiffuserAt + 1 == m_Diffuser.size() ? 0 : m_DiffuserAt + 1;
             const float tailIn = delayed - allpass * v;
 
             float outs[kLines];
             float sum = 0.0f;
             for (int l = 0; l < kLines; ++l)
             {
-                outs[l] = lines_[l][lineAt_[l]];
+                outs[l] = m_Lines[l][m_LineAt[l]];
                 sum += outs[l];
             }
             const float householder = 2.0f / float(kLines) * sum;
             for (int l = 0; l < kLines; ++l)
             {
                 float feed = gains[l] * (outs[l] - householder);
-                lowState_[l] = feed + damping[l] * (lowState_[l] - feed);
-                feed = std::fabs(lowState_[l]) < 1e-30f ? 0.0f : lowState_[l];
-                lines_[l][lineAt_[l]] = feed + tailIn;
-                lineAt_[l] = lineAt_[l] + 1 == lines_[l].size() ? 0 : lineAt_[l] + 1;
+                m_LowState[l] = feed + damping[l] * (m_LowState[l] - feed);
+                feed = std::fabs(m_LowState[l]) < 1e-30f ? 0.0f : m_LowState[l];
+                m_Lines[l][m_LineAt[l]] = feed + tailIn;
+                m_LineAt[l] = m_LineAt[l] + 1 == m_Lines[l].size() ? 0 : m_LineAt[l] + 1;
             }
             const float left = early * reflections + late * 0.5f * (outs[0] + outs[2]);
             const float right = early * reflections + late * 0.5f * (outs[1] + outs[3]);
@@ -338,7 +338,7 @@ public:
                 const size_t k = size_t(i) * size_t(channels) + size_t(c);
                 out[k] = dry * in[k] + ((c & 1) ? right : left);
             }
-            preAt_ = preAt_ + 1 == preLength ? 0 : preAt_ + 1;
+            m_PreAt = m_PreAt + 1 == preLength ? 0 : m_PreAt + 1;
         }
     }
 
@@ -366,38 +366,38 @@ private:
 
     void Prepare(int rate)
     {
-        rate_ = rate;
-        pre_.assign(size_t(0.45 * double(rate)) + 1, 0.0f);
-        preAt_ = 0;
+        m_Rate = rate;
+        m_Pre.assign(size_t(0.45 * double(rate)) + 1, 0.0f);
+        m_PreAt = 0;
         static constexpr double kLineMs[kLines] = {29.7, 37.1, 41.1, 43.7};
         static constexpr double kTapMs[4] = {0.0, 7.3, 13.1, 19.7};
         for (int l = 0; l < kLines; ++l)
         {
-            lengths_[l] = size_t(kLineMs[l] * double(rate) / 1000.0);
-            lines_[l].assign(lengths_[l], 0.0f);
-            lineAt_[l] = 0;
-            lowState_[l] = 0.0f;
+            m_Lengths[l] = size_t(kLineMs[l] * double(rate) / 1000.0);
+            m_Lines[l].assign(m_Lengths[l], 0.0f);
+            m_LineAt[l] = 0;
+            m_LowState[l] = 0.0f;
         }
         for (int t = 0; t < 4; ++t)
         {
-            earlyTaps_[t] = size_t(kTapMs[t] * double(rate) / 1000.0);
+            m_EarlyTaps[t] = size_t(kTapMs[t] * double(rate) / 1000.0);
         }
-        diffuser_.assign(size_t(5.0 * double(rate) / 1000.0), 0.0f);
-        diffuserAt_ = 0;
-        inputState_ = 0.0f;
+        m_Diffuser.assign(size_t(5.0 * double(rate) / 1000.0), 0.0f);
+        m_DiffuserAt = 0;
+        m_InputState = 0.0f;
     }
 
-    int rate_ = 0;
-    Buffer pre_;
-    size_t preAt_ = 0;
-    Buffer lines_[kLines];
-    size_t lengths_[kLines] = {};
-    size_t lineAt_[kLines] = {};
-    float lowState_[kLines] = {};
-    size_t earlyTaps_[4] = {};
-    Buffer diffuser_;
-    size_t diffuserAt_ = 0;
-    float inputState_ = 0.0f;
+    int m_Rate = 0;
+    Buffer m_Pre;
+    size_t m_PreAt = 0;
+    Buffer m_Lines[kLines];
+    size_t m_Lengths[kLines] = {};
+    size_t m_LineAt[kLines] = {};
+    float m_LowState[kLines] = {};
+    size_t m_EarlyTaps[4] = {};
+    Buffer m_Diffuser;
+    size_t m_DiffuserAt = 0;
+    float m_InputState = 0.0f;
 };
 
 void Fill(float* parameters, int count, std::initializer_list<float> values)

@@ -134,65 +134,65 @@ Result WavFileSink::Open(const char* path, int sampleRate, int channels, SoundFo
     {
         return kErrInvalidParam;
     }
-    file_ = std::fopen(path, "wb");
-    if (!file_)
+    m_File = std::fopen(path, "wb");
+    if (!m_File)
     {
         return kErrFileNotFound;
     }
-    channels_ = channels;
-    float_ = format == kFormatPcmFloat;
-    dataBytes_ = 0;
-    WriteWavHeader(file_, sampleRate, channels, float_, 0);
-    return std::ferror(file_) ? kErrFileBad : kOk;
+    m_Channels = channels;
+    m_Float = format == kFormatPcmFloat;
+    m_DataBytes = 0;
+    WriteWavHeader(m_File, sampleRate, channels, m_Float, 0);
+    return std::ferror(m_File) ? kErrFileBad : kOk;
 }
 
 Result WavFileSink::Write(const float* samples, size_t frames)
 {
-    if (!file_)
+    if (!m_File)
     {
         return kErrUninitialized;
     }
-    const size_t count = frames * size_t(channels_);
+    const size_t count = frames * size_t(m_Channels);
     size_t written = 0;
-    if (float_)
+    if (m_Float)
     {
-        written = std::fwrite(samples, sizeof(float), count, file_) * sizeof(float);
+        written = std::fwrite(samples, sizeof(float), count, m_File) * sizeof(float);
     }
     else
     {
-        converted_.resize(count);
+        m_Converted.resize(count);
         for (size_t i = 0; i < count; ++i)
         {
             const float v = std::clamp(samples[i], -1.0f, 1.0f); // NaN stays NaN: silence below
-            converted_[i] = v == v ? int16_t(v * 32767.0f) : int16_t(0);
+            m_Converted[i] = v == v ? int16_t(v * 32767.0f) : int16_t(0);
         }
-        written = std::fwrite(converted_.data(), sizeof(int16_t), count, file_) * sizeof(int16_t);
+        written = std::fwrite(m_Converted.data(), sizeof(int16_t), count, m_File) * sizeof(int16_t);
     }
-    dataBytes_ += written;
-    return written == count * (float_ ? sizeof(float) : sizeof(int16_t)) ? kOk : kErrFileBad;
+    m_DataBytes += written;
+    return written == count * (m_Float ? sizeof(float) : sizeof(int16_t)) ? kOk : kErrFileBad;
 }
 
 Result WavFileSink::Close()
 {
-    if (!file_)
+    if (!m_File)
     {
         return kOk;
     }
     // A RIFF size field is 32 bits: a longer file keeps its bytes, the header says the most.
-    const uint32_t dataBytes = uint32_t(std::min<uint64_t>(dataBytes_, 0xFFFFFFFFu - 36));
-    bool ok = std::fseek(file_, 4, SEEK_SET) == 0;
+    const uint32_t dataBytes = uint32_t(std::min<uint64_t>(m_DataBytes, 0xFFFFFFFFu - 36));
+    bool ok = std::fseek(m_File, 4, SEEK_SET) == 0;
     if (ok)
     {
-        PutLE(file_, 36 + dataBytes, 4);
-        ok = std::fseek(file_, 40, SEEK_SET) == 0;
+        PutLE(m_File, 36 + dataBytes, 4);
+        ok = std::fseek(m_File, 40, SEEK_SET) == 0;
     }
     if (ok)
     {
-        PutLE(file_, dataBytes, 4);
+        PutLE(m_File, dataBytes, 4);
     }
-    ok = !std::ferror(file_) && ok;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
+    ok = !std::ferror(m_File) && ok;
+    ok = std::fclose(m_File) == 0 && ok;
+    m_File = nullptr;
     return ok ? kOk : kErrFileBad;
 }
 
@@ -229,14 +229,14 @@ Result OpenALOutput::Open(const char* name, int sampleRate, int channels)
 {
     QuietSoundLibraries();
     Close();
-    format_ = FloatFormat(channels);
-    if (format_ == 0 || sampleRate <= 0)
+    m_Format = FloatFormat(channels);
+    if (m_Format == 0 || sampleRate <= 0)
     {
         return kErrOutputFormat;
     }
-    loopback_ = name == nullptr;
+    m_Loopback = name == nullptr;
     ALCdevice* device = nullptr;
-    if (loopback_)
+    if (m_Loopback)
     {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         {
@@ -258,7 +258,7 @@ Result OpenALOutput::Open(const char* name, int sampleRate, int channels)
     {
         return kErrOutputInit;
     }
-    device_ = device;
+    m_Device = device;
     const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                          LoopbackChannels(channels),
                                          ALC_FORMAT_TYPE_SOFT,
@@ -271,24 +271,24 @@ Result OpenALOutput::Open(const char* name, int sampleRate, int channels)
                                          ALC_FALSE,
                                          0};
     const ALCint deviceAttributes[] = {ALC_FREQUENCY, sampleRate, 0};
-    context_ = alcCreateContext(device, loopback_ ? loopbackAttributes : deviceAttributes);
-    threadContext_ = alcIsExtensionPresent(device, "ALC_EXT_thread_local_context");
-    if (!context_ || !MakeCurrent())
+    m_Context = alcCreateContext(device, m_Loopback ? loopbackAttributes : deviceAttributes);
+    m_ThreadContext = alcIsExtensionPresent(device, "ALC_EXT_thread_local_context");
+    if (!m_Context || !MakeCurrent())
     {
         Close();
         return kErrOutputInit;
     }
-    sampleRate_ = sampleRate;
-    channels_ = channels;
+    m_SampleRate = sampleRate;
+    m_Channels = channels;
     alGetError();
-    alGenSources(1, &source_);
-    alGenBuffers(kBuffers, buffers_);
-    std::copy(std::begin(buffers_), std::end(buffers_), freeBuffers_);
-    freeCount_ = kBuffers;
+    alGenSources(1, &m_Source);
+    alGenBuffers(kBuffers, m_Buffers);
+    std::copy(std::begin(m_Buffers), std::end(m_Buffers), m_FreeBuffers);
+    m_FreeCount = kBuffers;
     // The mix is already panned: every channel goes to its speaker unchanged.
-    alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcei(m_Source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    alSourcei(m_Source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(m_Source, AL_ROLLOFF_FACTOR, 0.0f);
     if (alGetError() != AL_NO_ERROR)
     {
         Close();
@@ -299,41 +299,41 @@ Result OpenALOutput::Open(const char* name, int sampleRate, int channels)
 
 void OpenALOutput::Close()
 {
-    if (!device_)
+    if (!m_Device)
     {
         return;
     }
-    if (context_ && MakeCurrent())
+    if (m_Context && MakeCurrent())
     {
-        if (source_)
+        if (m_Source)
         {
-            alSourceStop(source_);
-            alSourcei(source_, AL_BUFFER, 0);
-            alDeleteSources(1, &source_);
+            alSourceStop(m_Source);
+            alSourcei(m_Source, AL_BUFFER, 0);
+            alDeleteSources(1, &m_Source);
         }
-        if (buffers_[0])
+        if (m_Buffers[0])
         {
-            alDeleteBuffers(kBuffers, buffers_);
+            alDeleteBuffers(kBuffers, m_Buffers);
         }
-        threadContext_ ? alcSetThreadContext(nullptr) : alcMakeContextCurrent(nullptr);
+        m_ThreadContext ? alcSetThreadContext(nullptr) : alcMakeContextCurrent(nullptr);
     }
-    if (context_)
+    if (m_Context)
     {
-        alcDestroyContext(static_cast<ALCcontext*>(context_));
+        alcDestroyContext(static_cast<ALCcontext*>(m_Context));
     }
-    alcCloseDevice(static_cast<ALCdevice*>(device_));
-    device_ = nullptr;
-    context_ = nullptr;
-    source_ = 0;
-    std::fill(std::begin(buffers_), std::end(buffers_), 0u);
-    freeCount_ = 0;
-    decltype(block_)().swap(block_);
+    alcCloseDevice(static_cast<ALCdevice*>(m_Device));
+    m_Device = nullptr;
+    m_Context = nullptr;
+    m_Source = 0;
+    std::fill(std::begin(m_Buffers), std::end(m_Buffers), 0u);
+    m_FreeCount = 0;
+    decltype(m_Block)().swap(m_Block);
 }
 
 bool OpenALOutput::MakeCurrent()
 {
-    auto* context = static_cast<ALCcontext*>(context_);
-    if (threadContext_)
+    auto* context = static_cast<ALCcontext*>(m_Context);
+    if (m_ThreadContext)
     {
         return alcGetThreadContext() == context || alcSetThreadContext(context);
     }
@@ -342,47 +342,47 @@ bool OpenALOutput::MakeCurrent()
 
 void OpenALOutput::Queue(unsigned int buffer, const float* block, unsigned int frames)
 {
-    alBufferData(buffer, format_, block, ALsizei(size_t(frames) * size_t(channels_) * sizeof(float)),
-                 sampleRate_);
-    alSourceQueueBuffers(source_, 1, &buffer);
+    alBufferData(buffer, m_Format, block, ALsizei(size_t(frames) * size_t(m_Channels) * sizeof(float)),
+                 m_SampleRate);
+    alSourceQueueBuffers(m_Source, 1, &buffer);
 }
 
 void OpenALOutput::KeepPlaying()
 {
     ALint state = AL_STOPPED;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING)
     {
-        alSourcePlay(source_);
+        alSourcePlay(m_Source);
     }
 }
 
 void OpenALOutput::Reclaim()
 {
     ALint processed = 0;
-    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-    processed = std::min(processed, ALint(kBuffers - freeCount_));
+    alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
+    processed = std::min(processed, ALint(kBuffers - m_FreeCount));
     if (processed > 0)
     {
-        alSourceUnqueueBuffers(source_, processed, freeBuffers_ + freeCount_);
-        freeCount_ += processed;
+        alSourceUnqueueBuffers(m_Source, processed, m_FreeBuffers + m_FreeCount);
+        m_FreeCount += processed;
     }
 }
 
 Result OpenALOutput::RenderLoopback(const float* block, unsigned int frames, float* rendered)
 {
-    if (!device_ || !loopback_ || !MakeCurrent())
+    if (!m_Device || !m_Loopback || !MakeCurrent())
     {
         return kErrUninitialized;
     }
     Reclaim();
-    if (freeCount_ == 0)
+    if (m_FreeCount == 0)
     {
         return kErrOutputDriverCall;
     }
-    Queue(freeBuffers_[--freeCount_], block, frames);
+    Queue(m_FreeBuffers[--m_FreeCount], block, frames);
     KeepPlaying();
-    alcRenderSamplesSOFT(static_cast<ALCdevice*>(device_), rendered, ALCsizei(frames));
+    alcRenderSamplesSOFT(static_cast<ALCdevice*>(m_Device), rendered, ALCsizei(frames));
     return alGetError() == AL_NO_ERROR ? kOk : kErrOutputDriverCall;
 }
 
@@ -395,37 +395,37 @@ Result OpenALCapture::Open(const char* name, int sampleRate, int channels)
         return kErrInvalidParam;
     }
     // A second's worth of room: the mixer drains it every block.
-    device_ =
+    m_Device =
         alcCaptureOpenDevice(name, ALCuint(sampleRate), channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
                              ALCsizei(sampleRate));
-    if (!device_)
+    if (!m_Device)
     {
         return kErrRecord;
     }
-    channels_ = channels;
-    alcCaptureStart(static_cast<ALCdevice*>(device_));
+    m_Channels = channels;
+    alcCaptureStart(static_cast<ALCdevice*>(m_Device));
     return kOk;
 }
 
 void OpenALCapture::Close()
 {
-    if (!device_)
+    if (!m_Device)
     {
         return;
     }
-    alcCaptureStop(static_cast<ALCdevice*>(device_));
-    alcCaptureCloseDevice(static_cast<ALCdevice*>(device_));
-    device_ = nullptr;
-    decltype(samples_)().swap(samples_);
+    alcCaptureStop(static_cast<ALCdevice*>(m_Device));
+    alcCaptureCloseDevice(static_cast<ALCdevice*>(m_Device));
+    m_Device = nullptr;
+    decltype(m_Samples)().swap(m_Samples);
 }
 
 unsigned int OpenALCapture::Read(float* out, unsigned int frames)
 {
-    if (!device_)
+    if (!m_Device)
     {
         return 0;
     }
-    auto* device = static_cast<ALCdevice*>(device_);
+    auto* device = static_cast<ALCdevice*>(m_Device);
     ALCint available = 0;
     alcGetIntegerv(device, ALC_CAPTURE_SAMPLES, 1, &available);
     const unsigned int count = std::min(frames, unsigned(std::max(available, 0)));
@@ -433,11 +433,11 @@ unsigned int OpenALCapture::Read(float* out, unsigned int frames)
     {
         return 0;
     }
-    samples_.resize(size_t(count) * size_t(channels_));
-    alcCaptureSamples(device, samples_.data(), ALCsizei(count));
-    for (size_t i = 0; i < samples_.size(); ++i)
+    m_Samples.resize(size_t(count) * size_t(m_Channels));
+    alcCaptureSamples(device, m_Samples.data(), ALCsizei(count));
+    for (size_t i = 0; i < m_Samples.size(); ++i)
     {
-        out[i] = float(samples_[i]) / 32768.0f;
+        out[i] = float(m_Samples[i]) / 32768.0f;
     }
     return count;
 }

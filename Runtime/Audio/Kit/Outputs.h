@@ -26,14 +26,14 @@ public:
     Result Write(const float* samples, size_t frames);
     // Writes the header's sizes and closes; nothing to do when closed.
     Result Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return m_File != nullptr; }
 
 private:
-    FILE* file_ = nullptr;
-    int channels_ = 0;
-    bool float_ = false;
-    uint64_t dataBytes_ = 0;
-    std::vector<int16_t, KitAllocator<int16_t, kMemoryDsp>> converted_;
+    FILE* m_File = nullptr;
+    int m_Channels = 0;
+    bool m_Float = false;
+    uint64_t m_DataBytes = 0;
+    std::vector<int16_t, KitAllocator<int16_t, kMemoryDsp>> m_Converted;
 };
 
 struct DeviceName
@@ -64,7 +64,7 @@ public:
     // Device: the buffers OpenAL has played are taken back; `mix` fills each free one (frames
     // × channels floats) and it is queued again; a starved source is started again.
     template <class Mix> void Refill(unsigned int frames, Mix mix);
-    bool IsOpen() const { return device_ != nullptr; }
+    bool IsOpen() const { return m_Device != nullptr; }
 
 private:
     bool MakeCurrent();
@@ -74,32 +74,32 @@ private:
     // as played and would play them again from the start, so none may stay queued.
     void Reclaim();
 
-    void* device_ = nullptr;  // ALCdevice
-    void* context_ = nullptr; // ALCcontext
-    bool loopback_ = false;
-    bool threadContext_ = false;
-    int sampleRate_ = 0;
-    int channels_ = 0;
-    int format_ = 0; // ALenum of the buffers
-    unsigned int source_ = 0;
-    unsigned int buffers_[kBuffers] = {};
-    unsigned int freeBuffers_[kBuffers] = {};
-    int freeCount_ = 0;
-    std::vector<float, KitAllocator<float, kMemoryDsp>> block_;
+    void* m_Device = nullptr;  // ALCdevice
+    void* m_Context = nullptr; // ALCcontext
+    bool m_Loopback = false;
+    bool m_ThreadContext = false;
+    int m_SampleRate = 0;
+    int m_Channels = 0;
+    int m_Format = 0; // ALenum of the buffers
+    unsigned int m_Source = 0;
+    unsigned int m_Buffers[kBuffers] = {};
+    unsigned int m_FreeBuffers[kBuffers] = {};
+    int m_FreeCount = 0;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_Block;
 };
 
 template <class Mix> void OpenALOutput::Refill(unsigned int frames, Mix mix)
 {
-    if (!device_ || !MakeCurrent())
+    if (!m_Device || !MakeCurrent())
     {
         return;
     }
-    block_.resize(size_t(frames) * size_t(channels_));
+    m_Block.resize(size_t(frames) * size_t(m_Channels));
     Reclaim();
-    while (freeCount_ > 0)
+    while (m_FreeCount > 0)
     {
-        mix(block_.data());
-        Queue(freeBuffers_[--freeCount_], block_.data(), frames);
+        mix(m_Block.data());
+        Queue(m_FreeBuffers[--m_FreeCount], m_Block.data(), frames);
     }
     KeepPlaying();
 }
@@ -113,11 +113,11 @@ public:
     void Close();
     // Up to `frames` captured frames into `out` (channels interleaved, -1..1); the count read.
     unsigned int Read(float* out, unsigned int frames);
-    bool IsOpen() const { return device_ != nullptr; }
+    bool IsOpen() const { return m_Device != nullptr; }
 
 private:
-    void* device_ = nullptr;
-    int channels_ = 0;
-    std::vector<int16_t, KitAllocator<int16_t, kMemoryDsp>> samples_;
+    void* m_Device = nullptr;
+    int m_Channels = 0;
+    std::vector<int16_t, KitAllocator<int16_t, kMemoryDsp>> m_Samples;
 };
 } // namespace vexel::kit

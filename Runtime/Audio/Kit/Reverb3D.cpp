@@ -8,7 +8,7 @@ namespace vexel::kit
 {
 Result Reverb3D::release()
 {
-    return system_->ReleaseReverb(this);
+    return m_System->ReleaseReverb(this);
 }
 
 Result Reverb3D::set3DAttributes(const Vector* position, float minDistance, float maxDistance)
@@ -17,13 +17,13 @@ Result Reverb3D::set3DAttributes(const Vector* position, float minDistance, floa
     {
         return kErrInvalidParam;
     }
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
     if (position)
     {
-        position_ = *position;
+        m_Position = *position;
     }
-    minDistance_ = minDistance;
-    maxDistance_ = maxDistance;
+    m_MinDistance = minDistance;
+    m_MaxDistance = maxDistance;
     return kOk;
 }
 
@@ -31,15 +31,15 @@ Result Reverb3D::get3DAttributes(Vector* position, float* minDistance, float* ma
 {
     if (position)
     {
-        *position = position_;
+        *position = m_Position;
     }
     if (minDistance)
     {
-        *minDistance = minDistance_;
+        *minDistance = m_MinDistance;
     }
     if (maxDistance)
     {
-        *maxDistance = maxDistance_;
+        *maxDistance = m_MaxDistance;
     }
     return kOk;
 }
@@ -50,8 +50,8 @@ Result Reverb3D::setProperties(const ReverbProperties* properties)
     {
         return kErrInvalidParam;
     }
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
-    properties_ = *properties;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Properties = *properties;
     return kOk;
 }
 
@@ -61,14 +61,14 @@ Result Reverb3D::getProperties(ReverbProperties* properties)
     {
         return kErrInvalidParam;
     }
-    *properties = properties_;
+    *properties = m_Properties;
     return kOk;
 }
 
 Result Reverb3D::setActive(bool active)
 {
-    std::lock_guard<std::mutex> guard(system_->MixerLock());
-    active_ = active;
+    std::lock_guard<std::recursive_mutex> guard(m_System->MixerLock());
+    m_Active = active;
     return kOk;
 }
 
@@ -78,26 +78,27 @@ Result Reverb3D::getActive(bool* active)
     {
         return kErrInvalidParam;
     }
-    *active = active_;
+    *active = m_Active;
     return kOk;
 }
 
 float Reverb3D::WeightAt(const Vector& listener) const
 {
-    if (!active_)
+    if (!m_Active)
     {
         return 0.0f;
     }
-    const float dx = listener.x - position_.x, dy = listener.y - position_.y, dz = listener.z - position_.z;
+    const float dx = listener.x - m_Position.x, dy = listener.y - m_Position.y,
+                dz = listener.z - m_Position.z;
     const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (distance <= minDistance_)
+    if (distance <= m_MinDistance)
     {
         return 1.0f;
     }
-    if (distance >= maxDistance_)
+    if (distance >= m_MaxDistance)
     {
         return 0.0f;
     }
-    return (maxDistance_ - distance) / (maxDistance_ - minDistance_);
+    return (m_MaxDistance - distance) / (m_MaxDistance - m_MinDistance);
 }
 } // namespace vexel::kit

@@ -14,7 +14,7 @@ class Reverb3D
 {
 public:
     // Made and destroyed by the system (through the memory hooks).
-    explicit Reverb3D(System* system) : system_(system) {}
+    explicit Reverb3D(System* system) : m_System(system) {}
     Result release();
     Result set3DAttributes(const Vector* position, float minDistance, float maxDistance);
     Result get3DAttributes(Vector* position, float* minDistance, float* maxDistance);
@@ -25,14 +25,14 @@ public:
 
     // 1 inside min distance, falling linearly to 0 at max distance; 0 when inactive.
     float WeightAt(const Vector& listener) const;
-    const ReverbProperties& Properties() const { return properties_; }
+    const ReverbProperties& Properties() const { return m_Properties; }
 
 private:
-    System* system_;
-    Vector position_;
-    float minDistance_ = 1.0f;
-    float maxDistance_ = 10.0f;
-    ReverbProperties properties_ = *ReverbPreset(0);
-    bool active_ = true;
+    System* m_System;
+    Vector m_Position;
+    float m_MinDistance = 1.0f;
+    float m_MaxDistance = 10.0f;
+    ReverbProperties m_Properties = *ReverbPreset(0);
+    bool m_Active = true;
 };
 } // namespace vexel::kit

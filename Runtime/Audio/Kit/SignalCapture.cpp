@@ -69,40 +69,40 @@ float WindowWeight(DspWindow window, int i, int n)
 
 void SignalCapture::Init(int channels)
 {
-    channels_ = channels;
-    ring_.assign(size_t(kMaxFrames) * size_t(channels), 0.0f);
-    next_ = 0;
+    m_Channels = channels;
+    m_Ring.assign(size_t(kMaxFrames) * size_t(channels), 0.0f);
+    m_Next = 0;
 }
 
 void SignalCapture::Clear()
 {
-    std::fill(ring_.begin(), ring_.end(), 0.0f);
-    next_ = 0;
+    std::fill(m_Ring.begin(), m_Ring.end(), 0.0f);
+    m_Next = 0;
 }
 
 void SignalCapture::Push(const float* interleaved, unsigned int frames)
 {
-    if (ring_.empty())
+    if (m_Ring.empty())
     {
         return;
     }
     // At most two contiguous runs: up to the ring's end, then from its start.
     if (frames > unsigned(kMaxFrames))
     {
-        interleaved += size_t(frames - unsigned(kMaxFrames)) * size_t(channels_);
+        interleaved += size_t(frames - unsigned(kMaxFrames)) * size_t(m_Channels);
         frames = unsigned(kMaxFrames);
     }
-    const unsigned int first = std::min(frames, unsigned(kMaxFrames - next_));
-    std::copy_n(interleaved, size_t(first) * size_t(channels_),
-                ring_.data() + size_t(next_) * size_t(channels_));
-    std::copy_n(interleaved + size_t(first) * size_t(channels_), size_t(frames - first) * size_t(channels_),
-                ring_.data());
-    next_ = int((unsigned(next_) + frames) % unsigned(kMaxFrames));
+    const unsigned int first = std::min(frames, unsigned(kMaxFrames - m_Next));
+    std::copy_n(interleaved, size_t(first) * size_t(m_Channels),
+                m_Ring.data() + size_t(m_Next) * size_t(m_Channels));
+    std::copy_n(interleaved + size_t(first) * size_t(m_Channels), size_t(frames - first) * size_t(m_Channels),
+                m_Ring.data());
+    m_Next = int((unsigned(m_Next) + frames) % unsigned(kMaxFrames));
 }
 
 Result SignalCapture::WaveData(float* values, int count, int channel) const
 {
-    if (!values || count < 1 || count > kMaxFrames || channel < 0 || channel >= channels_)
+    if (!values || count < 1 || count > kMaxFrames || channel < 0 || channel >= m_Channels)
     {
         ErrorString("Wave data needs 1 to 8192 values of an existing channel.");
         if (values && count > 0)
@@ -113,8 +113,8 @@ Result SignalCapture::WaveData(float* values, int count, int channel) const
     }
     for (int i = 0; i < count; ++i)
     {
-        const int frame = (next_ - count + i + kMaxFrames) % kMaxFrames;
-        values[i] = ring_[size_t(frame) * channels_ + channel];
+        const int frame = (m_Next - count + i + kMaxFrames) % kMaxFrames;
+        values[i] = m_Ring[size_t(frame) * m_Channels + channel];
     }
     return kOk;
 }
@@ -123,7 +123,7 @@ Result SignalCapture::Spectrum(float* values, int count, int channel, DspWindow 
 {
     const bool powerOfTwo = count >= 64 && count <= kMaxFrames && (count & (count - 1)) == 0;
     const bool knownWindow = window >= kWindowRect && window <= kWindowBlackmanHarris;
-    if (!values || !powerOfTwo || !knownWindow || channel < 0 || channel >= channels_)
+    if (!values || !powerOfTwo || !knownWindow || channel < 0 || channel >= m_Channels)
     {
         ErrorString(
             "Spectrum length must be a power of two from 64 to 8192, of an existing channel and window.");

@@ -23,9 +23,9 @@ public:
     Result Spectrum(float* values, int count, int channel, DspWindow window) const;
 
 private:
-    std::vector<float, KitAllocator<float, kMemoryDsp>> ring_;
-    int channels_ = 0;
-    int next_ = 0;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_Ring;
+    int m_Channels = 0;
+    int m_Next = 0;
 };
 
 // Weight of sample i of n for a window type.

@@ -13,21 +13,22 @@ constexpr size_t kWindowFrames = 4096;
 }
 
 Sound::Sound(System* system, Mode mode, SoundType type, const PcmLayout& layout)
-    : system_(system), mode_(mode), type_(type), layout_(layout), defaultFrequency_(float(layout.frequency))
+    : m_System(system), m_Mode(mode), m_Type(type), m_Layout(layout),
+      m_DefaultFrequency(float(layout.frequency))
 {
 }
 
 Sound::~Sound()
 {
-    if (fd_ >= 0)
+    if (m_Fd >= 0)
     {
-        ::close(fd_);
+        ::close(m_Fd);
     }
 }
 
 Result Sound::release()
 {
-    return system_->ReleaseSound(this);
+    return m_System->ReleaseSound(this);
 }
 
 Result Sound::lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1,
@@ -39,21 +40,21 @@ Result Sound::lock(unsigned int offset, unsigned int length, void** ptr1, void**
     }
     *ptr1 = *ptr2 = nullptr;
     *len1 = *len2 = 0;
-    if (source_ != Source::Sample)
+    if (m_Source != Source::Sample)
     {
         return kErrBadCommand;
     }
-    const uint64_t size = bytes_.size();
+    const uint64_t size = m_Bytes.size();
     if (uint64_t(offset) >= size || length == 0 || uint64_t(length) > size)
     {
         return kErrInvalidParam;
     }
     const uint64_t end = uint64_t(offset) + length;
-    *ptr1 = bytes_.data() + offset;
+    *ptr1 = m_Bytes.data() + offset;
     *len1 = unsigned(end <= size ? length : size - offset);
     if (end > size)
     {
-        *ptr2 = bytes_.data();
+        *ptr2 = m_Bytes.data();
         *len2 = unsigned(end - size);
     }
     return kOk;
@@ -70,10 +71,10 @@ Result Sound::setDefaults(float frequency, float volume, float pan, int priority
     {
         return kErrInvalidParam;
     }
-    defaultFrequency_ = frequency;
-    defaultVolume_ = volume;
-    defaultPan_ = pan;
-    defaultPriority_ = priority;
+    m_DefaultFrequency = frequency;
+    m_DefaultVolume = volume;
+    m_DefaultPan = pan;
+    m_DefaultPriority = priority;
     return kOk;
 }
 
@@ -81,19 +82,19 @@ Result Sound::getDefaults(float* frequency, float* volume, float* pan, int* prio
 {
     if (frequency)
     {
-        *frequency = defaultFrequency_;
+        *frequency = m_DefaultFrequency;
     }
     if (volume)
     {
-        *volume = defaultVolume_;
+        *volume = m_DefaultVolume;
     }
     if (pan)
     {
-        *pan = defaultPan_;
+        *pan = m_DefaultPan;
     }
     if (priority)
     {
-        *priority = defaultPriority_;
+        *priority = m_DefaultPriority;
     }
     return kOk;
 }
@@ -108,13 +109,13 @@ Result Sound::getLength(unsigned int* length, TimeUnit unit)
     switch (unit)
     {
     case kTimeUnitMs:
-        value = layout_.frames * 1000 / uint64_t(layout_.frequency);
+        value = m_Layout.frames * 1000 / uint64_t(m_Layout.frequency);
         break;
     case kTimeUnitPcm:
-        value = layout_.frames;
+        value = m_Layout.frames;
         break;
     case kTimeUnitPcmBytes:
-        value = layout_.frames * uint64_t(layout_.FrameBytes());
+        value = m_Layout.frames * uint64_t(m_Layout.FrameBytes());
         break;
     default:
         return kErrInvalidParam;
@@ -127,19 +128,19 @@ Result Sound::getFormat(SoundType* type, SoundFormat* format, int* channels, int
 {
     if (type)
     {
-        *type = type_;
+        *type = m_Type;
     }
     if (format)
     {
-        *format = layout_.format;
+        *format = m_Layout.format;
     }
     if (channels)
     {
-        *channels = layout_.channels;
+        *channels = m_Layout.channels;
     }
     if (bits)
     {
-        *bits = layout_.BytesPerSample() * 8;
+        *bits = m_Layout.BytesPerSample() * 8;
     }
     return kOk;
 }
@@ -147,7 +148,7 @@ Result Sound::getFormat(SoundType* type, SoundFormat* format, int* channels, int
 Result Sound::setMode(Mode mode)
 {
     const Mode loopBits = kModeLoopOff | kModeLoopNormal;
-    mode_ = (mode_ & ~loopBits) | (mode & loopBits);
+    m_Mode = (m_Mode & ~loopBits) | (mode & loopBits);
     return kOk;
 }
 
@@ -157,13 +158,13 @@ Result Sound::getMode(Mode* mode)
     {
         return kErrInvalidParam;
     }
-    *mode = mode_;
+    *mode = m_Mode;
     return kOk;
 }
 
 Result Sound::setUserData(void* data)
 {
-    userData_ = data;
+    m_UserData = data;
     return kOk;
 }
 
@@ -173,7 +174,7 @@ Result Sound::getUserData(void** data)
     {
         return kErrInvalidParam;
     }
-    *data = userData_;
+    *data = m_UserData;
     return kOk;
 }
 
@@ -183,31 +184,31 @@ Result Sound::getSystemObject(System** system)
     {
         return kErrInvalidParam;
     }
-    *system = system_;
+    *system = m_System;
     return kOk;
 }
 
 bool Sound::ReadSource(uint64_t frame, size_t frames, void* bytes)
 {
-    const size_t frameBytes = size_t(layout_.FrameBytes());
-    switch (source_)
+    const size_t frameBytes = size_t(m_Layout.FrameBytes());
+    switch (m_Source)
     {
     case Source::Memory:
-        std::memcpy(bytes, memory_ + layout_.dataOffset + frame * frameBytes, frames * frameBytes);
+        std::memcpy(bytes, m_Memory + m_Layout.dataOffset + frame * frameBytes, frames * frameBytes);
         return true;
     case Source::File:
     {
         const size_t want = frames * frameBytes;
-        return ::pread(fd_, bytes, want, off_t(layout_.dataOffset + frame * frameBytes)) == ssize_t(want);
+        return ::pread(m_Fd, bytes, want, off_t(m_Layout.dataOffset + frame * frameBytes)) == ssize_t(want);
     }
     case Source::User:
-        if (frame != userNextFrame_ && userSetPosition_ &&
-            userSetPosition_(this, 0, unsigned(frame), kTimeUnitPcm) != kOk)
+        if (frame != m_UserNextFrame && m_UserSetPosition &&
+            m_UserSetPosition(this, 0, unsigned(frame), kTimeUnitPcm) != kOk)
         {
             return false;
         }
-        userNextFrame_ = frame + frames;
-        return userRead_(this, bytes, unsigned(frames * frameBytes)) == kOk;
+        m_UserNextFrame = frame + frames;
+        return m_UserRead(this, bytes, unsigned(frames * frameBytes)) == kOk;
     case Source::Sample:
         break;
     }
@@ -216,39 +217,39 @@ bool Sound::ReadSource(uint64_t frame, size_t frames, void* bytes)
 
 bool Sound::FillWindow(uint64_t frame)
 {
-    const size_t frames = size_t(std::min<uint64_t>(kWindowFrames, layout_.frames - frame));
-    raw_.resize(frames * size_t(layout_.FrameBytes()));
-    window_.resize(frames * size_t(layout_.channels));
-    if (!ReadSource(frame, frames, raw_.data()))
+    const size_t frames = size_t(std::min<uint64_t>(kWindowFrames, m_Layout.frames - frame));
+    m_Raw.resize(frames * size_t(m_Layout.FrameBytes()));
+    m_Window.resize(frames * size_t(m_Layout.channels));
+    if (!ReadSource(frame, frames, m_Raw.data()))
     {
-        windowFrames_ = 0;
+        m_WindowFrames = 0;
         return false;
     }
-    PcmToFloat(raw_.data(), layout_.format, window_.size(), window_.data());
-    windowStart_ = frame;
-    windowFrames_ = frames;
+    PcmToFloat(m_Raw.data(), m_Layout.format, m_Window.size(), m_Window.data());
+    m_WindowStart = frame;
+    m_WindowFrames = frames;
     return true;
 }
 
 bool Sound::ReadFrame(uint64_t frame, float* out)
 {
-    if (frame >= layout_.frames)
+    if (frame >= m_Layout.frames)
     {
         return false;
     }
-    const int channels = layout_.channels;
-    if (source_ == Source::Sample)
+    const int channels = m_Layout.channels;
+    if (m_Source == Source::Sample)
     {
-        const size_t frameBytes = size_t(layout_.FrameBytes());
-        PcmToFloat(bytes_.data() + frame * frameBytes, layout_.format, size_t(channels), out);
+        const size_t frameBytes = size_t(m_Layout.FrameBytes());
+        PcmToFloat(m_Bytes.data() + frame * frameBytes, m_Layout.format, size_t(channels), out);
         return true;
     }
-    std::lock_guard<std::mutex> guard(streamLock_);
-    if ((frame < windowStart_ || frame >= windowStart_ + windowFrames_) && !FillWindow(frame))
+    std::lock_guard<std::mutex> guard(m_StreamLock);
+    if ((frame < m_WindowStart || frame >= m_WindowStart + m_WindowFrames) && !FillWindow(frame))
     {
         return false;
     }
-    std::memcpy(out, window_.data() + (frame - windowStart_) * size_t(channels), sizeof(float) * channels);
+    std::memcpy(out, m_Window.data() + (frame - m_WindowStart) * size_t(channels), sizeof(float) * channels);
     return true;
 }
 } // namespace vexel::kit

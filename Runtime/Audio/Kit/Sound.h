@@ -37,18 +37,18 @@ public:
 
     // The mixer's read: frame `frame` into `out` (one float per channel); false past the end.
     bool ReadFrame(uint64_t frame, float* out);
-    int Channels() const { return layout_.channels; }
-    int Frequency() const { return layout_.frequency; }
-    uint64_t Frames() const { return layout_.frames; }
+    int Channels() const { return m_Layout.channels; }
+    int Frequency() const { return m_Layout.frequency; }
+    uint64_t Frames() const { return m_Layout.frames; }
     // The frames of a sample held as 32-bit float, else null.
     const float* SampleFloats() const
     {
-        return source_ == Source::Sample && layout_.format == kFormatPcmFloat && !bytes_.empty()
-                   ? reinterpret_cast<const float*>(bytes_.data())
+        return m_Source == Source::Sample && m_Layout.format == kFormatPcmFloat && !m_Bytes.empty()
+                   ? reinterpret_cast<const float*>(m_Bytes.data())
                    : nullptr;
     }
-    bool Is3D() const { return (mode_ & kMode3D) != 0; }
-    bool Loops() const { return (mode_ & kModeLoopNormal) != 0 && (mode_ & kModeLoopOff) == 0; }
+    bool Is3D() const { return (m_Mode & kMode3D) != 0; }
+    bool Loops() const { return (m_Mode & kModeLoopNormal) != 0 && (m_Mode & kModeLoopOff) == 0; }
 
 private:
     friend class System;
@@ -63,33 +63,33 @@ private:
     bool FillWindow(uint64_t frame);
     bool ReadSource(uint64_t frame, size_t frames, void* bytes);
 
-    System* system_;
-    Mode mode_;
-    SoundType type_;
-    PcmLayout layout_;
-    Source source_ = Source::Sample;
-    void* userData_ = nullptr;
-    float defaultFrequency_;
-    float defaultVolume_ = 1.0f;
-    float defaultPan_ = 0.0f;
-    int defaultPriority_ = 128;
+    System* m_System;
+    Mode m_Mode;
+    SoundType m_Type;
+    PcmLayout m_Layout;
+    Source m_Source = Source::Sample;
+    void* m_UserData = nullptr;
+    float m_DefaultFrequency;
+    float m_DefaultVolume = 1.0f;
+    float m_DefaultPan = 0.0f;
+    int m_DefaultPriority = 128;
 
     // Sample: the whole data in the sound's format.
-    std::vector<uint8_t, KitAllocator<uint8_t, kMemorySample>> bytes_;
+    std::vector<uint8_t, KitAllocator<uint8_t, kMemorySample>> m_Bytes;
 
-    // Streams: the source and a window of decoded frames. streamLock_ is held while the
+    // Streams: the source and a window of decoded frames. m_StreamLock is held while the
     // stream reads (callbacks included), so a release waits for a running read.
-    std::mutex streamLock_;
-    const uint8_t* memory_ = nullptr;
-    // The bytes of a sound read through the caller's file callbacks; memory_ points here.
-    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> ownedMemory_;
-    int fd_ = -1;
-    SoundPcmReadCallback userRead_ = nullptr;
-    SoundPcmSetPosCallback userSetPosition_ = nullptr;
-    uint64_t userNextFrame_ = 0;
-    std::vector<float, KitAllocator<float, kMemoryStream>> window_;
-    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> raw_;
-    uint64_t windowStart_ = 0;
-    uint64_t windowFrames_ = 0;
+    std::mutex m_StreamLock;
+    const uint8_t* m_Memory = nullptr;
+    // The bytes of a sound read through the caller's file callbacks; m_Memory points here.
+    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> m_OwnedMemory;
+    int m_Fd = -1;
+    SoundPcmReadCallback m_UserRead = nullptr;
+    SoundPcmSetPosCallback m_UserSetPosition = nullptr;
+    uint64_t m_UserNextFrame = 0;
+    std::vector<float, KitAllocator<float, kMemoryStream>> m_Window;
+    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> m_Raw;
+    uint64_t m_WindowStart = 0;
+    uint64_t m_WindowFrames = 0;
 };
 } // namespace vexel::kit

@@ -15,6 +15,8 @@
 
 namespace vexel::kit
 {
+struct SoundBytes; // where a new sound's bytes are (kit internal, SystemSounds.cpp)
+
 // A record device of the `fake` driver: a test sets its name, caps and where its samples
 // come from (a generator of sample `frame` of channel 0, or a sound's data).
 struct FakeRecordDriver
@@ -75,7 +77,7 @@ public:
     Result setCallback(SystemCallback callback);
     // Marks the output device list as changed (a device came or went); the next update
     // calls the system callback with kSystemCallbackDeviceListChanged.
-    void NotifyDeviceListChanged() { deviceListChanged_ = true; }
+    void NotifyDeviceListChanged() { m_DeviceListChanged = true; }
 
     Result createSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
     Result createStream(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
@@ -108,17 +110,19 @@ public:
     Result getReverbBlend(float* weight, ReverbProperties* properties);
 
     // Kit internals.
-    std::mutex& MixerLock() { return mixerLock_; }
+    std::recursive_mutex& MixerLock() { return m_MixerLock; }
     Result ReleaseSound(Sound* sound);
     Result ReleaseDsp(DSP* dsp);
     Result ReleaseReverb(Reverb3D* reverb);
     Result ReleaseGroup(ChannelGroup* group);
-    int OutputRate() const { return sampleRate_; }
-    int OutputChannels() const { return SpeakerModeChannels(speakerMode_); }
-    const Vector& ListenerPosition() const { return listener_[0]; }
+    int OutputRate() const { return m_SampleRate; }
+    int OutputChannels() const { return SpeakerModeChannels(m_SpeakerMode); }
+    const Vector& ListenerPosition() const { return m_Listener[0]; }
     void ChannelEnded(Voice* channel);
     // Channel handles: the value for a voice's current play, and the live voice of a value.
     static Channel* ChannelHandle(const System* system, int slot, uint32_t generation);
+    // The system a handle names (null for none), and, with its mixer lock held, the voice.
+    static System* SystemOfChannel(const Channel* handle);
     static Voice* ResolveChannel(const Channel* handle);
     void Get3DState(float* dopplerScale, float* distanceFactor, float* rolloffScale,
                     RolloffCallback* rolloff) const;
@@ -144,10 +148,14 @@ private:
     void RunOutputThread();
     void StopOutputThread();
     void AdvanceRecording(uint64_t from, uint64_t to);
+    // A sound from its source: the caller's PCM callbacks, the caller's file callbacks,
+    // memory or a file region; compressed sounds are decoded whole.
     Result MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
-    // Every byte the caller's file callbacks give for name.
-    static Result ReadUserFile(const char* name, CreateSoundExInfo& exinfo,
-                               std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>>* bytes);
+    Result MakeUserSound(Mode mode, CreateSoundExInfo* exinfo, Sound** out);
+    // A sound of PCM in its layout (closes the bytes' file when it fails); a sample is read whole.
+    Result MakePcmSound(SoundType type, const PcmLayout& layout, Mode mode, CreateSoundExInfo* exinfo,
+                        SoundBytes& bytes, Sound** out);
+    Result ReadWholeSample(Sound* sound, Sound** out);
     // A sound of a compressed type, decoded whole (closes `fd` when the bytes come from a file).
     Result MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, uint64_t base, uint64_t size,
                             Mode mode, CreateSoundExInfo* exinfo, Sound** out);
@@ -176,63 +184,66 @@ private:
     static int Register(System* system);
     static void Unregister(System* system);
 
-    int index_ = -1; // in the table channel handles name systems by
-    std::mutex mixerLock_;
-    bool pullMode_ = true;
-    std::thread outputThread_;
-    std::mutex outputWake_;
-    std::condition_variable outputStop_;
-    bool outputRunning_ = false; // guarded by outputWake_
+    int m_Index = -1; // in the table channel handles name systems by
+    // Held while a block mixes and by every change of what the mixer reads (voices, groups,
+    // units, the tree). Recursive: the mixer's callbacks (a unit's read, a stream's read) and
+    // the rolloff callback of a play or an update may call the kit again on the same thread.
+    std::recursive_mutex m_MixerLock;
+    bool m_PullMode = true;
+    std::thread m_OutputThread;
+    std::mutex m_OutputWake;
+    std::condition_variable m_OutputStop;
+    bool m_OutputRunning = false; // guarded by m_OutputWake
     std::vector<float, KitAllocator<float, kMemoryDsp>>
-        outputThreadBlock_; // held while a block mixes; releases of units and sounds take it
-    bool initialised_ = false;
-    OutputType output_ = kOutputAutodetect;
-    int driver_ = 0;
-    SpeakerMode speakerMode_ = kSpeakerModeStereo;
-    int sampleRate_ = 48000;
-    SoundFormat format_ = kFormatPcm16;
-    int maxInputChannels_ = 8;
-    ResamplerType resampler_ = kResamplerLinear;
-    unsigned int bufferLength_ = 1024;
-    int bufferCount_ = 4;
-    unsigned int streamBufferSize_ = 16384;
-    TimeUnit streamBufferUnit_ = kTimeUnitPcmBytes;
-    void* extraDriverData_ = nullptr;
-    SystemCallback callback_ = nullptr;
-    bool deviceListChanged_ = false;
-    RolloffCallback rolloff_ = nullptr;
-    float dopplerScale_ = 1.0f;
-    float distanceFactor_ = 1.0f;
-    float rolloffScale_ = 1.0f;
-    Vector listener_[4] = {};
-    Vector listenerVelocity_;
-    Vector listenerForward_{0, 0, 1};
-    Vector listenerUp_{0, 1, 0};
-    std::atomic<uint64_t> clock_{0}; // written by the mixer, read from any thread
+        m_OutputThreadBlock; // held while a block mixes; releases of units and sounds take it
+    bool m_Initialised = false;
+    OutputType m_Output = kOutputAutodetect;
+    int m_Driver = 0;
+    SpeakerMode m_SpeakerMode = kSpeakerModeStereo;
+    int m_SampleRate = 48000;
+    SoundFormat m_Format = kFormatPcm16;
+    int m_MaxInputChannels = 8;
+    ResamplerType m_Resampler = kResamplerLinear;
+    unsigned int m_BufferLength = 1024;
+    int m_BufferCount = 4;
+    unsigned int m_StreamBufferSize = 16384;
+    TimeUnit m_StreamBufferUnit = kTimeUnitPcmBytes;
+    void* m_ExtraDriverData = nullptr;
+    SystemCallback m_Callback = nullptr;
+    bool m_DeviceListChanged = false;
+    RolloffCallback m_Rolloff = nullptr;
+    float m_DopplerScale = 1.0f;
+    float m_DistanceFactor = 1.0f;
+    float m_RolloffScale = 1.0f;
+    Vector m_Listener[4] = {};
+    Vector m_ListenerVelocity;
+    Vector m_ListenerForward{0, 0, 1};
+    Vector m_ListenerUp{0, 1, 0};
+    std::atomic<uint64_t> m_Clock{0}; // written by the mixer, read from any thread
 
-    std::vector<Voice, KitAllocator<Voice>> channels_;
-    ChannelGroup* master_ = nullptr;
-    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> groups_;
+    std::vector<Voice, KitAllocator<Voice>> m_Channels;
+    ChannelGroup* m_Master = nullptr;
+    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> m_Groups;
     // Released groups, detached and empty, taken again by the next createChannelGroup with
     // their buffers: a source woken and put to sleep every few frames costs no memory. Mixer
     // lock.
-    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> spareGroups_;
-    std::vector<Sound*, KitAllocator<Sound*>> sounds_;
-    std::vector<DSP*, KitAllocator<DSP*>> dsps_;
-    std::vector<float, KitAllocator<float, kMemoryDsp>> outputBuffer_;
-    std::vector<float, KitAllocator<float, kMemoryDsp>> reverb_;
-    std::vector<float, KitAllocator<float, kMemoryDsp>> voiceScratch_;
-    std::vector<Reverb3D*, KitAllocator<Reverb3D*>> reverbs_;
-    Effect* globalReverb_ = nullptr; // renders the reverb bus
-    float globalReverbParameters_[16] = {};
-    float reverbWeight_ = 0.0f; // mixer lock
-    ReverbProperties reverbBlend_ = *ReverbPreset(0);
-    std::vector<Recording, KitAllocator<Recording>> recordings_;
-    bool captureListed_ = false;
-    WavFileSink* wavFile_ = nullptr;
-    OpenALOutput* openal_ = nullptr;
-    bool openalListed_ = false;
-    DeviceNames openalDrivers_;
-    std::vector<float, KitAllocator<float, kMemoryDsp>> rendered_; // loopback: what OpenAL rendered
+    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> m_SpareGroups;
+    std::vector<Sound*, KitAllocator<Sound*>> m_Sounds;
+    std::vector<DSP*, KitAllocator<DSP*>> m_Dsps;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_OutputBuffer;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_Reverb;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_VoiceScratch;
+    std::vector<Reverb3D*, KitAllocator<Reverb3D*>> m_Reverbs;
+    Effect* m_GlobalReverb = nullptr; // renders the reverb bus
+    float m_GlobalReverbParameters[16] = {};
+    float m_ReverbWeight = 0.0f; // mixer lock
+    ReverbProperties m_ReverbBlend = *ReverbPreset(0);
+    std::vector<Recording, KitAllocator<Recording>> m_Recordings;
+    bool m_CaptureListed = false;
+    WavFileSink* m_WavFile = nullptr;
+    OpenALOutput* m_Openal = nullptr;
+    bool m_OpenalListed = false;
+    DeviceNames m_OpenalDrivers;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> m_Rendered; // loopback: what OpenAL rendered
 };
 } // namespace vexel::kit

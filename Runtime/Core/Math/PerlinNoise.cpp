@@ -53,7 +53,7 @@ float Lerp(float t, float a, float b)
     return a + t * (b - a);
 }
 
-float Gradient(int32_t hash, float dx, float dy)
+float CornerGradient(int32_t hash, float dx, float dy)
 {
     const int h = hash & 15;
     const float a = h < 8 ? dx : dy;
@@ -81,9 +81,9 @@ float PerlinNoise2D(float x, float y)
     const int32_t* p = kTable.p;
     const int A = p[X] + Y;
     const int B = p[X + 1] + Y;
-    const float g00 = Gradient(p[p[A]], fx, fy);
-    const float g10 = Gradient(p[p[B]], fx - 1.0f, fy);
-    const float g01 = Gradient(p[p[A + 1]], fx, fy - 1.0f);
-    const float g11 = Gradient(p[p[B + 1]], fx - 1.0f, fy - 1.0f);
+    const float g00 = CornerGradient(p[p[A]], fx, fy);
+    const float g10 = CornerGradient(p[p[B]], fx - 1.0f, fy);
+    const float g01 = CornerGradient(p[p[A + 1]], fx, fy - 1.0f);
+    const float g11 = CornerGradient(p[p[B + 1]], fx - 1.0f, fy - 1.0f);
     return Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
 }

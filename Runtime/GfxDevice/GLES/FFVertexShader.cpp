@@ -198,6 +198,37 @@ void WriteLights(TextWriter& out, const FFProgramKey& key, const char* emission,
     out << "    float alpha = " << diffuse << ".a;\n";
     out << "    v_color = vec4(color, alpha);\n";
 }
+// Each unit's texture coordinate input and output, and the texture matrices of the units
+// that need one (in a uniform block when the device uses blocks).
+void WriteTextureDeclarations(TextWriter& out, const FFProgramKey& key, const char* inWord,
+                              const char* outWord, const char* matrixPrefix, bool blocks)
+{
+    bool anyMatrix = false;
+    for (int i = 0; i < key.unitCount; ++i)
+    {
+        out << inWord << (key.NeedsTextureMatrix(i) ? "highp" : "mediump") << " vec4 _glesMultiTexCoord" << i
+            << ";\n";
+        if (key.IsCube(i))
+            out << outWord << "highp vec3 v_texCoord" << i << ";\n";
+        else if (key.texGen[i] == kTexGenObject)
+            out << outWord << "highp vec4 v_texGenObjCoord" << i << ";\n";
+        else
+            out << outWord << "mediump vec2 v_texCoord" << i << ";\n";
+        anyMatrix = anyMatrix || key.NeedsTextureMatrix(i);
+    }
+    if (anyMatrix)
+    {
+        if (blocks)
+            out << "uniform _ffUVTransform {\n";
+        for (int k = 0; k < key.unitCount; ++k)
+        {
+            if (key.NeedsTextureMatrix(k))
+                out << matrixPrefix << "glstate_matrix_texture" << k << ";\n";
+        }
+        if (blocks)
+            out << "};\n";
+    }
+}
 } // namespace
 
 void GenerateFFVertexShader(core::string& text, const FFProgramKey& key, int version)
@@ -233,31 +264,7 @@ void GenerateFFVertexShader(core::string& text, const FFProgramKey& key, int ver
             << outWord << "lowp vec4 _glesFogColorPreMul;\n"
             << outWord << "lowp vec4 _glesFogVar;\n";
 
-    bool anyMatrix = false;
-    for (int i = 0; i < key.unitCount; ++i)
-    {
-        out << inWord << (key.NeedsTextureMatrix(i) ? "highp" : "mediump") << " vec4 _glesMultiTexCoord" << i
-            << ";\n";
-        if (key.IsCube(i))
-            out << outWord << "highp vec3 v_texCoord" << i << ";\n";
-        else if (key.texGen[i] == kTexGenObject)
-            out << outWord << "highp vec4 v_texGenObjCoord" << i << ";\n";
-        else
-            out << outWord << "mediump vec2 v_texCoord" << i << ";\n";
-        anyMatrix = anyMatrix || key.NeedsTextureMatrix(i);
-    }
-    if (anyMatrix)
-    {
-        if (blocks)
-            out << "uniform _ffUVTransform {\n";
-        for (int k = 0; k < key.unitCount; ++k)
-        {
-            if (key.NeedsTextureMatrix(k))
-                out << matrixPrefix << "glstate_matrix_texture" << k << ";\n";
-        }
-        if (blocks)
-            out << "};\n";
-    }
+    WriteTextureDeclarations(out, key, inWord, outWord, matrixPrefix, blocks);
 
     const char* const emission =
         (key.flags & kFFKeyColorMaterialEmission) != 0 ? "vertexColor" : "_glesFrontMaterial.emission";

@@ -1,12 +1,17 @@
 #pragma once
 
-// Rules both OpenGL ES devices' texture uploads follow: which colour spaces are sRGB, and the
-// conversion of one level into another uncompressed layout with the image blitter. Any
+// Rules both OpenGL ES devices' texture uploads follow: the 2D upload's dimension check, which
+// colour spaces are sRGB, and the conversion of one level into another uncompressed layout
+// with the image blitter. Any
 // thread; no state.
 
 #include <cstdint>
 
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
+
+// Whether a 2D upload was asked for a 2D texture; logs "Incorrect texture dimension!" with
+// the dimension otherwise.
+bool IsUploadDimension2D(int32_t dimension);
 
 // Colour spaces 1 and 2 are sRGB.
 inline bool IsSRGBColorSpace(int32_t colorSpace)

@@ -157,11 +157,8 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int32_t dimension, cons
                                       int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
                                       uint32_t, int32_t masterTextureLimit, int32_t, int32_t colorSpace)
 {
-    if (dimension != kTexDim2D)
-    {
-        ErrorString(Format("Incorrect texture dimension! (dimension = %d)", dimension));
+    if (!IsUploadDimension2D(dimension))
         return;
-    }
     const UploadChoiceGLES20 choice = ChooseUploadFormatGLES20(format);
     UnregisterGLTextureMemory(texture);
     EnsureTextureName(texture);

@@ -312,117 +312,71 @@ GLenum DepthFormatToGLES30(int32_t depthFormat, bool shadowMap)
 
 TransferFormatGLES30 GetTransferFormatGLES30(GLenum internalFormat)
 {
-    switch (internalFormat)
+    struct Entry
     {
-    case GL_R8:
-        return {GL_RED, GL_UNSIGNED_BYTE};
-    case GL_RG8:
-        return {GL_RG, GL_UNSIGNED_BYTE};
-    case GL_RGB8:
-    case GL_SRGB8:
-        return {GL_RGB, GL_UNSIGNED_BYTE};
-    case GL_RGBA8:
-    case GL_SRGB8_ALPHA8:
-        return {GL_RGBA, GL_UNSIGNED_BYTE};
-    case GL_R8_SNORM:
-        return {GL_RED, GL_BYTE};
-    case GL_RG8_SNORM:
-        return {GL_RG, GL_BYTE};
-    case GL_RGB8_SNORM:
-        return {GL_RGB, GL_BYTE};
-    case GL_RGBA8_SNORM:
-        return {GL_RGBA, GL_BYTE};
-    case GL_RGB565:
-        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    case GL_RGBA4:
-        return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-    case GL_RGB5_A1:
-        return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
-    case GL_RGB10_A2:
-        return {GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV};
-    case GL_RGB10_A2UI:
-        return {GL_RGBA_INTEGER, GL_UNSIGNED_INT_2_10_10_10_REV};
-    case GL_R11F_G11F_B10F:
-        return {GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV};
-    case GL_RGB9_E5:
-        return {GL_RGB, GL_UNSIGNED_INT_5_9_9_9_REV};
-    case GL_R16F:
-        return {GL_RED, GL_HALF_FLOAT};
-    case GL_RG16F:
-        return {GL_RG, GL_HALF_FLOAT};
-    case GL_RGB16F:
-        return {GL_RGB, GL_HALF_FLOAT};
-    case GL_RGBA16F:
-        return {GL_RGBA, GL_HALF_FLOAT};
-    case GL_R32F:
-        return {GL_RED, GL_FLOAT};
-    case GL_RG32F:
-        return {GL_RG, GL_FLOAT};
-    case GL_RGB32F:
-        return {GL_RGB, GL_FLOAT};
-    case GL_RGBA32F:
-        return {GL_RGBA, GL_FLOAT};
-    case GL_R8I:
-        return {GL_RED_INTEGER, GL_BYTE};
-    case GL_R8UI:
-        return {GL_RED_INTEGER, GL_UNSIGNED_BYTE};
-    case GL_R16I:
-        return {GL_RED_INTEGER, GL_SHORT};
-    case GL_R16UI:
-        return {GL_RED_INTEGER, GL_UNSIGNED_SHORT};
-    case GL_R32I:
-        return {GL_RED_INTEGER, GL_INT};
-    case GL_R32UI:
-        return {GL_RED_INTEGER, GL_UNSIGNED_INT};
-    case GL_RG8I:
-        return {GL_RG_INTEGER, GL_BYTE};
-    case GL_RG8UI:
-        return {GL_RG_INTEGER, GL_UNSIGNED_BYTE};
-    case GL_RG16I:
-        return {GL_RG_INTEGER, GL_SHORT};
-    case GL_RG16UI:
-        return {GL_RG_INTEGER, GL_UNSIGNED_SHORT};
-    case GL_RG32I:
-        return {GL_RG_INTEGER, GL_INT};
-    case GL_RG32UI:
-        return {GL_RG_INTEGER, GL_UNSIGNED_INT};
-    case GL_RGB8I:
-        return {GL_RGB_INTEGER, GL_BYTE};
-    case GL_RGB8UI:
-        return {GL_RGB_INTEGER, GL_UNSIGNED_BYTE};
-    case GL_RGB16I:
-        return {GL_RGB_INTEGER, GL_SHORT};
-    case GL_RGB16UI:
-        return {GL_RGB_INTEGER, GL_UNSIGNED_SHORT};
-    case GL_RGB32I:
-        return {GL_RGB_INTEGER, GL_INT};
-    case GL_RGB32UI:
-        return {GL_RGB_INTEGER, GL_UNSIGNED_INT};
-    case GL_RGBA8I:
-        return {GL_RGBA_INTEGER, GL_BYTE};
-    case GL_RGBA8UI:
-        return {GL_RGBA_INTEGER, GL_UNSIGNED_BYTE};
-    case GL_RGBA16I:
-        return {GL_RGBA_INTEGER, GL_SHORT};
-    case GL_RGBA16UI:
-        return {GL_RGBA_INTEGER, GL_UNSIGNED_SHORT};
-    case GL_RGBA32I:
-        return {GL_RGBA_INTEGER, GL_INT};
-    case GL_RGBA32UI:
-        return {GL_RGBA_INTEGER, GL_UNSIGNED_INT};
-    case GL_DEPTH_COMPONENT16:
-        return {GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
-    case GL_DEPTH_COMPONENT24:
-        return {GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
-    case GL_DEPTH_COMPONENT32F:
-        return {GL_DEPTH_COMPONENT, GL_FLOAT};
-    case GL_DEPTH24_STENCIL8:
-        return {GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
-    case GL_DEPTH32F_STENCIL8:
-        return {GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV};
-    default:
-        return {};
-    }
+        GLenum internalFormat;
+        TransferFormatGLES30 transfer;
+    };
+    static constexpr Entry kTransferFormats[] = {
+        {GL_R8, {GL_RED, GL_UNSIGNED_BYTE}},
+        {GL_RG8, {GL_RG, GL_UNSIGNED_BYTE}},
+        {GL_RGB8, {GL_RGB, GL_UNSIGNED_BYTE}},
+        {GL_SRGB8, {GL_RGB, GL_UNSIGNED_BYTE}},
+        {GL_RGBA8, {GL_RGBA, GL_UNSIGNED_BYTE}},
+        {GL_SRGB8_ALPHA8, {GL_RGBA, GL_UNSIGNED_BYTE}},
+        {GL_R8_SNORM, {GL_RED, GL_BYTE}},
+        {GL_RG8_SNORM, {GL_RG, GL_BYTE}},
+        {GL_RGB8_SNORM, {GL_RGB, GL_BYTE}},
+        {GL_RGBA8_SNORM, {GL_RGBA, GL_BYTE}},
+        {GL_RGB565, {GL_RGB, GL_UNSIGNED_SHORT_5_6_5}},
+        {GL_RGBA4, {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4}},
+        {GL_RGB5_A1, {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1}},
+        {GL_RGB10_A2, {GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV}},
+        {GL_RGB10_A2UI, {GL_RGBA_INTEGER, GL_UNSIGNED_INT_2_10_10_10_REV}},
+        {GL_R11F_G11F_B10F, {GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV}},
+        {GL_RGB9_E5, {GL_RGB, GL_UNSIGNED_INT_5_9_9_9_REV}},
+        {GL_R16F, {GL_RED, GL_HALF_FLOAT}},
+        {GL_RG16F, {GL_RG, GL_HALF_FLOAT}},
+        {GL_RGB16F, {GL_RGB, GL_HALF_FLOAT}},
+        {GL_RGBA16F, {GL_RGBA, GL_HALF_FLOAT}},
+        {GL_R32F, {GL_RED, GL_FLOAT}},
+        {GL_RG32F, {GL_RG, GL_FLOAT}},
+        {GL_RGB32F, {GL_RGB, GL_FLOAT}},
+        {GL_RGBA32F, {GL_RGBA, GL_FLOAT}},
+        {GL_R8I, {GL_RED_INTEGER, GL_BYTE}},
+        {GL_R8UI, {GL_RED_INTEGER, GL_UNSIGNED_BYTE}},
+        {GL_R16I, {GL_RED_INTEGER, GL_SHORT}},
+        {GL_R16UI, {GL_RED_INTEGER, GL_UNSIGNED_SHORT}},
+        {GL_R32I, {GL_RED_INTEGER, GL_INT}},
+        {GL_R32UI, {GL_RED_INTEGER, GL_UNSIGNED_INT}},
+        {GL_RG8I, {GL_RG_INTEGER, GL_BYTE}},
+        {GL_RG8UI, {GL_RG_INTEGER, GL_UNSIGNED_BYTE}},
+        {GL_RG16I, {GL_RG_INTEGER, GL_SHORT}},
+        {GL_RG16UI, {GL_RG_INTEGER, GL_UNSIGNED_SHORT}},
+        {GL_RG32I, {GL_RG_INTEGER, GL_INT}},
+        {GL_RG32UI, {GL_RG_INTEGER, GL_UNSIGNED_INT}},
+        {GL_RGB8I, {GL_RGB_INTEGER, GL_BYTE}},
+        {GL_RGB8UI, {GL_RGB_INTEGER, GL_UNSIGNED_BYTE}},
+        {GL_RGB16I, {GL_RGB_INTEGER, GL_SHORT}},
+        {GL_RGB16UI, {GL_RGB_INTEGER, GL_UNSIGNED_SHORT}},
+        {GL_RGB32I, {GL_RGB_INTEGER, GL_INT}},
+        {GL_RGB32UI, {GL_RGB_INTEGER, GL_UNSIGNED_INT}},
+        {GL_RGBA8I, {GL_RGBA_INTEGER, GL_BYTE}},
+        {GL_RGBA8UI, {GL_RGBA_INTEGER, GL_UNSIGNED_BYTE}},
+        {GL_RGBA16I, {GL_RGBA_INTEGER, GL_SHORT}},
+        {GL_RGBA16UI, {GL_RGBA_INTEGER, GL_UNSIGNED_SHORT}},
+        {GL_RGBA32I, {GL_RGBA_INTEGER, GL_INT}},
+        {GL_RGBA32UI, {GL_RGBA_INTEGER, GL_UNSIGNED_INT}},
+        {GL_DEPTH_COMPONENT16, {GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT}},
+        {GL_DEPTH_COMPONENT24, {GL_DEPTH_COMPONENT, GL_UNSIGNED_INT}},
+        {GL_DEPTH_COMPONENT32F, {GL_DEPTH_COMPONENT, GL_FLOAT}},
+        {GL_DEPTH24_STENCIL8, {GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8}},
+        {GL_DEPTH32F_STENCIL8, {GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV}},
+    };
+    for (const Entry& entry : kTransferFormats)
+        if (entry.internalFormat == internalFormat)
+            return entry.transfer;
+    return {};
 }
 
 GLenum GetSystemColorFormatGLES30()

@@ -193,11 +193,8 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int32_t dimension, cons
                                       int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
                                       uint32_t, int32_t skipMipLevels, int32_t, int32_t colorSpace)
 {
-    if (dimension != kTexDim2D)
-    {
-        ErrorString(Format("Incorrect texture dimension! (dimension = %d)", dimension));
+    if (!IsUploadDimension2D(dimension))
         return;
-    }
     const UploadPathGLES30 path = ChooseUploadPathGLES30(format);
     if (path == kUploadPathRefusedGLES30)
     {

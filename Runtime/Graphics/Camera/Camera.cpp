@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/CameraFrameHooks.h"
+#include "Runtime/Graphics/Camera/CameraGUILayerHooks.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
@@ -25,7 +29,7 @@ void HandleTransformChanged(Object* receiver, int32_t, MessageData&)
 constexpr ColorRGBAf kDefaultBackgroundColor{49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f};
 } // namespace
 
-Camera::Camera(MemoryLabel label) : Behaviour(label), m_RenderLoop(CreateRenderLoop(*this))
+Camera::Camera(MemoryLabel label) : Behaviour(label)
 {
     if (GfxDevice* device = GetGfxDevice())
     {
@@ -36,8 +40,23 @@ Camera::Camera(MemoryLabel label) : Behaviour(label), m_RenderLoop(CreateRenderL
 
 Camera::~Camera()
 {
-    ReleaseDepthTextures();
-    DeleteRenderLoop(m_RenderLoop);
+    if (const auto release = HookSlot<CameraFrameHooks>::Get().releaseCamera)
+        release(*this);
+}
+
+void Camera::UpdateVelocity()
+{
+    const Vector3f position = GetGameObject().GetTransform()->GetPosition();
+    // Without a time manager (tools, tests) the camera keeps no velocity.
+    const auto* time = static_cast<const TimeManager*>(GetManagerPtrFromContext(kTimeManagerIndex));
+    m_Velocity = time != nullptr ? (position - m_LastPosition) * time->GetInvDeltaTime() : Vector3f::zero;
+    m_LastPosition = position;
+}
+
+void Camera::RenderGUILayer()
+{
+    if (const auto render = HookSlot<CameraGUILayerHooks>::Get().renderGUILayer)
+        render(*this);
 }
 
 void Camera::InitializeClass()

@@ -7,10 +7,14 @@
 // game object active. Implicit matrices are rebuilt lazily by their getters when dirty; the
 // transform-changed message and the setters mark what depends on them dirty.
 //
-// Files: Camera.cpp (state, setters, matrices, life cycle), CameraTargets.cpp (viewports,
-// target rectangles, targets), CameraConversions.cpp (world, viewport and screen space),
-// CameraRendering.cpp (the frame walk's cull and render), CameraDepthTextures.cpp (the depth
-// textures of a render). Main thread.
+// The camera draws nothing itself: the frame (RenderPaths/) culls and renders it, keeping
+// the storage of its render loop, image filters and depth textures by camera.
+//
+// Files: Camera.cpp (state, setters, matrices, life cycle, the GUI layer), CameraTargets.cpp
+// (viewports, target rectangles, targets, the HDR and anti-aliasing decisions),
+// CameraConversions.cpp (world, viewport and screen space), CameraViews.cpp (frustum
+// planes, the node sets a cull reads, the states a stereo or cubemap render puts back),
+// CameraClear.cpp (clears and the skybox). Main thread.
 
 #include <cstdint>
 
@@ -23,11 +27,8 @@
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/ImageFilters.h"
-#include "Runtime/Graphics/Camera/RenderLoop.h"
+#include "Runtime/Graphics/Camera/CullNodeSets.h"
 #include "Runtime/Graphics/Scene/IntermediateRenderer.h"
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Serialize/BitFieldTransfer.h"
 #include "Runtime/Serialize/ColorTransfer.h"
@@ -39,12 +40,7 @@ template <> struct PPtrClassName<RenderTexture>
     static const char* Get() { return "RenderTexture"; }
 };
 
-class Cubemap;
-class Shader;
-struct CameraCullingParameters;
-struct CullResults;
 struct Plane;
-struct SceneCullingParameters;
 
 // A render buffer as scripts hand it over: the render texture that owns the surface (0 for
 // the screen) and the surface, null for the back buffer's.
@@ -109,9 +105,10 @@ public:
     // HDR wanted, the device has its HDR render-texture format, and no anti-aliasing unless
     // the path is deferred.
     bool CalculateUsingHDR() const;
-    // The scene must render off screen: the deferred path, or after-opaque filters without
-    // the quality level's anti-aliasing on a device with anti-aliased render textures.
-    bool NeedsIntermediateTexture() const;
+    // The scene must render off screen: the deferred path, or after-opaque filters (the
+    // frame knows whether the camera has any) without the quality level's anti-aliasing on a
+    // device with anti-aliased render textures.
+    bool NeedsIntermediateTexture(bool hasAfterOpaqueFilters) const;
     // The scene renders straight into the back buffer: no intermediate, no target texture,
     // back-buffer colour surfaces, and anti-aliasing in effect or a clear that keeps what is
     // there (depth only, none).
@@ -205,6 +202,8 @@ public:
     RenderSurfaceHandle GetTargetColorBuffer(int32_t index) const { return m_TargetColorBuffer[index]; }
     RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
     int32_t GetTargetBuffersTexture() const { return m_TargetBuffersTexture; }
+    // Binds the target buffers (the target texture's or the screen's surfaces).
+    void SetTargetSurfacesActive();
     // The render texture drawn into during a render (0: the target surfaces).
     int32_t GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(int32_t texture) { m_CurrentTargetTexture = texture; }
@@ -228,71 +227,18 @@ public:
     // camera is not re-registered.
     void CopyFrom(const Camera& other);
 
-    // Culling (CameraCulling.cpp). Cull (the frame walk) skips a camera a script disabled in
-    // "OnPreCull"; CustomCull (on-demand renders) culls it anyway, with the given
-    // replacement shader (instance ID, 0 for none) and tag.
-    void Cull(CullResults& results);
-    void CustomCull(int32_t replacementShader, const core::string& tag, CullResults& results);
-    // Planes, masks and layer distances of this camera.
-    void CalculateCullingParameters(SceneCullingParameters& parameters) const;
-    // The plain fields with the given planes (layer cull mode none).
-    void CalculateCustomCullingParameters(SceneCullingParameters& parameters, const Plane* planes,
-                                          int32_t planeCount) const;
     // The six planes of worldToClip; the near and far planes exact from the transform unless
     // the world-to-camera matrix was set by hand (and force is not set). baseFarDistance:
     // the far plane's distance less farDistance.
     void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farDistance,
                                 float& baseFarDistance, bool force) const;
 
-    // The frame walk (CameraRendering.cpp): Render draws a culled camera.
-    void Render(CullResults& results, int32_t renderFlags);
-    // The depth textures the camera's depth texture mode asks for (CameraDepthTextures.cpp):
-    // bit 1 "_CameraDepthTexture" (a depth-format texture drawn with the built-in
-    // "Hidden/Camera-DepthTexture"), bit 2 "_CameraDepthNormalsTexture" (ARGB32 with
-    // "Hidden/Camera-DepthNormalTexture"), each a screen-sized temporary texture drawn by
-    // replacement on "RenderType" and kept until the render ends. Also switches
-    // "SOFTPARTICLES_ON" by the quality level. Nothing is drawn without a shader, render
-    // textures or the depth format.
-    void RenderDepthTextures(const CullResults& results);
-    // The built-in depth shaders when the script mapper has them and they are supported.
-    static Shader* FindDepthTextureShader();
-    static Shader* FindDepthNormalsTextureShader();
     // Draws the screen-space GUI elements through the GUI layer on the camera's game object,
     // when there is an enabled one (CameraGUILayerHooks).
     void RenderGUILayer();
-    // Renders now, culling as CustomCull does (CameraOnDemand.cpp); flag 8 keeps the device
-    // state and the current camera as the render leaves them.
-    void RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag);
-    // Both eyes of a screen camera whose screen shows stereo pairs: each eye culled with the
-    // camera moved half the separation sideways and its projection turned towards the
-    // convergence distance, then, while the camera is still enabled, each rendered into the
-    // device's target of that eye. The camera's matrices and their implicit flags are its
-    // own again afterwards.
-    void RenderStereo(int32_t renderFlags);
-    // Renders the faces of the mask (bit i: +X, -X, +Y, -Y, +Z, -Z) into a cube render
-    // texture from the camera's position at 90 degrees, then restores the camera and the
-    // device's target, viewport and matrices. A texture that is not a cube logs "Render
-    // texture must be a cubemap"; false then and without cube rendering.
-    bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
-    // The same through a temporary render texture of the cubemap's size, each face read back
-    // into the cubemap's image, which then holds linear data ("m_ColorSpace" 1) and is
-    // uploaded. Logs "Cubemap is null" or, unless the format is RGB24 or ARGB32,
-    // "Unsupported cubemap format - needs to be ARGB32 or RGB24"; false without render
-    // textures.
-    bool RenderToCubemap(Cubemap* cubemap, int32_t faceMask);
-    // Makes this the current camera and puts its viewport and matrices on the device.
-    void SetupCurrent();
     // The built-in shader values of this camera on the device: position, camera frames, clip
     // planes, time, projection, screen and depth-buffer parameters, the colour space's grey.
     void SetCameraShaderProps();
-    // Makes the camera's target and viewport the device's (flag 2), then its matrices and
-    // built-in shader values.
-    void SetupRender(int32_t renderFlags);
-    // The render's middle: "OnPreRender", the routine (or the render loop), "OnPostRender"; no messages with
-    // a replacement shader.
-    using RenderRoutine = void (*)(Camera& camera, RenderLoop& loop, CullResults& results);
-    void DoRender(CullResults& results, RenderRoutine routine, int32_t renderFlags);
-
     // Clears the camera's rect as its clear flags say (the background colour as stored), then
     // draws the skybox.
     void DoClear();
@@ -305,19 +251,46 @@ public:
     int32_t GetSkyboxMaterial() const;
     // Draws the skybox when the clear flags ask for one and a material exists.
     void RenderSkybox();
-    bool IsCulling() const { return m_IsCulling; }
-    bool IsRendering() const { return m_IsRendering; }
 
-    // Components on the camera's game object that process its image (script behaviours
-    // with "OnRenderImage" register while they are added to the managers).
-    void AddImageFilter(const ImageFilter& filter) { m_RenderLoop->GetImageFilters().AddImageFilter(filter); }
-    void RemoveImageFilter(const ImageFilter& filter)
+    // Set by the frame while it culls or renders the camera.
+    bool IsCulling() const { return m_IsCulling; }
+    void SetCulling(bool culling) { m_IsCulling = culling; }
+    bool IsRendering() const { return m_IsRendering; }
+    void SetRendering(bool rendering) { m_IsRendering = rendering; }
+    // The cube face a cubemap render draws into; -1 otherwise.
+    int32_t GetCurrentCubeFace() const { return m_CurrentCubeFace; }
+    void SetCurrentCubeFace(int32_t face) { m_CurrentCubeFace = face; }
+    // The velocity from the position of the last render to this one (none without a time
+    // manager); the frame calls it as a render starts.
+    void UpdateVelocity();
+
+    // The matrices and their implicit flags, as a stereo render saves and puts them back:
+    // implicit ones are derived afresh when next read.
+    struct ViewState
     {
-        m_RenderLoop->GetImageFilters().RemoveImageFilter(filter);
-    }
-    const ImageFilters& GetImageFilters() const { return m_RenderLoop->GetImageFilters(); }
-    // The loop that turns this camera's cull results into draws; lives as long as the camera.
-    RenderLoop& GetRenderLoop() const { return *m_RenderLoop; }
+        Matrix4x4f worldToCamera;
+        Matrix4x4f projection;
+        Matrix4x4f cullingProjection;
+        bool implicitWorldToCamera;
+        bool implicitProjection;
+        bool implicitCulling;
+    };
+    ViewState GetViewState() const;
+    void RestoreViewState(const ViewState& state);
+    // A cubemap render's settings: the cube texture as target (without re-registering the
+    // camera), 90 degrees, aspect 1, the forward path for a deferred camera. End puts the
+    // camera's own back, with the world-to-camera matrix implicit again and no cube face.
+    struct CubeFaceState
+    {
+        int32_t targetTexture;
+        int32_t renderingPath;
+        float fieldOfView;
+        float aspect;
+        bool implicitAspect;
+    };
+    CubeFaceState BeginCubeFaces(int32_t cubeTexture);
+    void EndCubeFaces(const CubeFaceState& state);
+
     // The renderers queued for this camera only; they stay until it renders (without
     // kRenderFlagKeepIntermediates) or is destroyed.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
@@ -328,20 +301,11 @@ public:
     void GetSceneNodeSets(CullNodeSetView (&sets)[kNodeSetCount]) const;
 
 private:
-    void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
-    void PrepareSceneCullingParameters(const CameraCullingParameters& parameters, CullResults& results) const;
     void MarkProjectionDirty();
-    // The cubemap renders' face loop: into the faces of a cube texture, or (with `readInto`)
-    // into the two-dimensional texture, each face read back into that cubemap.
-    bool RenderCubeFaces(RenderTexture& texture, int32_t faceMask, Cubemap* readInto);
     void SetTargetBuffersImpl(RenderTexture* texture, int32_t count, const RenderSurfaceHandle* colors,
                               RenderSurfaceHandle depth, int32_t buffersTexture);
     Matrix4x4f CalculateImplicitProjection(float nearPlane, float farPlane) const;
     bool IsRegistered() const;
-    void RenderDepthTexture(const CullResults& results, RenderTexture*& slot, int32_t format, Shader* shader,
-                            const ColorRGBAf& clearColor, FastPropertyName property);
-    // Hands the depth textures back to the temporary pool.
-    void ReleaseDepthTextures();
 
     mutable Matrix4x4f m_WorldToCameraMatrix = Matrix4x4f::identity;
     mutable Matrix4x4f m_ProjectionMatrix = Matrix4x4f::identity;
@@ -357,11 +321,7 @@ private:
     uint32_t m_TargetDisplay = 0;
     int32_t m_ReplacementShader = 0;
     core::string m_ReplacementTag;
-    RenderLoop* m_RenderLoop;
     IntermediateRenderers m_IntermediateRenderers;
-    // Borrowed from the temporary pool for one render.
-    RenderTexture* m_DepthTexture = nullptr;
-    RenderTexture* m_DepthNormalsTexture = nullptr;
     uint32_t m_ClearFlags = kSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};

@@ -5,11 +5,24 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 
 namespace
 {
+int32_t QualityAntiAliasing()
+{
+    const QualitySettings* quality = TryGetQualitySettings();
+    return quality != nullptr && quality->GetLevelCount() > 0 ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool AntiAliasingInEffect()
+{
+    return GetGraphicsCaps().hasMultiSample && QualityAntiAliasing() > 1;
+}
+
 bool IsBackBufferSurface(RenderSurfaceHandle surface)
 {
     GfxDevice* device = GetGfxDevice();
@@ -209,4 +222,46 @@ bool Camera::IsStereoEnabled() const
         return false;
     const ScreenManager* screen = GetScreenManager();
     return screen != nullptr && screen->IsStereoscopic();
+}
+
+bool Camera::CalculateUsingHDR() const
+{
+    const GfxDevice* device = GetGfxDevice();
+    if (!m_HDR || device == nullptr ||
+        !GetGraphicsCaps().supportsRenderTextureFormat[device->GetDefaultHDRRTFormat()])
+        return false;
+    return QualityAntiAliasing() == 0 || CalculateRenderingPath() == kRenderPathPrePass;
+}
+
+bool Camera::NeedsIntermediateTexture(bool hasAfterOpaqueFilters) const
+{
+    if (CalculateRenderingPath() == kRenderPathPrePass)
+        return true;
+    if (AntiAliasingInEffect())
+        return false;
+    return hasAfterOpaqueFilters;
+}
+
+bool Camera::IsBackBufferDirect(bool intermediate) const
+{
+    GfxDevice* device = GetGfxDevice();
+    if (intermediate || m_TargetTexture.GetInstanceID() != 0 || device == nullptr ||
+        m_TargetColorBuffer[0] != device->GetBackBufferColorSurface())
+        return false;
+    return AntiAliasingInEffect() || m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear;
+}
+
+int32_t Camera::GetAntiAliasingSamples() const
+{
+    const RenderTexture* target = ResolveRenderTexture(m_TargetTexture.GetInstanceID());
+    if (target != nullptr && GetGraphicsCaps().hasMultiSample &&
+        CalculateRenderingPath() != kRenderPathPrePass)
+        return target->GetAntiAliasing();
+    return 1;
+}
+
+void Camera::SetTargetSurfacesActive()
+{
+    RenderTexture::SetActiveSurfaces(m_TargetColorBufferCount, m_TargetColorBuffer, m_TargetDepthBuffer,
+                                     ResolveRenderTexture(m_TargetBuffersTexture), 0, -1, 0);
 }

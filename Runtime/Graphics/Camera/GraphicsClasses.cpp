@@ -20,32 +20,9 @@
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/CameraTargetHooks.h"
 #include "Runtime/Graphics/Textures/TextureReadbackHooks.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 namespace
 {
-void AddOnRenderObject(ListNode<MonoBehaviour>& node)
-{
-    if (RenderManager* manager = GetRenderManager())
-        manager->AddOnRenderObject(node);
-}
-
-void AddImageFilter(Component& camera, Component& owner, ImageFilterRenderFunc renderFunc,
-                    bool transformsToLDR, bool afterOpaque)
-{
-    static_cast<Camera&>(camera).AddImageFilter(
-        ImageFilter{&owner, renderFunc, transformsToLDR, afterOpaque});
-}
-
-void RemoveImageFilter(Component& camera, Component& owner, ImageFilterRenderFunc renderFunc)
-{
-    static_cast<Camera&>(camera).RemoveImageFilter(ImageFilter{&owner, renderFunc});
-}
-
-constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRenderObject,
-                                               .addImageFilter = &AddImageFilter,
-                                               .removeImageFilter = &RemoveImageFilter};
-
 bool ReadRenderWindowRect(Rectf& rect)
 {
     const RenderManager* manager = GetRenderManager();
@@ -143,7 +120,6 @@ void InstallGraphicsClasses()
     InstallFlareClasses();
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     InstallOcclusionClasses();
-    HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);
     HookSlot<CameraTargetHooks>::Install(kCameraTargetHooks);
     HookSlot<ShaderSceneHooks>::Install(kShaderSceneHooks);

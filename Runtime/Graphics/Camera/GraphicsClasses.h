@@ -2,9 +2,9 @@
 
 // Fills in the class-registry slots of GraphicsSettings (its factory, and the class init and
 // cleanup callbacks that create and destroy the render manager), Camera (its factory and
-// the class init that registers its message handler and older field name), and installs
-// the script behaviours' way into the render manager's "OnRenderObject" list. The player
-// calls it on the main thread before RegisterCoreClasses.
+// the class init that registers its message handler and older field name), the scene's
+// camera-held classes, and the hooks through which lower layers read the current camera.
+// The player calls it on the main thread before RegisterCoreClasses.
 #include "Runtime/Core/Objects/EngineSubsystem.h"
 
 void InstallGraphicsClasses();

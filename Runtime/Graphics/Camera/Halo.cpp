@@ -13,7 +13,6 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 
@@ -162,21 +161,16 @@ Material* GetHaloMaterial()
     return material;
 }
 
-void HaloManager::RenderRenderable()
+void HaloManager::RenderRenderable(const RenderableContext& context)
 {
-    const RenderManager* manager = GetRenderManager();
-    Object* object = manager != nullptr ? InstanceIDToObject(manager->GetCurrentCamera()) : nullptr;
-    if (object == nullptr || object->GetClassID() != ClassID::Camera)
-        return;
-    const Camera& camera = *static_cast<const Camera*>(object);
-    if (const CullResults* results = camera.GetRenderLoop().GetCullResults())
-        RenderHalos(*results, camera.GetWorldToCameraMatrix(), camera.GetCullingMask());
+    RenderHalos(context.replacementShader, context.camera.GetWorldToCameraMatrix(),
+                context.camera.GetCullingMask());
 }
 
-void HaloManager::RenderHalos(const CullResults& results, const Matrix4x4f& worldToCamera,
+void HaloManager::RenderHalos(int32_t replacementShader, const Matrix4x4f& worldToCamera,
                               uint32_t cullingMask)
 {
-    if (m_Entries.empty() || results.replacementShader != 0)
+    if (m_Entries.empty() || replacementShader != 0)
         return;
     Material* material = GetHaloMaterial();
     GfxDevice* device = GetGfxDevice();

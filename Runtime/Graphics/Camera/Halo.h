@@ -21,7 +21,6 @@
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 class Material;
-struct CullResults;
 
 struct HaloEntry
 {
@@ -64,8 +63,9 @@ public:
     void DeleteHalo(int32_t handle);
     const dynamic_array<HaloEntry>& GetEntries() const { return m_Entries; }
 
-    void RenderRenderable() override;
-    void RenderHalos(const CullResults& results, const Matrix4x4f& worldToCamera, uint32_t cullingMask);
+    void RenderRenderable(const RenderableContext& context) override;
+    // Nothing is drawn with a replacement shader.
+    void RenderHalos(int32_t replacementShader, const Matrix4x4f& worldToCamera, uint32_t cullingMask);
 
 private:
     dynamic_array<HaloEntry> m_Entries{kMemRenderer};

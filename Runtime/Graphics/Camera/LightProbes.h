@@ -52,6 +52,7 @@ struct LightProbeCoefficients
 class LightProbes : public NamedObject
 {
 public:
+    static constexpr int32_t kClassID = ClassID::LightProbes;
     explicit LightProbes(MemoryLabel label);
 
     DECLARE_OBJECT_SERIALIZE(LightProbes)

@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/VisibleNode.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
@@ -182,22 +182,12 @@ Projector::Matrices Projector::ComputeMatrices() const
     return matrices;
 }
 
-void Projector::RenderRenderable()
+void Projector::RenderRenderable(const RenderableContext& context)
 {
-    const RenderManager* manager = GetRenderManager();
-    const Camera* camera =
-        manager != nullptr ? Resolve<Camera>(manager->GetCurrentCamera(), ClassID::Camera) : nullptr;
-    if (camera == nullptr)
-        return;
-    if (const CullResults* results = camera->GetRenderLoop().GetCullResults())
-        Render(*results, *camera);
-}
-
-void Projector::Render(const CullResults& results, const Camera& camera)
-{
+    const Camera& camera = context.camera;
     Material* material = Resolve<Material>(m_Material.GetInstanceID(), ClassID::Material);
     GfxDevice* device = GetGfxDevice();
-    if (material == nullptr || device == nullptr || results.replacementShader != 0 ||
+    if (material == nullptr || device == nullptr || context.replacementShader != 0 ||
         (camera.GetCullingMask() & (1u << (GetGameObject().GetLayer() & 31))) == 0)
         return;
     const Matrix4x4f savedView = device->GetViewMatrix();
@@ -207,7 +197,7 @@ void Projector::Render(const CullResults& results, const Camera& camera)
     ExtractProjectionPlanes(matrices.clipMatrix, planes);
     const int32_t passes = material->GetPassCount();
     BuiltinShaderParamValues& builtins = GetBuiltinParamValues();
-    for (const VisibleNode& node : results.visibleNodes)
+    for (const VisibleNode& node : context.visibleNodes)
     {
         BaseRenderer& renderer = *node.renderer;
         const int32_t layer = renderer.GetLayer();

@@ -16,11 +16,11 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class Material;
-struct CullResults;
 
 class Projector : public Behaviour, public Renderable
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Projector;
     static constexpr int32_t kDefaultGeometryQueue = 2000;
     static constexpr int32_t kAfterOpaqueQueue = 2501;
 
@@ -48,9 +48,8 @@ public:
     void CheckConsistency() override;
     void AddToManager() override;
     void RemoveFromManager() override;
-    // Draws for the render manager's current camera, with its render loop's cull results.
-    void RenderRenderable() override;
-    void Render(const CullResults& results, const Camera& camera);
+    // Draws onto the visible renderers of the camera being rendered that its frustum meets.
+    void RenderRenderable(const RenderableContext& context) override;
 
     // The material's queue, 2000 and no material read as 2501.
     int32_t GetRenderQueue() const;

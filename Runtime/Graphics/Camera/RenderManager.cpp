@@ -6,7 +6,6 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
@@ -14,14 +13,6 @@ namespace
 {
 // Main thread.
 RenderManager* g_RenderManager = nullptr;
-
-Camera* ResolveCamera(int32_t instanceID)
-{
-    Object* object = InstanceIDToObject(instanceID);
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), Camera::kClassID))
-        return nullptr;
-    return static_cast<Camera*>(object);
-}
 
 // Erases only what is there: an empty list has no storage to move.
 template <class List, class Predicate> void EraseIf(List& list, Predicate predicate)
@@ -49,11 +40,6 @@ void InsertByDepth(RenderManager::CameraList& list, Camera& camera)
     list.insert(position, camera.GetInstanceID());
 }
 
-void FlushSceneRemovals()
-{
-    if (RendererScene* scene = GetRendererScene())
-        scene->FlushDeferredRemovals();
-}
 } // namespace
 
 RenderManager::RenderManager()
@@ -113,60 +99,8 @@ void RenderManager::AddRemoveCamerasDelayed()
             AddCamera(*camera);
 }
 
-void RenderManager::RenderCamera(Camera& camera, bool screen)
+void RenderManager::EndCameraWalk()
 {
-    const int32_t id = camera.GetInstanceID();
-    m_CurrentCamera = id;
-    if (screen && camera.GetEnabled() && camera.IsStereoEnabled())
-    {
-        camera.RenderStereo(kRenderFlagSetRenderTarget);
-        return;
-    }
-    CullResults& results = m_CullResults;
-    results.Reset();
-    if (camera.GetEnabled())
-    {
-        camera.Cull(results);
-        // A script may disable, or destroy, the camera while it is culled.
-        if (ResolveCamera(id) == &camera && camera.GetEnabled())
-            camera.Render(results, kRenderFlagSetRenderTarget);
-    }
-}
-
-void RenderManager::RenderOffscreenCameras()
-{
-    m_InsideCameraRendering = true;
-    const RectInt savedViewport = m_CurrentViewport;
-    // Indexed: nothing changes the list while the flag is set.
-    for (size_t i = 0; i < m_OffscreenCameras.size(); ++i)
-    {
-        Camera* camera = ResolveCamera(m_OffscreenCameras[i]);
-        if (camera == nullptr)
-            m_CurrentCamera = 0;
-        else
-            RenderCamera(*camera, false);
-        // Removals queued during this camera wait no longer than the screen cameras' do.
-        FlushSceneRemovals();
-    }
-    m_CurrentViewport = savedViewport;
-    m_InsideCameraRendering = false;
-    AddRemoveCamerasDelayed();
-}
-
-void RenderManager::RenderCameras()
-{
-    m_InsideCameraRendering = true;
-    for (size_t i = 0; i < m_ScreenCameras.size(); ++i)
-    {
-        Camera* camera = ResolveCamera(m_ScreenCameras[i]);
-        if (RendererScene* scene = GetRendererScene())
-            scene->RebuildOcclusionIfRequested();
-        if (camera == nullptr)
-            m_CurrentCamera = 0;
-        else
-            RenderCamera(*camera, true);
-        FlushSceneRemovals();
-    }
     m_InsideCameraRendering = false;
     AddRemoveCamerasDelayed();
 }
@@ -198,6 +132,14 @@ void RenderManager::RemoveCameraRenderable(Renderable& renderable)
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
     CallEachListed<MonoBehaviour, &MonoBehaviour::RenderObject>(m_OnRenderObjectBehaviours);
+}
+
+Camera* ResolveCamera(int32_t instanceID)
+{
+    Object* object = InstanceIDToObject(instanceID);
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), Camera::kClassID))
+        return nullptr;
+    return static_cast<Camera*>(object);
 }
 
 RenderManager* GetRenderManager()

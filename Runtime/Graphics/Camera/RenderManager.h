@@ -15,10 +15,20 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
+#include <span>
 
 class Camera;
 class MonoBehaviour;
+struct VisibleNode;
+
+// What a renderable draws for: the camera being rendered, the renderers its cull found
+// visible, and the replacement shader of its render (0 for none).
+struct RenderableContext
+{
+    const Camera& camera;
+    std::span<const VisibleNode> visibleNodes;
+    int32_t replacementShader = 0;
+};
 
 // Something the render loops draw for the camera being rendered, between the renderers of
 // lower and higher render queue.
@@ -26,7 +36,7 @@ class Renderable
 {
 public:
     virtual ~Renderable() = default;
-    virtual void RenderRenderable() = 0;
+    virtual void RenderRenderable(const RenderableContext& context) = 0;
 };
 
 class RenderManager
@@ -49,9 +59,11 @@ public:
     // Unregisters the camera (while a list is walked, only recorded); when it is the current
     // camera, the first screen camera becomes current at once.
     void RemoveCamera(Camera& camera);
-    // The walks of the frame: each enabled camera is culled and, still enabled, rendered.
-    void RenderOffscreenCameras();
-    void RenderCameras();
+    // The frame's walks over a list (RenderPaths/CameraRendering.h) run between these: while
+    // a walk runs, additions and removals are only recorded; its end applies them, removals
+    // first.
+    void BeginCameraWalk() { m_InsideCameraRendering = true; }
+    void EndCameraWalk();
 
     // The current camera's instance ID; 0 for none. It keeps the last camera that rendered.
     int32_t GetCurrentCamera() const { return m_CurrentCamera; }
@@ -80,15 +92,9 @@ public:
 
 private:
     void AddRemoveCamerasDelayed();
-    // Culls and renders an enabled camera; a screen camera without a target texture renders
-    // both eyes when the screen shows stereo pairs.
-    void RenderCamera(Camera& camera, bool screen);
 
     // 0: none.
     int32_t m_CurrentCamera = 0;
-    // The frame walk's cull results, reset for each camera: a steady scene culls into the
-    // storage of the frames before.
-    CullResults m_CullResults;
     // Ascending depth.
     CameraList m_ScreenCameras;
     CameraList m_OffscreenCameras;
@@ -117,6 +123,9 @@ template <class T, void (T::*Call)()> void CallEachListed(IntrusiveList<T>& list
         (node.GetOwner()->*Call)();
     }
 }
+
+// The camera of a listed instance ID; null once it no longer resolves.
+Camera* ResolveCamera(int32_t instanceID);
 
 // Null before InitializeRenderManager and after CleanupRenderManager.
 RenderManager* GetRenderManager();

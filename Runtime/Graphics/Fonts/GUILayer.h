@@ -25,6 +25,7 @@ class Camera;
 class GUIElement : public Behaviour
 {
 public:
+    static constexpr int32_t kClassID = ClassID::GUIElement;
     explicit GUIElement(MemoryLabel label) : Behaviour(label) {}
 
     int32_t GetClassID() const override { return ClassID::GUIElement; }
@@ -76,6 +77,7 @@ GUIElementRegistry* GetGUIElementRegistry();
 class GUILayer : public Behaviour
 {
 public:
+    static constexpr int32_t kClassID = ClassID::GUILayer;
     explicit GUILayer(MemoryLabel label) : Behaviour(label) {}
     DECLARE_OBJECT_SERIALIZE(GUILayer)
 

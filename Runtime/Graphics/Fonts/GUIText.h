@@ -26,6 +26,7 @@ class TextMeshGenerator;
 class GUIText : public GUIElement
 {
 public:
+    static constexpr int32_t kClassID = ClassID::GUIText;
     explicit GUIText(MemoryLabel label) : GUIElement(label) {}
     DECLARE_OBJECT_SERIALIZE(GUIText)
 

@@ -70,6 +70,7 @@ static_assert(sizeof(GUITextureVertex) == 24);
 class GUITexture : public GUIElement
 {
 public:
+    static constexpr int32_t kClassID = ClassID::GUITexture;
     explicit GUITexture(MemoryLabel label);
     ~GUITexture() override;
     DECLARE_OBJECT_SERIALIZE(GUITexture)

@@ -72,6 +72,7 @@ enum SubMeshIndexSource
 class Mesh : public NamedObject
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Mesh;
     using Super = NamedObject;
     using UserNode = ListNode<Object>;
 

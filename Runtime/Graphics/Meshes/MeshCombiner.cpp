@@ -110,6 +110,251 @@ uint32_t CountValidVertices(const CombineInstance* inputs, size_t count)
             vertices += inputs[i].mesh->GetVertexCount();
     return static_cast<uint32_t>(std::min<uint64_t>(vertices, UINT32_MAX));
 }
+// The channels the combined mesh gets, the bind poses it takes over and whether any input
+// is skinned.
+struct CombinedLayout
+{
+    uint32_t channels = 1u << kShaderChannelVertex;
+    uint32_t boneCount = 0;
+    bool skinned = false;
+};
+
+CombinedLayout MakeCombinedLayout(const CombineInstance* inputs, size_t count)
+{
+    CombinedLayout layout;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!IsValidInput(inputs[i]))
+            continue;
+        const Mesh& mesh = *inputs[i].mesh;
+        layout.channels |=
+            mesh.GetAvailableChannels() &
+            (1u << kShaderChannelNormal | 1u << kShaderChannelTangent | 1u << kShaderChannelTexCoord0 |
+             1u << kShaderChannelColor | 1u << kShaderChannelTexCoord1);
+        if (HasLightmapTiling(inputs[i]))
+            layout.channels |= 1u << kShaderChannelTexCoord1;
+        layout.boneCount += static_cast<uint32_t>(mesh.GetBindPose().size());
+        layout.skinned = layout.skinned || HasSkin(mesh);
+    }
+    return layout;
+}
+
+// Copies each input's channels into the target's, one input after the other: the target's
+// channels (null iterators for the ones it lacks), the skin gathered for it, and scratch
+// copies for source channels not stored as floats.
+class VertexCopier
+{
+public:
+    VertexCopier(const VertexData& data, const CombinedLayout& layout, uint32_t vertexCount, bool useMatrices)
+        : m_Positions(data.MakeStrideIterator<Vector3f>(kShaderChannelVertex)),
+          m_Normals(data.MakeStrideIterator<Vector3f>(kShaderChannelNormal)),
+          m_Tangents(data.MakeTangentIterator()), m_UVs(data.MakeUVIterator(kShaderChannelTexCoord0)),
+          m_UV2s(data.MakeUVIterator(kShaderChannelTexCoord1)), m_Colors(data.MakeColorIterator()),
+          m_UseMatrices(useMatrices), m_Skinned(layout.skinned)
+    {
+        if (!m_Skinned)
+            return;
+        m_Skin.resize_initialized(vertexCount, BoneInfluence{});
+        m_BindPoses.resize_initialized(layout.boneCount, Matrix4x4f{});
+        m_BoneHashes.resize_initialized(layout.boneCount, 0);
+    }
+
+    void Append(const CombineInstance& input)
+    {
+        const Mesh& mesh = *input.mesh;
+        const uint32_t n = mesh.GetVertexCount();
+        CopyPositions(input, n);
+        const bool wantsNormalTransform = m_UseMatrices && (!m_Normals.IsNull() || !m_Tangents.IsNull());
+        const NormalTransform normalTransform =
+            wantsNormalTransform ? MakeNormalTransform(input.transform) : NormalTransform{};
+        if (!m_Normals.IsNull())
+            CopyNormals(mesh, normalTransform, n);
+        if (!m_Tangents.IsNull())
+            CopyTangents(mesh, normalTransform, n);
+        if (!m_UVs.IsNull())
+            CopyUVs(mesh, n);
+        if (!m_UV2s.IsNull())
+            CopyLightmapUVs(input, n);
+        if (!m_Colors.IsNull())
+            CopyColors(mesh, n);
+        if (m_Skinned)
+            CopySkin(mesh, n);
+        m_Offset += n;
+    }
+
+    void StoreSkin(Mesh& target, uint32_t vertexCount, uint32_t boneCount) const
+    {
+        if (!m_Skinned)
+            return;
+        target.SetBoneWeights(m_Skin.data(), vertexCount);
+        target.SetBindposes(m_BindPoses.data(), boneCount);
+        target.m_BoneNameHashes.assign(m_BoneHashes.begin(), m_BoneHashes.end());
+    }
+
+private:
+    void CopyPositions(const CombineInstance& input, uint32_t n)
+    {
+        const Mesh& mesh = *input.mesh;
+        // Float channels are read where they lie; other formats go through a scratch copy.
+        StrideIterator<Vector3f> sourcePositions =
+            StoredChannel<Vector3f>(mesh, kShaderChannelVertex, kFormatFloat32, 3);
+        if (sourcePositions.IsNull())
+        {
+            m_Vectors.resize_uninitialized(n);
+            mesh.GetVertices(m_Vectors.data());
+            sourcePositions =
+                StrideIterator<Vector3f>{reinterpret_cast<uint8_t*>(m_Vectors.data()), sizeof(Vector3f)};
+        }
+        if (!m_UseMatrices)
+            for (uint32_t v = 0; v < n; ++v)
+                m_Positions[m_Offset + v] = sourcePositions[v];
+        else if (n != 0) // a mesh whose data holds no vertices has no first position to point at
+            TransformPointsStrided3x4(input.transform, &sourcePositions[0], sourcePositions.stride,
+                                      &m_Positions[m_Offset], m_Positions.stride, static_cast<int>(n));
+    }
+
+    void CopyNormals(const Mesh& mesh, const NormalTransform& normalTransform, uint32_t n)
+    {
+        if (!HasChannel(mesh, kShaderChannelNormal))
+        {
+            for (uint32_t v = 0; v < n; ++v)
+                m_Normals[m_Offset + v] = Vector3f(0, 1, 0);
+            return;
+        }
+        StrideIterator<Vector3f> sourceNormals =
+            StoredChannel<Vector3f>(mesh, kShaderChannelNormal, kFormatFloat32, 3);
+        if (sourceNormals.IsNull())
+        {
+            m_Vectors.resize_uninitialized(n);
+            mesh.GetNormals(m_Vectors.data());
+            sourceNormals =
+                StrideIterator<Vector3f>{reinterpret_cast<uint8_t*>(m_Vectors.data()), sizeof(Vector3f)};
+        }
+        const StrideIterator<Vector3f> into{&m_Normals.pointer[size_t(m_Offset) * m_Normals.stride],
+                                            m_Normals.stride};
+        if (m_UseMatrices)
+            TransformDirections(normalTransform, sourceNormals, into, n);
+        else
+            for (uint32_t v = 0; v < n; ++v)
+                into[v] = sourceNormals[v];
+    }
+
+    void CopyTangents(const Mesh& mesh, const NormalTransform& normalTransform, uint32_t n)
+    {
+        if (!HasChannel(mesh, kShaderChannelTangent))
+        {
+            for (uint32_t v = 0; v < n; ++v)
+                m_Tangents[m_Offset + v] = Vector4f(1, 0, 0, 1);
+            return;
+        }
+        m_Vectors4.resize_uninitialized(n);
+        mesh.GetTangents(m_Vectors4.data());
+        for (uint32_t v = 0; v < n; ++v)
+        {
+            const Vector4f t = m_Vectors4[v];
+            const Vector3f xyz(t.x, t.y, t.z);
+            m_Tangents[m_Offset + v] =
+                Vector4f(m_UseMatrices ? TransformDirection(normalTransform, xyz) : xyz, t.w);
+        }
+    }
+
+    void CopyUVs(const Mesh& mesh, uint32_t n)
+    {
+        if (!HasChannel(mesh, kShaderChannelTexCoord0))
+        {
+            for (uint32_t v = 0; v < n; ++v)
+                m_UVs[m_Offset + v] = Vector2f(0, 0);
+            return;
+        }
+        StrideIterator<Vector2f> sourceUVs =
+            StoredChannel<Vector2f>(mesh, kShaderChannelTexCoord0, kFormatFloat32, 2);
+        if (sourceUVs.IsNull())
+        {
+            m_Vectors2.resize_uninitialized(n);
+            mesh.GetUV(0, m_Vectors2.data());
+            sourceUVs =
+                StrideIterator<Vector2f>{reinterpret_cast<uint8_t*>(m_Vectors2.data()), sizeof(Vector2f)};
+        }
+        for (uint32_t v = 0; v < n; ++v)
+            m_UVs[m_Offset + v] = sourceUVs[v];
+    }
+
+    // The second UV set, else the first, through the input's lightmap tiling and offset.
+    void CopyLightmapUVs(const CombineInstance& input, uint32_t n)
+    {
+        const Mesh& mesh = *input.mesh;
+        const int source = HasChannel(mesh, kShaderChannelTexCoord1)   ? 1
+                           : HasChannel(mesh, kShaderChannelTexCoord0) ? 0
+                                                                       : -1;
+        m_Vectors2.resize_uninitialized(n);
+        if (source >= 0)
+            mesh.GetUV(source, m_Vectors2.data());
+        else
+            std::fill(m_Vectors2.begin(), m_Vectors2.end(), Vector2f(0, 0));
+        const Vector4f& tiling = input.lightmapTilingOffset;
+        const bool tiled = HasLightmapTiling(input);
+        for (uint32_t v = 0; v < n; ++v)
+        {
+            const Vector2f uv = m_Vectors2[v];
+            m_UV2s[m_Offset + v] =
+                tiled && source >= 0 ? Vector2f(uv.x * tiling.x + tiling.z, uv.y * tiling.y + tiling.w) : uv;
+        }
+    }
+
+    void CopyColors(const Mesh& mesh, uint32_t n)
+    {
+        if (!HasChannel(mesh, kShaderChannelColor))
+        {
+            for (uint32_t v = 0; v < n; ++v)
+                m_Colors[m_Offset + v] = ColorRGBA32{0xFFFFFFFFu};
+            return;
+        }
+        m_Colors32.resize_uninitialized(n);
+        mesh.GetColors32(m_Colors32.data());
+        for (uint32_t v = 0; v < n; ++v)
+            m_Colors[m_Offset + v] = m_Colors32[v];
+    }
+
+    // The input's influences with its bones moved past the bones of the inputs before it.
+    void CopySkin(const Mesh& mesh, uint32_t n)
+    {
+        const dynamic_array<BoneInfluence>& sourceSkin = mesh.GetSkin();
+        if (sourceSkin.size() == n)
+        {
+            for (uint32_t v = 0; v < n; ++v)
+            {
+                BoneInfluence influence = sourceSkin[v];
+                for (int32_t& bone : influence.boneIndex)
+                    bone += static_cast<int32_t>(m_BoneOffset);
+                m_Skin[m_Offset + v] = influence;
+            }
+        }
+        const dynamic_array<Matrix4x4f>& poses = mesh.GetBindPose();
+        std::copy(poses.begin(), poses.end(), m_BindPoses.begin() + m_BoneOffset);
+        if (mesh.m_BoneNameHashes.size() == poses.size())
+            std::copy(mesh.m_BoneNameHashes.begin(), mesh.m_BoneNameHashes.end(),
+                      m_BoneHashes.begin() + m_BoneOffset);
+        m_BoneOffset += static_cast<uint32_t>(poses.size());
+    }
+
+    const StrideIterator<Vector3f> m_Positions;
+    const StrideIterator<Vector3f> m_Normals;
+    const StrideIterator<Vector4f> m_Tangents;
+    const StrideIterator<Vector2f> m_UVs;
+    const StrideIterator<Vector2f> m_UV2s;
+    const StrideIterator<ColorRGBA32> m_Colors;
+    const bool m_UseMatrices;
+    const bool m_Skinned;
+    dynamic_array<BoneInfluence> m_Skin{kMemTempAlloc};
+    dynamic_array<Matrix4x4f> m_BindPoses{kMemTempAlloc};
+    dynamic_array<uint32_t> m_BoneHashes{kMemTempAlloc};
+    dynamic_array<Vector3f> m_Vectors{kMemTempAlloc};
+    dynamic_array<Vector4f> m_Vectors4{kMemTempAlloc};
+    dynamic_array<Vector2f> m_Vectors2{kMemTempAlloc};
+    dynamic_array<ColorRGBA32> m_Colors32{kMemTempAlloc};
+    uint32_t m_Offset = 0;
+    uint32_t m_BoneOffset = 0;
+};
 } // namespace
 
 bool CombineVertices(const CombineInstance* inputs, size_t count, const char* name, Mesh& target,
@@ -122,54 +367,17 @@ bool CombineVertices(const CombineInstance* inputs, size_t count, const char* na
             Format("Cannot combine meshes: %u vertices exceed the 65536 a mesh may have", vertexCount));
         return false;
     }
-    uint32_t channels = 1u << kShaderChannelVertex;
-    uint32_t boneCount = 0;
-    bool skinned = false;
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (!IsValidInput(inputs[i]))
-            continue;
-        const Mesh& mesh = *inputs[i].mesh;
-        channels |= mesh.GetAvailableChannels() & (1u << kShaderChannelNormal | 1u << kShaderChannelTangent |
-                                                   1u << kShaderChannelTexCoord0 | 1u << kShaderChannelColor |
-                                                   1u << kShaderChannelTexCoord1);
-        if (HasLightmapTiling(inputs[i]))
-            channels |= 1u << kShaderChannelTexCoord1;
-        boneCount += static_cast<uint32_t>(mesh.GetBindPose().size());
-        skinned = skinned || HasSkin(mesh);
-    }
+    const CombinedLayout layout = MakeCombinedLayout(inputs, count);
 
     // The name may be the target's own.
     const core::string keptName(name);
     target.Clear(true);
     // Written in full precision; the target's own layout is applied once everything is in.
-    target.ResizeVertices(vertexCount, channels, target.GetStreamsLayout(), kFullPrecisionChannelsLayout);
+    target.ResizeVertices(vertexCount, layout.channels, target.GetStreamsLayout(),
+                          kFullPrecisionChannelsLayout);
     target.SetName(keptName.c_str());
 
-    const VertexData& data = target.GetVertexData();
-    const StrideIterator<Vector3f> positions = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-    const StrideIterator<Vector3f> normals = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-    const StrideIterator<Vector4f> tangents = data.MakeTangentIterator();
-    const StrideIterator<Vector2f> uvs = data.MakeUVIterator(kShaderChannelTexCoord0);
-    const StrideIterator<Vector2f> uv2s = data.MakeUVIterator(kShaderChannelTexCoord1);
-    const StrideIterator<ColorRGBA32> colors = data.MakeColorIterator();
-
-    dynamic_array<BoneInfluence> skin(kMemTempAlloc);
-    dynamic_array<Matrix4x4f> bindPoses(kMemTempAlloc);
-    dynamic_array<uint32_t> boneHashes(kMemTempAlloc);
-    if (skinned)
-    {
-        skin.resize_initialized(vertexCount, BoneInfluence{});
-        bindPoses.resize_initialized(boneCount, Matrix4x4f{});
-        boneHashes.resize_initialized(boneCount, 0);
-    }
-
-    dynamic_array<Vector3f> vectors(kMemTempAlloc);
-    dynamic_array<Vector4f> vectors4(kMemTempAlloc);
-    dynamic_array<Vector2f> vectors2(kMemTempAlloc);
-    dynamic_array<ColorRGBA32> colors32(kMemTempAlloc);
-    uint32_t offset = 0;
-    uint32_t boneOffset = 0;
+    VertexCopier copier(target.GetVertexData(), layout, vertexCount, useMatrices);
     bool rootTaken = false;
     target.m_RootBoneNameHash = 0;
     for (size_t i = 0; i < count; ++i)
@@ -177,160 +385,14 @@ bool CombineVertices(const CombineInstance* inputs, size_t count, const char* na
         const CombineInstance& input = inputs[i];
         if (!IsValidInput(input))
             continue;
-        const Mesh& mesh = *input.mesh;
-        const uint32_t n = mesh.GetVertexCount();
         if (!rootTaken)
         {
-            target.m_RootBoneNameHash = mesh.m_RootBoneNameHash;
+            target.m_RootBoneNameHash = input.mesh->m_RootBoneNameHash;
             rootTaken = true;
         }
-
-        // Float channels are read where they lie; other formats go through a scratch copy.
-        StrideIterator<Vector3f> sourcePositions =
-            StoredChannel<Vector3f>(mesh, kShaderChannelVertex, kFormatFloat32, 3);
-        if (sourcePositions.IsNull())
-        {
-            vectors.resize_uninitialized(n);
-            mesh.GetVertices(vectors.data());
-            sourcePositions =
-                StrideIterator<Vector3f>{reinterpret_cast<uint8_t*>(vectors.data()), sizeof(Vector3f)};
-        }
-        if (!useMatrices)
-            for (uint32_t v = 0; v < n; ++v)
-                positions[offset + v] = sourcePositions[v];
-        else if (n != 0) // a mesh whose data holds no vertices has no first position to point at
-            TransformPointsStrided3x4(input.transform, &sourcePositions[0], sourcePositions.stride,
-                                      &positions[offset], positions.stride, static_cast<int>(n));
-
-        const bool wantsNormalTransform = useMatrices && (!normals.IsNull() || !tangents.IsNull());
-        const NormalTransform normalTransform =
-            wantsNormalTransform ? MakeNormalTransform(input.transform) : NormalTransform{};
-        if (!normals.IsNull())
-        {
-            if (HasChannel(mesh, kShaderChannelNormal))
-            {
-                StrideIterator<Vector3f> sourceNormals =
-                    StoredChannel<Vector3f>(mesh, kShaderChannelNormal, kFormatFloat32, 3);
-                if (sourceNormals.IsNull())
-                {
-                    vectors.resize_uninitialized(n);
-                    mesh.GetNormals(vectors.data());
-                    sourceNormals = StrideIterator<Vector3f>{reinterpret_cast<uint8_t*>(vectors.data()),
-                                                             sizeof(Vector3f)};
-                }
-                const StrideIterator<Vector3f> into{&normals.pointer[size_t(offset) * normals.stride],
-                                                    normals.stride};
-                if (useMatrices)
-                    TransformDirections(normalTransform, sourceNormals, into, n);
-                else
-                    for (uint32_t v = 0; v < n; ++v)
-                        into[v] = sourceNormals[v];
-            }
-            else
-                for (uint32_t v = 0; v < n; ++v)
-                    normals[offset + v] = Vector3f(0, 1, 0);
-        }
-        if (!tangents.IsNull())
-        {
-            if (HasChannel(mesh, kShaderChannelTangent))
-            {
-                vectors4.resize_uninitialized(n);
-                mesh.GetTangents(vectors4.data());
-                for (uint32_t v = 0; v < n; ++v)
-                {
-                    const Vector4f t = vectors4[v];
-                    const Vector3f xyz(t.x, t.y, t.z);
-                    tangents[offset + v] =
-                        Vector4f(useMatrices ? TransformDirection(normalTransform, xyz) : xyz, t.w);
-                }
-            }
-            else
-                for (uint32_t v = 0; v < n; ++v)
-                    tangents[offset + v] = Vector4f(1, 0, 0, 1);
-        }
-        if (!uvs.IsNull())
-        {
-            if (HasChannel(mesh, kShaderChannelTexCoord0))
-            {
-                StrideIterator<Vector2f> sourceUVs =
-                    StoredChannel<Vector2f>(mesh, kShaderChannelTexCoord0, kFormatFloat32, 2);
-                if (sourceUVs.IsNull())
-                {
-                    vectors2.resize_uninitialized(n);
-                    mesh.GetUV(0, vectors2.data());
-                    sourceUVs = StrideIterator<Vector2f>{reinterpret_cast<uint8_t*>(vectors2.data()),
-                                                         sizeof(Vector2f)};
-                }
-                for (uint32_t v = 0; v < n; ++v)
-                    uvs[offset + v] = sourceUVs[v];
-            }
-            else
-                for (uint32_t v = 0; v < n; ++v)
-                    uvs[offset + v] = Vector2f(0, 0);
-        }
-        if (!uv2s.IsNull())
-        {
-            const int source = HasChannel(mesh, kShaderChannelTexCoord1)   ? 1
-                               : HasChannel(mesh, kShaderChannelTexCoord0) ? 0
-                                                                           : -1;
-            vectors2.resize_uninitialized(n);
-            if (source >= 0)
-                mesh.GetUV(source, vectors2.data());
-            else
-                std::fill(vectors2.begin(), vectors2.end(), Vector2f(0, 0));
-            const Vector4f& tiling = input.lightmapTilingOffset;
-            const bool tiled = HasLightmapTiling(input);
-            for (uint32_t v = 0; v < n; ++v)
-            {
-                const Vector2f uv = vectors2[v];
-                uv2s[offset + v] = tiled && source >= 0
-                                       ? Vector2f(uv.x * tiling.x + tiling.z, uv.y * tiling.y + tiling.w)
-                                       : uv;
-            }
-        }
-        if (!colors.IsNull())
-        {
-            if (HasChannel(mesh, kShaderChannelColor))
-            {
-                colors32.resize_uninitialized(n);
-                mesh.GetColors32(colors32.data());
-                for (uint32_t v = 0; v < n; ++v)
-                    colors[offset + v] = colors32[v];
-            }
-            else
-                for (uint32_t v = 0; v < n; ++v)
-                    colors[offset + v] = ColorRGBA32{0xFFFFFFFFu};
-        }
-
-        if (skinned)
-        {
-            const dynamic_array<BoneInfluence>& sourceSkin = mesh.GetSkin();
-            if (sourceSkin.size() == n)
-            {
-                for (uint32_t v = 0; v < n; ++v)
-                {
-                    BoneInfluence influence = sourceSkin[v];
-                    for (int32_t& bone : influence.boneIndex)
-                        bone += static_cast<int32_t>(boneOffset);
-                    skin[offset + v] = influence;
-                }
-            }
-            const dynamic_array<Matrix4x4f>& poses = mesh.GetBindPose();
-            std::copy(poses.begin(), poses.end(), bindPoses.begin() + boneOffset);
-            if (mesh.m_BoneNameHashes.size() == poses.size())
-                std::copy(mesh.m_BoneNameHashes.begin(), mesh.m_BoneNameHashes.end(),
-                          boneHashes.begin() + boneOffset);
-            boneOffset += static_cast<uint32_t>(poses.size());
-        }
-        offset += n;
+        copier.Append(input);
     }
-
-    if (skinned)
-    {
-        target.SetBoneWeights(skin.data(), vertexCount);
-        target.SetBindposes(bindPoses.data(), boneCount);
-        target.m_BoneNameHashes.assign(boneHashes.begin(), boneHashes.end());
-    }
+    copier.StoreSkin(target, vertexCount, layout.boneCount);
     target.SetChannelsDirty(target.GetAvailableChannels(), false);
     return true;
 }

@@ -149,6 +149,61 @@ void UnpackSkin(const PackedIntVector& weightsIn, const PackedIntVector& bonesIn
         sum = 0;
     }
 }
+// Directions stored as x and y with the sign of z (and of w for tangents) apart, into the
+// channel of the first vertices the stream holds; pairs and signs are scratch.
+void UnpackDirections(VertexData& data, uint32_t count, const PackedFloatVector& xy,
+                      const PackedIntVector& signVector, int channel, bool withW, dynamic_array<float>& pairs,
+                      dynamic_array<uint32_t>& signs)
+{
+    if (xy.m_NumItems == 0)
+        return;
+    const uint32_t n = std::min(xy.m_NumItems / 2, count);
+    const uint32_t perVertex = withW ? 2 : 1;
+    pairs.resize_initialized(size_t(n) * 2, 0.0f);
+    PackedBitVector::UnpackFloats(xy, pairs.data(), 2, 8, 0, int(n));
+    signs.resize_initialized(std::min(signVector.m_NumItems, n * perVertex), 0);
+    signs.resize_uninitialized(PackedBitVector::UnpackInts(signVector, signs.data(), n * perVertex));
+    const StrideIterator<float> out = data.MakeStrideIterator<float>(channel);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const float x = pairs[i * 2];
+        const float y = pairs[i * 2 + 1];
+        const float s = 1.0f - x * x - y * y;
+        float d[4] = {x, y, 0.0f, 1.0f};
+        if (s >= 0.0f)
+            d[2] = std::sqrt(s);
+        else
+        {
+            const float l = std::sqrt(x * x + y * y);
+            d[0] = x / l;
+            d[1] = y / l;
+        }
+        const size_t signIndex = size_t(i) * perVertex;
+        // A missing sign reads as 0: z negative, as for a stored 0.
+        if (signIndex >= signs.size() || signs[signIndex] == 0)
+            d[2] = -d[2];
+        if (withW)
+            d[3] = signIndex + 1 < signs.size() && signs[signIndex + 1] != 0 ? 1.0f : -1.0f;
+        std::memcpy(&out[i], d, sizeof(float) * (withW ? 4 : 3));
+    }
+}
+
+void DecompressIndices(const PackedIntVector& triangles, dynamic_array<uint8_t>& indexBuffer)
+{
+    // Zero-bit indices carry no bytes to bound their count: beyond what a mesh holds they are
+    // refused rather than allocated.
+    uint32_t indexCount = triangles.m_NumItems;
+    if (indexCount > kMaxCompressedIndices)
+    {
+        ErrorString(Format("A compressed mesh of %u indices exceeds the %u a mesh may have; its indices are "
+                           "dropped",
+                           indexCount, kMaxCompressedIndices));
+        indexCount = 0;
+    }
+    indexBuffer.resize_initialized(size_t(indexCount) * 2, 0);
+    if (indexCount != 0)
+        PackedBitVector::UnpackIndices(triangles, reinterpret_cast<uint16_t*>(indexBuffer.data()));
+}
 } // namespace
 
 void CompressedMesh::Compress(CompressedMesh& compressed, const Mesh& mesh, int level)
@@ -214,20 +269,7 @@ void CompressedMesh::Compress(CompressedMesh& compressed, const Mesh& mesh, int 
 
 void CompressedMesh::Decompress(const CompressedMesh& compressed, Mesh& mesh)
 {
-    // Zero-bit indices carry no bytes to bound their count: beyond what a mesh holds they are
-    // refused rather than allocated.
-    uint32_t indexCount = compressed.m_Triangles.m_NumItems;
-    if (indexCount > kMaxCompressedIndices)
-    {
-        ErrorString(Format("A compressed mesh of %u indices exceeds the %u a mesh may have; its indices are "
-                           "dropped",
-                           indexCount, kMaxCompressedIndices));
-        indexCount = 0;
-    }
-    mesh.m_IndexBuffer.resize_initialized(size_t(indexCount) * 2, 0);
-    if (indexCount != 0)
-        PackedBitVector::UnpackIndices(compressed.m_Triangles,
-                                       reinterpret_cast<uint16_t*>(mesh.m_IndexBuffer.data()));
+    DecompressIndices(compressed.m_Triangles, mesh.m_IndexBuffer);
 
     // More vertices than a mesh may hold are refused whole rather than cut.
     uint32_t count = compressed.m_Vertices.m_NumItems / 3;
@@ -291,43 +333,10 @@ void CompressedMesh::Decompress(const CompressedMesh& compressed, Mesh& mesh)
 
     dynamic_array<float> pairs(kMemTempAlloc);
     dynamic_array<uint32_t> signs(kMemTempAlloc);
-    auto unpackDirections =
-        [&](const PackedFloatVector& xy, const PackedIntVector& signVector, int channel, bool withW)
-    {
-        if (xy.m_NumItems == 0)
-            return;
-        const uint32_t n = std::min(xy.m_NumItems / 2, count);
-        const uint32_t perVertex = withW ? 2 : 1;
-        pairs.resize_initialized(size_t(n) * 2, 0.0f);
-        PackedBitVector::UnpackFloats(xy, pairs.data(), 2, 8, 0, int(n));
-        signs.resize_initialized(std::min(signVector.m_NumItems, n * perVertex), 0);
-        signs.resize_uninitialized(PackedBitVector::UnpackInts(signVector, signs.data(), n * perVertex));
-        const StrideIterator<float> out = data.MakeStrideIterator<float>(channel);
-        for (uint32_t i = 0; i < n; ++i)
-        {
-            const float x = pairs[i * 2];
-            const float y = pairs[i * 2 + 1];
-            const float s = 1.0f - x * x - y * y;
-            float d[4] = {x, y, 0.0f, 1.0f};
-            if (s >= 0.0f)
-                d[2] = std::sqrt(s);
-            else
-            {
-                const float l = std::sqrt(x * x + y * y);
-                d[0] = x / l;
-                d[1] = y / l;
-            }
-            const size_t signIndex = size_t(i) * perVertex;
-            // A missing sign reads as 0: z negative, as for a stored 0.
-            if (signIndex >= signs.size() || signs[signIndex] == 0)
-                d[2] = -d[2];
-            if (withW)
-                d[3] = signIndex + 1 < signs.size() && signs[signIndex + 1] != 0 ? 1.0f : -1.0f;
-            std::memcpy(&out[i], d, sizeof(float) * (withW ? 4 : 3));
-        }
-    };
-    unpackDirections(compressed.m_Normals, compressed.m_NormalSigns, kShaderChannelNormal, false);
-    unpackDirections(compressed.m_Tangents, compressed.m_TangentSigns, kShaderChannelTangent, true);
+    UnpackDirections(data, count, compressed.m_Normals, compressed.m_NormalSigns, kShaderChannelNormal, false,
+                     pairs, signs);
+    UnpackDirections(data, count, compressed.m_Tangents, compressed.m_TangentSigns, kShaderChannelTangent,
+                     true, pairs, signs);
 
     if (compressed.m_Colors.m_NumItems != 0)
     {

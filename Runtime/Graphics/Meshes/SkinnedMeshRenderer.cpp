@@ -529,59 +529,71 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, uint32_t flags, Prep
             : 0;
     record.vertexCount = static_cast<int32_t>(mesh.GetVertexCount());
     record.AllocateScratch();
-    if (skinned)
-    {
-        record.bonesPerVertex = GetBonesPerVertex();
-        record.influences = mesh.GetSkinInfluence(record.bonesPerVertex);
-        const Transform* root = GetRootBoneTransform();
-        Matrix4x4f rootMatrix;
-        if (root == nullptr)
-            rootMatrix.SetIdentity();
-        else if ((flags & kSkinRootTranslationOnly) != 0)
-            rootMatrix.SetTranslate(-root->GetPosition());
-        else
-            rootMatrix = root->GetWorldToLocalMatrixNoScale();
-        bool viaJob = false;
-        if (job != nullptr && m_Bones.empty() && !mesh.GetBindPose().empty())
-        {
-            if (m_SkeletonIndices.empty())
-                BindToAnimator();
-            IAnimation* animation = GetIAnimation();
-            if (m_SkeletonIndices.empty() || animation == nullptr || m_CachedAnimator == nullptr)
-            {
-                record.FreeScratch();
-                return false;
-            }
-            if (const void* pose = animation->GetAnimatorPoseData(*m_CachedAnimator))
-            {
-                m_JobRootMatrix = rootMatrix;
-                job->poseData = pose;
-                job->skeletonIndices = m_SkeletonIndices.data();
-                job->rootMatrix = &m_JobRootMatrix;
-                job->boneCount = boneCount;
-                job->bindPoses = mesh.GetBindPose().data();
-                job->boneMatrices = record.ScratchBones();
-                viaJob = true;
-            }
-        }
-        if (!viaJob)
-        {
-            Matrix4x4f* bones = record.ScratchBones();
-            if (!GetBoneWorldMatrices(bones, boneCount))
-            {
-                record.FreeScratch();
-                return false;
-            }
-            for (int32_t i = 0; i < boneCount; ++i)
-                bones[i] = rootMatrix * bones[i] * mesh.GetBindPose()[static_cast<size_t>(i)];
-        }
-    }
+    if (skinned && !PrepareBones(record, boneCount, flags, job))
+        return false;
     if (record.blendShapeCount > 0)
     {
         std::memcpy(record.ScratchWeights(), m_BlendShapeWeights.data(),
                     sizeof(float) * static_cast<size_t>(record.blendShapeCount));
         record.blendShapeData = &mesh.GetBlendShapeData();
     }
+    return PrepareStream(record, flags, prepared.gpu);
+}
+
+bool SkinnedMeshRenderer::PrepareBones(SkinRecord& record, int32_t boneCount, uint32_t flags,
+                                       SkinBoneJob* job)
+{
+    Mesh& mesh = *m_CachedMesh;
+    record.bonesPerVertex = GetBonesPerVertex();
+    record.influences = mesh.GetSkinInfluence(record.bonesPerVertex);
+    const Transform* root = GetRootBoneTransform();
+    Matrix4x4f rootMatrix;
+    if (root == nullptr)
+        rootMatrix.SetIdentity();
+    else if ((flags & kSkinRootTranslationOnly) != 0)
+        rootMatrix.SetTranslate(-root->GetPosition());
+    else
+        rootMatrix = root->GetWorldToLocalMatrixNoScale();
+    bool viaJob = false;
+    if (job != nullptr && m_Bones.empty() && !mesh.GetBindPose().empty())
+    {
+        if (m_SkeletonIndices.empty())
+            BindToAnimator();
+        IAnimation* animation = GetIAnimation();
+        if (m_SkeletonIndices.empty() || animation == nullptr || m_CachedAnimator == nullptr)
+        {
+            record.FreeScratch();
+            return false;
+        }
+        if (const void* pose = animation->GetAnimatorPoseData(*m_CachedAnimator))
+        {
+            m_JobRootMatrix = rootMatrix;
+            job->poseData = pose;
+            job->skeletonIndices = m_SkeletonIndices.data();
+            job->rootMatrix = &m_JobRootMatrix;
+            job->boneCount = boneCount;
+            job->bindPoses = mesh.GetBindPose().data();
+            job->boneMatrices = record.ScratchBones();
+            viaJob = true;
+        }
+    }
+    if (!viaJob)
+    {
+        Matrix4x4f* bones = record.ScratchBones();
+        if (!GetBoneWorldMatrices(bones, boneCount))
+        {
+            record.FreeScratch();
+            return false;
+        }
+        for (int32_t i = 0; i < boneCount; ++i)
+            bones[i] = rootMatrix * bones[i] * mesh.GetBindPose()[static_cast<size_t>(i)];
+    }
+    return true;
+}
+
+bool SkinnedMeshRenderer::PrepareStream(SkinRecord& record, uint32_t flags, bool gpu)
+{
+    Mesh& mesh = *m_CachedMesh;
     const VertexData& data = mesh.GetVertexData();
     const StreamInfo& stream = data.GetStream(0);
     record.inVertices = data.GetDataPtr() + stream.offset;
@@ -592,7 +604,7 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, uint32_t flags, Prep
                                  "channelMask was %x",
                                  stream.channelMask),
                           GetInstanceID());
-    if (prepared.gpu)
+    if (gpu)
     {
         // The device keeps the source vertices and influences until the mesh changes.
         if (m_GPUSkinning->GetDestinationVBO() != m_OutputBuffer || m_MeshChanged)

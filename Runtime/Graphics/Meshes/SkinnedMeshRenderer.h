@@ -148,6 +148,10 @@ private:
     void UpdateCachedMesh();
     Transform* GetRootBoneTransform() const;
     bool PrepareOutputBuffer(bool skinned, bool blendShapes, bool gpu, uint32_t flags);
+    // PrepareSkin's bone matrices (through the job when an Animator's pose drives them) and
+    // its vertex stream with the device's GPU skinning source; false frees the scratch.
+    bool PrepareBones(SkinRecord& record, int32_t boneCount, uint32_t flags, SkinBoneJob* job);
+    bool PrepareStream(SkinRecord& record, uint32_t flags, bool gpu);
     bool CalculateRootLocalAABB(const Transform& root, MinMaxAABB& out);
     int32_t ActiveBlendShapeCount() const;
     static void OnAnimatorEvent(void* userData, Object* object, int32_t eventCode);

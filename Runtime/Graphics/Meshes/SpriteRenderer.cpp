@@ -103,6 +103,14 @@ dynamic_array<SpriteDrawSlot>& DrawSlots()
     return *g_DrawSlots;
 }
 
+SpriteGeometry GeometryOf(const Sprite& sprite)
+{
+    const SpriteRenderData& data = sprite.GetRenderData();
+    return SpriteGeometry{data.vertices.data(), data.indices.data(),
+                          static_cast<uint32_t>(data.vertices.size()),
+                          static_cast<uint32_t>(data.indices.size())};
+}
+
 // Fills `record` field by field: a whole-record copy from a local goes through the stack,
 // and reading it back there stalls on the narrower stores just made.
 inline void FillRecord(DynamicBatchSpriteRecord& record, const Matrix4x4f& matrix,
@@ -412,6 +420,25 @@ void SpriteRenderer::Render(int32_t, const VertexChannelMap& channels)
     buffer.DrawLastChunk(channels);
 }
 
+size_t SpriteRenderer::FindDrawSlot(const DrawBatchEntry* entries, int32_t entry, int32_t count,
+                                    size_t expected)
+{
+    // A renderer met out of its slot's order is read; the renderers some entries ahead are
+    // then fetched while this one is looked at, as they are likely out of order too.
+    constexpr int32_t kPrefetchDistance = 16;
+    const dynamic_array<SpriteDrawSlot>& slots = DrawSlots();
+    const Renderer* const renderer = entries[entry].renderer;
+    if (expected < slots.size() && slots[expected].renderer == renderer && slots[expected].sprite != nullptr)
+        return expected;
+    if (entry + kPrefetchDistance < count)
+    {
+        const auto* ahead = static_cast<const SpriteRenderer*>(entries[entry + kPrefetchDistance].renderer);
+        __builtin_prefetch(&ahead->m_Sprite);
+        __builtin_prefetch(&ahead->m_DrawSlot);
+    }
+    return static_cast<const SpriteRenderer*>(renderer)->RefreshDrawSlot();
+}
+
 void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
                                    const VertexChannelMap& channels)
 {
@@ -440,35 +467,16 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
     uint32_t recordCount = 0;
     uint32_t indexTotal = 0;
     uint32_t vertexTotal = 0;
-    // A renderer met out of its slot's order is read; the renderers some entries ahead are
-    // then fetched while this one is looked at, as they are likely out of order too.
-    constexpr int32_t kPrefetchDistance = 16;
     for (int32_t entry = 0; entry < count;)
     {
         const Renderer* const renderer = entries[entry].renderer;
-        size_t slotIndex = nextSlot;
-        if (slotIndex >= slots.size() || slots[slotIndex].renderer != renderer ||
-            slots[slotIndex].sprite == nullptr)
-        {
-            if (entry + kPrefetchDistance < count)
-            {
-                const auto* ahead =
-                    static_cast<const SpriteRenderer*>(entries[entry + kPrefetchDistance].renderer);
-                __builtin_prefetch(&ahead->m_Sprite);
-                __builtin_prefetch(&ahead->m_DrawSlot);
-            }
-            slotIndex = static_cast<const SpriteRenderer*>(renderer)->RefreshDrawSlot();
-        }
+        const size_t slotIndex = FindDrawSlot(entries, entry, count, nextSlot);
         nextSlot = slotIndex + 1;
         const SpriteDrawSlot& slot = slots[slotIndex];
         if (slot.sprite != lastSprite && slot.sprite != nullptr)
         {
             lastSprite = slot.sprite;
-            const SpriteRenderData& data = slot.sprite->GetRenderData();
-            geometry.vertices = data.vertices.data();
-            geometry.indices = data.indices.data();
-            geometry.vertexCount = static_cast<uint32_t>(data.vertices.size());
-            geometry.indexCount = static_cast<uint32_t>(data.indices.size());
+            geometry = GeometryOf(*slot.sprite);
         }
         if (slot.sprite == nullptr || geometry.indexCount == 0)
         {

@@ -87,6 +87,9 @@ private:
     // The index of this renderer's draw slot, taken on first use, its sprite and colour
     // filled again when cleared. Main thread.
     uint32_t RefreshDrawSlot() const;
+    // The draw slot of the batch entry: the expected one when it still holds the entry's
+    // renderer and sprite, else the renderer's own, refreshed.
+    static size_t FindDrawSlot(const DrawBatchEntry* entries, int32_t entry, int32_t count, size_t expected);
     // Clears the draw slot's sprite after a change to the sprite or the tint.
     void ForgetDrawSlot();
     void UpdateMainTexProperties();

@@ -12,6 +12,7 @@
 class Cubemap : public Texture2D
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Cubemap;
     using Super = Texture2D;
     static constexpr int32_t kFaceCount = 6;
 

@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Textures/Texture.h"
 
 class GfxDevice;
+struct GraphicsCaps;
 
 // Depth buffers of a render texture.
 enum RenderTextureDepthFormat : int32_t
@@ -178,6 +179,9 @@ private:
     int64_t GetMemoryEstimate() const;
     // Subtracts the registered memory and destroys the three surfaces.
     void DestroySurfaces();
+    // Create's steps: the checks against the device, then its surfaces.
+    bool CheckCreatable(GfxDevice& device, const GraphicsCaps& caps);
+    bool CreateDeviceSurfaces(GfxDevice& device, const GraphicsCaps& caps);
     // The refusal of a setter: logs `message` and answers true when created.
     bool RefuseWhenCreated(const char* message) const;
     // The mip level limited to the colour surface's chain (0 for 0 or less).

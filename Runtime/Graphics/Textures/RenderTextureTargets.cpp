@@ -113,6 +113,25 @@ bool RenderTexture::Create()
     DestroySurfaces();
 
     const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!CheckCreatable(*device, caps) || !CreateDeviceSurfaces(*device, caps))
+        return false;
+    m_RegisteredMemorySize = GetMemoryEstimate();
+    device->GetFrameStats().renderTextureBytes += m_RegisteredMemorySize;
+    if (m_ContentsDiscardable)
+    {
+        device->SetSurfaceFlags(m_ColorHandle, kSurfaceDiscardFlag, kSurfaceKeepFlags);
+        device->SetSurfaceFlags(m_DepthHandle, kSurfaceDiscardFlag, kSurfaceKeepFlags);
+    }
+    SetStoredColorSpaceNoApply(m_SRGB ? 1 : 0);
+    ApplySettings();
+    UpdateTexelSize();
+    return true;
+}
+
+// The size (halved while the device refuses it, for power-of-two sizes), the formats and the
+// dimension checked against the device; false after the error is logged.
+bool RenderTexture::CheckCreatable(GfxDevice& device, const GraphicsCaps& caps)
+{
     const bool cube = m_Dimension == kTexDimCube;
     const bool volume = m_Dimension == kTexDim3D;
     if (m_Width < 1 || m_Height < 1)
@@ -128,7 +147,7 @@ bool RenderTexture::Create()
             GetInstanceID());
         return false;
     }
-    while (!device->IsRenderTargetSizeSupported(m_Width, m_Height, m_ColorFormat, m_DepthFormat))
+    while (!device.IsRenderTargetSizeSupported(m_Width, m_Height, m_ColorFormat, m_DepthFormat))
     {
         if (!IsPowerOfTwoSize(m_Width, m_Height))
         {
@@ -170,7 +189,15 @@ bool RenderTexture::Create()
         ErrorStringObject("RenderTexture.Create failed: volume texture not supported.", GetInstanceID());
         return false;
     }
+    return true;
+}
 
+// The colour (and resolve) and depth surfaces, with the mip maps and samples the device
+// allows; false, with none left, when neither could be made.
+bool RenderTexture::CreateDeviceSurfaces(GfxDevice& device, const GraphicsCaps& caps)
+{
+    const bool cube = m_Dimension == kTexDimCube;
+    const bool volume = m_Dimension == kTexDim3D;
     bool mipMaps = m_MipMap && caps.hasAutoMipMapGeneration && (!cube || !caps.noCubeRenderTextureMips) &&
                    (!volume || !caps.no3DRenderTextureMips) && IsPowerOfTwoSize(m_Width, m_Height);
     int32_t samples = std::clamp(m_AntiAliasing, 1, kMaxSamples);
@@ -206,15 +233,15 @@ bool RenderTexture::Create()
     colorFlags |= m_SRGB ? kColorSRGB : 0;
     colorFlags |= m_EnableRandomWrite ? kColorRandomWrite : 0;
     colorFlags |= colorID == 0 && samples < 2 ? kColorNoTexture : 0;
-    m_ColorHandle = device->CreateRenderColorSurface(colorID, m_Width, m_Height, samples, m_VolumeDepth,
-                                                     m_Dimension, m_ColorFormat, colorFlags);
+    m_ColorHandle = device.CreateRenderColorSurface(colorID, m_Width, m_Height, samples, m_VolumeDepth,
+                                                    m_Dimension, m_ColorFormat, colorFlags);
     if (separateResolve)
-        m_ResolvedColorHandle = device->CreateRenderColorSurface(
+        m_ResolvedColorHandle = device.CreateRenderColorSurface(
             resolveID, m_Width, m_Height, 1, m_VolumeDepth, m_Dimension, m_ColorFormat, colorFlags);
     uint32_t depthFlags = m_ColorFormat == kRTFormatShadowMap ? kDepthShadowMapCompare : 0;
     depthFlags |= m_DepthCreateFlag ? kDepthCreateFlag : 0;
-    m_DepthHandle = device->CreateRenderDepthSurface(depthID, m_Width, m_Height, samples, m_Dimension,
-                                                     m_DepthFormat, depthFlags);
+    m_DepthHandle = device.CreateRenderDepthSurface(depthID, m_Width, m_Height, samples, m_Dimension,
+                                                    m_DepthFormat, depthFlags);
     if (m_ColorHandle == nullptr && m_DepthHandle == nullptr)
     {
         ErrorStringObject("RenderTexture.Create failed", GetInstanceID());
@@ -222,16 +249,6 @@ bool RenderTexture::Create()
         return false;
     }
 
-    m_RegisteredMemorySize = GetMemoryEstimate();
-    device->GetFrameStats().renderTextureBytes += m_RegisteredMemorySize;
-    if (m_ContentsDiscardable)
-    {
-        device->SetSurfaceFlags(m_ColorHandle, kSurfaceDiscardFlag, kSurfaceKeepFlags);
-        device->SetSurfaceFlags(m_DepthHandle, kSurfaceDiscardFlag, kSurfaceKeepFlags);
-    }
-    SetStoredColorSpaceNoApply(m_SRGB ? 1 : 0);
-    ApplySettings();
-    UpdateTexelSize();
     return true;
 }
 

@@ -15,6 +15,7 @@
 class SparseTexture : public Texture
 {
 public:
+    static constexpr int32_t kClassID = ClassID::SparseTexture;
     using Super = Texture;
     static constexpr int32_t kMaxSize = 16384;
 

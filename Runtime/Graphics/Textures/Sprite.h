@@ -78,6 +78,7 @@ enum SpriteMeshType : int32_t
 class Sprite : public NamedObject
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Sprite;
     using Super = NamedObject;
 
     explicit Sprite(MemoryLabel label);

@@ -30,6 +30,7 @@ enum AnisotropicFilteringMode : int32_t
 class Texture : public NamedObject, public TexEnvTexture
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Texture;
     using Super = NamedObject;
 
     // Takes a texture ID from the real device (the process counter without one).

@@ -36,6 +36,7 @@ enum Texture2DInitFlags : int32_t
 class Texture2D : public Texture
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Texture2D;
     using Super = Texture;
     static constexpr int32_t kMaxSize = 10000;
 

@@ -16,6 +16,7 @@
 class Texture3D : public Texture
 {
 public:
+    static constexpr int32_t kClassID = ClassID::Texture3D;
     using Super = Texture;
     // Sides above this are refused.
     static constexpr int32_t kMaxSize = 1024;

@@ -36,6 +36,50 @@ void SetRigidLength(b2DistanceJoint& joint, float length)
     joint.SetMinLength(length);
     joint.SetMaxLength(length);
 }
+
+// What the hinge's revolute joint and the slider's prismatic joint have alike: the motor and
+// limit switches, the motor's speed (converted like an angle) and the reference angle a
+// rebuild that keeps the joint's state carries over.
+template <class Joint> void EnableJointMotor(b2Joint* joint, bool use)
+{
+    if (joint != nullptr)
+        static_cast<Joint*>(joint)->EnableMotor(use);
+}
+
+template <class Joint> void EnableJointLimit(b2Joint* joint, bool use)
+{
+    if (joint != nullptr)
+        static_cast<Joint*>(joint)->EnableLimit(use);
+}
+
+// The joint with its motor on at the motor's speed, for the caller to give its strength;
+// null without a joint.
+template <class Joint> Joint* StartJointMotor(b2Joint* joint, const JointMotor2D& motor)
+{
+    if (joint == nullptr)
+        return nullptr;
+    auto* typed = static_cast<Joint*>(joint);
+    typed->EnableMotor(true);
+    typed->SetMotorSpeed(motor.m_MotorSpeed * kJointDegToRad);
+    return typed;
+}
+
+// The joint with its limit on, for the caller to set its range; null without a joint.
+template <class Joint> Joint* StartJointLimit(b2Joint* joint)
+{
+    if (joint == nullptr)
+        return nullptr;
+    auto* typed = static_cast<Joint*>(joint);
+    typed->EnableLimit(true);
+    return typed;
+}
+
+template <class Joint> void SaveReferenceAngle(b2Joint* joint, bool keepState, float& saved, bool& keep)
+{
+    keep = keepState && joint != nullptr;
+    if (keep)
+        saved = static_cast<Joint*>(joint)->GetReferenceAngle();
+}
 } // namespace
 
 JointMotor2D ClampMotor2D(const JointMotor2D& motor)
@@ -207,53 +251,40 @@ void HingeJoint2D::CreateJoint()
 
 void HingeJoint2D::DestroyJoint(bool keepState)
 {
-    if (keepState && m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = static_cast<b2RevoluteJoint*>(m_Joint)->GetReferenceAngle();
-        m_KeepReferenceAngle = true;
-    }
-    else
-        m_KeepReferenceAngle = false;
+    SaveReferenceAngle<b2RevoluteJoint>(m_Joint, keepState, m_SavedReferenceAngle, m_KeepReferenceAngle);
     AnchoredJoint2D::DestroyJoint(keepState);
 }
 
 void HingeJoint2D::SetUseMotor(bool use)
 {
     m_UseMotor = use;
-    if (m_Joint != nullptr)
-        static_cast<b2RevoluteJoint*>(m_Joint)->EnableMotor(use);
+    EnableJointMotor<b2RevoluteJoint>(m_Joint, use);
 }
 
 void HingeJoint2D::SetUseLimits(bool use)
 {
     m_UseLimits = use;
-    if (m_Joint != nullptr)
-        static_cast<b2RevoluteJoint*>(m_Joint)->EnableLimit(use);
+    EnableJointLimit<b2RevoluteJoint>(m_Joint, use);
 }
 
 void HingeJoint2D::SetMotor(const JointMotor2D& motor)
 {
     m_Motor = ClampMotor2D(motor);
     m_UseMotor = true;
-    if (m_Joint == nullptr)
-        return;
-    auto* joint = static_cast<b2RevoluteJoint*>(m_Joint);
-    joint->EnableMotor(true);
-    joint->SetMotorSpeed(m_Motor.m_MotorSpeed * kJointDegToRad);
-    joint->SetMaxMotorTorque(m_Motor.m_MaximumMotorForce);
+    if (auto* joint = StartJointMotor<b2RevoluteJoint>(m_Joint, m_Motor))
+        joint->SetMaxMotorTorque(m_Motor.m_MaximumMotorForce);
 }
 
 void HingeJoint2D::SetLimits(const JointAngleLimits2D& limits)
 {
     m_AngleLimits = ClampAngleLimits2D(limits);
     m_UseLimits = true;
-    if (m_Joint == nullptr)
-        return;
-    auto* joint = static_cast<b2RevoluteJoint*>(m_Joint);
-    const float lower = m_AngleLimits.m_LowerAngle * kJointDegToRad;
-    const float upper = m_AngleLimits.m_UpperAngle * kJointDegToRad;
-    joint->EnableLimit(true);
-    joint->SetLimits(std::min(lower, upper), std::max(lower, upper));
+    if (auto* joint = StartJointLimit<b2RevoluteJoint>(m_Joint))
+    {
+        const float lower = m_AngleLimits.m_LowerAngle * kJointDegToRad;
+        const float upper = m_AngleLimits.m_UpperAngle * kJointDegToRad;
+        joint->SetLimits(std::min(lower, upper), std::max(lower, upper));
+    }
 }
 
 int32_t HingeJoint2D::GetLimitState() const
@@ -353,13 +384,7 @@ void SliderJoint2D::CreateJoint()
 
 void SliderJoint2D::DestroyJoint(bool keepState)
 {
-    if (keepState && m_Joint != nullptr)
-    {
-        m_SavedReferenceAngle = static_cast<b2PrismaticJoint*>(m_Joint)->GetReferenceAngle();
-        m_KeepReferenceAngle = true;
-    }
-    else
-        m_KeepReferenceAngle = false;
+    SaveReferenceAngle<b2PrismaticJoint>(m_Joint, keepState, m_SavedReferenceAngle, m_KeepReferenceAngle);
     AnchoredJoint2D::DestroyJoint(keepState);
 }
 
@@ -373,38 +398,29 @@ void SliderJoint2D::SetAngle(float degrees)
 void SliderJoint2D::SetUseMotor(bool use)
 {
     m_UseMotor = use;
-    if (m_Joint != nullptr)
-        static_cast<b2PrismaticJoint*>(m_Joint)->EnableMotor(use);
+    EnableJointMotor<b2PrismaticJoint>(m_Joint, use);
 }
 
 void SliderJoint2D::SetUseLimits(bool use)
 {
     m_UseLimits = use;
-    if (m_Joint != nullptr)
-        static_cast<b2PrismaticJoint*>(m_Joint)->EnableLimit(use);
+    EnableJointLimit<b2PrismaticJoint>(m_Joint, use);
 }
 
 void SliderJoint2D::SetMotor(const JointMotor2D& motor)
 {
     m_Motor = ClampMotor2D(motor);
     m_UseMotor = true;
-    if (m_Joint == nullptr)
-        return;
-    auto* joint = static_cast<b2PrismaticJoint*>(m_Joint);
-    joint->EnableMotor(true);
-    joint->SetMotorSpeed(m_Motor.m_MotorSpeed * kJointDegToRad);
-    joint->SetMaxMotorForce(m_Motor.m_MaximumMotorForce);
+    if (auto* joint = StartJointMotor<b2PrismaticJoint>(m_Joint, m_Motor))
+        joint->SetMaxMotorForce(m_Motor.m_MaximumMotorForce);
 }
 
 void SliderJoint2D::SetLimits(const JointTranslationLimits2D& limits)
 {
     m_TranslationLimits = ClampTranslationLimits2D(limits);
     m_UseLimits = true;
-    if (m_Joint == nullptr)
-        return;
-    auto* joint = static_cast<b2PrismaticJoint*>(m_Joint);
-    joint->EnableLimit(true);
-    joint->SetLimits(m_TranslationLimits.m_LowerTranslation, m_TranslationLimits.m_UpperTranslation);
+    if (auto* joint = StartJointLimit<b2PrismaticJoint>(m_Joint))
+        joint->SetLimits(m_TranslationLimits.m_LowerTranslation, m_TranslationLimits.m_UpperTranslation);
 }
 
 int32_t SliderJoint2D::GetLimitState() const

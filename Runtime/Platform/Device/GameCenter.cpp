@@ -5,8 +5,6 @@
 #include <deque>
 #include <mutex>
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -14,6 +12,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -133,7 +132,7 @@ void InvokeStatic(const char* name, void** arguments)
 // An instance method of a managed leaderboard query with one argument (a record by address).
 void InvokeOwner(ScriptingObjectPtr owner, const char* name, void* argument)
 {
-    MonoMethod* method = mono_class_get_method_from_name(mono_object_get_class(owner), name, 1);
+    MonoMethod* method = FindScriptingClassMethod(ScriptingClassFromObject(owner), name, 1);
     if (method == nullptr)
     {
         ErrorString(Format("Couldn't call method %s in class GcLeaderboard because it wasn't found.", name));
@@ -141,7 +140,7 @@ void InvokeOwner(ScriptingObjectPtr owner, const char* name, void* argument)
     }
     void* arguments[] = {argument};
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, owner, arguments, &exception);
+    InvokeScriptingMethod(method, owner, arguments, &exception);
     if (exception != nullptr)
         LogScriptingException(reinterpret_cast<ScriptingExceptionPtr>(exception), 0, "");
 }

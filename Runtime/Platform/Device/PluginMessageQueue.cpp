@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingCollections.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
@@ -50,26 +50,18 @@ ScriptingObjectPtr Convert(const PluginArgument& argument, int level)
 {
     if (level > kMaxPluginArgumentDepth)
         return nullptr;
-    MonoDomain* domain = mono_domain_get();
     switch (argument.type)
     {
     case PluginArgument::kInteger:
-    {
-        int32_t value = argument.integerValue;
-        return reinterpret_cast<ScriptingObjectPtr>(mono_value_box(domain, mono_get_int32_class(), &value));
-    }
+        return BoxScriptingInt32(argument.integerValue);
     case PluginArgument::kFloat:
-    {
-        float value = argument.floatValue;
-        return reinterpret_cast<ScriptingObjectPtr>(mono_value_box(domain, mono_get_single_class(), &value));
-    }
+        return BoxScriptingSingle(argument.floatValue);
     case PluginArgument::kText:
         return reinterpret_cast<ScriptingObjectPtr>(
             NewScriptingStringWithLength(argument.text.data(), argument.text.size()));
     case PluginArgument::kArray:
     {
-        ScriptingArrayPtr array = NewScriptingArray(
-            reinterpret_cast<ScriptingClassPtr>(mono_get_object_class()), argument.elements.size());
+        ScriptingArrayPtr array = NewScriptingArray(ScriptingSystemObjectClass(), argument.elements.size());
         for (size_t i = 0; i < argument.elements.size(); ++i)
             SetScriptingArrayObjectElement(array, i, Convert(argument.elements[i], level + 1));
         return reinterpret_cast<ScriptingObjectPtr>(array);

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
@@ -91,6 +92,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kDeviceScreenSubsystem,
     &kGraphicsSceneSubsystem,
     &kCameraSubsystem,
+    &kRenderPathsSubsystem,
     &kSceneLightingSubsystem,
     &kMeshesSubsystem,
     &kIMGUISubsystem,

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Fonts/FontContext.h"
 #include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/Engine/PlayerLoopHooks.h"
+#include "Runtime/Player/Engine/PlayerLoopModuleCalls.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/Screenshot.h"
 
@@ -61,7 +61,7 @@ void DelayedCalls(int32_t mode)
     Call(GetPlayerLoopServices().delayedCallUpdate, mode);
 }
 
-void RunFixedSteps(const PlayerLoopServices& services, const PlayerLoopHooks& hooks)
+void RunFixedSteps(const PlayerLoopServices& services, const PlayerLoopModuleCalls& hooks)
 {
     int32_t steps = 0;
     while (services.stepFixedTime != nullptr && services.stepFixedTime())
@@ -103,7 +103,7 @@ bool DeviceValid()
 void RunFrame(GfxDevice* device, bool presentsAtFrameEnd)
 {
     const PlayerLoopServices& services = GetPlayerLoopServices();
-    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    const PlayerLoopModuleCalls& hooks = GetPlayerLoopModuleCalls();
 
     Call(services.updateTime);
     Call(services.updateWebStreams);
@@ -247,7 +247,7 @@ void RenderAndPresentFrame(bool present)
     }
     Call(services.renderOffscreenCameras);
     Call(services.renderScreenCameras);
-    Call(GetPlayerLoopHooks().CanvasRenderOverlay);
+    Call(GetPlayerLoopModuleCalls().CanvasRenderOverlay);
     Call(services.repaintGUI);
     g_FramePendingPresent = true;
     if (present)

@@ -1,10 +1,8 @@
 #include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
-
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/CurveBinding.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scripting/AnimationBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
@@ -23,7 +21,7 @@ bool InstanceBytes(const Object& behaviour, const uint8_t*& start, size_t& size)
     if (instance == nullptr)
         return false;
     start = reinterpret_cast<const uint8_t*>(instance);
-    size = static_cast<size_t>(mono_class_instance_size(mono_object_get_class(instance)));
+    size = ScriptingObjectInstanceSize(instance);
     return true;
 }
 

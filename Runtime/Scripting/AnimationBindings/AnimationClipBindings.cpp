@@ -2,15 +2,12 @@
 // wrapper), the clip's range and settings, curves set by path, type and property, and events
 // added by script. Every call but the constructor converts the clip first.
 
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
-#include <mono/metadata/reflection.h>
-
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/RuntimeScripts.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -54,7 +51,7 @@ void SetCurve(ScriptingObjectPtr self, ScriptingStringPtr path, ScriptingObjectP
     if (type == nullptr)
         RaiseNullReferenceException("(null)");
     ScriptingClassPtr klass =
-        mono_class_from_mono_type(mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(type)));
+        ScriptingClassFromSystemType(reinterpret_cast<ScriptingSystemTypeObjectPtr>(type));
     const int32_t classID = ScriptingClassToClassID(klass);
     PPtr<MonoScript> script;
     if (classID == ClassID::MonoBehaviour)

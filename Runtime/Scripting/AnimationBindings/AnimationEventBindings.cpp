@@ -6,10 +6,7 @@
 // finalizer thread, as the other record classes do; the record's engine strings free
 // through the thread-safe engine allocator.
 
-#include <mono/metadata/class.h>
-#include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
-#include <mono/metadata/object.h>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -174,16 +171,13 @@ enum class ParameterKind
 
 ParameterKind ClassifyParameters(ScriptingMethodPtr method)
 {
-    MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
-    const uint32_t count = signature != nullptr ? mono_signature_get_param_count(signature) : 2;
-    if (count == 0)
+    ScriptingTypePtr type = ScriptingMethodGetParameterType(method, 0);
+    if (type == nullptr)
         return ParameterKind::kNone;
-    if (count > 1)
+    if (ScriptingMethodGetParameterType(method, 1) != nullptr)
         return ParameterKind::kUnsupported;
-    void* iterator = nullptr;
-    MonoType* type = mono_signature_get_params(signature, &iterator);
     const CommonScriptingClasses& classes = GetScriptingManager().GetCommonClasses();
-    switch (mono_type_get_type(type))
+    switch (ScriptingTypeGetCode(type))
     {
     case MONO_TYPE_R4:
         return ParameterKind::kFloat;
@@ -193,16 +187,16 @@ ParameterKind ClassifyParameters(ScriptingMethodPtr method)
         return ParameterKind::kString;
     case MONO_TYPE_CLASS:
     {
-        MonoClass* klass = mono_class_from_mono_type(type);
+        ScriptingClassPtr klass = ScriptingTypeGetClass(type);
         if (klass == classes.animationEvent)
             return ParameterKind::kEvent;
-        if (classes.engineObject != nullptr && mono_class_is_subclass_of(klass, classes.engineObject, false))
+        if (classes.engineObject != nullptr && ScriptingClassIsSubclassOf(klass, classes.engineObject))
             return ParameterKind::kObject;
         return ParameterKind::kUnsupported;
     }
     case MONO_TYPE_VALUETYPE:
-        return mono_class_is_enum(mono_class_from_mono_type(type)) ? ParameterKind::kInt
-                                                                   : ParameterKind::kUnsupported;
+        return ScriptingClassIsEnum(ScriptingTypeGetClass(type)) ? ParameterKind::kInt
+                                                                 : ParameterKind::kUnsupported;
     default:
         return ParameterKind::kUnsupported;
     }
@@ -243,8 +237,7 @@ void DeliverToBehaviour(MonoBehaviour& behaviour, ScriptingMethodPtr method, Ani
         arguments[0] = NewScriptingStringFromStd(event.stringParameter);
         break;
     case ParameterKind::kEvent:
-        managedEvent =
-            mono_object_new(mono_domain_get(), GetScriptingManager().GetCommonClasses().animationEvent);
+        managedEvent = NewScriptingObject(GetScriptingManager().GetCommonClasses().animationEvent);
         NativeRecordField(managedEvent) = &event;
         SourceField(managedEvent) = kSourceCallback;
         arguments[0] = managedEvent;
@@ -260,7 +253,7 @@ void DeliverToBehaviour(MonoBehaviour& behaviour, ScriptingMethodPtr method, Ani
     const bool disallowed = GetDisallowDestroyImmediate();
     SetDisallowDestroyImmediate(true);
     ScriptingExceptionPtr exception = nullptr;
-    ScriptingObjectPtr result = mono_runtime_invoke(
+    ScriptingObjectPtr result = InvokeScriptingMethod(
         method->monoMethod, instance, kind == ParameterKind::kNone ? nullptr : arguments, &exception);
     SetDisallowDestroyImmediate(disallowed);
 

@@ -3,8 +3,6 @@
 // when the handle has died; a destroyed state sets the wrapper's pointer to 0, so every later
 // call raises.
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
@@ -40,9 +38,9 @@ AnimationState& StateRef(ScriptingObjectPtr self)
 void ReleaseWrapper(AnimationState& state)
 {
     const uint32_t handle = state.GetScriptWrapperHandle();
-    if (ScriptingObjectPtr wrapper = mono_gchandle_get_target(handle))
+    if (ScriptingObjectPtr wrapper = ScriptingGCHandleGetTarget(handle))
         StateField(wrapper) = nullptr;
-    mono_gchandle_free(handle);
+    FreeScriptingGCHandle(handle);
     state.SetScriptWrapperHandle(0);
 }
 
@@ -134,9 +132,9 @@ ScriptingObjectPtr GetAnimationStateWrapper(AnimationState* state)
         return nullptr;
     if (const uint32_t handle = state->GetScriptWrapperHandle(); handle != 0)
     {
-        if (ScriptingObjectPtr live = mono_gchandle_get_target(handle))
+        if (ScriptingObjectPtr live = ScriptingGCHandleGetTarget(handle))
             return live;
-        mono_gchandle_free(handle);
+        FreeScriptingGCHandle(handle);
         state->SetScriptWrapperHandle(0);
     }
     ScriptingClassPtr klass = GetScriptingManager().GetCommonClasses().animationState;
@@ -144,7 +142,7 @@ ScriptingObjectPtr GetAnimationStateWrapper(AnimationState* state)
         return nullptr;
     ScriptingObjectPtr wrapper = NewScriptingObject(klass);
     StateField(wrapper) = state;
-    state->SetScriptWrapperHandle(mono_gchandle_new_weakref(wrapper, false));
+    state->SetScriptWrapperHandle(NewScriptingGCHandleWeak(wrapper));
     return wrapper;
 }
 

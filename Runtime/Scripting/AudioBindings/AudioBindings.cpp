@@ -11,4 +11,5 @@ void AddAudioScriptBindings()
     AddAudioFilterInternalCalls();
     AddAudioReverbZoneInternalCalls();
     AddMicrophoneInternalCalls();
+    AddWebCamTextureInternalCalls();
 }

@@ -9,10 +9,6 @@
 #include <memory>
 #include <mutex>
 
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
-#include <mono/metadata/object.h>
-
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/InstanceIDMapTryLock.h"
@@ -20,6 +16,7 @@
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
@@ -77,12 +74,12 @@ struct GeneratedClipScript
     {
         // The clip lets this go on the main thread, after its sound (and the kit's reads).
         if (wrapper != 0 && IsScriptingRuntimeRunning())
-            mono_gchandle_free(wrapper);
+            FreeScriptingGCHandle(wrapper);
     }
 
     MonoDomain* const domain;
     std::mutex mutex; // the kit thread's lookups; guards what follows
-    uint32_t wrapper = 0;
+    ScriptingGCHandle wrapper = 0;
     ScriptingMethod reader;
     ScriptingMethod positionSetter;
 };
@@ -92,10 +89,10 @@ GeneratedClipScript* ScriptOf(const AudioClip& clip)
     return static_cast<GeneratedClipScript*>(clip.GetPcmCallbacks().state.get());
 }
 
-ScriptingMethod InstanceMethodOf(MonoClass* klass, const char* name, int parameters)
+ScriptingMethod InstanceMethodOf(ScriptingClassPtr klass, const char* name, int parameters)
 {
     ScriptingMethod method;
-    method.monoMethod = mono_class_get_method_from_name(klass, name, parameters);
+    method.monoMethod = FindScriptingClassMethod(klass, name, parameters);
     method.isInstance = true;
     return method;
 }
@@ -158,12 +155,12 @@ template <class AddArguments> bool InvokeClipScript(AudioClip& clip, ClipScript 
     ScriptingMethod method;
     {
         std::lock_guard<std::mutex> lock(script->mutex);
-        if (script->wrapper == 0 || mono_gchandle_get_target(script->wrapper) != wrapper)
+        if (script->wrapper == 0 || ScriptingGCHandleGetTarget(script->wrapper) != wrapper)
         {
             if (script->wrapper != 0)
-                mono_gchandle_free(script->wrapper);
-            script->wrapper = mono_gchandle_new_weakref(wrapper, false);
-            MonoClass* klass = mono_object_get_class(wrapper);
+                FreeScriptingGCHandle(script->wrapper);
+            script->wrapper = NewScriptingGCHandleWeak(wrapper);
+            ScriptingClassPtr klass = ScriptingClassFromObject(wrapper);
             script->reader = InstanceMethodOf(klass, "InvokePCMReaderCallback_Internal", 1);
             script->positionSetter = InstanceMethodOf(klass, "InvokePCMSetPositionCallback_Internal", 1);
         }
@@ -226,7 +223,7 @@ void InitGeneratedClip(ScriptingObjectPtr self, ScriptingStringPtr name, int fra
     AudioClipPcmCallbacks callbacks;
     callbacks.read = &ReadThroughScript;
     callbacks.setPosition = &SeekThroughScript;
-    callbacks.state = std::make_shared<GeneratedClipScript>(mono_domain_get());
+    callbacks.state = std::make_shared<GeneratedClipScript>(CurrentScriptingDomain());
     clip.CreateUserSound(frames, channels, frequency, threeD != 0, stream != 0, callbacks);
 }
 

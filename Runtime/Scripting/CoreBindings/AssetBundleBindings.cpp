@@ -17,10 +17,6 @@
 #include "Runtime/Scripting/CoreBindings/Internal/ScriptAsyncOperation.h"
 #include "Runtime/Scripting/CoreBindings/Internal/ScriptResourceLookup.h"
 
-template <> struct ScriptingNativeClassID<AssetBundle> : ScriptingNativeClassIDValue<ClassID::AssetBundle>
-{
-};
-
 namespace
 {
 constexpr auto kBundleOf = &ScriptingObjectToNativeOrRaise<AssetBundle>;

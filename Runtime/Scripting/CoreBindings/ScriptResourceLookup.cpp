@@ -2,14 +2,13 @@
 
 #include "Runtime/Scripting/CoreBindings/Internal/ScriptResourceLookup.h"
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 
@@ -25,7 +24,7 @@ ScriptingObjectPtr WrapperOfClassOrComponent(Object& object, ScriptingClassPtr k
     if (klass == nullptr)
         return nullptr;
     ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(&object);
-    if (wrapper != nullptr && ScriptingClassIsSubclassOf(mono_object_get_class(wrapper), klass))
+    if (wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingClassFromObject(wrapper), klass))
         return wrapper;
     if (object.GetClassID() == ClassID::GameObject)
         return GetComponentOfScriptingClass(static_cast<GameObject&>(object), klass);
@@ -43,8 +42,7 @@ ScriptingArrayPtr NewWrapperArray(ScriptingClassPtr elementClass,
 
 void SetRequestField(ScriptingObjectPtr request, const char* fieldName, ScriptingObjectPtr value)
 {
-    MonoClassField* field = mono_class_get_field_from_name(mono_object_get_class(request), fieldName);
-    mono_field_set_value(request, field, value);
+    SetScriptingObjectFieldByName(request, fieldName, value);
 }
 
 bool IsStoredNameForm(core::string_view name)

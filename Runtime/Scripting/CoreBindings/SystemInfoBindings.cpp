@@ -3,7 +3,7 @@
 // device filled. What needs render textures answers false or 0 while they are off.
 
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
-#include "Runtime/Graphics/Camera/ShadowMaps.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowMaps.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Mono/ScriptingExceptions.h"

@@ -1,11 +1,10 @@
 // VexelEngine.Events.WeakListenerBindings: native code's call of a list of methods on one
 // target, each method's exception logged without stopping the others.
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
 
 namespace
@@ -14,18 +13,17 @@ void InvokeCallbacks(ScriptingObjectPtr target, intptr_t methodsHandle, Scriptin
 {
     if (target == nullptr)
         return;
-    ScriptingArrayPtr methods =
-        reinterpret_cast<ScriptingArrayPtr>(mono_gchandle_get_target(static_cast<uint32_t>(methodsHandle)));
+    ScriptingArrayPtr methods = reinterpret_cast<ScriptingArrayPtr>(
+        ScriptingGCHandleGetTarget(static_cast<ScriptingGCHandle>(methodsHandle)));
     if (methods == nullptr)
         return;
     for (size_t i = 0; i < GetScriptingArrayLength(methods); ++i)
     {
         MonoMethod* method = *ScriptingArrayElementAddress<MonoMethod*>(methods, i);
-        MonoObject* exception = nullptr;
-        mono_runtime_invoke_array(method, target, reinterpret_cast<MonoArray*>(arguments), &exception);
+        ScriptingExceptionPtr exception = nullptr;
+        InvokeScriptingMethodWithArray(method, target, arguments, &exception);
         if (exception != nullptr)
-            LogScriptingException(reinterpret_cast<ScriptingExceptionPtr>(exception), 0,
-                                  "Error Invoking VexelEvent\n");
+            LogScriptingException(exception, 0, "Error Invoking VexelEvent\n");
     }
 }
 

@@ -11,8 +11,10 @@
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraOnDemand.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRenderSetup.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -154,7 +156,7 @@ void SetupCurrent(ScriptingObjectPtr cameraObject)
 {
     if (Camera* camera = ScriptingObjectToNative<Camera>(cameraObject))
     {
-        camera->SetupCurrent();
+        SetupCurrentCamera(*camera);
         return;
     }
     if (RenderManager* manager = GetRenderManager())
@@ -176,7 +178,7 @@ MonoBoolean RenderToCubemapRT(ScriptingObjectPtr self, ScriptingObjectPtr textur
         ErrorString("Cubemap must not be null");
         return 0;
     }
-    return camera.RenderToCubemap(*texture, faceMask) ? 1 : 0;
+    return RenderCameraToCubemap(camera, *texture, faceMask) ? 1 : 0;
 }
 
 MonoBoolean RenderToCubemapTexture(ScriptingObjectPtr self, ScriptingObjectPtr cubemapObject,
@@ -189,7 +191,7 @@ MonoBoolean RenderToCubemapTexture(ScriptingObjectPtr self, ScriptingObjectPtr c
         ErrorString("Cubemap must not be null");
         return 0;
     }
-    return camera.RenderToCubemap(cubemap, faceMask) ? 1 : 0;
+    return RenderCameraToCubemap(camera, cubemap, faceMask) ? 1 : 0;
 }
 
 void CopyFrom(ScriptingObjectPtr self, ScriptingObjectPtr other)
@@ -320,13 +322,13 @@ const ScriptingInternalCall kCameraCalls[] = {
     kCamera.Call("GetScreenHeight", [] { return static_cast<float>(GetScreenManager()->GetHeight()); }),
     kCamera.Call("DoClear", kCall<&Camera::DoClear>),
     kCamera.Call("Render", [](ScriptingObjectPtr self)
-                 { kCameraOf(self)->RenderOnDemand(kRenderFlagSetRenderTarget, 0, ""); }),
+                 { RenderCameraOnDemand(*kCameraOf(self), kRenderFlagSetRenderTarget, 0, ""); }),
     kCamera.Call("RenderWithShader",
                  [](ScriptingObjectPtr self, ScriptingObjectPtr shader, ScriptingStringPtr tag)
                  {
                      Camera& camera = *kCameraOf(self);
-                     camera.RenderOnDemand(kRenderFlagSetRenderTarget, LiveInstanceID(shader),
-                                           ScriptingStringToStd(tag));
+                     RenderCameraOnDemand(camera, kRenderFlagSetRenderTarget, LiveInstanceID(shader),
+                                          ScriptingStringToStd(tag));
                  }),
     kCamera.Call("SetReplacementShader",
                  [](ScriptingObjectPtr self, ScriptingObjectPtr shader, ScriptingStringPtr tag)
@@ -337,9 +339,11 @@ const ScriptingInternalCall kCameraCalls[] = {
     kCamera.Call("INTERNAL_CALL_ResetReplacementShader", kCall<&Camera::ResetReplacementShader>),
     kCamera.Call("get_useOcclusionCulling", kGet<&Camera::GetOcclusionCulling>),
     kCamera.Call("set_useOcclusionCulling", kSet<&Camera::SetOcclusionCulling>),
-    kCamera.Call(
-        "RenderDontRestore", [](ScriptingObjectPtr self)
-        { kCameraOf(self)->RenderOnDemand(kRenderFlagSetRenderTarget | kRenderFlagDontRestore, 0, ""); }),
+    kCamera.Call("RenderDontRestore",
+                 [](ScriptingObjectPtr self) {
+                     RenderCameraOnDemand(*kCameraOf(self),
+                                          kRenderFlagSetRenderTarget | kRenderFlagDontRestore, 0, "");
+                 }),
     kCamera.Call("SetupCurrent", &SetupCurrent),
     kCamera.Call("Internal_RenderToCubemapRT", &RenderToCubemapRT),
     kCamera.Call("Internal_RenderToCubemapTexture", &RenderToCubemapTexture),

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Graphics/Fonts/Font.h"
@@ -134,12 +132,11 @@ const ScriptingInternalCall kFontCalls[] = {
                [](ScriptingObjectPtr self, ScriptingStringPtr characters, int32_t size, int32_t style)
                {
                    Font& font = *kFontOf(self);
-                   if (characters == nullptr || mono_string_length(characters) == 0)
+                   if (characters == nullptr || ScriptingStringLength(characters) == 0)
                        return;
                    const RichTextTagList noTags;
-                   font.RequestCharactersForText(
-                       reinterpret_cast<const uint16_t*>(mono_string_chars(characters)),
-                       mono_string_length(characters), size, style, noTags);
+                   font.RequestCharactersForText(ScriptingStringChars(characters),
+                                                 ScriptingStringLength(characters), size, style, noTags);
                }),
     // False, with a zeroed record, when the font holds no record of the character.
     kFont.Call("GetCharacterInfo",

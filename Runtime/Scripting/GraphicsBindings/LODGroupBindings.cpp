@@ -14,10 +14,6 @@
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/LODRecord.h"
 
-template <> struct ScriptingNativeClassID<LODGroup> : ScriptingNativeClassIDValue<ClassID::LODGroup>
-{
-};
-
 namespace
 {
 constexpr auto kLODGroupOf = &ScriptingObjectOfClassOrRaise<LODGroup>;

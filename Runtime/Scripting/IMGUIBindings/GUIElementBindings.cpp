@@ -28,28 +28,6 @@
 #include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/StyleRecords.h"
 
-template <> struct ScriptingNativeClassID<GUIElement> : ScriptingNativeClassIDValue<ClassID::GUIElement>
-{
-};
-template <> struct ScriptingNativeClassID<GUITexture> : ScriptingNativeClassIDValue<ClassID::GUITexture>
-{
-};
-template <> struct ScriptingNativeClassID<GUIText> : ScriptingNativeClassIDValue<ClassID::GUIText>
-{
-};
-template <> struct ScriptingNativeClassID<Camera> : ScriptingNativeClassIDValue<ClassID::Camera>
-{
-};
-template <> struct ScriptingNativeClassID<Texture> : ScriptingNativeClassIDValue<ClassID::Texture>
-{
-};
-template <> struct ScriptingNativeClassID<Material> : ScriptingNativeClassIDValue<ClassID::Material>
-{
-};
-template <> struct ScriptingNativeClassID<Font> : ScriptingNativeClassIDValue<ClassID::Font>
-{
-};
-
 namespace
 {
 constexpr auto kElementOf = &ScriptingObjectToNativeOrRaise<GUIElement>;

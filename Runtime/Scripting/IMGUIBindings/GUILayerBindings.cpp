@@ -8,10 +8,6 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
 
-template <> struct ScriptingNativeClassID<GUILayer> : ScriptingNativeClassIDValue<ClassID::GUILayer>
-{
-};
-
 namespace
 {
 const ScriptingClassCalls kGUILayer("VexelEngine.GUILayer");

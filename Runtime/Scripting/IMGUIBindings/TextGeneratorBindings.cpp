@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -19,12 +17,9 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/StyleRecords.h"
-
-template <> struct ScriptingNativeClassID<Font> : ScriptingNativeClassIDValue<ClassID::Font>
-{
-};
 
 namespace
 {
@@ -133,23 +128,10 @@ TextLayout* RunLayout(const PopulateArguments& a, const Vector2f& layoutExtents,
     return layout;
 }
 
-void Populate(TextGenerationResult& result, const PopulateArguments& arguments)
+// The layout the result is made from, after the fit mode's size trials (null when no size
+// fits): shrinking steps down to the first size that fits, growing up to the last.
+TextLayout* FitLayout(const PopulateArguments& a, int32_t mode, const Vector2f& layoutExtents)
 {
-    result.valid = false;
-    result.vertexCount = 0;
-    result.vertices.clear();
-    result.characters.clear();
-    result.lines.clear();
-    PopulateArguments a = arguments;
-    if (a.font == nullptr)
-        return;
-    if (a.fontSize == 0)
-        a.fontSize = a.font->GetFontSize();
-    int32_t mode = a.fitMode;
-    if (mode >= 2 && mode <= 4 && !a.font->IsDynamic())
-        mode = 0;
-    const Vector2f layoutExtents = mode == 1 ? Vector2f(3.4028235e38f, 3.4028235e38f) : a.extents;
-
     // The size-fitting trials; `kept` is the layout the result is made from.
     TextLayout* kept = nullptr;
     auto keep = [&](TextLayout* layout)
@@ -171,7 +153,7 @@ void Populate(TextGenerationResult& result, const PopulateArguments& arguments)
             if (growing && kept != nullptr && size > kLargestFontSize)
                 break;
             keep(nullptr);
-            return;
+            return nullptr;
         }
         bool fits = false;
         // Growing skips the first-line test on its first try only.
@@ -235,10 +217,14 @@ void Populate(TextGenerationResult& result, const PopulateArguments& arguments)
         largerFailed = true;
         --size;
     }
-    if (kept == nullptr)
-        return;
+    return kept;
+}
 
-    const TextLayout& layout = *kept;
+// The result's vertices, characters and lines: the layout placed by the anchor inside the
+// extents and moved by the pivot.
+void FillResult(TextGenerationResult& result, const TextLayout& layout, const PopulateArguments& a,
+                int32_t mode, const Vector2f& layoutExtents)
+{
     int32_t anchor = a.anchor;
     if (layoutExtents.y < layout.GetDefaultLineHeight() && anchor >= 3 && anchor <= 8)
         anchor %= 3;
@@ -275,7 +261,30 @@ void Populate(TextGenerationResult& result, const PopulateArguments& arguments)
             TextGeneratorLine{starts[i], i < heights.size() ? static_cast<int32_t>(heights[i]) : 0});
     result.vertexCount = static_cast<int32_t>(result.vertices.size());
     result.valid = true;
-    keep(nullptr);
+}
+
+void Populate(TextGenerationResult& result, const PopulateArguments& arguments)
+{
+    result.valid = false;
+    result.vertexCount = 0;
+    result.vertices.clear();
+    result.characters.clear();
+    result.lines.clear();
+    PopulateArguments a = arguments;
+    if (a.font == nullptr)
+        return;
+    if (a.fontSize == 0)
+        a.fontSize = a.font->GetFontSize();
+    int32_t mode = a.fitMode;
+    if (mode >= 2 && mode <= 4 && !a.font->IsDynamic())
+        mode = 0;
+    const Vector2f layoutExtents = mode == 1 ? Vector2f(3.4028235e38f, 3.4028235e38f) : a.extents;
+
+    TextLayout* kept = FitLayout(a, mode, layoutExtents);
+    if (kept == nullptr)
+        return;
+    FillResult(result, *kept, a, mode, layoutExtents);
+    VEXEL_DELETE(kept, kMemTempAlloc);
 }
 
 MonoBoolean CallPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, ScriptingObjectPtr font,
@@ -284,8 +293,8 @@ MonoBoolean CallPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, Scrip
 {
     TextGenerationResult& result = ResultOf(self);
     PopulateArguments a{};
-    a.text = text != nullptr ? reinterpret_cast<const uint16_t*>(mono_string_chars(text)) : nullptr;
-    a.length = text != nullptr ? mono_string_length(text) : 0;
+    a.text = text != nullptr ? ScriptingStringChars(text) : nullptr;
+    a.length = text != nullptr ? ScriptingStringLength(text) : 0;
     static const uint16_t kEmpty = 0;
     if (a.text == nullptr)
         a.text = &kEmpty;

@@ -1,7 +1,5 @@
 #include "Runtime/Scripting/ScriptClasses/AssetBundleScripting.h"
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -19,7 +17,7 @@ ScriptingClassPtr ClassOf(ScriptTypeHandle type)
 bool IsObjectOfScriptType(Object& object, ScriptTypeHandle type)
 {
     ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(&object);
-    return wrapper != nullptr && ScriptingClassIsSubclassOf(mono_object_get_class(wrapper), ClassOf(type));
+    return wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingClassFromObject(wrapper), ClassOf(type));
 }
 
 Object* FindComponentOfScriptType(GameObject& gameObject, ScriptTypeHandle type)

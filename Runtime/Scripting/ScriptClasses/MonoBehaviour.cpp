@@ -535,10 +535,6 @@ Coroutine* MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method, Scrip
     return TryStartCoroutineForResult(method, result);
 }
 
-template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>
-{
-};
-
 namespace
 {
 constexpr auto kBehaviourOf = &ScriptingObjectToNativeOrRaise<MonoBehaviour>;

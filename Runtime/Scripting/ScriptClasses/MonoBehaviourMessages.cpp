@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include <mono/metadata/class.h>
-#include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
-#include <mono/metadata/object.h>
 
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
@@ -40,27 +37,22 @@ union ConvertedArgument
     double doubleValue;
 };
 
-int TypeCodeOfClass(ScriptingClassPtr klass)
-{
-    return mono_type_get_type(mono_class_get_type(klass));
-}
-
 // The argument as the parameter's type wants it: the address of its value for value
 // types, the object for references; null when it cannot be passed.
-void* ConvertArgument(MonoType* parameter, ScriptingObjectPtr argument, ConvertedArgument& storage)
+void* ConvertArgument(ScriptingTypePtr parameter, ScriptingObjectPtr argument, ConvertedArgument& storage)
 {
-    const int parameterCode = mono_type_get_type(parameter);
+    const int parameterCode = ScriptingTypeGetCode(parameter);
     if (parameterCode == MONO_TYPE_OBJECT)
         return argument;
     if (argument == nullptr)
         return nullptr;
-    ScriptingClassPtr argumentClass = mono_object_get_class(argument);
-    const int argumentCode = TypeCodeOfClass(argumentClass);
+    ScriptingClassPtr argumentClass = ScriptingClassFromObject(argument);
+    const int argumentCode = ScriptingClassGetTypeCode(argumentClass);
     if (parameterCode >= MONO_TYPE_BOOLEAN && parameterCode <= MONO_TYPE_R8)
     {
         if (argumentCode == parameterCode)
-            return mono_object_unbox(argument);
-        const void* value = mono_object_unbox(argument);
+            return ScriptingObjectUnbox(argument);
+        const void* value = ScriptingObjectUnbox(argument);
         const bool fromInt = argumentCode == MONO_TYPE_I4;
         const bool fromFloat = argumentCode == MONO_TYPE_R4;
         const bool fromDouble = argumentCode == MONO_TYPE_R8;
@@ -85,13 +77,13 @@ void* ConvertArgument(MonoType* parameter, ScriptingObjectPtr argument, Converte
         }
         return nullptr;
     }
-    ScriptingClassPtr parameterClass = mono_class_from_mono_type(parameter);
+    ScriptingClassPtr parameterClass = ScriptingTypeToClass(parameter);
     switch (parameterCode)
     {
     case MONO_TYPE_STRING:
         return argumentCode == MONO_TYPE_STRING ? argument : nullptr;
     case MONO_TYPE_VALUETYPE:
-        return argumentClass == parameterClass ? mono_object_unbox(argument) : nullptr;
+        return argumentClass == parameterClass ? ScriptingObjectUnbox(argument) : nullptr;
     case MONO_TYPE_CLASS:
         return ScriptingClassIsSubclassOf(argumentClass, parameterClass) ? argument : nullptr;
     default:
@@ -99,10 +91,9 @@ void* ConvertArgument(MonoType* parameter, ScriptingObjectPtr argument, Converte
     }
 }
 
-MonoType* FirstParameter(ScriptingMethodPtr method)
+ScriptingTypePtr FirstParameter(ScriptingMethodPtr method)
 {
-    void* iterator = nullptr;
-    return mono_signature_get_params(mono_method_signature(method->monoMethod), &iterator);
+    return ScriptingMethodGetParameterType(method, 0);
 }
 
 uint32_t InterestOfMessage(int32_t messageID)
@@ -169,13 +160,13 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodChecked(ScriptingMethodPtr method,
     if (void* converted = ConvertArgument(FirstParameter(method), argument, storage))
     {
         void* arguments[] = {converted};
-        return mono_runtime_invoke(method->monoMethod, instance, arguments, exception);
+        return InvokeScriptingMethod(method->monoMethod, instance, arguments, exception);
     }
     ScriptingMethodPtr invokeMember = GetScriptingManager().GetCommonClasses().invokeMember;
     if (invokeMember == nullptr)
         return nullptr;
     void* arguments[] = {instance, NewScriptingString(ScriptingMethodGetName(method)), argument};
-    return mono_runtime_invoke(invokeMember->monoMethod, nullptr, arguments, exception);
+    return InvokeScriptingMethod(invokeMember->monoMethod, nullptr, arguments, exception);
 }
 
 void MonoBehaviour::HandleMessage(Object* receiver, int32_t messageID, MessageData& data)
@@ -210,11 +201,12 @@ void MonoBehaviour::HandleMessage(Object* receiver, int32_t messageID, MessageDa
     case kMessageParameterScriptObject:
     {
         ScriptingObjectPtr object = reinterpret_cast<ScriptingObjectPtr>(data.scriptObject);
-        MonoType* parameter = ScriptingMethodGetArgumentCount(method) > 0 ? FirstParameter(method) : nullptr;
+        ScriptingTypePtr parameter =
+            ScriptingMethodGetArgumentCount(method) > 0 ? FirstParameter(method) : nullptr;
         if (object != nullptr && parameter != nullptr)
         {
-            ScriptingClassPtr parameterClass = mono_class_from_mono_type(parameter);
-            ScriptingClassPtr objectClass = mono_object_get_class(object);
+            ScriptingClassPtr parameterClass = ScriptingTypeToClass(parameter);
+            ScriptingClassPtr objectClass = ScriptingClassFromObject(object);
             if (!ScriptingClassIsSubclassOf(objectClass, parameterClass))
             {
                 ErrorStringObject(

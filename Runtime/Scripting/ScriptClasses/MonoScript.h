@@ -5,8 +5,8 @@
 // assemblies. Run-time scripts are kept in the scripting manager's runtime script set.
 // Main thread; a script read on the loading thread rebuilds its cache there.
 
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 struct MonoScriptCache;
 

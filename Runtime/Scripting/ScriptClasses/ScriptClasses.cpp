@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Cloning/CloneObject.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Mono/RuntimeScripts.h"
 #include "Runtime/Scripting/ScriptClasses/AssetBundleScripting.h"
@@ -17,7 +18,7 @@
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/TextAssetBindings.h"
 #include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
@@ -86,7 +87,6 @@ constexpr CloneScriptHooks kCloneScriptHooks{
 
 void InstallScriptClasses()
 {
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
     InstallClassImplementation(ClassID::MonoScript, LabelConstructedClass<MonoScript>());
     ClassImplementation behaviour = LabelConstructedClass<MonoBehaviour>();
     behaviour.init = &InitializeMonoBehaviourClass;
@@ -114,7 +114,8 @@ void RemoveScriptClassHooks()
 
 namespace
 {
-constexpr const EngineSubsystem* kScriptClassesSubsystemNeeds[] = {&kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kScriptClassesSubsystemNeeds[] = {&kNamedObjectsSubsystem,
+                                                                   &kScriptingRuntimeSubsystem};
 } // namespace
 
 constinit const EngineSubsystem kScriptClassesSubsystem = {.name = "Script classes",

@@ -267,13 +267,6 @@ ScriptingObjectPtr GetScriptComponentByName(GameObject& gameObject, const char* 
     return klass != nullptr ? WrapperOfScriptClassInstance(gameObject, klass) : nullptr;
 }
 
-template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
-{
-};
-template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
-{
-};
-
 namespace
 {
 constexpr auto kGameObjectOf = &ScriptingObjectToNativeOrRaise<GameObject>;

@@ -5,9 +5,9 @@
 // when it is added to the managers (its node lives in the behaviour, so it leaves the list
 // when removed), and one whose script has "OnRenderImage" on a game object with a camera
 // becomes one of that camera's image filters while it is added. A hook table
-// (Runtime/Core/Interfaces/HookSlot.h) whose owner is the camera row of the engine's
-// subsystem table (InstallGraphicsClasses). An empty entry leaves the behaviour out of that
-// list: no camera calls it. Main thread.
+// (Runtime/Core/Interfaces/HookSlot.h) whose owner is the render paths' row of the engine's
+// subsystem table (InstallRenderPaths): the frame keeps the cameras' image filters. An
+// empty entry leaves the behaviour out of that list: no camera calls it. Main thread.
 
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 

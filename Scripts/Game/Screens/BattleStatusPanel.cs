@@ -157,8 +157,9 @@ public class BattleStatusPanel : MonoBehaviour
     public void ShowWave(int number)
     {
         wave = number;
-        markerProgress = ((wave - 1) % 8) * WaveUnits;
-        int section = ((wave - 1) % 24) / 8;
+        GameKinds kinds = GameTables.Kinds;
+        markerProgress = ((wave - 1) % kinds.WavesPerBoss) * WaveUnits;
+        int section = ((wave - 1) % kinds.WavesPerStage) / kinds.WavesPerBoss;
         if (section >= 0 && section < SectionSprites.Length)
             GameUiTools.SetSpriteName(sectionSprite, SectionSprites[section]);
     }

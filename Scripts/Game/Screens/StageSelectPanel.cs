@@ -7,12 +7,15 @@ using VexelEngine;
 // on it starts that stage, or offers to restart it when it is the current one.
 public class StageSelectPanel : MonoBehaviour
 {
-    public const int StageCount = 9;
+    public static int StageCount { get { return GameTables.Kinds.stages; } }
     public const char EntrySeparator = '_';
     public const string CloseButtonName = "CloseButton";
     public const string RestartMessage = "Continue this stage?";
     public const int RestartAction = 5;
-    internal const string BadEntryPrefix = "Stage select entries without a stage number from 1 to 9: ";
+    internal static string BadEntryPrefix
+    {
+        get { return "Stage select entries without a stage number from 1 to " + StageCount + ": "; }
+    }
 
     public static StageSelectPanel instance;
 
@@ -57,7 +60,7 @@ public class StageSelectPanel : MonoBehaviour
     }
 
     // The stage number in the entry's name, or 0 when its third field is missing, not a
-    // number or outside 1 to 9.
+    // number or outside 1 to the stage count.
     public static int StageOf(GameObject entry)
     {
         if (!entry)

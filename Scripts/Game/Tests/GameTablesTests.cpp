@@ -157,6 +157,92 @@ TEST(GameTablesTest, TheShippedTablesLoadWholeWithoutAnError)
     EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
 }
 
+TEST(GameTablesTest, TheShippedKindsTableAgreesWithTheWaveAndBossTables)
+{
+    const FixtureCase cases[] = {
+        {"stages", 9},
+        {"waves", 216},
+        {"bosses", 27},
+        {"kinds", 5},
+        {"boss kind", 4},
+        {"waves of a stage", 24},
+        {"waves of a boss", 8},
+        {"a wave record per wave", kFixtureTrue},
+        {"a boss record per boss", kFixtureTrue},
+        {"the boss's prefab", kFixtureTrue},
+        {"the first kind's sound name", kFixtureTrue},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "ShippedKinds")));
+    EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
+}
+
+TEST(GameTablesTest, ADamagedKindsTableIsRefusedByLineAndAnIncompleteOneLogged)
+{
+    const FixtureCase cases[] = {
+        {"kind after the boss: kinds", 2},
+        {"stages", 3},
+        {"waves", 24},
+        {"bosses", 3},
+        {"name twice: kinds", 1},
+        {"stages", 3},
+        {"waves", 24},
+        {"bosses", 3},
+        {"path in a name: kinds", 0},
+        {"stages", 3},
+        {"waves", 24},
+        {"bosses", 3},
+        {"count twice: kinds", 0},
+        {"stages", 3},
+        {"waves", 0},
+        {"bosses", 0},
+        {"zero count: kinds", 0},
+        {"stages", 0},
+        {"waves", 0},
+        {"bosses", 0},
+        {"unknown key: kinds", 0},
+        {"stages", 0},
+        {"waves", 0},
+        {"bosses", 0},
+        {"one field: kinds", 0},
+        {"stages", 0},
+        {"waves", 0},
+        {"bosses", 0},
+        {"no boss: kinds", 1},
+        {"stages", 3},
+        {"waves", 24},
+        {"bosses", 3},
+        {"no kinds: kinds", 0},
+        {"stages", 3},
+        {"waves", 24},
+        {"bosses", 3},
+        {"line ends: kinds", 2},
+        {"stages", 3},
+        {"waves", 24},
+        {"bosses", 3},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "KindsDamage")));
+    const std::string incomplete =
+        "Game table \"Tables/Kinds\" is incomplete: the three counts, a kind and the boss are needed";
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{
+                  "Game table \"Tables/Kinds\" line 6: a kind after the boss",
+                  "Game table \"Tables/Kinds\" line 5: kind \"A\" appears twice",
+                  "Game table \"Tables/Kinds\" line 4: kind \"../A\" is not 1 to 32 letters and digits",
+                  "Game table \"Tables/Kinds\" line 2: \"stages\" is an unknown key or a count given twice",
+                  "Game table \"Tables/Kinds\" line 1: field 1 \"0\" is below 1",
+                  "Game table \"Tables/Kinds\" line 1: \"levels\" is an unknown key or a count given twice",
+                  "Game table \"Tables/Kinds\" line 1: 2 fields expected, 1 found",
+                  incomplete,
+                  incomplete,
+              }));
+}
+
 TEST(GameTablesTest, NumbersReadWithAPointUnderACommaCulture)
 {
     const FixtureCase cases[] = {{"attack", 1.5}, {"factor", 2.25}, {"touch", 0.75}};

@@ -198,39 +198,7 @@ public class SkeletonRenderer : MonoBehaviour
         int[] vertexCounts = frameVertexCounts;
 
         // Pass 1: the submeshes.
-        frameMaterials.Clear();
-        int vertexCount = 0;
-        int runIndexCount = 0;
-        int runFirstVertex = 0;
-        int runStartSlot = 0;
-        Material lastMaterial = null;
-        int slotVertices, slotIndices;
-        object handle;
-        for (int i = 0; i < slotCount; ++i)
-        {
-            SkelSlot slot = drawOrder[i];
-            slots[i] = slot;
-            if (!Contributes(slot.shownAttachment, out slotVertices, out slotIndices, out handle))
-            {
-                vertexCounts[i] = 0;
-                continue;
-            }
-            vertexCounts[i] = slotVertices;
-            frameQuads[i] = slot.shownAttachment.GetType() == typeof(QuadAttachment);
-            Material material = MaterialOf(handle);
-            bool splits = slot.setup.name.Length > 0 && slot.setup.name[0] == '*';
-            if ((!ReferenceEquals(lastMaterial, material) && !ReferenceEquals(lastMaterial, null)) || splits)
-            {
-                AppendSubmesh(lastMaterial, runStartSlot, i, runIndexCount, runFirstVertex, false);
-                runIndexCount = 0;
-                runFirstVertex = vertexCount;
-                runStartSlot = i;
-            }
-            lastMaterial = material;
-            runIndexCount += slotIndices;
-            vertexCount += slotVertices;
-        }
-        AppendSubmesh(lastMaterial, runStartSlot, slotCount, runIndexCount, runFirstVertex, true);
+        int vertexCount = CollectSubmeshes(drawOrder, slotCount);
 
         Renderer drawing = GetComponent<Renderer>();
         if (frameMaterials.Count == rendererMaterials.Length)
@@ -240,22 +208,7 @@ public class SkeletonRenderer : MonoBehaviour
         drawing.sharedMaterials = rendererMaterials;
 
         // Pass 2: the buffers.
-        bool grew = vertexBuffer.Length < vertexCount;
-        if (grew)
-        {
-            vertexBuffer = new Vector3[vertexCount];
-            colorBuffer = new Color32[vertexCount];
-            uvBuffer = new Vector2[vertexCount];
-            meshA.Clear();
-            meshB.Clear();
-        }
-        else
-        {
-            Vector3 zero = new Vector3(0, 0, 0);
-            for (int i = vertexCount; i < preparedVertexCount; ++i)
-                vertexBuffer[i] = zero;
-        }
-        preparedVertexCount = vertexCount;
+        bool grew = PrepareBuffers(vertexCount);
 
         Vector3[] vertices = vertexBuffer;
         Vector2[] uvs = uvBuffer;
@@ -279,37 +232,7 @@ public class SkeletonRenderer : MonoBehaviour
 
             if (frameQuads[k])
             {
-                QuadAttachment quad = (QuadAttachment)attachment;
-                float[] w = scratchVertices;
-                quad.FillWorldVertices(slot.bone, w);
-                float[] uv = quad.cornerUVs;
-                // Corners c0 bottom-left, c1 top-left, c2 top-right, c3 bottom-right become
-                // vertices c0, c3, c1, c2.
-                // Fields written in place: the runtime does not inline the vector constructors.
-                vertices[v].x = w[0];
-                vertices[v].y = w[1];
-                vertices[v].z = z;
-                vertices[v + 1].x = w[6];
-                vertices[v + 1].y = w[7];
-                vertices[v + 1].z = z;
-                vertices[v + 2].x = w[2];
-                vertices[v + 2].y = w[3];
-                vertices[v + 2].z = z;
-                vertices[v + 3].x = w[4];
-                vertices[v + 3].y = w[5];
-                vertices[v + 3].z = z;
-                uvs[v].x = uv[0];
-                uvs[v].y = uv[1];
-                uvs[v + 1].x = uv[6];
-                uvs[v + 1].y = uv[7];
-                uvs[v + 2].x = uv[2];
-                uvs[v + 2].y = uv[3];
-                uvs[v + 3].x = uv[4];
-                uvs[v + 3].y = uv[5];
-                colorBuffer[v] = colour;
-                colorBuffer[v + 1] = colour;
-                colorBuffer[v + 2] = colour;
-                colorBuffer[v + 3] = colour;
+                FillQuad(v, (QuadAttachment)attachment, slot, z, colour);
                 v += 4;
                 continue;
             }
@@ -347,24 +270,130 @@ public class SkeletonRenderer : MonoBehaviour
         mesh.RecalculateBounds();
 
         if (grew && writeNormals)
-        {
-            Vector3[] normals = new Vector3[vertexCount];
-            for (int i = 0; i < vertexCount; ++i)
-                normals[i] = new Vector3(0, 0, -1);
-            Mesh other = useMeshA ? meshB : meshA;
-            other.vertices = vertexBuffer;
-            meshA.normals = normals;
-            meshB.normals = normals;
-            if (writeTangents)
-            {
-                Vector4[] tangents = new Vector4[vertexCount];
-                for (int i = 0; i < vertexCount; ++i)
-                    tangents[i] = new Vector4(0, 0, 1, 0);
-                meshA.tangents = tangents;
-                meshB.tangents = tangents;
-            }
-        }
+            WriteNormals(vertexCount);
         useMeshA = !useMeshA;
+    }
+
+    // The frame's submeshes, one per run of slots drawing with one material (a slot whose name
+    // starts with '*' starts a run of its own), and the slots' vertex counts; the frame's
+    // vertex count.
+    int CollectSubmeshes(List<SkelSlot> drawOrder, int slotCount)
+    {
+        SkelSlot[] slots = frameSlots;
+        int[] vertexCounts = frameVertexCounts;
+        frameMaterials.Clear();
+        int vertexCount = 0;
+        int runIndexCount = 0;
+        int runFirstVertex = 0;
+        int runStartSlot = 0;
+        Material lastMaterial = null;
+        int slotVertices, slotIndices;
+        object handle;
+        for (int i = 0; i < slotCount; ++i)
+        {
+            SkelSlot slot = drawOrder[i];
+            slots[i] = slot;
+            if (!Contributes(slot.shownAttachment, out slotVertices, out slotIndices, out handle))
+            {
+                vertexCounts[i] = 0;
+                continue;
+            }
+            vertexCounts[i] = slotVertices;
+            frameQuads[i] = slot.shownAttachment.GetType() == typeof(QuadAttachment);
+            Material material = MaterialOf(handle);
+            bool splits = slot.setup.name.Length > 0 && slot.setup.name[0] == '*';
+            if ((!ReferenceEquals(lastMaterial, material) && !ReferenceEquals(lastMaterial, null)) || splits)
+            {
+                AppendSubmesh(lastMaterial, runStartSlot, i, runIndexCount, runFirstVertex, false);
+                runIndexCount = 0;
+                runFirstVertex = vertexCount;
+                runStartSlot = i;
+            }
+            lastMaterial = material;
+            runIndexCount += slotIndices;
+            vertexCount += slotVertices;
+        }
+        AppendSubmesh(lastMaterial, runStartSlot, slotCount, runIndexCount, runFirstVertex, true);
+        return vertexCount;
+    }
+
+    // The buffers hold the frame's vertices: grown (the meshes cleared; true) or with the
+    // vertices the last frame used beyond them collapsed.
+    bool PrepareBuffers(int vertexCount)
+    {
+        bool grew = vertexBuffer.Length < vertexCount;
+        if (grew)
+        {
+            vertexBuffer = new Vector3[vertexCount];
+            colorBuffer = new Color32[vertexCount];
+            uvBuffer = new Vector2[vertexCount];
+            meshA.Clear();
+            meshB.Clear();
+        }
+        else
+        {
+            Vector3 zero = new Vector3(0, 0, 0);
+            for (int i = vertexCount; i < preparedVertexCount; ++i)
+                vertexBuffer[i] = zero;
+        }
+        preparedVertexCount = vertexCount;
+        return grew;
+    }
+
+    // A quad's corners c0 bottom-left, c1 top-left, c2 top-right, c3 bottom-right become
+    // vertices v to v + 3: c0, c3, c1, c2.
+    void FillQuad(int v, QuadAttachment quad, SkelSlot slot, float z, Color32 colour)
+    {
+        Vector3[] vertices = vertexBuffer;
+        Vector2[] uvs = uvBuffer;
+        float[] w = scratchVertices;
+        quad.FillWorldVertices(slot.bone, w);
+        float[] uv = quad.cornerUVs;
+        // Fields written in place: the runtime does not inline the vector constructors.
+        vertices[v].x = w[0];
+        vertices[v].y = w[1];
+        vertices[v].z = z;
+        vertices[v + 1].x = w[6];
+        vertices[v + 1].y = w[7];
+        vertices[v + 1].z = z;
+        vertices[v + 2].x = w[2];
+        vertices[v + 2].y = w[3];
+        vertices[v + 2].z = z;
+        vertices[v + 3].x = w[4];
+        vertices[v + 3].y = w[5];
+        vertices[v + 3].z = z;
+        uvs[v].x = uv[0];
+        uvs[v].y = uv[1];
+        uvs[v + 1].x = uv[6];
+        uvs[v + 1].y = uv[7];
+        uvs[v + 2].x = uv[2];
+        uvs[v + 2].y = uv[3];
+        uvs[v + 3].x = uv[4];
+        uvs[v + 3].y = uv[5];
+        colorBuffer[v] = colour;
+        colorBuffer[v + 1] = colour;
+        colorBuffer[v + 2] = colour;
+        colorBuffer[v + 3] = colour;
+    }
+
+    // Normals facing the camera, and tangents, for both meshes once they grew.
+    void WriteNormals(int vertexCount)
+    {
+        Vector3[] normals = new Vector3[vertexCount];
+        for (int i = 0; i < vertexCount; ++i)
+            normals[i] = new Vector3(0, 0, -1);
+        Mesh other = useMeshA ? meshB : meshA;
+        other.vertices = vertexBuffer;
+        meshA.normals = normals;
+        meshB.normals = normals;
+        if (writeTangents)
+        {
+            Vector4[] tangents = new Vector4[vertexCount];
+            for (int i = 0; i < vertexCount; ++i)
+                tangents[i] = new Vector4(0, 0, 1, 0);
+            meshA.tangents = tangents;
+            meshB.tangents = tangents;
+        }
     }
 
     public void AppendSubmesh(Material material, int startSlot, int endSlot, int indexCount, int firstVertex,

@@ -169,6 +169,13 @@ public class TypewriterEffect : MonoBehaviour
             return;
         }
 
+        AdvanceFades(length);
+    }
+
+    // The fading characters grow towards full alpha; the label shows the revealed text with each
+    // fading one under its alpha tag (and, keeping the full size, the rest hidden behind it).
+    void AdvanceFades(int length)
+    {
         float grow = UIRealClock.GetDeltaTime() / fadeInTime;
         for (int i = 0; i < fades.count;)
         {

@@ -3,7 +3,7 @@ using VexelEngine;
 
 // Follows the check toggle on its own object: the first list is enabled while the toggle is
 // on, the second while it is off.
-public class UIStateBehaviourSwitch : MonoBehaviour
+public class UIStateBehaviourSwitch : UIStateSwitchBase
 {
     public List<Behaviour> enableWhenOn = new List<Behaviour>();
     public List<Behaviour> enableWhenOff = new List<Behaviour>();
@@ -13,28 +13,12 @@ public class UIStateBehaviourSwitch : MonoBehaviour
 
     void Awake()
     {
-        if (target != null)
-        {
-            if (enableWhenOn.Count == 0 && enableWhenOff.Count == 0)
-            {
-                if (inverse)
-                    enableWhenOff.Add(target);
-                else
-                    enableWhenOn.Add(target);
-            }
-            else
-                target = null;
-        }
-        UICheckToggle toggle = GetComponent<UICheckToggle>();
-        if (toggle != null)
-            UICallbackEntry.AddToList(toggle.onChange, OnToggleChanged);
+        target = FoldOldTarget(target, inverse, enableWhenOn, enableWhenOff);
+        FollowToggle();
     }
 
-    public void OnToggleChanged()
+    protected override void Apply(bool on)
     {
-        if (!enabled || UICheckToggle.current == null)
-            return;
-        bool on = UICheckToggle.current.GetValue();
         foreach (Behaviour b in enableWhenOn)
             if (b != null)
                 b.enabled = on;

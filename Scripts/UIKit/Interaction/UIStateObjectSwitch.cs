@@ -3,7 +3,7 @@ using VexelEngine;
 
 // Follows the check toggle on its own object: the first list's trees are active while the
 // toggle is on, the second's while it is off.
-public class UIStateObjectSwitch : MonoBehaviour
+public class UIStateObjectSwitch : UIStateSwitchBase
 {
     public List<GameObject> activateWhenOn = new List<GameObject>();
     public List<GameObject> activateWhenOff = new List<GameObject>();
@@ -13,30 +13,12 @@ public class UIStateObjectSwitch : MonoBehaviour
 
     void Awake()
     {
-        if (target != null)
-        {
-            if (activateWhenOn.Count == 0 && activateWhenOff.Count == 0)
-            {
-                if (inverse)
-                    activateWhenOff.Add(target);
-                else
-                    activateWhenOn.Add(target);
-            }
-            else
-                target = null;
-        }
-        UICheckToggle toggle = GetComponent<UICheckToggle>();
-        if (toggle != null)
-            UICallbackEntry.AddToList(toggle.onChange, OnToggleChanged);
+        target = FoldOldTarget(target, inverse, activateWhenOn, activateWhenOff);
+        FollowToggle();
     }
 
-    public void OnToggleChanged()
+    protected override void Apply(bool on)
     {
-        if (UICheckToggle.current == null)
-            return;
-        bool on = UICheckToggle.current.GetValue();
-        if (!enabled)
-            return;
         foreach (GameObject go in activateWhenOn)
             SetObjectActive(go, on);
         foreach (GameObject go in activateWhenOff)

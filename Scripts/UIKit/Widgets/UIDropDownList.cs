@@ -221,6 +221,48 @@ public class UIDropDownList : UIWidgetGroupBase
     const float HighlightSeconds = 0.1f;
     public const string OpenListName = "Drop-down list";
 
+    // The label of item i at the position, growing to its text, at the list's scale.
+    UITextLabel AddItemLabel(int i, int labelSize, Vector3 position, float scale)
+    {
+        string item = items[i];
+        UITextLabel label = UITools.CreateWidget<UITextLabel>(openList);
+        label.gameObject.name = i.ToString();
+        label.SetPivot(UIPivot.TopLeft);
+        label.SetFont(uiFont);
+        label.SetEngineFont(engineFont);
+        label.SetFontSize(labelSize);
+        label.SetFontStyle((int)fontStyle);
+        label.SetText(localizeItems ? UILocalizationTable.Lookup(item) : item);
+        label.SetColor(textColor);
+        label.transform.localPosition = position;
+        label.fitMode = TextFitMode.FitGrowBoth;
+        label.SetAlignment(labelAlignment);
+        label.SnapToPixels();
+        if (scale != 1f)
+            label.transform.localScale = new Vector3(scale, scale, scale);
+        return label;
+    }
+
+    // An item's trigger box, 3D or 2D, across the list's width cx and one row high.
+    static void FitItemCollider(UITextLabel label, float cx, float fontHeight, float rowHeight)
+    {
+        UITools.EnsureWidgetCollider(label.gameObject);
+        label.autoResizeCollider = false;
+        BoxCollider box = label.GetComponent<BoxCollider>();
+        if (box != null)
+        {
+            box.center = new Vector3(cx * 0.5f, -fontHeight * 0.5f, box.center.z);
+            box.size = new Vector3(cx, rowHeight, 1f);
+            return;
+        }
+        BoxCollider2D box2 = label.GetComponent<BoxCollider2D>();
+        if (box2 != null)
+        {
+            box2.center = new Vector2(cx * 0.5f, -fontHeight * 0.5f);
+            box2.size = new Vector2(cx, rowHeight);
+        }
+    }
+
     // Lays the open list out: background, highlight and one label per item in a column,
     // below or above the object, animated in when asked for.
     void BuildList()
@@ -264,21 +306,7 @@ public class UIDropDownList : UIWidgetGroupBase
         for (int i = 0; i < items.Count; ++i)
         {
             string item = items[i];
-            UITextLabel label = UITools.CreateWidget<UITextLabel>(openList);
-            label.gameObject.name = i.ToString();
-            label.SetPivot(UIPivot.TopLeft);
-            label.SetFont(uiFont);
-            label.SetEngineFont(engineFont);
-            label.SetFontSize(labelSize);
-            label.SetFontStyle((int)fontStyle);
-            label.SetText(localizeItems ? UILocalizationTable.Lookup(item) : item);
-            label.SetColor(textColor);
-            label.transform.localPosition = new Vector3(inset, y, -1f);
-            label.fitMode = TextFitMode.FitGrowBoth;
-            label.SetAlignment(labelAlignment);
-            label.SnapToPixels();
-            if (scale != 1f)
-                label.transform.localScale = new Vector3(scale, scale, scale);
+            UITextLabel label = AddItemLabel(i, labelSize, new Vector3(inset, y, -1f), scale);
             y -= labelHeight;
             y -= padding.y;
             x = Mathf.Max(x, label.GetPrintedSize().x);
@@ -295,24 +323,7 @@ public class UIDropDownList : UIWidgetGroupBase
         x = Mathf.Max(x, b.size.x * scale - inset * 2f);
         float cx = x / scale;
         for (int i = 0; i < labels.Count; ++i)
-        {
-            UITextLabel label = labels[i];
-            UITools.EnsureWidgetCollider(label.gameObject);
-            label.autoResizeCollider = false;
-            BoxCollider box = label.GetComponent<BoxCollider>();
-            if (box != null)
-            {
-                box.center = new Vector3(cx * 0.5f, -fontHeight * 0.5f, box.center.z);
-                box.size = new Vector3(cx, (labelHeight + padding.y) / scale, 1f);
-                continue;
-            }
-            BoxCollider2D box2 = label.GetComponent<BoxCollider2D>();
-            if (box2 != null)
-            {
-                box2.center = new Vector2(cx * 0.5f, -fontHeight * 0.5f);
-                box2.size = new Vector2(cx, (labelHeight + padding.y) / scale);
-            }
-        }
+            FitItemCollider(labels[i], cx, fontHeight, (labelHeight + padding.y) / scale);
 
         int labelWidth = Mathf.RoundToInt(x);
         x += inset * 2f;

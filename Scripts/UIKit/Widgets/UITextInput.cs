@@ -504,50 +504,15 @@ public class UITextInput : MonoBehaviour
             break;
         }
         case KeyCode.A:
-            if (control)
-            {
-                ev.Use();
-                selectionStart = 0;
-                selectionEnd = length;
-                RefreshLabel();
-            }
-            return true;
         case KeyCode.C:
-            if (control)
-            {
-                ev.Use();
-                UITools.SetClipboardText(GetSelectedText());
-            }
-            return true;
         case KeyCode.V:
-            if (control)
-            {
-                ev.Use();
-                InsertText(UITools.GetClipboardText() ?? "");
-            }
-            return true;
         case KeyCode.X:
             if (control)
-            {
-                ev.Use();
-                UITools.SetClipboardText(GetSelectedText());
-                InsertText("");
-            }
+                OnEditShortcut(ev, length);
             return true;
         case KeyCode.Return:
         case KeyCode.KeypadEnter:
-            ev.Use();
-            if (ReturnInsertsLineBreak(control))
-            {
-                InsertText(UIKitTexts.InputLineBreak);
-            }
-            else
-            {
-                UICamera.currentScheme = UICamera.ControllerScheme;
-                UICamera.currentKey = ev.keyCode;
-                Submit();
-                UICamera.currentKey = KeyCode.None;
-            }
+            OnReturnKey(ev, control);
             return true;
         default:
             moved = false;
@@ -565,6 +530,47 @@ public class UITextInput : MonoBehaviour
             selectionStart = selectionEnd;
         RefreshLabel();
         return true;
+    }
+
+    // Control with A, C, V or X: select all, copy, paste, cut.
+    void OnEditShortcut(Event ev, int length)
+    {
+        ev.Use();
+        switch (ev.keyCode)
+        {
+        case KeyCode.A:
+            selectionStart = 0;
+            selectionEnd = length;
+            RefreshLabel();
+            break;
+        case KeyCode.C:
+            UITools.SetClipboardText(GetSelectedText());
+            break;
+        case KeyCode.V:
+            InsertText(UITools.GetClipboardText() ?? "");
+            break;
+        case KeyCode.X:
+            UITools.SetClipboardText(GetSelectedText());
+            InsertText("");
+            break;
+        }
+    }
+
+    // A line break where the input takes one, else the submit, as the controller's key.
+    void OnReturnKey(Event ev, bool control)
+    {
+        ev.Use();
+        if (ReturnInsertsLineBreak(control))
+        {
+            InsertText(UIKitTexts.InputLineBreak);
+        }
+        else
+        {
+            UICamera.currentScheme = UICamera.ControllerScheme;
+            UICamera.currentKey = ev.keyCode;
+            Submit();
+            UICamera.currentKey = KeyCode.None;
+        }
     }
 
     bool ReturnInsertsLineBreak(bool control)

@@ -21,6 +21,8 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
@@ -44,11 +46,11 @@ std::string DescribeHolder(int32_t pathID)
     MonoClass* readback =
         FindMonoManager()->FindScriptClass("FieldReadback", "BuilderTests", "GameScripts.dll");
     CHILD_CHECK(readback != nullptr);
-    MonoMethod* describe = mono_class_get_method_from_name(readback, "Describe", 1);
+    MonoMethod* describe = FindScriptingClassMethod(readback, "Describe", 1);
     CHILD_CHECK(describe != nullptr);
     void* arguments[] = {behaviour->GetInstance()};
     MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(describe, nullptr, arguments, &exception);
+    MonoObject* result = InvokeScriptingMethod(describe, nullptr, arguments, &exception);
     CHILD_CHECK(exception == nullptr && result != nullptr);
     return ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(result)).c_str();
 }

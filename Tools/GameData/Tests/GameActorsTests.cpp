@@ -63,7 +63,7 @@ TEST(GameActors, EveryFieldNamesAnObjectOfItsPrefabOfTheKindExpected)
                                   {"overlayA", "212"},
                                   {"overlayB", "212"},
                                   {"trigger", "58"}};
-    for (int actor = 0; actor < kRigActorCount; ++actor)
+    for (int actor = 0; actor < RigActorCount(); ++actor)
         for (bool extraChild : {false, true})
         {
             const std::vector<Node> nodes =
@@ -89,7 +89,7 @@ TEST(GameActors, EveryFieldNamesAnObjectOfItsPrefabOfTheKindExpected)
 
 TEST(GameActors, AnActorOutOfRangeIsLeftAsItIs)
 {
-    for (int actor : {-1, kRigActorCount})
+    for (int actor : {-1, RigActorCount()})
     {
         const std::vector<Node> nodes = WithActorParts({MakeNode("Thing", -1)}, actor, "thing");
         ASSERT_EQ(nodes.size(), 1u);

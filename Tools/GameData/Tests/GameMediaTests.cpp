@@ -22,6 +22,7 @@
 #include "Runtime/Audio/Kit/WavReader.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GameKinds.h"
 #include "Tools/GameData/GamePrefabs.h"
 #include "Tools/GameData/GameSheets.h"
 #include "Tools/GameData/GameSounds.h"
@@ -136,9 +137,9 @@ TEST(GameMedia, EveryPathTheScriptsNameIsInTheResourceList)
         std::vector<std::string> wanted;
         if (literal.back() == '/')
             // A prefix the kind's name and its sound follow.
-            for (const std::string& kind : kMonsterSoundKinds)
+            for (const std::string& kind : GameKindTable().names)
                 for (const char* sound : {"_hit", "_death"})
-                    wanted.push_back(literal + kind + sound);
+                    wanted.push_back(literal + KindSoundName(kind) + sound);
         else if (literal.back() == '_' || literal == "Effects/SkillOverlay")
             // A prefix the skill level follows.
             for (int level = 1; level <= kSkillLevels; ++level)

@@ -63,7 +63,7 @@ TEST(GameSkeletons, SameBytesEveryBuild)
     EXPECT_EQ(WriteGameRigAssets(first), WriteGameRigAssets(second));
     EXPECT_EQ(first, second);
     // The shared page and its texture, the skeleton and the atlas per actor, each file once.
-    EXPECT_EQ(first.size(), static_cast<size_t>(2 + 2 * kRigActorCount));
+    EXPECT_EQ(first.size(), static_cast<size_t>(2 + 2 * RigActorCount()));
     std::set<std::string> names;
     for (const auto& [name, bytes] : first)
     {
@@ -74,7 +74,7 @@ TEST(GameSkeletons, SameBytesEveryBuild)
 
 TEST(GameSkeletons, EveryImageIsAPieceInsideThePage)
 {
-    for (int actor = 0; actor < kRigActorCount; ++actor)
+    for (int actor = 0; actor < RigActorCount(); ++actor)
     {
         const GameRig rig = BuildGameRig(actor);
         int width = 0, height = 0;
@@ -135,7 +135,7 @@ TEST(GameSkeletons, EachSetDrawsInItsOwnColour)
     // The middle pixel of every set's body piece, over all actors: no two alike.
     std::set<std::vector<uint8_t>> colours;
     size_t sets = 0;
-    for (int actor = 0; actor < kRigActorCount; ++actor)
+    for (int actor = 0; actor < RigActorCount(); ++actor)
     {
         const GameRig rig = BuildGameRig(actor);
         int width = 0, height = 0;
@@ -195,6 +195,6 @@ TEST(GameSkeletons, ActorPrefabsShowTheSkeletonAsTheFirstChild)
     EXPECT_EQ(parts[2].scriptClass, "SkeletonAnimation");
     EXPECT_EQ(parts[2].scriptFields[0], "setupAsset = &rigMonster0Skeleton");
     // An actor out of range leaves the nodes as they are.
-    EXPECT_EQ(WithRigSkeleton({root}, kRigActorCount).size(), 1u);
+    EXPECT_EQ(WithRigSkeleton({root}, RigActorCount()).size(), 1u);
 }
 } // namespace

@@ -3,10 +3,12 @@
 // texture's bytes) and writes the descriptions GameUI.vdesc and GameUIMain.vdesc (the interface
 // alone), GameWorld.vdesc and GameMain.vdesc (the game), GameSheets.vdesc and GameSounds.vdesc
 // (the game's pictures and sounds, their files under Game/Sheets and Game/Sounds) for the data builder,
-// and the balance tables as Game/Tables/<name>.txt. The
-// output depends on nothing but the font, so two runs write the same bytes.
+// and the balance tables and the kinds table (GameKinds.h, read from the committed file) as
+// Game/Tables/<name>.txt. The output depends on nothing but the font and the kinds table, so
+// two runs write the same bytes.
 #include "Tools/GameData/GameArt.h"
 #include "Tools/GameData/GameBalance.h"
+#include "Tools/GameData/GameKinds.h"
 #include "Tools/GameData/GamePrefabs.h"
 #include "Tools/GameData/GameSheets.h"
 #include "Tools/GameData/GameSounds.h"
@@ -66,6 +68,11 @@ int main(int argc, char** argv)
     if (files.empty() || descriptions.empty() || font.empty())
         return Usage();
 
+    if (gamedata::GameKindTable().names.empty())
+    {
+        std::fprintf(stderr, "VexelGameData: %s\n", gamedata::GameKindTableError().c_str());
+        return 1;
+    }
     gamedata::GameArt art;
     std::string error;
     if (!gamedata::BuildGameArt(font, 24, art, error))
@@ -118,5 +125,8 @@ int main(int argc, char** argv)
     for (const gamedata::BalanceTable& table : gamedata::BuildBalanceTables())
         if (!WriteFile(filesFolder / gamedata::kTablesFilesFolder / (table.name + ".txt"), table.text))
             return 1;
+    if (!WriteFile(filesFolder / gamedata::kTablesFilesFolder / "Kinds.txt",
+                   gamedata::GameKindTableText(gamedata::GameKindTable())))
+        return 1;
     return ok ? 0 : 1;
 }

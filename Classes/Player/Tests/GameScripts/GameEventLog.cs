@@ -126,8 +126,8 @@ public class GameEventLog : MonoBehaviour
         VexelEngine.Random.seed = Seed;
         if (!(SaveStore.Entries is LoggedEntries))
             SaveStore.Entries = new LoggedEntries(SaveStore.Entries);
-        Action<AudioSource, AudioClip> play = PendingEngineCalls.PlayOneShot;
-        PendingEngineCalls.PlayOneShot = (source, clip) =>
+        Action<AudioSource, AudioClip> play = ReplaceableEngineCalls.PlayOneShot;
+        ReplaceableEngineCalls.PlayOneShot = (source, clip) =>
         {
             if (source != null && clip != null)
                 Write("sound " + clip.name);

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Objects/Named/TagManager.h"
 #include "Runtime/Core/Objects/Named/TagsAndLayers.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 
 namespace
@@ -34,6 +35,7 @@ void InstallNamedClasses()
     InstallClassImplementation(ClassID::EditorExtension, Implementation<EditorExtension>());
     InstallClassImplementation(ClassID::NamedObject, Implementation<NamedObject>(false));
     InstallClassImplementation(ClassID::TagManager, Implementation<TagManager>());
+    InstallClassImplementation(ClassID::TextAsset, Implementation<TextAsset>());
     // The scene graph's tag queries from scripts resolve names through the tag tables.
     HookSlot<TagNameHooks>::Install(kTagNameHooks);
 }

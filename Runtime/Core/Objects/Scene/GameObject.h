@@ -141,6 +141,13 @@ private:
     // The Transform's children's game objects, for the recursive walks.
     template <class Function> void ForEachChildGameObject(Function function);
     void SendMessageWithoutData(const MessageIdentifier& message);
+    // The repairs of CheckConsistency, in order: repeated entries, components that cannot
+    // be loaded, components of other (or no) game objects, extra Transforms (returns the
+    // Transforms found).
+    void DropRepeatedComponents();
+    void DropUnloadedComponents();
+    void DropForeignComponents();
+    int32_t SeparateExtraTransforms();
 
     static constexpr uint8_t kActiveUnknown = 255;
 

@@ -32,6 +32,21 @@ GameObject& CreateOrphanGameObject()
 void GameObject::CheckConsistency()
 {
     const int32_t instanceID = GetInstanceID();
+    DropRepeatedComponents();
+    DropUnloadedComponents();
+    DropForeignComponents();
+    if (SeparateExtraTransforms() == 0)
+    {
+        ErrorStringObject("Transform component could not be found on game object. Adding one!", instanceID);
+        AddComponentUnchecked(*this, ClassID::Transform);
+    }
+
+    UpdateMessageInterest();
+}
+
+void GameObject::DropRepeatedComponents()
+{
+    const int32_t instanceID = GetInstanceID();
 
     // A component named twice would have two owners: the later repairs would move or
     // destroy it through one entry while the other still holds it. Only the first entry
@@ -54,7 +69,11 @@ void GameObject::CheckConsistency()
         m_Component[kept++] = entry;
     }
     m_Component.resize_uninitialized(kept);
+}
 
+void GameObject::DropUnloadedComponents()
+{
+    const int32_t instanceID = GetInstanceID();
     for (int32_t i = 0; i < GetComponentCount();)
     {
         const ComponentPair& entry = m_Component[i];
@@ -68,7 +87,11 @@ void GameObject::CheckConsistency()
                           instanceID);
         m_Component.erase(m_Component.begin() + i);
     }
+}
 
+void GameObject::DropForeignComponents()
+{
+    const int32_t instanceID = GetInstanceID();
     for (int32_t i = 0; i < GetComponentCount(); ++i)
         GetComponentPtrAtIndex(i);
 
@@ -101,7 +124,11 @@ void GameObject::CheckConsistency()
         }
         ++i;
     }
+}
 
+int32_t GameObject::SeparateExtraTransforms()
+{
+    const int32_t instanceID = GetInstanceID();
     int32_t transformCount = 0;
     for (int32_t i = 0; i < GetComponentCount();)
     {
@@ -124,12 +151,5 @@ void GameObject::CheckConsistency()
             "Object has multiple transform components. Created dummy GameObject and added transform to it!",
             instanceID);
     }
-
-    if (transformCount == 0)
-    {
-        ErrorStringObject("Transform component could not be found on game object. Adding one!", instanceID);
-        AddComponentUnchecked(*this, ClassID::Transform);
-    }
-
-    UpdateMessageInterest();
+    return transformCount;
 }

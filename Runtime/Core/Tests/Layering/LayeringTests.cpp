@@ -1,141 +1,24 @@
-// The dependency rule over the whole tree, against the link graph of the engine's libraries
-// (written by configuring, see CMakeLists.txt): a file belongs to the library whose folder
-// holds it most deeply; files of a Tests/ folder belong to none and are not checked.
+// The dependency rule over the whole tree, against the link graph of the project's targets
+// (written by configuring, see CMakeLists.txt):
 // - An include of another library's header is an include of a library the includer links,
 //   directly or through others.
 // - A hook table is an upward call: every library that installs one (HookSlot<T>::Install)
 //   links every library that reads it (HookSlot<T>::Get), and is none of them. A reader at
 //   or above the installer would call the installer's code directly instead.
+// - The managed runtime's C API is the bridge's (Runtime/Mono/): all other code, tests and
+//   benchmarks included, calls the bridge's helpers, never a mono_ function itself, except
+//   the few programs whose subject is the runtime itself (kRawRuntimeSubjects).
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
+#include <cctype>
+
+#include "LinkGraph.h"
+
+using namespace layering;
 
 namespace
 {
-namespace fs = std::filesystem;
-
-struct LinkGraph
-{
-    // Folder (relative to the project) to the libraries made there.
-    std::map<std::string, std::vector<std::string>> folders;
-    std::map<std::string, std::vector<std::string>> links;
-    // Everything a library links, directly or not.
-    std::map<std::string, std::set<std::string>> closure;
-
-    const std::set<std::string>& Closure(const std::string& target)
-    {
-        auto found = closure.find(target);
-        if (found != closure.end())
-            return found->second;
-        std::set<std::string>& all = closure[target];
-        for (const std::string& link : links[target])
-        {
-            all.insert(link);
-            const std::set<std::string>& below = Closure(link);
-            all.insert(below.begin(), below.end());
-        }
-        return closure[target];
-    }
-
-    // The libraries of the file's folder or the nearest folder above it that has any; none
-    // for a file of a Tests/ folder.
-    std::vector<std::string> Owners(const fs::path& relative) const
-    {
-        for (const fs::path& part : relative)
-            if (part == "Tests")
-                return {};
-        for (fs::path folder = relative.parent_path(); !folder.empty(); folder = folder.parent_path())
-        {
-            const auto found = folders.find(folder.generic_string());
-            if (found != folders.end())
-                return found->second;
-            // A Testing folder without a target of its own holds header-only test support,
-            // compiled into the test programs that include it, as Tests/ sources are.
-            if (folder.filename() == "Testing")
-                return {};
-        }
-        return {};
-    }
-
-    // Whether one of `from` is one of `to` or links one of them.
-    bool Reaches(const std::vector<std::string>& from, const std::vector<std::string>& to)
-    {
-        for (const std::string& a : from)
-            for (const std::string& b : to)
-                if (a == b || Closure(a).count(b) != 0)
-                    return true;
-        return false;
-    }
-};
-
-LinkGraph ReadLinkGraph()
-{
-    LinkGraph graph;
-    std::ifstream file(VEXEL_LINK_GRAPH);
-    std::string line;
-    while (std::getline(file, line))
-    {
-        std::istringstream words(line);
-        std::string target;
-        std::string folder;
-        words >> target >> folder;
-        graph.folders[folder].push_back(target);
-        std::vector<std::string>& links = graph.links[target];
-        for (std::string link; words >> link;)
-            links.push_back(link);
-    }
-    return graph;
-}
-
-struct SourceFile
-{
-    fs::path relative;
-    std::vector<std::string> lines;
-};
-
-// Every header and source of the engine, the shell and the tools.
-std::vector<SourceFile> ReadSources()
-{
-    const fs::path root = VEXEL_SOURCE_DIR;
-    std::vector<SourceFile> sources;
-    for (const char* top : {"Runtime", "Classes", "Tools"})
-    {
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / top))
-        {
-            const fs::path& path = entry.path();
-            if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp"))
-                continue;
-            SourceFile source{fs::relative(path, root), {}};
-            std::ifstream file(path);
-            for (std::string line; std::getline(file, line);)
-                source.lines.push_back(line);
-            sources.push_back(std::move(source));
-        }
-    }
-    return sources;
-}
-
-bool IsComment(const std::string& line)
-{
-    const size_t first = line.find_first_not_of(" \t");
-    return first != std::string::npos && line.compare(first, 2, "//") == 0;
-}
-
-std::string Join(const std::vector<std::string>& words)
-{
-    std::string joined;
-    for (const std::string& word : words)
-        joined += (joined.empty() ? "" : ",") + word;
-    return joined;
-}
-
 class Layering : public testing::Test
 {
 protected:
@@ -156,6 +39,57 @@ protected:
 
 LinkGraph* Layering::s_Graph = nullptr;
 std::vector<SourceFile>* Layering::s_Sources = nullptr;
+
+bool IsIdentifierCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The managed runtime's function the line calls, or empty: "mono_" opening a name that a
+// parenthesis follows.
+std::string RawRuntimeCall(const std::string& line)
+{
+    for (size_t at = line.find("mono_"); at != std::string::npos; at = line.find("mono_", at + 1))
+    {
+        if (at > 0 && IsIdentifierCharacter(line[at - 1]))
+            continue;
+        size_t end = at;
+        while (end < line.size() && IsIdentifierCharacter(line[end]))
+            ++end;
+        size_t next = end;
+        while (next < line.size() && line[next] == ' ')
+            ++next;
+        if (next < line.size() && line[next] == '(')
+            return line.substr(at, end - at);
+    }
+    return {};
+}
+
+// The sources whose subject is the managed runtime itself, with why.
+const std::set<std::string> kRawRuntimeSubjects = {
+    // The runtime's bare start, the peer of the engine's.
+    "Benchmarks/StartupBenchmark.cpp",
+    // The runtime's own unmanaged thunk, the peer of the bridge's call.
+    "Benchmarks/ScriptingBenchmark.cpp",
+    // The runtime's profiler, counting the internal calls a frame makes.
+    "Benchmarks/UIKitCallCountBenchmark.cpp",
+    // A managed heap built by hand (arrays and fields) for the liveness walk.
+    "Benchmarks/LivenessBenchmark.cpp",
+    // Stand-in internal calls registered with the runtime over the engine's own tables.
+    "Benchmarks/UIKitTextInputBenchmark.cpp",
+    "Runtime/Platform/Device/Tests/PluginMessageQueueTests.cpp",
+    // The walk of the assemblies' metadata for every internal call they declare.
+    "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCompletenessTests.cpp",
+    "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h",
+    // This check's own cases.
+    "Runtime/Core/Tests/Layering/LayeringTests.cpp",
+};
+
+bool MayCallTheRuntime(const fs::path& relative)
+{
+    const std::string path = relative.generic_string();
+    return path.rfind("Runtime/Mono/", 0) == 0 || kRawRuntimeSubjects.count(path) != 0;
+}
 } // namespace
 
 TEST_F(Layering, TheLinkGraphAndTheTreeAreRead)
@@ -166,6 +100,9 @@ TEST_F(Layering, TheLinkGraphAndTheTreeAreRead)
     EXPECT_TRUE(s_Graph->Owners("Runtime/Graphics/Camera/Tests/CullingTests.cpp").empty());
     EXPECT_TRUE(s_Graph->Reaches({"VexelCamera"}, {"VexelCore"}));
     EXPECT_FALSE(s_Graph->Reaches({"VexelCore"}, {"VexelCamera"}));
+    EXPECT_TRUE(s_Graph->isExecutable["VexelPlayer"]);
+    EXPECT_EQ(s_Graph->Level("VexelCore"), 0);
+    EXPECT_EQ(s_Graph->Level("VexelObjects"), 1);
 }
 
 TEST_F(Layering, IncludesReachOnlyLinkedLibraries)
@@ -235,4 +172,26 @@ TEST_F(Layering, HookTablesAreInstalledAboveEveryReader)
                                        Join(reader));
     }
     EXPECT_EQ(breaches, std::vector<std::string>{});
+}
+
+TEST_F(Layering, OnlyTheBridgeCallsTheManagedRuntime)
+{
+    EXPECT_EQ(RawRuntimeCall("    MonoDomain* domain = mono_domain_get();"), "mono_domain_get");
+    EXPECT_EQ(RawRuntimeCall("    mono_free (text);"), "mono_free");
+    EXPECT_EQ(RawRuntimeCall("#include <mono/jit/jit.h>"), "");
+    EXPECT_EQ(RawRuntimeCall("    g_mono_x(1); MonoObject* mono_object;"), "");
+
+    std::vector<std::string> calls;
+    for (const SourceFile& source : ReadSources({"Runtime", "Classes", "Tools", "Benchmarks", "Scripts"}))
+    {
+        if (MayCallTheRuntime(source.relative))
+            continue;
+        for (size_t i = 0; i < source.lines.size(); ++i)
+        {
+            const std::string call = RawRuntimeCall(source.lines[i]);
+            if (!call.empty() && !IsComment(source.lines[i]))
+                calls.push_back(source.relative.generic_string() + ":" + std::to_string(i + 1) + " " + call);
+        }
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{});
 }

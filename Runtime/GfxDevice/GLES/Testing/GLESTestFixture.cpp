@@ -91,6 +91,13 @@ void GLESContextTest::SetFlatDrawing(GfxDevice& device, int width, int height)
     device.SetRasterState(device.CreateRasterState(noCull));
 }
 
+std::array<uint8_t, 4> GLESContextTest::Pixel(int x, int y)
+{
+    std::array<uint8_t, 4> rgba{};
+    GL().glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
 void GLESContextTest::SetOpaqueBlending(GfxDevice& device)
 {
     GfxBlendStateDesc opaque;

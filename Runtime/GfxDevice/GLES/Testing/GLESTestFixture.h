@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,10 @@ constexpr int kTestSurfaceSize = 64;
 
 class GLESContextTest : public ::testing::Test
 {
+public:
+    // The RGBA bytes of pixel (x, y) of the bound framebuffer, bottom row first.
+    static std::array<uint8_t, 4> Pixel(int x, int y);
+
 protected:
     static void SetUpTestSuite();
     // The same with a surface of size x size pixels: a suite that needs another size calls it

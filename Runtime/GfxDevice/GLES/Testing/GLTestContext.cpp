@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 
-#include <EGL/eglext.h>
+#include "Runtime/Graphics/Textures/Image/Testing/SurfacelessEGL.h"
 
 GLTestContext::~GLTestContext()
 {
@@ -16,17 +16,12 @@ GLTestContext::~GLTestContext()
 
 bool GLTestContext::Create(int clientVersion, int width, int height, std::string& error)
 {
-    const auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay != nullptr)
-        m_Display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (m_Display == EGL_NO_DISPLAY || !eglInitialize(m_Display, nullptr, nullptr))
+    m_Display = OpenSurfacelessDisplay();
+    if (m_Display == EGL_NO_DISPLAY)
     {
-        m_Display = EGL_NO_DISPLAY;
         error = "no surfaceless EGL display";
         return false;
     }
-    eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint configAttributes[] = {EGL_RED_SIZE,
                                        8,
                                        EGL_GREEN_SIZE,
@@ -44,9 +39,8 @@ bool GLTestContext::Create(int clientVersion, int width, int height, std::string
                                        EGL_SURFACE_TYPE,
                                        EGL_PBUFFER_BIT,
                                        EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(m_Display, configAttributes, &config, 1, &count) || count == 0)
+    const EGLConfig config = ChooseFirstConfig(m_Display, configAttributes);
+    if (config == nullptr)
     {
         error = "no RGBA8 configuration with depth 24 and stencil 8";
         return false;

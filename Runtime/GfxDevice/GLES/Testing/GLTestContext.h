@@ -1,11 +1,10 @@
 #pragma once
 
 // Test and benchmark support: an OpenGL ES context of the test's own, on Mesa's surfaceless
-// EGL platform (the default display needs a display server and crashes the driver without
-// one), with an RGBA8 configuration with 24-bit depth and 8-bit stencil and a pbuffer
-// surface: 64 x 64 for pixel tests, 1 x 1 for benchmarks. Mesa answers a request for
-// version 2 with its newest version (3.2), so the version asked for is kept: tests of the
-// OpenGL ES 2.0 paths go by it. One thread; the context is current on the thread that made
+// EGL platform (Runtime/Graphics/Textures/Image/Testing/SurfacelessEGL.h), with an RGBA8
+// configuration with 24-bit depth and 8-bit stencil and a pbuffer surface: 64 x 64 for pixel tests, 1 x 1 for
+// benchmarks. Mesa answers a request for version 2 with its newest version (3.2), so the version asked for is
+// kept: tests of the OpenGL ES 2.0 paths go by it. One thread; the context is current on the thread that made
 // it until it ends.
 
 #include <EGL/egl.h>

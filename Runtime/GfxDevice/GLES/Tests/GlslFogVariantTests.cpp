@@ -84,8 +84,7 @@ protected:
         gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         gl.glDisableVertexAttribArray(0);
         gl.glDisableVertexAttribArray(3);
-        uint8_t pixel[4] = {};
-        gl.glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        const std::array<uint8_t, 4> pixel = Pixel(32, 32);
         return uint32_t{pixel[0]} << 24 | uint32_t{pixel[1]} << 16 | uint32_t{pixel[2]} << 8 | pixel[3];
     }
 

@@ -47,13 +47,6 @@ int GLES20DeviceTest::TotalCalls()
     return total;
 }
 
-std::array<uint8_t, 4> GLES20DeviceTest::Pixel(int x, int y)
-{
-    std::array<uint8_t, 4> rgba{};
-    GL().glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 void GLES20DeviceTest::SetPixelSpace(int width, int height)
 {
     GLESContextTest::SetPixelSpace(Device(), width, height);

@@ -27,8 +27,6 @@ protected:
     GfxDeviceGLES20& Device() { return *m_Device; }
     // The sum of every entry's calls since the last ResetCounts.
     int TotalCalls();
-    // The RGBA bytes of pixel (x, y), bottom row first.
-    std::array<uint8_t, 4> Pixel(int x, int y);
     // Pixel coordinates map to a viewport of the size (the whole 64 x 64 surface by default):
     // an orthographic projection over it, eye depths 0.1 to 100 in front of the camera; view
     // and world the identity.

@@ -54,13 +54,6 @@ int GLESDeviceTest::TotalCalls()
     return total;
 }
 
-std::array<uint8_t, 4> GLESDeviceTest::Pixel(int x, int y)
-{
-    std::array<uint8_t, 4> rgba{};
-    GL().glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 std::vector<uint8_t> GLESDeviceTest::Pixels()
 {
     constexpr int kSurfaceSize = 64;

@@ -37,8 +37,7 @@ protected:
     int Api() const { return m_Api; }
     // The sum of every entry's calls since the last ResetCounts.
     int TotalCalls();
-    // The RGBA bytes of pixel (x, y), bottom row first, and of the whole surface.
-    std::array<uint8_t, 4> Pixel(int x, int y);
+    // The RGBA bytes of the whole surface, bottom row first (one pixel: Pixel).
     std::vector<uint8_t> Pixels();
     // Pixel coordinates map to the 64 x 64 viewport: an orthographic projection over it, eye
     // depths 0.1 to 100 in front of the camera; view and world the identity.

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
@@ -22,9 +23,9 @@
 namespace
 {
 constexpr const EngineSubsystem* kGraphicsScriptHostRows[] = {
-    &kNamedObjectsSubsystem,   &kGraphicsSceneSubsystem,    &kCameraSubsystem,
-    &kTexturesSubsystem,       &kShaderAssetsSubsystem,     &kMeshesSubsystem,
-    &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem,
+    &kNamedObjectsSubsystem,     &kGraphicsSceneSubsystem, &kCameraSubsystem, &kRenderPathsSubsystem,
+    &kTexturesSubsystem,         &kShaderAssetsSubsystem,  &kMeshesSubsystem, &kPlayerManagersSubsystem,
+    &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem,
 };
 
 // The caller's managers, run after the host's own.

@@ -9,8 +9,11 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraOnDemand.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -53,9 +56,9 @@ protected:
     void RenderCulled(int32_t flags)
     {
         CullResults results;
-        camera.CustomCull(0, "", results);
+        CustomCullCamera(camera, 0, "", results);
         CameraMessages().clear();
-        camera.Render(results, flags);
+        RenderCamera(camera, results, flags);
     }
 
     CameraSceneBuilder scene;
@@ -80,7 +83,7 @@ TEST_F(CameraRenderSequenceTest, ARenderFromOnPostRenderIsRefusedWithTheWarning)
             return;
         CullResults inner;
         inner.isCulled = true;
-        camera.Render(inner, kRenderFlagSetRenderTarget);
+        RenderCamera(camera, inner, kRenderFlagSetRenderTarget);
     };
     LogCapture capture;
     RenderCulled(kRenderFlagSetRenderTarget);
@@ -90,6 +93,35 @@ TEST_F(CameraRenderSequenceTest, ARenderFromOnPostRenderIsRefusedWithTheWarning)
                   "of the camera (Camear.CopyFrom) if you wish to do this."});
     // The refused render sent nothing of its own.
     EXPECT_EQ(CameraMessages(), (std::vector<std::string>{"OnPreRender Cam", "OnPostRender Cam"}));
+    EXPECT_FALSE(camera.IsRendering());
+}
+
+// Cameras a script renders for the first time from another camera's render get their frame
+// storage then; the rendering camera's loop stays where it was (checked by the sanitizers).
+TEST_F(CameraRenderSequenceTest, CamerasFirstRenderedWithinARenderLeaveItsLoopInPlace)
+{
+    std::vector<Camera*> others;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+    {
+        others.push_back(&scene.AddCamera(name));
+        others.back()->SetEnabled(false);
+    }
+    bool rendered = false;
+    GetListener(camera).onMessage = [&](const char* message)
+    {
+        if (std::string(message) != "OnPreRender" || rendered)
+            return;
+        rendered = true;
+        for (Camera* other : others)
+            RenderCameraOnDemand(*other, kRenderFlagSetRenderTarget, 0, "");
+    };
+    RenderCulled(kRenderFlagSetRenderTarget);
+    EXPECT_EQ(CameraMessages(),
+              (std::vector<std::string>{"OnPreRender Cam", "OnPreCull A", "OnPreRender A", "OnPostRender A",
+                                        "OnPreCull B", "OnPreRender B", "OnPostRender B", "OnPreCull C",
+                                        "OnPreRender C", "OnPostRender C", "OnPreCull D", "OnPreRender D",
+                                        "OnPostRender D", "OnPreCull E", "OnPreRender E", "OnPostRender E",
+                                        "OnPostRender Cam"}));
     EXPECT_FALSE(camera.IsRendering());
 }
 
@@ -217,7 +249,7 @@ TEST_F(CameraRenderSequenceTest, AStereoScreenCameraRendersBothEyesAndKeepsItsMa
         skews.push_back(camera.GetProjectionMatrix().Get(0, 2) - projection.Get(0, 2));
     };
     CameraMessages().clear();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     EXPECT_EQ(CameraMessages(),
               (std::vector<std::string>{"OnPreCull Cam", "OnPreCull Cam", "OnPreRender Cam",
                                         "OnPostRender Cam", "OnPreRender Cam", "OnPostRender Cam"}));
@@ -237,7 +269,7 @@ TEST_F(CameraRenderSequenceTest, AStereoScreenCameraRendersBothEyesAndKeepsItsMa
     disableWhileCulled = true;
     offsets.clear();
     Device().ClearRecordedCalls();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     EXPECT_TRUE(offsets.empty());
     EXPECT_TRUE(CallsStartingWith({"SetStereoTarget"}).empty());
     EXPECT_TRUE(camera.IsProjectionImplicit());

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRenderSetup.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Shaders/BuiltinPropertyNames.h"
@@ -34,7 +35,7 @@ TEST(CameraShaderPropsTest, ScreenDepthProjectionTimeAndGrey)
     time->SetTime(2.0);
     CameraSceneBuilder scene;
     Camera& camera = scene.AddCamera("Camera");
-    camera.SetupCurrent();
+    SetupCurrentCamera(camera);
     ExpectVector("_ScreenParams", Vector4f(1024.0f, 768.0f, 1.0009766f, 1.0013021f), 1e-6f);
     ExpectVector("_ZBufferParams", Vector4f(-3332.3333f, 3333.3333f, -3.3323333f, 3.3333333f), 1e-3f);
     ExpectVector("_ProjectionParams", Vector4f(1.0f, 0.3f, 1000.0f, 0.001f), 1e-6f);
@@ -48,7 +49,7 @@ TEST(CameraShaderPropsTest, ScreenDepthProjectionTimeAndGrey)
     linear.Entries().supportsLinearRendering = [] { return true; };
     ScopedLightingObject<PlayerSettings> player(ClassID::PlayerSettings, kPlayerSettingsIndex);
     player->m_ActiveColorSpace = 1;
-    camera.SetupCurrent();
+    SetupCurrentCamera(camera);
     ExpectVector("vexel_ColorSpaceGrey", Vector4f(0.2140411f, 0.2140411f, 0.2140411f, 0.5f), 1e-6f);
 }
 } // namespace

@@ -11,10 +11,11 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/Light.h"
-#include "Runtime/Graphics/Camera/SceneCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/SceneCulling.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -141,7 +142,7 @@ TEST_F(CullingTest, PlanarLayerDistancesAreFarPlanesFromTheCamera)
     distances[3] = 10.0f;
     camera.SetLayerCullDistances(distances);
     SceneCullingParameters parameters;
-    camera.CalculateCullingParameters(parameters);
+    CalculateCameraCullingParameters(camera, parameters);
     EXPECT_EQ(parameters.layerCullMode, kLayerCullPlanar);
     EXPECT_NEAR(parameters.layerCullDistances[0], parameters.cullingPlanes[kPlaneFar].distance, 1e-3f);
     EXPECT_NEAR(parameters.layerCullDistances[3], 15.0f, 1e-4f);
@@ -152,11 +153,11 @@ TEST_F(CullingTest, PlanarLayerDistancesAreFarPlanesFromTheCamera)
     TestRenderer& other = scene.AddRenderer("OtherLayer", Vector3f(0.0f, 0.0f, 15.6f));
     nearer.Node().layer = beyond.Node().layer = 3;
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_EQ(VisibleRenderers(results), (std::vector<BaseRenderer*>{&nearer, &other}));
 
     camera.SetLayerCullSpherical(true);
-    camera.CalculateCullingParameters(parameters);
+    CalculateCameraCullingParameters(camera, parameters);
     EXPECT_EQ(parameters.layerCullMode, kLayerCullSpherical);
     EXPECT_EQ(parameters.layerCullDistances[0], 0.0f);
     EXPECT_EQ(parameters.layerCullDistances[3], 10.0f);
@@ -168,7 +169,7 @@ TEST_F(CullingTest, ACustomWorldToCameraMatrixKeepsTheExtractedNearAndFarPlanes)
     camera.SetWorldToCameraMatrix(camera.GetWorldToCameraMatrix());
     transform.SetPosition(Vector3f(0.0f, 0.0f, 100.0f));
     SceneCullingParameters parameters;
-    camera.CalculateCullingParameters(parameters);
+    CalculateCameraCullingParameters(camera, parameters);
     Plane extracted[kPlaneCount];
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), extracted);
     for (const int plane : {static_cast<int>(kPlaneNear), static_cast<int>(kPlaneFar)})
@@ -178,7 +179,7 @@ TEST_F(CullingTest, ACustomWorldToCameraMatrixKeepsTheExtractedNearAndFarPlanes)
     }
     // The implicit camera takes exact planes from its transform instead.
     camera.ResetWorldToCameraMatrix();
-    camera.CalculateCullingParameters(parameters);
+    CalculateCameraCullingParameters(camera, parameters);
     EXPECT_NEAR(parameters.cullingPlanes[kPlaneNear].distance, -100.3f, 1e-3f);
 }
 
@@ -191,11 +192,11 @@ TEST_F(CullingTest, DisabledInOnPreCullTheFrameWalkSkipsButCustomCullCulls)
     };
     scene.AddRenderer("R", Vector3f(0.0f, 0.0f, 10.0f));
     CullResults walk;
-    camera.Cull(walk);
+    CullCamera(camera, walk);
     EXPECT_FALSE(walk.isCulled);
     EXPECT_TRUE(walk.visibleNodes.empty());
     CullResults custom;
-    camera.CustomCull(0, "", custom);
+    CustomCullCamera(camera, 0, "", custom);
     EXPECT_TRUE(custom.isCulled);
     EXPECT_EQ(custom.visibleNodes.size(), 1u);
 }
@@ -210,12 +211,12 @@ TEST_F(CullingTest, ACullFromOnWillRenderObjectIsRefusedAndTheOuterOneCompletes)
         if (std::string(message) != "OnWillRenderObject")
             return;
         CullResults inner;
-        camera.Cull(inner);
+        CullCamera(camera, inner);
         innerCulled = inner.isCulled;
     };
     LogCapture capture;
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_EQ(capture.Texts(),
               std::vector<std::string>{"Recursive culling with the same camera is not possible."});
     EXPECT_FALSE(innerCulled);
@@ -228,7 +229,7 @@ TEST_F(CullingTest, AnEmptySceneGivesEmptyListsAndOneOffset)
 {
     camera.SetRenderingPath(Camera::kRenderPathForward);
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_TRUE(results.isCulled);
     for (const dynamic_array<int32_t>& list : results.visibleLists)
         EXPECT_TRUE(list.empty());
@@ -251,7 +252,7 @@ TEST_F(CullingTest, ARendererMovedInOnWillRenderObjectIsDrawnWhereItMoved)
         renderer.SetTransformDirty();
     };
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     ASSERT_EQ(results.visibleNodes.size(), 1u);
     EXPECT_EQ(results.visibleNodes[0].worldMatrix.GetPosition(), Vector3f(1.0f, 2.0f, 20.0f));
     EXPECT_EQ(results.visibleNodes[0].worldAABB.m_Center, Vector3f(1.0f, 2.0f, 20.0f));
@@ -273,13 +274,13 @@ TEST_F(CullingTest, TheDeferredPathNeedsPerObjectLightsOnlyForMaterialsWithoutPr
     camera.SetRenderingPath(Camera::kRenderPathPrePass);
     scene.AddRenderer("PrePass", Vector3f(0.0f, 0.0f, 10.0f)).materials = {3, 4};
     CullResults allPrePass;
-    camera.Cull(allPrePass);
+    CullCamera(camera, allPrePass);
     EXPECT_EQ(allPrePass.sceneCullParameters.renderingPath, Camera::kRenderPathPrePass);
     EXPECT_FALSE(allPrePass.sceneCullParameters.needsPerObjectLights);
     // Behind the camera, yet it still counts.
     scene.AddRenderer("Forward", Vector3f(0.0f, 0.0f, -10.0f)).materials = {3, forward->GetInstanceID()};
     CullResults oneForward;
-    camera.Cull(oneForward);
+    CullCamera(camera, oneForward);
     EXPECT_TRUE(oneForward.sceneCullParameters.needsPerObjectLights);
     caps = saved;
     DeleteObject(forward);
@@ -290,7 +291,7 @@ TEST_F(CullingTest, AnInvalidCameraLeavesTheResultsUnmarked)
 {
     camera.SetNear(2000.0f);
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_FALSE(results.isCulled);
     EXPECT_TRUE(CameraMessages().empty());
 }
@@ -306,7 +307,7 @@ TEST_F(CullingTest, EachVisibleNodeTakesOneIndexPerTouchingLight)
         AddLight(scene, Light::kPoint, Vector3f(0.0f, 0.0f, 11.0f)).SetRange(0.4f);
     camera.SetRenderingPath(Camera::kRenderPathForward);
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_EQ(
         std::vector<int32_t>(results.perObjectLightOffsets.begin(), results.perObjectLightOffsets.end()),
         (std::vector<int32_t>{0, 0, 10, 10}));
@@ -333,7 +334,7 @@ TEST_F(CullingTest, VisibleNodesCarryTheirGroupsFadeAndOthersZero)
     // Scaled distance 1.1547 x 1.3 = 1.501: LOD 0 fading into LOD 1.
     camera.GetGameObject().GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 1.7f));
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_EQ(VisibleRenderers(results), (std::vector<BaseRenderer*>{&detailed, &coarse, &plain}));
     ASSERT_EQ(results.visibleNodes.size(), 3u);
     EXPECT_NEAR(results.visibleNodes[0].lodFade, 0.4966679f, 1e-4f);
@@ -341,7 +342,7 @@ TEST_F(CullingTest, VisibleNodesCarryTheirGroupsFadeAndOthersZero)
     EXPECT_EQ(results.visibleNodes[2].lodFade, 0.0f);
     camera.GetGameObject().GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 2.5f));
     CullResults nearby;
-    camera.Cull(nearby);
+    CullCamera(camera, nearby);
     EXPECT_EQ(VisibleRenderers(nearby), (std::vector<BaseRenderer*>{&detailed, &plain}));
 }
 
@@ -376,10 +377,10 @@ TEST_F(CullingTest, ATerrainModuleCullsItsTerrainsAndAddsTheFifthNodeSet)
     SetITerrainManager(&terrains);
     camera.SetCullingMask(0x5u);
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     camera.SetCullingMask(0);
     CullResults nothing;
-    camera.Cull(nothing);
+    CullCamera(camera, nothing);
     SetITerrainManager(nullptr);
     EXPECT_EQ(terrains.culledWithMasks, std::vector<uint32_t>{0x5u});
     EXPECT_EQ(std::vector<int32_t>(results.visibleLists[kTerrainNodes].begin(),
@@ -408,7 +409,7 @@ TEST_F(CullingTest, CallbacksDestroyAndAddRenderersAndDisableTheCamera)
         camera.SetEnabled(false);
     };
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_TRUE(results.isCulled);
     EXPECT_EQ(VisibleRenderers(results), (std::vector<BaseRenderer*>{&first, &last}));
     EXPECT_EQ(std::vector<int32_t>(results.visibleLists[kDynamicNodes].begin(),
@@ -437,7 +438,7 @@ TEST_F(CullingTest, CallbacksDestroyAndAddRenderersAndDisableTheCamera)
     };
     GetRendererScene()->FlushDeferredRemovals();
     CullResults again;
-    camera.Cull(again);
+    CullCamera(camera, again);
     ASSERT_NE(early, nullptr);
     EXPECT_EQ(VisibleRenderers(again), (std::vector<BaseRenderer*>{&first, early}));
 }

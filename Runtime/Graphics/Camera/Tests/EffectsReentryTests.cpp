@@ -10,11 +10,13 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/Flare.h"
 #include "Runtime/Graphics/Camera/FlareManager.h"
 #include "Runtime/Graphics/Camera/Halo.h"
 #include "Runtime/Graphics/Camera/Projector.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 
 namespace
@@ -68,8 +70,8 @@ protected:
                 action();
         };
         CullResults results;
-        camera.Cull(results);
-        camera.Render(results, kRenderFlagSetRenderTarget);
+        CullCamera(camera, results);
+        RenderCamera(camera, results, kRenderFlagSetRenderTarget);
         GetListener(camera).onMessage = nullptr;
     }
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "Runtime/Graphics/Camera/ForwardBatchState.h"
-#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ForwardBatchState.h"
+#include "Runtime/Graphics/Camera/RenderPaths/PerObjectLighting.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 
 namespace

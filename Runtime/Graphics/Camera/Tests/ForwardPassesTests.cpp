@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "Runtime/Graphics/Camera/ForwardPasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ForwardPasses.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"

@@ -8,7 +8,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Graphics/Camera/ForwardShadows.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ForwardShadows.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"

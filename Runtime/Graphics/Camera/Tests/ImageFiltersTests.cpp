@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "Runtime/Graphics/Camera/ImageFilters.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ImageFilters.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 
 namespace
@@ -28,20 +29,20 @@ TEST(ImageFilters, FiltersKeepTheOrderOfTheirComponentsPerList)
     Component* third = &scene.AddComponent(gameObject, kCameraListenerClassID);
     ASSERT_LT(GetComponentIndexOnGameObject(*first), GetComponentIndexOnGameObject(*second));
 
-    camera.AddImageFilter({third, &RenderA});
-    camera.AddImageFilter({first, &RenderA});
-    camera.AddImageFilter({second, &RenderA});
+    GetCameraImageFilters(camera).AddImageFilter({third, &RenderA});
+    GetCameraImageFilters(camera).AddImageFilter({first, &RenderA});
+    GetCameraImageFilters(camera).AddImageFilter({second, &RenderA});
     // A second filter of one component goes after its first.
-    camera.AddImageFilter({first, &RenderB});
-    camera.AddImageFilter({third, &RenderA, false, true});
-    const ImageFilters& filters = camera.GetImageFilters();
+    GetCameraImageFilters(camera).AddImageFilter({first, &RenderB});
+    GetCameraImageFilters(camera).AddImageFilter({third, &RenderA, false, true});
+    const ImageFilters& filters = GetCameraImageFilters(camera);
     EXPECT_EQ(Owners(filters.GetAfterEverything()), (std::vector<Component*>{first, first, second, third}));
     EXPECT_EQ(filters.GetAfterEverything()[1].renderFunc, &RenderB);
     EXPECT_EQ(Owners(filters.GetAfterOpaque()), (std::vector<Component*>{third}));
 
     // Removal matches component and function, in both lists.
-    camera.RemoveImageFilter({first, &RenderA});
-    camera.RemoveImageFilter({third, &RenderA});
+    GetCameraImageFilters(camera).RemoveImageFilter({first, &RenderA});
+    GetCameraImageFilters(camera).RemoveImageFilter({third, &RenderA});
     EXPECT_EQ(Owners(filters.GetAfterEverything()), (std::vector<Component*>{first, second}));
     EXPECT_EQ(filters.GetAfterEverything()[0].renderFunc, &RenderB);
     EXPECT_TRUE(filters.GetAfterOpaque().empty());

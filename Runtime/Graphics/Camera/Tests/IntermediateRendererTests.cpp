@@ -10,8 +10,10 @@
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/NullVertexBuffers.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 
@@ -76,7 +78,7 @@ protected:
     static size_t VisibleIntermediates(Camera& camera, CullNodeSet set)
     {
         CullResults results;
-        camera.Cull(results);
+        CullCamera(camera, results);
         return results.visibleLists[set].size();
     }
 
@@ -176,8 +178,8 @@ TEST_F(IntermediateRendererTest, ACameraSeesItsOwnQueueAndTheFramesAndDropsItsOw
     for (const int32_t flags : {keep, int32_t{kRenderFlagSetRenderTarget}})
     {
         CullResults results;
-        a.Cull(results);
-        a.Render(results, flags);
+        CullCamera(a, results);
+        RenderCamera(a, results, flags);
     }
     EXPECT_TRUE(a.GetIntermediateRenderers().Empty());
     // The frame's list stays for the cameras after A.
@@ -191,8 +193,8 @@ TEST_F(IntermediateRendererTest, AKeepFlagRenderLeavesTheQueueAndACameraDestroye
     Queue(mesh, {0, 0, 5}, 0, 0, &a);
     a.SetCullingMask(0);
     CullResults results;
-    a.Cull(results);
-    a.Render(results, kRenderFlagSetRenderTarget | kRenderFlagKeepIntermediates);
+    CullCamera(a, results);
+    RenderCamera(a, results, kRenderFlagSetRenderTarget | kRenderFlagKeepIntermediates);
     EXPECT_EQ(a.GetIntermediateRenderers().Size(), 1u);
     EXPECT_FALSE(mesh->GetIntermediateUsers().Empty());
     DestroyObjectChecked(&a);
@@ -242,7 +244,7 @@ TEST_F(IntermediateRendererTest, DrawsQueuedFromScriptCallbacksDuringACullOrRend
         }
     };
     CullResults results;
-    camera.Cull(results);
+    CullCamera(camera, results);
     EXPECT_EQ(results.visibleLists[kFrameIntermediateNodes].size(), 1u);
     EXPECT_EQ(results.visibleLists[kCameraIntermediateNodes].size(), 1u);
     EXPECT_EQ(GetFrameIntermediateRenderers()->Size(), 17u);
@@ -256,8 +258,8 @@ TEST_F(IntermediateRendererTest, DrawsQueuedFromScriptCallbacksDuringACullOrRend
     };
     camera.SetCullingMask(0);
     CullResults again;
-    camera.Cull(again);
-    camera.Render(again, kRenderFlagSetRenderTarget);
+    CullCamera(camera, again);
+    RenderCamera(camera, again, kRenderFlagSetRenderTarget);
     EXPECT_TRUE(camera.GetIntermediateRenderers().Empty());
     GetListener(camera).onMessage = nullptr;
 }

@@ -16,9 +16,10 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/LightCulling.h"
-#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/LightCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/PerObjectLighting.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
@@ -31,7 +32,7 @@ protected:
     const CulledLightSet& Cull()
     {
         results = std::make_unique<CullResults>();
-        camera.Cull(*results);
+        CullCamera(camera, *results);
         return results->lights;
     }
     Light& Add(int32_t type, const Vector3f& position = Vector3f(0.0f, 0.0f, 10.0f))

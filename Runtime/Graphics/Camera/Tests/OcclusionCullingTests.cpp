@@ -18,10 +18,11 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/OcclusionArea.h"
 #include "Runtime/Graphics/Camera/OcclusionPortal.h"
-#include "Runtime/Graphics/Camera/ShadowCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowCulling.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
 #include "Runtime/Graphics/Scene/SceneSettings.h"
@@ -106,7 +107,7 @@ protected:
     std::vector<BaseRenderer*> Visible()
     {
         results = std::make_unique<CullResults>();
-        camera.Cull(*results);
+        CullCamera(camera, *results);
         std::vector<BaseRenderer*> renderers;
         for (const VisibleNode& node : results->visibleNodes)
             renderers.push_back(node.renderer);

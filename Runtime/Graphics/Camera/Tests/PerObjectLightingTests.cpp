@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/LightCulling.h"
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
-#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/LightCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/PerObjectLighting.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
@@ -52,7 +53,7 @@ protected:
     const PerObjectLighting& Build()
     {
         results = std::make_unique<CullResults>();
-        camera.Cull(*results);
+        CullCamera(camera, *results);
         const CulledLightSet& set = results->lights;
         std::vector<int32_t> all;
         for (int32_t i = 0; i < static_cast<int32_t>(set.lights.size()); ++i)
@@ -231,7 +232,7 @@ TEST_F(PerObjectLightingTest, AutomaticLightsTakeTheSameRecordWhateverElseTheSet
         directional.SetCullingMask(withDirectional ? ~0u : 0u);
         other.SetCullingMask(withOther ? ~0u : 0u);
         results = std::make_unique<CullResults>();
-        camera.Cull(*results);
+        CullCamera(camera, *results);
         const CulledLightSet& set = results->lights;
         const auto indexOf = [&set](const Light* light)
         {
@@ -308,7 +309,7 @@ TEST_F(PerObjectLightingTest, ShortAutomaticListsTakeTheRecordOfTheChoiceLightBy
     {
         directional.SetCullingMask(withDirectional ? ~0u : 0u);
         results = std::make_unique<CullResults>();
-        camera.Cull(*results);
+        CullCamera(camera, *results);
         culled[withDirectional] = results->lights;
         ASSERT_TRUE(culled[withDirectional].automaticLocalLights);
         ASSERT_EQ(culled[withDirectional].lights.size(), withDirectional ? 21u : 20u);

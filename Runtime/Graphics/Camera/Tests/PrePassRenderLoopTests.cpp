@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Graphics/Camera/Light.h"
-#include "Runtime/Graphics/Camera/LightCulling.h"
-#include "Runtime/Graphics/Camera/PrePassRenderLoop.h"
+#include "Runtime/Graphics/Camera/RenderPaths/LightCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/PrePassRenderLoop.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/Projector.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -156,15 +156,15 @@ TEST_F(ProjectorTest, OnlyVisibleRenderersInsideTheFrustumOnKeptLayersAndSlotsAr
         node.SetTransformInfo(renderer->GetTransformInfo());
         node.renderer = renderer;
     }
-    projector.Render(results, camera);
+    projector.RenderRenderable(RenderableContext{camera, results.visibleNodes, results.replacementShader});
     EXPECT_EQ(ProjectedDraws(), (std::vector<std::string>{"Inside/0", "Inside/2", "Inside/0", "Inside/2"}));
 
     ProjectedDraws().clear();
     results.replacementShader = 1;
-    projector.Render(results, camera);
+    projector.RenderRenderable(RenderableContext{camera, results.visibleNodes, results.replacementShader});
     camera.SetCullingMask(0);
     results.replacementShader = 0;
-    projector.Render(results, camera);
+    projector.RenderRenderable(RenderableContext{camera, results.visibleNodes, results.replacementShader});
     EXPECT_TRUE(ProjectedDraws().empty());
 }
 } // namespace

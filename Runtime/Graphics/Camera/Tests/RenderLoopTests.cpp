@@ -8,8 +8,9 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/RenderLoop.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderLoop.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -72,7 +73,7 @@ protected:
 
     CameraSceneBuilder scene;
     Camera& camera = scene.AddCamera("Camera");
-    RenderLoop& loop = camera.GetRenderLoop();
+    RenderLoop& loop = GetCameraRenderLoop(camera);
     CullResults results;
     std::vector<Object*> m_Objects;
 };

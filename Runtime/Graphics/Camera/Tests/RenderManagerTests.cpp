@@ -6,8 +6,8 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
-#include "Runtime/Graphics/Camera/CameraRendering.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 
 namespace
@@ -207,7 +207,7 @@ TEST_F(RenderManagerTest, OrdersRenderablesByQueueAndInsertion)
 {
     struct TestRenderable : Renderable
     {
-        void RenderRenderable() override {}
+        void RenderRenderable(const RenderableContext&) override {}
     } first, second, third;
     manager.AddCameraRenderable(first, 3000);
     manager.AddCameraRenderable(second, 2501);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Graphics/Camera/ShadowBlur.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowBlur.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"

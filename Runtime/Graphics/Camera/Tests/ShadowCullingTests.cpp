@@ -12,8 +12,9 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/ShadowCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowCulling.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
@@ -57,7 +58,7 @@ protected:
     const ShadowCullData& Cull()
     {
         results = std::make_unique<CullResults>();
-        camera.Cull(*results);
+        CullCamera(camera, *results);
         return *results->GetShadowCullData();
     }
 

@@ -13,11 +13,13 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/ForwardShadows.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/ShadowBlur.h"
-#include "Runtime/Graphics/Camera/ShadowMapRendering.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ForwardShadows.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowBlur.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowMapRendering.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/ShadowDrawingCaps.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
@@ -97,7 +99,7 @@ protected:
     bool RenderMap(const std::function<void()>& afterCull = {})
     {
         CullResults results;
-        camera.Cull(results);
+        CullCamera(camera, results);
         if (afterCull)
             afterCull();
         const std::vector<int32_t> borrowed = BorrowedTemporaries();
@@ -227,8 +229,8 @@ TEST_F(ShadowMapRenderingTest, ScreenSpaceCollectionKeepsOnlyWhatTheReceiversRea
         light.SetShadows(c.shadows);
         const_cast<QualitySetting&>(quality->GetCurrent()).shadows = c.shadows;
         CullResults results;
-        camera.Cull(results);
-        RenderLoop& loop = camera.GetRenderLoop();
+        CullCamera(camera, results);
+        RenderLoop& loop = GetCameraRenderLoop(camera);
         loop.PrepareRenderObjects(results, false);
         std::vector<int32_t> receiverIndices;
         for (size_t i = 0; i < loop.GetOpaqueObjects().size(); ++i)

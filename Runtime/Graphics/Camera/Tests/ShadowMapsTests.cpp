@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/Graphics/Camera/Light.h"
-#include "Runtime/Graphics/Camera/ShadowCulling.h"
-#include "Runtime/Graphics/Camera/ShadowMaps.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ShadowMaps.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"

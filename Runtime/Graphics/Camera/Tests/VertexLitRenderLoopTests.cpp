@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "Runtime/Graphics/Camera/ForwardPasses.h"
-#include "Runtime/Graphics/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ForwardPasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/VertexLitRenderLoop.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 
 namespace

@@ -12,7 +12,6 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
 namespace
@@ -157,7 +156,4 @@ constexpr const EngineSubsystem* kFontTestNeeds[] = {&kPlayerManagersSubsystem, 
                                                      &kFontsSubsystem};
 } // namespace
 
-constinit const EngineSubsystem kFontTestSubsystem = {
-    .name = "Font test classes", .needs = kFontTestNeeds, .install = [] {
-        InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    }};
+constinit const EngineSubsystem kFontTestSubsystem = {.name = "Font test classes", .needs = kFontTestNeeds};

@@ -71,6 +71,6 @@ Bytes ReadDejaVuFile(const char* name);
 StoredFont DynamicStoredFont(const Bytes& fontData, std::vector<std::string> names);
 
 // The row of the scene start-up for fonts: the player's managers, the texture, material,
-// mesh and font rows (the fonts' class init starts the font engine) and the text asset class.
+// mesh and font rows (the fonts' class init starts the font engine).
 extern const EngineSubsystem kFontTestSubsystem;
 inline constexpr const EngineSubsystem* kFontTestRows[] = {&kFontTestSubsystem};

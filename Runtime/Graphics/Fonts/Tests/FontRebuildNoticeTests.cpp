@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -105,7 +106,7 @@ protected:
     static int32_t Notices()
     {
         ScriptingObjectPtr boxed = CallStaticMethod(Fixture(), "RebuildNotices", "Count", nullptr);
-        return boxed != nullptr ? *static_cast<int32_t*>(mono_object_unbox(boxed)) : -1;
+        return boxed != nullptr ? *static_cast<int32_t*>(ScriptingObjectUnbox(boxed)) : -1;
     }
     bool Request(const char* ascii)
     {

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Fonts/GUILayer.h"
@@ -235,7 +236,7 @@ TEST_F(GUILayerTest, TheCameraDrawsItsEnabledLayer)
     {
         m_Layer->SetEnabled(enabled);
         Drawn().clear();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         EXPECT_EQ(Drawn(), enabled ? std::vector<int32_t>{element.GetInstanceID()} : std::vector<int32_t>{})
             << enabled;
     }

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Fonts/GUILayer.h"
@@ -167,7 +168,7 @@ TEST_F(GUITextureGLESTest, ANineSlicedElementKeepsItsFrameAtItsTexturePixelSize)
     ASSERT_NE(GetGUITextureShader(), nullptr);
     Texture2D* texture = FramedTexture();
     MakeScene(*texture);
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     std::vector<uint8_t> pixels(size_t(kSurface) * kSurface * 4);
     GL().glReadPixels(0, 0, kSurface, kSurface, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     int wrong = 0;
@@ -200,11 +201,11 @@ TEST_F(GUITextureGLESTest, TheSheetIsRebuiltOnlyWhenTheTextureSizeChanges)
     built->AddRef();
     for (int frame = 0; frame < 3; ++frame)
     {
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         EXPECT_EQ(element.GetPropertySheet(), built) << frame;
     }
     ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1));
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     EXPECT_NE(element.GetPropertySheet(), nullptr);
     EXPECT_NE(element.GetPropertySheet(), built);
     built->ReleaseWithLabel(kMemShader);
@@ -257,7 +258,7 @@ TEST_F(GUITextureGLESTest, ATextElementLightsPixelsOnlyInsideItsScreenRectangle)
     text.SetText("I");
     text.SetFont(font);
     text.SetMaterial(material);
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
 
     std::vector<uint8_t> pixels(size_t(kSurface) * kSurface * 4);
     GL().glReadPixels(0, 0, kSurface, kSurface, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

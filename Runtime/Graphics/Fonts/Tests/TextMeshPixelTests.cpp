@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
@@ -189,7 +190,7 @@ TEST_F(TextMeshPixelTest, TheLitPixelsFillTheProjectedBoundsOfTheTextMesh)
     ASSERT_LE(maxX, kWidth - 1.0f);
 
     Renderer::ProcessPendingSceneUpdates();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     GL().glFinish();
 
     int litX0 = kWidth, litY0 = kHeight, litX1 = -1, litY1 = -1;

@@ -3,7 +3,7 @@
 // A shader program's source kept as a text asset of its own class: the text and path of a
 // text asset, read and written as one. Main thread.
 
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 
 class CGProgram : public TextAsset
 {

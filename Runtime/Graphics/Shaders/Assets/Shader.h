@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/ShaderReferenceName.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
-#include "Runtime/Core/Objects/Scene/SceneClasses.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
 #include "Runtime/Graphics/Shaders/Assets/CachedShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
@@ -45,7 +45,7 @@ void StopListeningForGraphicsStart()
     GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Unregister(&LoadErrorShader);
 }
 
-constexpr const EngineSubsystem* kShaderAssetsSubsystemNeeds[] = {&kSceneGraphSubsystem};
+constexpr const EngineSubsystem* kShaderAssetsSubsystemNeeds[] = {&kNamedObjectsSubsystem};
 } // namespace
 
 constinit const EngineSubsystem kShaderAssetsSubsystem = {.name = "Shader assets",

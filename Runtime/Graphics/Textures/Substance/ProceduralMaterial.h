@@ -88,6 +88,7 @@ Mutex& GetSubstanceInputsMutex();
 class ProceduralMaterial : public Material
 {
 public:
+    static constexpr int32_t kClassID = ClassID::ProceduralMaterial;
     using Super = Material;
 
     explicit ProceduralMaterial(MemoryLabel label);

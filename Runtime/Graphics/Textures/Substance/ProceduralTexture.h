@@ -48,6 +48,7 @@ struct TextureParameters
 class ProceduralTexture : public Texture
 {
 public:
+    static constexpr int32_t kClassID = ClassID::ProceduralTexture;
     using Super = Texture;
 
     explicit ProceduralTexture(MemoryLabel label);

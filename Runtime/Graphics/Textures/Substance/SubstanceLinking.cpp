@@ -239,6 +239,140 @@ uint32_t ShuffleOutputs(const SubstanceKitFunctions& kit, SubstanceLinkerHandle*
     return 0;
 }
 
+namespace
+{
+// Pushes one material of the batch into the linker: its identifiers reset to the package's,
+// its package pushed once per batch, its outputs shuffled and its link-time inputs fixed.
+// False, with the material marked unusable where it failed, when it takes no part.
+bool PushMaterial(const SubstanceKitFunctions& kit, SubstanceSystem& system, SubstanceLinkerHandle* linker,
+                  LinkBatch& state, ProceduralMaterial& material, std::vector<uint32_t>& selected)
+{
+    SubstanceArchive* archive = material.GetPackage();
+    if (material.HasFlag(kProceduralUnusable))
+        return false;
+    if (archive == nullptr)
+    {
+        material.SetFlag(kProceduralUnusable);
+        return false;
+    }
+    state.current = &material;
+    for (ProceduralTexture* texture : material.GetTextures())
+        texture->SetLinkedUID(texture->GetPackageUID());
+    core::vector<SubstanceInput>& inputs = material.GetInputs();
+    if (!inputs.empty() && inputs.front().internalIdentifier == 0 &&
+        !FillInputIdentifiers(kit, system.GetContext(), material))
+    {
+        material.SetFlag(kProceduralUnusable);
+        return false;
+    }
+    for (SubstanceInput& input : inputs)
+        input.linkedIdentifier = input.internalIdentifier;
+    for (ProceduralTexture* texture : material.GetTextures())
+        texture->SetLinkedAlphaSourceUID(texture->GetPackageAlphaSourceUID());
+    const core::string& graph = material.GetPrototypeName();
+    if (!archive->m_Pushed || archive->m_PushedGraphs.count(graph) != 0)
+    {
+        if (kit.linkerHandlePushAssembly(linker, archive->GetPackageData(), archive->GetPackageSize()) != 0)
+        {
+            ErrorStringObject("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)",
+                              material.GetInstanceID());
+            material.SetFlag(kProceduralUnusable);
+            return false;
+        }
+        archive->m_Pushed = true;
+    }
+    archive->m_PushedGraphs.insert(graph);
+    if (const uint32_t code = ShuffleOutputs(kit, linker, material, selected))
+    {
+        ErrorStringObject(Format("Failed to pack substance (ShuffleOutputs, %d)", int(code)),
+                          material.GetInstanceID());
+        material.SetFlag(kProceduralUnusable);
+        return false;
+    }
+    for (const SubstanceInput& input : inputs)
+    {
+        if (!IsFixedAtLink(material, input))
+            continue;
+        int32_t value[4];
+        for (int c = 0; c < 4; ++c)
+            value[c] = DoubleToIntSaturated(input.value.scalar[c]);
+        if (kit.linkerHandleSetConstantInput(linker, input.linkedIdentifier, value) != 0)
+            break;
+    }
+    return true;
+}
+
+// Selects the linked materials' outputs; a material whose output cannot be selected leaves
+// the batch, marked unusable.
+void SelectOutputs(const SubstanceKitFunctions& kit, SubstanceLinkerHandle* linker,
+                   std::vector<ProceduralMaterial*>& linked,
+                   const std::vector<std::vector<uint32_t>>& selections)
+{
+    if (kit.linkerHandleSelectOutputs(linker, kSubstanceSelectClear, 0) != 0)
+    {
+        ErrorString("Failed to pack substances (substanceLinkerHandleSelectOutputs)");
+        MarkUnusable(linked);
+        linked.clear();
+    }
+    for (size_t i = linked.size(); i-- > 0;)
+    {
+        for (uint32_t uid : selections[i])
+        {
+            const uint32_t code = kit.linkerHandleSelectOutputs(linker, kSubstanceSelectOne, uid);
+            if (code == 0)
+                continue;
+            ErrorStringObject(
+                Format("Failed to pack substance (Substance_Linker_Select_Select, %d)", int(code)),
+                linked[i]->GetInstanceID());
+            linked[i]->SetFlag(kProceduralUnusable);
+            linked.erase(linked.begin() + static_cast<ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+// The linked data of the batch into the record: a lone material that keeps its linked data
+// reuses (or saves) its archive's copy, anything else is linked now and copied out of the
+// linker, which the caller releases afterwards. False after the error is logged.
+bool LinkData(const SubstanceKitFunctions& kit, SubstanceLinkerHandle* linker,
+              const std::vector<ProceduralMaterial*>& linked, SubstanceLinkedHandle& record,
+              size_t& linkedSize)
+{
+    ProceduralMaterial& first = *linked.front();
+    SubstanceArchive& firstArchive = *first.GetPackage();
+    const bool alone = linked.size() == 1 && first.HasFlag(kProceduralKeepLinkedData);
+    if (alone && firstArchive.HasLinkedData(first.GetPrototypeName()))
+    {
+        // The archive keeps no byte count: its buffer ends with a zero byte.
+        record.linkedData = firstArchive.GetLinkedData(first.GetPrototypeName());
+        record.ownsData = false;
+        return true;
+    }
+    const void* data = nullptr;
+    if (kit.linkerHandleLink(linker, &data, &linkedSize) != 0)
+    {
+        ErrorString("Failed to pack substances (substanceLinkerHandleLink)");
+        return false;
+    }
+    if (alone && firstArchive.SaveLinkedData(first.GetPrototypeName(), data, linkedSize) != 0)
+    {
+        record.linkedData = firstArchive.GetLinkedData(first.GetPrototypeName());
+        record.ownsData = false;
+        return true;
+    }
+    if (alone)
+        WarningString(Format("Failed to save SBSBIN data for material %s", first.GetName()));
+    record.linkedData = AllocateLinked(linkedSize);
+    if (record.linkedData == nullptr)
+    {
+        ErrorString("Could not allocate memory for Substance linked data");
+        return false;
+    }
+    std::memcpy(record.linkedData, data, linkedSize);
+    return true;
+}
+} // namespace
+
 void PackSubstances(const std::vector<ProceduralMaterial*>& batch)
 {
     if (batch.empty())
@@ -280,89 +414,15 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& batch)
     std::vector<std::vector<uint32_t>> selections;
     for (ProceduralMaterial* material : batch)
     {
-        SubstanceArchive* archive = material->GetPackage();
-        if (material->HasFlag(kProceduralUnusable))
-            continue;
-        if (archive == nullptr)
-        {
-            material->SetFlag(kProceduralUnusable);
-            continue;
-        }
-        state.current = material;
-        for (ProceduralTexture* texture : material->GetTextures())
-            texture->SetLinkedUID(texture->GetPackageUID());
-        core::vector<SubstanceInput>& inputs = material->GetInputs();
-        if (!inputs.empty() && inputs.front().internalIdentifier == 0 &&
-            !FillInputIdentifiers(kit, system->GetContext(), *material))
-        {
-            material->SetFlag(kProceduralUnusable);
-            continue;
-        }
-        for (SubstanceInput& input : inputs)
-            input.linkedIdentifier = input.internalIdentifier;
-        for (ProceduralTexture* texture : material->GetTextures())
-            texture->SetLinkedAlphaSourceUID(texture->GetPackageAlphaSourceUID());
-        const core::string& graph = material->GetPrototypeName();
-        if (!archive->m_Pushed || archive->m_PushedGraphs.count(graph) != 0)
-        {
-            if (kit.linkerHandlePushAssembly(linker, archive->GetPackageData(), archive->GetPackageSize()) !=
-                0)
-            {
-                ErrorStringObject("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)",
-                                  material->GetInstanceID());
-                material->SetFlag(kProceduralUnusable);
-                continue;
-            }
-            archive->m_Pushed = true;
-        }
-        archive->m_PushedGraphs.insert(graph);
         std::vector<uint32_t> selected;
-        if (const uint32_t code = ShuffleOutputs(kit, linker, *material, selected))
-        {
-            ErrorStringObject(Format("Failed to pack substance (ShuffleOutputs, %d)", int(code)),
-                              material->GetInstanceID());
-            material->SetFlag(kProceduralUnusable);
+        if (!PushMaterial(kit, *system, linker, state, *material, selected))
             continue;
-        }
-        for (const SubstanceInput& input : inputs)
-        {
-            if (!IsFixedAtLink(*material, input))
-                continue;
-            int32_t value[4];
-            for (int c = 0; c < 4; ++c)
-                value[c] = DoubleToIntSaturated(input.value.scalar[c]);
-            if (kit.linkerHandleSetConstantInput(linker, input.linkedIdentifier, value) != 0)
-                break;
-        }
         linked.push_back(material);
         selections.push_back(std::move(selected));
     }
     state.current = nullptr;
-
     if (!linked.empty())
-    {
-        if (kit.linkerHandleSelectOutputs(linker, kSubstanceSelectClear, 0) != 0)
-        {
-            ErrorString("Failed to pack substances (substanceLinkerHandleSelectOutputs)");
-            MarkUnusable(linked);
-            linked.clear();
-        }
-        for (size_t i = linked.size(); i-- > 0;)
-        {
-            for (uint32_t uid : selections[i])
-            {
-                const uint32_t code = kit.linkerHandleSelectOutputs(linker, kSubstanceSelectOne, uid);
-                if (code == 0)
-                    continue;
-                ErrorStringObject(
-                    Format("Failed to pack substance (Substance_Linker_Select_Select, %d)", int(code)),
-                    linked[i]->GetInstanceID());
-                linked[i]->SetFlag(kProceduralUnusable);
-                linked.erase(linked.begin() + static_cast<ptrdiff_t>(i));
-                break;
-            }
-        }
-    }
+        SelectOutputs(kit, linker, linked, selections);
     if (linked.empty())
     {
         release();
@@ -378,54 +438,20 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& batch)
         return;
     }
     auto* record = new (block) SubstanceLinkedHandle;
-    ProceduralMaterial& first = *linked.front();
-    SubstanceArchive& firstArchive = *first.GetPackage();
-    const bool alone = linked.size() == 1 && first.HasFlag(kProceduralKeepLinkedData);
     size_t linkedSize = 0;
-    if (alone && firstArchive.HasLinkedData(first.GetPrototypeName()))
+    if (!LinkData(kit, linker, linked, *record, linkedSize))
     {
-        // The archive keeps no byte count: its buffer ends with a zero byte.
-        record->linkedData = firstArchive.GetLinkedData(first.GetPrototypeName());
-        record->ownsData = false;
-    }
-    else
-    {
-        const void* data = nullptr;
-        if (kit.linkerHandleLink(linker, &data, &linkedSize) != 0)
-        {
-            ErrorString("Failed to pack substances (substanceLinkerHandleLink)");
-            MarkUnusable(linked);
-            release();
-            FreeRecord(kit, record);
-            return;
-        }
-        if (alone && firstArchive.SaveLinkedData(first.GetPrototypeName(), data, linkedSize) != 0)
-        {
-            record->linkedData = firstArchive.GetLinkedData(first.GetPrototypeName());
-            record->ownsData = false;
-        }
-        else
-        {
-            if (alone)
-                WarningString(Format("Failed to save SBSBIN data for material %s", first.GetName()));
-            record->linkedData = AllocateLinked(linkedSize);
-            if (record->linkedData == nullptr)
-            {
-                ErrorString("Could not allocate memory for Substance linked data");
-                MarkUnusable(linked);
-                release();
-                FreeRecord(kit, record);
-                return;
-            }
-            std::memcpy(record->linkedData, data, linkedSize);
-        }
+        MarkUnusable(linked);
+        release();
+        FreeRecord(kit, record);
+        return;
     }
     release();
 
     if (kit.handleInit(&record->handle, system->GetContext(), record->linkedData, linkedSize, nullptr) != 0)
     {
         record->handle = nullptr;
-        ErrorStringObject("Failed to pack substances (substanceHandleInit)", first.GetInstanceID());
+        ErrorStringObject("Failed to pack substances (substanceHandleInit)", linked.front()->GetInstanceID());
         MarkUnusable(linked);
         FreeRecord(kit, record);
         return;

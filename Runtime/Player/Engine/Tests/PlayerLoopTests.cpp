@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Fonts/FontContext.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
-#include "Runtime/Player/Engine/PlayerLoopHooks.h"
+#include "Runtime/Player/Engine/PlayerLoopModuleCalls.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 
 using Strings = std::vector<std::string>;
@@ -81,9 +81,9 @@ PlayerLoopServices RecordingServices()
     return s;
 }
 
-PlayerLoopHooks RecordingHooks()
+PlayerLoopModuleCalls RecordingHooks()
 {
-    PlayerLoopHooks h;
+    PlayerLoopModuleCalls h;
     h.CanvasUpdate = RECORD("CanvasUpdate");
     h.PhysicsZeroTimeStep = RECORD("PhysicsZeroTimeStep");
     h.PhysicsBeforeFirstFixedStep = RECORD("PhysicsBeforeFirstFixedStep");
@@ -139,11 +139,11 @@ protected:
         g_Device = &device;
         SetGfxDevice(&device);
         GetPlayerLoopServices() = RecordingServices();
-        GetPlayerLoopHooks() = RecordingHooks();
+        GetPlayerLoopModuleCalls() = RecordingHooks();
     }
     ~PlayerLoopTest() override
     {
-        GetPlayerLoopHooks() = DefaultPlayerLoopHooks();
+        GetPlayerLoopModuleCalls() = DefaultPlayerLoopModuleCalls();
         SetGfxDevice(nullptr);
         g_Device = nullptr;
     }
@@ -182,7 +182,7 @@ TEST_F(PlayerLoopTest, EachFixedStepRunsItsStepsAndOnlyTheFirstRecordsPoses)
 
 TEST_F(PlayerLoopTest, EmptySlotsAreSkipped)
 {
-    GetPlayerLoopHooks() = PlayerLoopHooks{};
+    GetPlayerLoopModuleCalls() = PlayerLoopModuleCalls{};
     PlayerLoopServices services;
     services.behaviourUpdate = RECORD("Update");
     GetPlayerLoopServices() = services;
@@ -259,7 +259,7 @@ TEST_F(PlayerLoopTest, RecoverableLossAtFrameStartRunsTheFrame)
 
 TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeDrawsNothingAndRunsTheRest)
 {
-    GetPlayerLoopHooks().CanvasPreRender = []
+    GetPlayerLoopModuleCalls().CanvasPreRender = []
     {
         g_Calls.push_back("CanvasPreRender");
         g_Device->SetLost(true);

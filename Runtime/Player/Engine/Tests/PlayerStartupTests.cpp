@@ -53,7 +53,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
-#include "Runtime/Player/Engine/PlayerLoopHooks.h"
+#include "Runtime/Player/Engine/PlayerLoopModuleCalls.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
@@ -274,7 +274,7 @@ TEST(PlayerStartupDeathTest, TheThreeDPhysicsJoinsTheManagersAndTheFrame)
             CHILD_CHECK(GetPhysicsManager() != nullptr);
             CHILD_CHECK(GetPhysicsSDK() != nullptr && GetMainScene() != nullptr);
             CHILD_CHECK(GetIRaycast() != nullptr && GetIPhysics() != nullptr);
-            const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+            const PlayerLoopModuleCalls& hooks = GetPlayerLoopModuleCalls();
             CHILD_CHECK(hooks.PhysicsZeroTimeStep == &PhysicsStepZeroTime);
             CHILD_CHECK(hooks.PhysicsBeforeFirstFixedStep == &PhysicsRestoreInterpolatedPoses);
             CHILD_CHECK(hooks.PhysicsFixedUpdate == &PhysicsFixedUpdate);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The engine classes the animation bindings convert wrappers to, with their class IDs.
+// The engine classes the animation bindings convert wrappers to.
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -8,16 +8,3 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Mono/ScriptingBindings.h"
-
-template <> struct ScriptingNativeClassID<Animation> : ScriptingNativeClassIDValue<ClassID::Animation>
-{
-};
-template <> struct ScriptingNativeClassID<AnimationClip> : ScriptingNativeClassIDValue<ClassID::AnimationClip>
-{
-};
-template <> struct ScriptingNativeClassID<Transform> : ScriptingNativeClassIDValue<ClassID::Transform>
-{
-};
-template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
-{
-};

@@ -31,6 +31,9 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
@@ -468,7 +471,7 @@ TEST_F(AnimationEventTest, AScriptCurveWritesTheFieldOfItsOwnScriptAcrossACollec
     // Bound here; the collection then moves whatever is not pinned.
     state->SetTime(0.25f);
     animation.Sample();
-    mono_gc_collect(mono_gc_max_generation());
+    CollectManagedHeap();
     state->SetTime(0.5f);
     animation.Sample();
     ScriptingClassPtr fixtures = GetMonoManager().FindClass("AnimationBindingTests", "SamplingFixtures");
@@ -512,7 +515,7 @@ TEST_F(AnimationEventTest, AScriptsFieldsBindByKindInsideItsInstance)
     Object* script = InstanceIDToObject(behaviour.GetScriptInstanceID());
     ASSERT_NE(script, nullptr);
     const auto* start = reinterpret_cast<const uint8_t*>(behaviour.GetInstance());
-    const size_t size = mono_class_instance_size(mono_object_get_class(behaviour.GetInstance()));
+    const size_t size = ScriptingObjectInstanceSize(behaviour.GetInstance());
     struct Row
     {
         const char* attribute;

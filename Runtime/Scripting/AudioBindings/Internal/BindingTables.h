@@ -9,3 +9,4 @@ void AddAudioSourceInternalCalls();
 void AddAudioFilterInternalCalls();
 void AddAudioReverbZoneInternalCalls();
 void AddMicrophoneInternalCalls();
+void AddWebCamTextureInternalCalls();

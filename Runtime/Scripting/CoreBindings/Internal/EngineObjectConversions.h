@@ -1,6 +1,6 @@
 #pragma once
 
-// What the engine-object bindings share: the class IDs their wrapper conversions test, the
+// What the engine-object bindings share: the wrapper conversions of their classes, the
 // component's game object or the raise when it has none, and tag names from scripts.
 // Every raise here ends the internal call at once (ScriptingExceptions.h), so none of them
 // is made while a C++ object that owns memory is alive.
@@ -12,19 +12,6 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-
-template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
-{
-};
-template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
-{
-};
-template <> struct ScriptingNativeClassID<Behaviour> : ScriptingNativeClassIDValue<ClassID::Behaviour>
-{
-};
-template <> struct ScriptingNativeClassID<Transform> : ScriptingNativeClassIDValue<ClassID::Transform>
-{
-};
 
 inline constexpr auto kGameObjectOf = &ScriptingObjectToNativeOrRaise<GameObject>;
 inline constexpr auto kComponentOf = &ScriptingObjectToNativeOrRaise<Component>;

@@ -1,7 +1,5 @@
 #include "Runtime/Scripting/CoreBindings/Testing/MouseEventScene.h"
 
-#include <mono/metadata/object.h>
-
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -10,6 +8,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -74,12 +73,13 @@ const ScriptingInternalCall kStandInCalls[] = {
 template <class T> T CallQuietReceiver(const char* method)
 {
     ScriptingClassPtr klass = GetMonoManager().FindClass(kQuietReceiverNamespace, kQuietReceiverClass);
-    return *static_cast<T*>(mono_object_unbox(CallStaticMethod(klass, kQuietReceiverClass, method, nullptr)));
+    return *static_cast<T*>(
+        ScriptingObjectUnbox(CallStaticMethod(klass, kQuietReceiverClass, method, nullptr)));
 }
 
-constexpr const EngineSubsystem* kMouseEventRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
-                                                      &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-                                                      &kScriptClassesSubsystem};
+constexpr const EngineSubsystem* kMouseEventRows[] = {&kGraphicsSceneSubsystem,    &kCameraSubsystem,
+                                                      &kRenderPathsSubsystem,      &kPlayerManagersSubsystem,
+                                                      &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 void InstallMouseEventClasses()
 {

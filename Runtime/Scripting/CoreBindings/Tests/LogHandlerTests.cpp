@@ -40,7 +40,7 @@ TEST(LogHandler, ThreadedRunsOnAttachedThreadsAndRefusesOthers)
     // The capture's console printing stays; registering replaces its output hook.
     LogCapture capture;
     CallCoreBindingFixture("LogHandlerCases", "RegisterThreaded");
-    MonoDomain* domain = mono_domain_get();
+    MonoDomain* domain = CurrentScriptingDomain();
     std::thread attached(
         [domain]
         {

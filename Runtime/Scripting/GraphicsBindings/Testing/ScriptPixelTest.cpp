@@ -6,6 +6,8 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRenderSetup.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
@@ -92,7 +94,7 @@ std::vector<Rgba> ScriptPixelTest::RenderCameras(const ColorRGBAf& clear)
 {
     Clear(clear);
     Renderer::ProcessPendingSceneUpdates();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     return ReadSurface();
 }
 
@@ -128,7 +130,7 @@ void ScriptPixelTest::SetUp()
     m_Camera->SetClearFlags(Camera::kSolidColor);
     m_Camera->SetEnabled(true);
     // The camera's target, viewport and matrices on the device.
-    m_Camera->SetupCurrent();
+    SetupCurrentCamera(*m_Camera);
     SetOpaqueBlending();
 }
 

@@ -22,10 +22,12 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -36,8 +38,8 @@ namespace
 {
 constexpr int32_t kMainCameraTag = 5;
 
-constexpr const EngineSubsystem* kCameraBindingsTestsRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
-                                                               &kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kCameraBindingsTestsRows[] = {
+    &kGraphicsSceneSubsystem, &kCameraSubsystem, &kRenderPathsSubsystem, &kScriptingRuntimeSubsystem};
 
 void InstallClasses()
 {
@@ -85,7 +87,7 @@ protected:
     }
     template <class T> T CallFor(const char* method, std::vector<void*> arguments = {})
     {
-        return *static_cast<T*>(mono_object_unbox(Call(method, std::move(arguments))));
+        return *static_cast<T*>(ScriptingObjectUnbox(Call(method, std::move(arguments))));
     }
 
     NullGfxDevice m_Device;

@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/Projector.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -40,8 +41,8 @@
 namespace
 {
 constexpr const EngineSubsystem* kComponentRows[] = {
-    &kPlayerManagersSubsystem, &kGraphicsSceneSubsystem, &kTexturesSubsystem,        &kShaderAssetsSubsystem,
-    &kMeshesSubsystem,         &kCameraSubsystem,        &kScriptingRuntimeSubsystem};
+    &kPlayerManagersSubsystem, &kGraphicsSceneSubsystem, &kTexturesSubsystem,    &kShaderAssetsSubsystem,
+    &kMeshesSubsystem,         &kCameraSubsystem,        &kRenderPathsSubsystem, &kScriptingRuntimeSubsystem};
 
 class CameraComponentBindingTest : public testing::Test
 {

@@ -25,13 +25,13 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -57,11 +57,6 @@ public:
 constexpr const EngineSubsystem* kComputeRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
                                                    &kShaderAssetsSubsystem, &kScriptingRuntimeSubsystem};
 
-void InstallComputeClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 FastPropertyName KernelName(const char* text)
 {
     FastPropertyName name;
@@ -83,7 +78,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(kComputeRows, &InstallComputeClasses);
+        StartSceneRuntime(kComputeRows);
         AddGraphicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
@@ -99,7 +94,7 @@ protected:
     {
         int32_t count = 8;
         CallObject("Abandon", {&count});
-        return *static_cast<int32_t*>(mono_object_unbox(CallObject("CollectAbandoned")));
+        return *static_cast<int32_t*>(ScriptingObjectUnbox(CallObject("CollectAbandoned")));
     }
     std::string Call(const char* method, std::vector<void*> arguments = {})
     {

@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
@@ -27,6 +28,7 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -35,8 +37,9 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kGraphicsClassTestRows[] = {
-    &kGraphicsSceneSubsystem, &kCameraSubsystem, &kShaderAssetsSubsystem, &kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kGraphicsClassTestRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
+                                                             &kRenderPathsSubsystem, &kShaderAssetsSubsystem,
+                                                             &kScriptingRuntimeSubsystem};
 
 void InstallGraphicsClassTestClasses()
 {
@@ -122,8 +125,8 @@ TEST_F(GraphicsClassBindingTest, QueuedMeshDrawsCarryTheirDefaultsAndArguments)
     Material& material = Make<Material>(ClassID::Material);
     Camera& camera = Make<Camera>(ClassID::Camera);
     MonoClass* blockClass = GetMonoManager().FindClass("VexelEngine", "MaterialPropertyBlock");
-    ScriptingObjectPtr block = mono_object_new(mono_domain_get(), blockClass);
-    mono_runtime_object_init(block);
+    ScriptingObjectPtr block = NewScriptingObject(blockClass);
+    CallDefaultConstructor(block);
     ASSERT_NE(FindScriptPropertyBlock(block), nullptr);
 
     struct Case

@@ -34,7 +34,7 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/TextAssetBindings.h"
 
 namespace
 {

@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightProbeGroup.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -30,7 +31,8 @@
 namespace
 {
 constexpr const EngineSubsystem* kLightingRows[] = {&kGraphicsSceneSubsystem, &kCameraSubsystem,
-                                                    &kSceneLightingSubsystem, &kScriptingRuntimeSubsystem};
+                                                    &kRenderPathsSubsystem, &kSceneLightingSubsystem,
+                                                    &kScriptingRuntimeSubsystem};
 
 class LightBindingTest : public testing::Test
 {

@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -157,13 +158,11 @@ TEST_F(LineBindingTest, ADeadOrForeignThisRaisesAnEmptyNullReference)
         int calls;
     } cases[] = {
         {"Lines", "null", nullptr, runtimeRaised, 5},
-        {"Lines", "unbound",
-         mono_object_new(mono_domain_get(), GetMonoManager().FindClass("VexelEngine", "LineRenderer")),
+        {"Lines", "unbound", NewScriptingObject(GetMonoManager().FindClass("VexelEngine", "LineRenderer")),
          raised, 5},
         {"Lines", "destroyed", deadLineWrapper, raised, 5},
         {"Trails", "null", nullptr, runtimeRaised, 3},
-        {"Trails", "unbound",
-         mono_object_new(mono_domain_get(), GetMonoManager().FindClass("VexelEngine", "TrailRenderer")),
+        {"Trails", "unbound", NewScriptingObject(GetMonoManager().FindClass("VexelEngine", "TrailRenderer")),
          raised, 3},
         {"Trails", "destroyed", deadTrailWrapper, raised, 3},
     };

@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -50,11 +51,6 @@ SubShader { Tags { "RenderType"="Opaque" } Pass { } }
 constexpr const EngineSubsystem* kShaderRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem,
                                                   &kScriptingRuntimeSubsystem};
 
-void InstallShaderClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 FastPropertyName PropertyName(const char* text)
 {
     FastPropertyName name;
@@ -68,7 +64,7 @@ protected:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(kShaderRows, &InstallShaderClasses);
+        StartSceneRuntime(kShaderRows);
         CreateBuiltinResourceTables();
         ShaderKit::CreateGlobalPropertySheet();
         m_Mapper = static_cast<ScriptMapper*>(
@@ -141,8 +137,7 @@ TEST_F(MaterialBindingTest, ADeadOrForeignThisRaisesAnEmptyNullReferenceAndChang
         const std::string& expected;
     } cases[] = {
         {"null", nullptr, nullptr, runtimeRaised},
-        {"unbound", mono_object_new(mono_domain_get(), materialClass),
-         mono_object_new(mono_domain_get(), shaderClass), raised},
+        {"unbound", NewScriptingObject(materialClass), NewScriptingObject(shaderClass), raised},
         {"destroyed", destroyedWrapper, destroyedWrapper, raised},
         {"other class", WrapperOf(shader), WrapperOf(live), raised},
     };

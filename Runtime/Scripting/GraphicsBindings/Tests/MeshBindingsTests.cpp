@@ -27,6 +27,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -115,7 +116,7 @@ TEST_F(MeshBindingTest, ADeadOrForeignThisRaisesAnEmptyNullReferenceAndChangesNo
     DestroyObjectChecked(&destroyedRenderer.GetGameObject());
     Mesh& live = MakeMesh("live");
     auto unbound = [](const char* className)
-    { return mono_object_new(mono_domain_get(), GetMonoManager().FindClass("VexelEngine", className)); };
+    { return NewScriptingObject(GetMonoManager().FindClass("VexelEngine", className)); };
 
     const std::string raised = "NullReferenceException ''";
     const std::string runtimeRaised =

@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -304,7 +305,7 @@ TEST_F(ProceduralBindingTest, EveryInputAccessorTakesTheInputsLock)
     const auto call = [klass](const char* method, std::vector<void*> arguments)
     { return CallStaticMethod(klass, "Procedurals", method, arguments.data()); };
     const auto returned = [&call](const char* method)
-    { return *static_cast<bool*>(mono_object_unbox(call(method, {}))); };
+    { return *static_cast<bool*>(ScriptingObjectUnbox(call(method, {}))); };
     const char* const accessors[] = {
         "HasProceduralProperty",   "GetProceduralBoolean",
         "SetProceduralBoolean",    "GetProceduralFloat",

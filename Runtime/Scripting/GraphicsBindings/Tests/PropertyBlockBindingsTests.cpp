@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -122,8 +123,8 @@ TEST_F(PropertyBlockBindingTest, ValuesReadBackByNameAndShapeAndAbsentOnesAreNeu
 TEST_F(PropertyBlockBindingTest, ABlockWithoutItsNativeBlockRaisesGetRefButANullTextureIsOnlyLogged)
 {
     // A managed block whose constructor never ran has no native block.
-    ScriptingObjectPtr block = mono_object_new(
-        mono_domain_get(), GetMonoManager().FindClass("VexelEngine", "MaterialPropertyBlock"));
+    ScriptingObjectPtr block =
+        NewScriptingObject(GetMonoManager().FindClass("VexelEngine", "MaterialPropertyBlock"));
     ASSERT_EQ(NativeOf(block), nullptr);
     LogCapture log;
     std::string expected;

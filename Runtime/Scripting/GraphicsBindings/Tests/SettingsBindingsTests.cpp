@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/OcclusionArea.h"
 #include "Runtime/Graphics/Camera/OcclusionPortal.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderPathsClasses.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
@@ -48,8 +49,8 @@
 namespace
 {
 constexpr const EngineSubsystem* kSettingsRows[] = {
-    &kGraphicsSceneSubsystem, &kCameraSubsystem,    &kSceneLightingSubsystem,   &kTexturesSubsystem,
-    &kShaderAssetsSubsystem,  &kSubstanceSubsystem, &kScriptingRuntimeSubsystem};
+    &kGraphicsSceneSubsystem, &kCameraSubsystem,       &kRenderPathsSubsystem, &kSceneLightingSubsystem,
+    &kTexturesSubsystem,      &kShaderAssetsSubsystem, &kSubstanceSubsystem,   &kScriptingRuntimeSubsystem};
 
 template <class T> T& MakeObject(int32_t classID)
 {

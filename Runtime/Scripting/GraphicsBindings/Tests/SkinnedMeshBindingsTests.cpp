@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -119,7 +120,7 @@ TEST_F(SkinnedMeshBindingTest, ADeadOrForeignThisRaisesAnEmptyNullReferenceAndCh
     MeshRenderer& meshRenderer = m_Scene.AddComponent<MeshRenderer>(other, ClassID::MeshRenderer);
     Transform& bone = MakeBone("bone");
     ScriptingObjectPtr unbound =
-        mono_object_new(mono_domain_get(), GetMonoManager().FindClass("VexelEngine", "SkinnedMeshRenderer"));
+        NewScriptingObject(GetMonoManager().FindClass("VexelEngine", "SkinnedMeshRenderer"));
 
     const std::string raised = "NullReferenceException ''";
     const std::string runtimeRaised =

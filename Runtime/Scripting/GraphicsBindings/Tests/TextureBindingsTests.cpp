@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -62,9 +63,8 @@ protected:
     Texture2D* LastCreated()
     {
         MonoClass* klass = GetMonoManager().FindClass("BindingTests", "Textures");
-        MonoClassField* field = mono_class_get_field_from_name(klass, "last");
         MonoObject* last = nullptr;
-        mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), field, &last);
+        GetScriptingStaticFieldByName(klass, "last", &last);
         return last != nullptr ? ScriptingObjectToNative<Texture2D>(last) : nullptr;
     }
     static Texture2D& MakeTexture(const char* name, int32_t width = 4, int32_t height = 2,
@@ -209,7 +209,7 @@ TEST_F(TextureBindingTest, DeadForeignOrUnreadableTexturesRaiseAndKeepTheirPixel
         const std::string& expected;
         bool sizeRaises;
     } cases[] = {
-        {"unbound", mono_object_new(mono_domain_get(), textureClass), null, true},
+        {"unbound", NewScriptingObject(textureClass), null, true},
         {"destroyed", destroyedWrapper, null, true},
         // The virtual size getters would dispatch through another class's table: not called.
         {"other class", WrapperOf(*material), null, false},

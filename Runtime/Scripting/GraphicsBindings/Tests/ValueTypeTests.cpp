@@ -11,24 +11,26 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/TextAssetBindings.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kTextRows[] = {&kScriptingRuntimeSubsystem};
+constexpr const EngineSubsystem* kTextRows[] = {&kNamedObjectsSubsystem, &kScriptingRuntimeSubsystem};
 
 void InstallTextClasses()
 {
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
     InstallClassImplementation(ClassID::Mesh, LabelConstructedClass<Mesh>());
 }
 
@@ -62,7 +64,7 @@ protected:
 template <class T> T WordOf(ScriptingObjectPtr boxed, size_t offset)
 {
     T word;
-    memcpy(&word, static_cast<const char*>(mono_object_unbox(boxed)) + offset, sizeof(word));
+    memcpy(&word, static_cast<const char*>(ScriptingObjectUnbox(boxed)) + offset, sizeof(word));
     return word;
 }
 
@@ -101,14 +103,14 @@ TEST_F(ValueTypeTest, ACombineInstanceKeepsItsMeshAsAnInstanceIDThatADestroyedMe
         ScriptingObjectPtr instance = CallObject("CombineWith", {c.assigned});
         ASSERT_NE(instance, nullptr) << c.what;
         EXPECT_EQ(WordOf<int32_t>(instance, 0), c.storedID) << c.what;
-        EXPECT_EQ(CallObject("MeshOf", {mono_object_unbox(instance)}), c.readBack) << c.what;
+        EXPECT_EQ(CallObject("MeshOf", {ScriptingObjectUnbox(instance)}), c.readBack) << c.what;
     }
 
     // An instance ID of another class, written by hand, reads as no mesh.
     ScriptingObjectPtr instance = CallObject("CombineWith", {nullptr});
     const int32_t textID = text->GetInstanceID();
-    memcpy(mono_object_unbox(instance), &textID, sizeof(textID));
-    EXPECT_EQ(CallObject("MeshOf", {mono_object_unbox(instance)}), nullptr);
+    memcpy(ScriptingObjectUnbox(instance), &textID, sizeof(textID));
+    EXPECT_EQ(CallObject("MeshOf", {ScriptingObjectUnbox(instance)}), nullptr);
     DeleteObject(text);
     DeleteObject(mesh);
 }
@@ -121,7 +123,7 @@ TEST_F(ValueTypeTest, AParticleSystemParticleKeepsRadiansShowsDegreesAndItsRando
     EXPECT_EQ(WordOf<float>(particle, 48), 1.5707964f);
     EXPECT_EQ(WordOf<float>(particle, 52), -3.1415927f);
     EXPECT_EQ(WordOf<uint32_t>(particle, 64), 1065353216u);
-    const std::string angles = Call("ParticleAngles", {mono_object_unbox(particle)});
+    const std::string angles = Call("ParticleAngles", {ScriptingObjectUnbox(particle)});
     char* end = nullptr;
     const float rotation = strtof(angles.c_str(), &end);
     const float angularVelocity = strtof(end, &end);

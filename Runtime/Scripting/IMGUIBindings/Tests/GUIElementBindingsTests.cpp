@@ -26,6 +26,7 @@
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -148,8 +149,7 @@ TEST_F(GUIElementBindingTest, MissingOffsetsAndUnboundElementsAreRefused)
     GameObject& gameObject = scene.CreateGameObject("texture");
     auto& texture = scene.AddComponent<GUITexture>(gameObject, ClassID::GUITexture);
     texture.SetBorders(5, 6, 7, 8);
-    ScriptingObjectPtr unboundText =
-        mono_object_new(mono_domain_get(), GetMonoManager().FindClass("VexelEngine", "GUIText"));
+    ScriptingObjectPtr unboundText = NewScriptingObject(GetMonoManager().FindClass("VexelEngine", "GUIText"));
     const std::vector<std::string> expected = {
         "NullReferenceException: GetRef",
         "NullReferenceException: GetRef",

@@ -1,8 +1,7 @@
 #pragma once
 
-// The engine classes the physics bindings convert wrappers to, declared once for the family
-// (a second declaration in another file of the target would be a redefinition), and the
-// managed hit record the queries fill.
+// The engine classes the physics bindings convert wrappers to, and the managed hit
+// record the queries fill.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,28 +19,6 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
-
-template <> struct ScriptingNativeClassID<Collider> : ScriptingNativeClassIDValue<ClassID::Collider>
-{
-};
-template <> struct ScriptingNativeClassID<BoxCollider> : ScriptingNativeClassIDValue<ClassID::BoxCollider>
-{
-};
-template <>
-struct ScriptingNativeClassID<SphereCollider> : ScriptingNativeClassIDValue<ClassID::SphereCollider>
-{
-};
-template <>
-struct ScriptingNativeClassID<CapsuleCollider> : ScriptingNativeClassIDValue<ClassID::CapsuleCollider>
-{
-};
-template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
-{
-};
-template <>
-struct ScriptingNativeClassID<PhysicMaterial> : ScriptingNativeClassIDValue<ClassID::PhysicMaterial>
-{
-};
 
 // The managed RaycastHit, field for field.
 struct ScriptRaycastHit

@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptHostStartup.h"
@@ -64,7 +65,7 @@ std::string CallForText(const char* className, const char* methodName, void** ar
 
 int CallForInt(const char* className, const char* methodName, void** arguments = nullptr)
 {
-    return *static_cast<int*>(mono_object_unbox(CallStatic(className, methodName, arguments)));
+    return *static_cast<int*>(ScriptingObjectUnbox(CallStatic(className, methodName, arguments)));
 }
 
 template <class T> T* MakeManager(int32_t classID, int32_t contextIndex)

@@ -32,9 +32,8 @@ ScriptingClassPtr RecordFieldsClass()
 
 template <class T> T& FieldRecord(ScriptingObjectPtr instance, const char* fieldName)
 {
-    MonoClassField* field = mono_class_get_field_from_name(RecordFieldsClass(), fieldName);
     ScriptingObjectPtr record = nullptr;
-    mono_field_get_value(instance, field, &record);
+    GetScriptingFieldByName(RecordFieldsClass(), instance, fieldName, &record);
     return *NativeRecordField<T>(record);
 }
 } // namespace

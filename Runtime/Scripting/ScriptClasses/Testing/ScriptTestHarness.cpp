@@ -28,13 +28,6 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
-template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
-{
-};
-template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>
-{
-};
-
 namespace
 {
 constexpr const EngineSubsystem* kScriptTestHarnessRows[] = {

@@ -55,8 +55,8 @@ std::vector<ScriptingObjectPtr> Elements(ScriptingArrayPtr array)
 
 const char* ElementClassName(ScriptingArrayPtr array)
 {
-    return mono_class_get_name(
-        mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(array))));
+    return ScriptingClassGetName(
+        ScriptingClassGetElementClass(ScriptingClassFromObject(reinterpret_cast<MonoObject*>(array))));
 }
 
 std::vector<ScriptingObjectPtr> Wrappers(std::vector<Object*> objects)

@@ -15,6 +15,9 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
@@ -28,7 +31,7 @@ namespace
 template <class T> T FieldValue(ScriptingObjectPtr instance, const char* name)
 {
     T value{};
-    mono_field_get_value(instance, mono_class_get_field_from_name(FixtureClass("Spawner"), name), &value);
+    GetScriptingFieldByName(FixtureClass("Spawner"), instance, name, &value);
     return value;
 }
 
@@ -39,8 +42,8 @@ MonoBehaviour& AddFilledSpawner(SceneBuilder& scene, int32_t count, const char* 
     MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("Spawner"), CreateScript("Spawner"));
     void* arguments[] = {&count, NewScriptingString(label)};
     ScriptingObjectPtr exception = nullptr;
-    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Spawner"), "Fill", 2),
-                        behaviour.GetInstance(), arguments, &exception);
+    InvokeScriptingMethod(FindScriptingClassMethod(FixtureClass("Spawner"), "Fill", 2),
+                          behaviour.GetInstance(), arguments, &exception);
     EXPECT_EQ(nullptr, exception);
     return behaviour;
 }
@@ -75,7 +78,7 @@ TEST(ScriptBehaviourTransfer, ScriptFieldsFollowTheBaseFields)
     ReadObjectFromMemory(copy, bytes, 0);
     ScriptingObjectPtr instance = copy.GetInstance();
     ASSERT_NE(nullptr, instance);
-    EXPECT_EQ(FixtureClass("Spawner"), mono_object_get_class(instance));
+    EXPECT_EQ(FixtureClass("Spawner"), ScriptingClassFromObject(instance));
     EXPECT_EQ(7, FieldValue<int32_t>(instance, "count"));
     EXPECT_EQ("abc",
               std::string(ScriptingStringToStd(FieldValue<ScriptingStringPtr>(instance, "label")).c_str()));
@@ -95,7 +98,7 @@ TEST(ScriptBehaviourTransfer, AReadOnTheLoadingThreadFindsReferencesThroughTheLo
     // As the loading thread reads: another thread, attached to the runtime, with the
     // loading-thread flag, while the main thread holds the instance-ID map's lock for a
     // moment so the lookup has to wait for it.
-    MonoDomain* const domain = mono_domain_get();
+    MonoDomain* const domain = CurrentScriptingDomain();
     std::atomic<bool> started{false};
     std::thread reader(
         [&]
@@ -191,8 +194,8 @@ TEST(ScriptBehaviourTransfer, NestedAndArrayFieldsShowTheirReferencesWithTheScri
     MonoBehaviour& squad = AddScript(scene, scene.CreateGameObject("Squad"), CreateScript("Squad"));
     void* arguments[] = {spawner.GetInstance()};
     ScriptingObjectPtr exception = nullptr;
-    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Squad"), "Fill", 1),
-                        squad.GetInstance(), arguments, &exception);
+    InvokeScriptingMethod(FindScriptingClassMethod(FixtureClass("Squad"), "Fill", 1), squad.GetInstance(),
+                          arguments, &exception);
     ASSERT_EQ(nullptr, exception);
 
     struct Record : GenerateIDFunctor

@@ -6,11 +6,13 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 using namespace scripttest;
 
@@ -18,9 +20,7 @@ namespace
 {
 void SetKept(MonoBehaviour& behaviour, ScriptingObjectPtr value)
 {
-    ScriptingObjectPtr instance = behaviour.GetInstance();
-    mono_field_set_value(instance, mono_class_get_field_from_name(mono_object_get_class(instance), "kept"),
-                         value);
+    SetScriptingObjectFieldByName(behaviour.GetInstance(), "kept", value);
 }
 
 int32_t NewTextAsset(SceneBuilder& scene)

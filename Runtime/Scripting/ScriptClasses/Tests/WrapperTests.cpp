@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoManager.h"
 
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
 
@@ -24,7 +25,7 @@ TEST(ManagedWrappers, OneWrapperPerObjectMadeOnDemandAndPinned)
     EXPECT_EQ(ScriptingObjectGetInstanceID(wrapper), gameObject.GetInstanceID());
     EXPECT_EQ(ScriptingObjectGetCachedPtr(wrapper), &gameObject);
     EXPECT_NE(gameObject.GetScriptingGCHandle(), 0u);
-    mono_gc_collect(mono_gc_max_generation());
+    CollectManagedHeap();
     EXPECT_EQ(Scripting::GetManagedWrapper(&gameObject), wrapper);
     EXPECT_EQ(ScriptingGCHandleGetTarget(gameObject.GetScriptingGCHandle()), wrapper);
 
@@ -58,7 +59,7 @@ TEST(ManagedWrappers, ADestroyedObjectComparesEqualToNull)
     GameObject& gameObject = scene.CreateGameObject("A");
     AddScript(scene, gameObject, CreateScript("Wrapped"));
     ScriptingObjectPtr gameObjectWrapper = Scripting::GetManagedWrapper(&gameObject);
-    EXPECT_FALSE(*static_cast<bool*>(mono_object_unbox(CallStatic("Wrapped", "KeptIsNull"))));
+    EXPECT_FALSE(*static_cast<bool*>(ScriptingObjectUnbox(CallStatic("Wrapped", "KeptIsNull"))));
     const int32_t gameObjectID = gameObject.GetInstanceID();
     DestroyGameObjectImmediate(gameObject);
     EXPECT_EQ(ScriptingObjectGetCachedPtr(gameObjectWrapper), nullptr);
@@ -66,5 +67,5 @@ TEST(ManagedWrappers, ADestroyedObjectComparesEqualToNull)
     EXPECT_EQ(ScriptingObjectGetInstanceID(gameObjectWrapper), gameObjectID);
     EXPECT_FALSE(ScriptingObjectIsAlive(gameObjectWrapper));
     EXPECT_TRUE(CompareBaseObjects(gameObjectWrapper, nullptr));
-    EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(CallStatic("Wrapped", "KeptIsNull"))));
+    EXPECT_TRUE(*static_cast<bool*>(ScriptingObjectUnbox(CallStatic("Wrapped", "KeptIsNull"))));
 }

@@ -170,8 +170,8 @@ TEST(MonsterUnitTest, NothingLeftAliveAfterAnEscapeSilentDataOrAMissingBossRecor
     ExpectFixtureCases(cases, CallActorFixture("MonsterFixtures", "SoftLocks"));
     const std::vector<std::string> texts = capture.Texts();
     const auto count = [&](const std::string& text) { return std::count(texts.begin(), texts.end(), text); };
-    EXPECT_EQ(count("No sound clips at Sounds/Monsters/golem_hit"), 1);
-    EXPECT_EQ(count("No sound clips at Sounds/Monsters/golem_death"), 1);
+    EXPECT_EQ(count("No sound clips at Sounds/Monsters/monster2_hit"), 1);
+    EXPECT_EQ(count("No sound clips at Sounds/Monsters/monster2_death"), 1);
     EXPECT_EQ(count("Spawned without a record: using one hit point and no reward"), 1);
 }
 } // namespace

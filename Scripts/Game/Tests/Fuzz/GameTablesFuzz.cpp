@@ -1,7 +1,7 @@
-// Arbitrary bytes, as UTF-8 text, through the game's balance tables in the embedded runtime
-// (Scripts/GameTablesFeed.cs splits them into the four table texts). Each table reads its text
-// or stops at its first bad line with one logged error: an exception, more than one error per
-// table, a crash or a hang fails the run.
+// Arbitrary bytes, as UTF-8 text, through the game's balance and kinds tables in the embedded
+// runtime (Scripts/GameTablesFeed.cs splits them into the five table texts). Each table reads
+// its text or stops at its first bad line with one logged error: an exception, more than one
+// error per table, a crash or a hang fails the run.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ constexpr const EngineSubsystem* kGameTablesFuzzRows[] = {&kNamedObjectsSubsyste
                                                           &kScriptingRuntimeSubsystem,
                                                           &kScriptClassesSubsystem};
 void (*const kGameTablesFuzzBindings[])() = {&AddCoreScriptBindings};
-constexpr size_t kTableCount = 4;
+constexpr size_t kTableCount = 5;
 
 MonoMethod* s_Feed = nullptr;
 LogCapture* s_Log = nullptr;

@@ -136,6 +136,44 @@ namespace GameTests
             return End();
         }
 
+        // The shipped kinds table beside the shipped wave and boss tables. Results: the stage,
+        // wave and boss counts, the kinds, the boss's kind, the waves of a stage and of a boss,
+        // whether the wave and boss tables hold as many records, a prefab path and a sound name.
+        public static double[] ShippedKinds()
+        {
+            Begin();
+            string folder = Native.ShippedTablesFolder();
+            GameTables.TextSource = path => System.IO.File.ReadAllText(folder + "/" + path + ".txt");
+            GameTables tables = new GameObject("tables", typeof(GameTables)).GetComponent<GameTables>();
+            tables.Init();
+            GameKinds kinds = GameTables.Kinds;
+            AddAll(kinds.stages, kinds.waves, kinds.bosses, kinds.names.Count, kinds.BossKind, kinds.WavesPerStage,
+                   kinds.WavesPerBoss, Count(key => tables.GetWave(key) != null) == kinds.waves,
+                   Count(key => tables.GetMonster(key) != null) == kinds.bosses,
+                   kinds.PrefabPath(kinds.BossKind) == "Actors/Boss", kinds.SoundName(0) == "monster0");
+            return End();
+        }
+
+        // Damaged kinds tables, one after another. Results per table: the kinds kept and the
+        // counts read.
+        public static double[] KindsDamage()
+        {
+            Begin();
+            string counts = "stages,3\nwaves,24\nbosses,3\n";
+            foreach (string text in new[] {
+                         counts + "kind,A\nboss,B\nkind,C", counts + "kind,A\nkind,A\nboss,B", counts + "kind,../A\nboss,B",
+                         "stages,3\nstages,4", "stages,0", "levels,3", "stages", counts + "kind,A", counts,
+                         "stages,3\r\n\nwaves,24\nbosses,3\nkind,A\nboss,B\n"})
+            {
+                Dictionary<string, string> texts = Texts("1,10,0", "1,1,1,1,1,1", "1,1,1,0,0,0,0,0,0", "1,1,1");
+                texts[GameTables.KindsPath] = text;
+                Load(texts);
+                GameKinds kinds = GameTables.Kinds;
+                AddAll(kinds.names.Count, kinds.stages, kinds.waves, kinds.bosses);
+            }
+            return End();
+        }
+
         static int Count(Func<int, bool> has)
         {
             int count = 0;

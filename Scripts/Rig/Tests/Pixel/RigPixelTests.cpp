@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Testing/ManualClock.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
@@ -27,6 +28,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
@@ -97,9 +99,6 @@ const ScriptingInternalCall kPixelInputCalls[] = {
 // the 3D physics bindings carry them; added before those bindings, so their table wins once
 // it does.
 } // namespace
-template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
-{
-};
 namespace
 {
 constexpr auto kBodyOf = &ScriptingObjectToNativeOrRaise<Rigidbody>;
@@ -192,7 +191,7 @@ protected:
     {
         Clear(ColorRGBAf{0, 0, 0, 1});
         Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         return ReadSurface();
     }
 
@@ -229,7 +228,7 @@ protected:
     int ScriptInt(const char* method)
     {
         ScriptingObjectPtr result = CallScript("PixelScenes", method, {});
-        return result != nullptr ? *static_cast<int32_t*>(mono_object_unbox(result)) : -1;
+        return result != nullptr ? *static_cast<int32_t*>(ScriptingObjectUnbox(result)) : -1;
     }
 
     // Each channel of the pixel within the tolerance of the colour.
@@ -261,7 +260,7 @@ protected:
     bool Scene(const char* method, std::vector<void*> arguments = {})
     {
         ScriptingObjectPtr result = CallScript("PixelScenes", method, std::move(arguments));
-        return result != nullptr && *static_cast<bool*>(mono_object_unbox(result));
+        return result != nullptr && *static_cast<bool*>(ScriptingObjectUnbox(result));
     }
 
     static Rgba At(const std::vector<Rgba>& surface, int x, int y)
@@ -435,7 +434,7 @@ TEST_F(UIKitPixelTest, ABuiltRootDrawsItsNewSpriteInTheFirstFrameOverItsGrey)
 {
     ASSERT_TRUE(Scene("BuiltRootSprite"));
     Renderer::ProcessPendingSceneUpdates();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     const std::vector<Rgba> surface = ReadSurface();
     int wrong = 0;
     for (int y = 0; y < kSize; ++y)
@@ -655,7 +654,7 @@ TEST_F(UIKitPixelTest, ATouchOnAWidgetsPixelClicksItAndTheNextFrameDrawsItsNewCo
         RunPanelFrames();
         ScriptingObjectPtr clicks = CallScript("PixelScenes", "TouchClicks", {});
         ASSERT_NE(clicks, nullptr);
-        EXPECT_EQ(*static_cast<int32_t*>(mono_object_unbox(clicks)), c.clicks);
+        EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(clicks)), c.clicks);
         const std::vector<Rgba> surface = Render();
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(At(surface, 64, 64)[channel], c.colour[channel], 2);

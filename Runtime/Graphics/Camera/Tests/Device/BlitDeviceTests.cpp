@@ -9,7 +9,7 @@
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/Camera/Blit.h"
+#include "Runtime/Graphics/Camera/RenderPaths/Blit.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Testing/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"

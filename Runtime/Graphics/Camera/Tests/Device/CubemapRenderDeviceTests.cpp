@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraOnDemand.h"
 #include "Runtime/Graphics/Camera/Tests/Device/ForwardLoopTestSupport.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
@@ -81,7 +82,7 @@ TEST_F(CubemapRenderTest, EachFaceShowsWhatLiesInItsDirection)
     if (!GetGraphicsCaps().hasRenderToCubemap)
         GTEST_SKIP() << "no cube render targets on this device";
     AddDirectionQuads();
-    ASSERT_TRUE(m_Camera->RenderToCubemap(*m_Cube, 63));
+    ASSERT_TRUE(RenderCameraToCubemap(*m_Camera, *m_Cube, 63));
     for (int32_t i = 0; i < 6; ++i)
     {
         SCOPED_TRACE(i);
@@ -106,7 +107,7 @@ TEST_F(CubemapRenderTest, ACubemapTakesEachFaceThroughATemporaryTexture)
     auto* cubemap =
         static_cast<Cubemap*>(CreateObjectOfClass(ClassID::Cubemap, 0, kMemTexture, kCreateObjectDefault));
     ASSERT_TRUE(cubemap->InitTexture(64, 64, kTexFormatRGB24, 0, 6));
-    ASSERT_TRUE(m_Camera->RenderToCubemap(cubemap, 63));
+    ASSERT_TRUE(RenderCameraToCubemap(*m_Camera, cubemap, 63));
     EXPECT_EQ(cubemap->GetStoredColorSpace(), 1);
     for (int32_t i = 0; i < 6; ++i)
     {
@@ -128,7 +129,7 @@ TEST_F(CubemapRenderTest, ACubemapTakesEachFaceThroughATemporaryTexture)
     for (const auto& refusal : refusals)
     {
         LogCapture log;
-        EXPECT_FALSE(m_Camera->RenderToCubemap(refusal.cubemap, 63));
+        EXPECT_FALSE(RenderCameraToCubemap(*m_Camera, refusal.cubemap, 63));
         EXPECT_EQ(log.Texts(), std::vector<std::string>{refusal.message});
     }
     DeleteObject(alpha);
@@ -145,7 +146,7 @@ TEST_F(CubemapRenderTest, TheCameraComesBackAndATwoDimensionalTextureIsRefused)
     const Matrix4x4f worldToCamera = m_Camera->GetWorldToCameraMatrix();
     if (GetGraphicsCaps().hasRenderToCubemap)
     {
-        EXPECT_TRUE(m_Camera->RenderToCubemap(*m_Cube, 0));
+        EXPECT_TRUE(RenderCameraToCubemap(*m_Camera, *m_Cube, 0));
     }
     EXPECT_EQ(m_Camera->GetFieldOfView(), 60.0f);
     EXPECT_EQ(m_Camera->GetAspect(), aspect);
@@ -157,7 +158,7 @@ TEST_F(CubemapRenderTest, TheCameraComesBackAndATwoDimensionalTextureIsRefused)
 
     RenderTexture& flat = *MakeRenderTexture(kTexDim2D);
     LogCapture log;
-    EXPECT_FALSE(m_Camera->RenderToCubemap(flat, 63));
+    EXPECT_FALSE(RenderCameraToCubemap(*m_Camera, flat, 63));
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"Render texture must be a cubemap"});
 }
 } // namespace

@@ -18,12 +18,13 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
-#include "Runtime/Graphics/Camera/RenderLoop.h"
+#include "Runtime/Graphics/Camera/RenderPaths/Blit.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ImageFilters.h"
+#include "Runtime/Graphics/Camera/RenderPaths/RenderLoop.h"
 #include "Runtime/Graphics/Camera/Testing/PrePassResources.h"
 #include "Runtime/Graphics/Camera/Tests/Device/LitMeshDeviceTest.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -562,12 +563,12 @@ TEST_F(DeferredPixelTest, ThePrePassHandsAtMostFiveTexturesToTheLoop)
     // Runs after everything, while the loop still keeps what the render handed it.
     static int32_t s_Kept = -1;
     s_Kept = -1;
-    m_Camera->AddImageFilter(
-        ImageFilter{m_Camera, [](Component* camera, RenderTexture* source, RenderTexture* destination)
-                    {
-                        s_Kept = static_cast<Camera*>(camera)->GetRenderLoop().GetTemporaryTextureCount();
-                        BlitWithCopyShader(source, destination);
-                    }});
+    GetCameraImageFilters(*m_Camera).AddImageFilter(ImageFilter{
+        m_Camera, [](Component* camera, RenderTexture* source, RenderTexture* destination)
+        {
+            s_Kept = GetCameraRenderLoop(*static_cast<Camera*>(camera)).GetTemporaryTextureCount();
+            BlitWithCopyShader(source, destination);
+        }});
     RenderFrame();
     EXPECT_EQ(s_Kept, 5);
     ExpectNear(At(32, 32), kAmbient, "under the cube");

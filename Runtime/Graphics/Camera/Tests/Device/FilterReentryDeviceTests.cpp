@@ -3,6 +3,8 @@
 // device. Its own executable: the copy material is made once per process, on the shader of
 // the first test that copies.
 
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ImageFilters.h"
 #include "Runtime/Graphics/Camera/Tests/Device/ForwardLoopTestSupport.h"
 
 namespace
@@ -71,23 +73,24 @@ TEST_F(ForwardLoopTest, AFilterChangingTheListMidChainTakesEffectAtOnceOrFromThe
     } cases[] = {
         {"nothing", [] {}, {"meddle", "invert", "copy"}, {"meddle", "invert", "copy"}, inverted},
         {"disables the next",
-         [] { g_Camera->RemoveImageFilter(OnCamera(kInvert)); },
+         [] { GetCameraImageFilters(*g_Camera).RemoveImageFilter(OnCamera(kInvert)); },
          {"meddle", "copy"},
          {"meddle", "copy"},
          background},
         {"disables the last",
-         [] { g_Camera->RemoveImageFilter(OnCamera(kCopy)); },
+         [] { GetCameraImageFilters(*g_Camera).RemoveImageFilter(OnCamera(kCopy)); },
          {"meddle", "invert"},
          {"meddle", "invert"},
          inverted},
         {"disables itself",
-         [] { g_Camera->RemoveImageFilter(Meddler()); },
+         [] { GetCameraImageFilters(*g_Camera).RemoveImageFilter(Meddler()); },
          {"meddle", "invert", "copy"},
          {"invert", "copy"},
          inverted},
         {"adds an effect",
          [] {
-             g_Camera->AddImageFilter(OnCamera(ImageFilter{nullptr, &AddedInvertFilter}));
+             GetCameraImageFilters(*g_Camera).AddImageFilter(
+                 OnCamera(ImageFilter{nullptr, &AddedInvertFilter}));
          },
          {"meddle", "invert", "copy"},
          {"meddle", "invert", "copy", "added"},
@@ -97,7 +100,7 @@ TEST_F(ForwardLoopTest, AFilterChangingTheListMidChainTakesEffectAtOnceOrFromThe
     {
         SCOPED_TRACE(c.what);
         for (const ImageFilter& filter : {Meddler(), OnCamera(kInvert), OnCamera(kCopy)})
-            m_Camera->AddImageFilter(filter);
+            GetCameraImageFilters(*m_Camera).AddImageFilter(filter);
         g_Meddle = c.meddle;
         FilterLog().clear();
         Render();
@@ -107,7 +110,7 @@ TEST_F(ForwardLoopTest, AFilterChangingTheListMidChainTakesEffectAtOnceOrFromThe
         EXPECT_EQ(FilterLog(), c.second);
         for (const ImageFilter& filter : {Meddler(), OnCamera(kInvert), OnCamera(kCopy),
                                           OnCamera(ImageFilter{nullptr, &AddedInvertFilter})})
-            m_Camera->RemoveImageFilter(filter);
+            GetCameraImageFilters(*m_Camera).RemoveImageFilter(filter);
     }
     DestroyRenderTexturePool();
 }

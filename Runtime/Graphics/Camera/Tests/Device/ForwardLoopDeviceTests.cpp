@@ -3,6 +3,9 @@
 // distance shows in blended pixels, the render manager's renderables run between the
 // queues, and equal consecutive draws reach the batcher together.
 
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ImageFilters.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Tests/Device/ForwardLoopTestSupport.h"
 
 namespace
@@ -31,7 +34,7 @@ class LoggingRenderable : public Renderable
 {
 public:
     explicit LoggingRenderable(const char* name) : m_Name(name) {}
-    void RenderRenderable() override { DrawLog().push_back(m_Name); }
+    void RenderRenderable(const RenderableContext&) override { DrawLog().push_back(m_Name); }
 
 private:
     std::string m_Name;
@@ -93,7 +96,7 @@ TEST_F(ForwardLoopTest, LODFadesWithinTheToleranceShareABatch)
         Cull(results);
         results.visibleNodes[0].lodFade = 0.5f;
         results.visibleNodes[1].lodFade = c.second;
-        m_Camera->Render(results, kRenderFlagSetRenderTarget);
+        RenderCamera(*m_Camera, results, kRenderFlagSetRenderTarget);
         EXPECT_EQ(batches, c.batches);
     }
 }
@@ -131,7 +134,7 @@ TEST_F(ForwardLoopTest, EachPixelLightAddsAPassWithinItsScissor)
     results.perObjectLightIndices.push_back(1);
     results.perObjectLightOffsets.push_back(0);
     results.perObjectLightOffsets.push_back(2);
-    m_Camera->Render(results, kRenderFlagSetRenderTarget);
+    RenderCamera(*m_Camera, results, kRenderFlagSetRenderTarget);
     EXPECT_EQ(DrawLog(), (std::vector<std::string>{"Lit", "Lit", "Lit"}));
     // Left: grey, the red and the green light; right: the red light's scissor spares it.
     ExpectColor(Pixel(24, 32), {192, 192, 64});
@@ -174,7 +177,7 @@ ImageFilter g_Removed;
 Camera* g_FilteredCamera = nullptr;
 void InvertAndRemoveFilter(Component* owner, RenderTexture* source, RenderTexture* destination)
 {
-    g_FilteredCamera->RemoveImageFilter(g_Removed);
+    GetCameraImageFilters(*g_FilteredCamera).RemoveImageFilter(g_Removed);
     LoggingInvertFilter(owner, source, destination);
 }
 
@@ -195,16 +198,19 @@ TEST_F(ForwardLoopTest, ImageFiltersRunAfterTheSceneAndSkipAFilterRemovedMidChai
     Component* transform = m_Camera->GetGameObject().GetTransform();
     // The transform's filters run before the camera's, which keep the order they were added in.
     g_Removed = ImageFilter{m_Camera, &LoggingInvertFilter, false, false};
-    m_Camera->AddImageFilter(g_Removed);
-    m_Camera->AddImageFilter(ImageFilter{m_Camera, &LoggingCopyFilter, false, false});
-    m_Camera->AddImageFilter(ImageFilter{transform, &InvertAndRemoveFilter, false, false});
+    GetCameraImageFilters(*m_Camera).AddImageFilter(g_Removed);
+    GetCameraImageFilters(*m_Camera).AddImageFilter(ImageFilter{m_Camera, &LoggingCopyFilter, false, false});
+    GetCameraImageFilters(*m_Camera).AddImageFilter(
+        ImageFilter{transform, &InvertAndRemoveFilter, false, false});
     FilterLog().clear();
     ExpectColor(Render(), {206, 178, 134});
     EXPECT_EQ(FilterLog(), (std::vector<std::string>{"invert", "copy"}));
-    EXPECT_EQ(m_Camera->GetImageFilters().GetAfterEverything().size(), 2u);
+    EXPECT_EQ(GetCameraImageFilters(*m_Camera).GetAfterEverything().size(), 2u);
 
-    m_Camera->RemoveImageFilter(ImageFilter{transform, &InvertAndRemoveFilter, false, false});
-    m_Camera->RemoveImageFilter(ImageFilter{m_Camera, &LoggingCopyFilter, false, false});
+    GetCameraImageFilters(*m_Camera).RemoveImageFilter(
+        ImageFilter{transform, &InvertAndRemoveFilter, false, false});
+    GetCameraImageFilters(*m_Camera).RemoveImageFilter(
+        ImageFilter{m_Camera, &LoggingCopyFilter, false, false});
     DestroyRenderTexturePool();
 }
 // Without render textures the filters cannot run: the scene draws straight into the back
@@ -216,7 +222,7 @@ TEST_F(ForwardLoopTest, WithoutRenderTexturesTheFiltersAreLeftOutWithOneMessage)
         &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
     m_Camera->SetBackgroundColor(ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1});
     const ImageFilter invert{m_Camera, &LoggingInvertFilter, false, false};
-    m_Camera->AddImageFilter(invert);
+    GetCameraImageFilters(*m_Camera).AddImageFilter(invert);
     RenderTexture::SetEnabled(false);
     FilterLog().clear();
     LogCapture log;
@@ -227,7 +233,7 @@ TEST_F(ForwardLoopTest, WithoutRenderTexturesTheFiltersAreLeftOutWithOneMessage)
                   "can't use image filters (npot-RT are not supported or RT are disabled completely)"});
     EXPECT_TRUE(FilterLog().empty());
     RenderTexture::SetEnabled(true);
-    m_Camera->RemoveImageFilter(invert);
+    GetCameraImageFilters(*m_Camera).RemoveImageFilter(invert);
     DestroyRenderTexturePool();
 }
 // A camera's clear by its clear mode and viewport, over what an earlier red render left: a
@@ -308,7 +314,7 @@ TEST_F(ForwardLoopTest, TheMainDirectionalLightLightsTheBasePass)
     results.perObjectLightIndices.push_back(0);
     results.perObjectLightOffsets.push_back(0);
     results.perObjectLightOffsets.push_back(1);
-    m_Camera->Render(results, kRenderFlagSetRenderTarget);
+    RenderCamera(*m_Camera, results, kRenderFlagSetRenderTarget);
     ExpectColor(Pixel(32, 32), {128, 128, 128});
 }
 } // namespace

@@ -18,11 +18,12 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
-#include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/Blit.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
@@ -249,7 +250,7 @@ protected:
         CullResults results;
         Cull(results);
         const std::vector<int32_t> borrowed = BorrowedTemporaries();
-        m_Camera->Render(results, kRenderFlagSetRenderTarget);
+        RenderCamera(*m_Camera, results, kRenderFlagSetRenderTarget);
         EXPECT_EQ(TemporariesKeptSince(borrowed), "") << "textures the render kept from the pool";
         return Pixel(32, 32);
     }

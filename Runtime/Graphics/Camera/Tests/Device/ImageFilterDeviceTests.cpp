@@ -3,6 +3,8 @@
 // the result to the back buffer with "Hidden/BlitCopy". Its own executable: the copy
 // material is made once per process, on the shader of the first test that copies.
 
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ImageFilters.h"
 #include "Runtime/Graphics/Camera/Tests/Device/ForwardLoopTestSupport.h"
 
 namespace
@@ -47,13 +49,13 @@ TEST_F(ForwardLoopTest, AnAfterOpaqueFilterRunsBeforeTheTransparentQueue)
     {
         SCOPED_TRACE(c.transformsToLDR);
         const ImageFilter invert{m_Camera, &InvertFilter, c.transformsToLDR, true};
-        m_Camera->AddImageFilter(invert);
+        GetCameraImageFilters(*m_Camera).AddImageFilter(invert);
         g_SourceFormat = g_DestinationFormat = -1;
         ExpectColor(Render(), {0, 255, 0});
         ExpectColor(Pixel(4, 4), {206, 178, 134});
         EXPECT_EQ(g_SourceFormat, hdrFormat);
         EXPECT_EQ(g_DestinationFormat, c.destinationFormat);
-        m_Camera->RemoveImageFilter(invert);
+        GetCameraImageFilters(*m_Camera).RemoveImageFilter(invert);
     }
 
     // The filter's output keeps the scene's depth: an opaque quad in front of the
@@ -61,10 +63,10 @@ TEST_F(ForwardLoopTest, AnAfterOpaqueFilterRunsBeforeTheTransparentQueue)
     Shader& front = MakeShader(FlatShader("Front", "\"Queue\"=\"Geometry\"", ""));
     AddQuad("Blue", Vector3f(0, 0, 0.5f), MakeMaterial(front, ColorRGBAf{0, 0, 1, 1}));
     const ImageFilter invert{m_Camera, &InvertFilter, false, true};
-    m_Camera->AddImageFilter(invert);
+    GetCameraImageFilters(*m_Camera).AddImageFilter(invert);
     ExpectColor(Render(), {255, 255, 0});
     ExpectColor(Pixel(4, 4), {206, 178, 134});
-    m_Camera->RemoveImageFilter(invert);
+    GetCameraImageFilters(*m_Camera).RemoveImageFilter(invert);
     DestroyRenderTexturePool();
 }
 } // namespace

@@ -2,6 +2,8 @@
 // device. Its own executable: the copy material is made once per process, on the shader of
 // the first test that copies.
 
+#include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/ImageFilters.h"
 #include "Runtime/Graphics/Camera/Tests/Device/ForwardLoopTestSupport.h"
 
 namespace
@@ -33,19 +35,20 @@ TEST_F(ForwardLoopTest, AClearThatKeepsThePixelsHandsThemToTheFilters)
     ASSERT_TRUE(target->Create());
     m_Camera->SetClearFlags(Camera::kDepthOnly);
     const ImageFilter invert{m_Camera, &InvertFilter, false, false};
-    m_Camera->AddImageFilter(invert);
+    GetCameraImageFilters(*m_Camera).AddImageFilter(invert);
     for (RenderTexture* texture : {static_cast<RenderTexture*>(nullptr), target})
     {
         SCOPED_TRACE(texture != nullptr ? "target texture" : "back buffer");
         RenderTexture::SetActive(texture);
         Device().Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf{1, 0, 0, 1}, 1.0f, 0);
         m_Camera->SetTargetTexture(texture);
-        EXPECT_EQ(m_Camera->IsBackBufferDirect(m_Camera->NeedsIntermediateTexture()), texture == nullptr);
+        EXPECT_EQ(m_Camera->IsBackBufferDirect(CameraNeedsIntermediateTexture(*m_Camera)),
+                  texture == nullptr);
         ExpectColor(Render(), {0, 255, 255});
         EXPECT_EQ(RenderTexture::GetActive(), texture);
         m_Camera->SetTargetTexture(nullptr);
     }
-    m_Camera->RemoveImageFilter(invert);
+    GetCameraImageFilters(*m_Camera).RemoveImageFilter(invert);
     RenderTexture::SetActive(nullptr);
     DeleteObject(target);
     DestroyRenderTexturePool();

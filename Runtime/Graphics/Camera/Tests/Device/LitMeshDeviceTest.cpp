@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -243,7 +244,7 @@ void LitMeshDeviceTest::RenderFrame()
 {
     Renderer::ProcessPendingSceneUpdates();
     const std::vector<int32_t> borrowed = BorrowedTemporaries();
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     EXPECT_EQ(TemporariesKeptSince(borrowed), "") << "textures the frame kept from the pool";
     // Read from anywhere else, the pixels would be a texture's that never reached the screen.
     EXPECT_EQ(Device().GetActiveRenderColorSurface(0), Device().GetBackBufferColorSurface())

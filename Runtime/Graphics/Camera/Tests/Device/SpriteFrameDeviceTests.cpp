@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
@@ -29,8 +30,8 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Runtime/Serialize/Testing/WriterReferenceHooks.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -107,7 +108,7 @@ TEST_F(SpriteFrameTest, AThousandOneMaterialSpritesDrawInAtMostEightDraws)
 
         Renderer::ProcessPendingSceneUpdates();
         ScopedDrawCapture capture;
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         const int draws = ScopedDrawCapture::Captured().draws;
         EXPECT_GE(draws, 1);
         EXPECT_LE(draws, 8);
@@ -268,7 +269,7 @@ TEST_P(FileSpriteTest, ASpriteFromAFileShowsItsTextureTexelByTexel)
         camera.SetEnabled(true);
 
         Renderer::ProcessPendingSceneUpdates();
-        GetRenderManager()->RenderCameras();
+        RenderScreenCameras();
         const auto blended = [](const Rgba& texel)
         {
             Rgba out{};

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Tests/Device/ForwardLoopTestSupport.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
@@ -53,7 +54,7 @@ protected:
     {
         Cull(results);
         results.sceneCullParameters.renderingPath = Camera::kRenderPathVertex;
-        m_Camera->Render(results, kRenderFlagSetRenderTarget);
+        RenderCamera(*m_Camera, results, kRenderFlagSetRenderTarget);
     }
 
     LightmapSettings* m_Lightmaps = nullptr;

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
@@ -59,8 +61,7 @@ inline std::vector<int> DrawBuiltinValues(const char* uniforms, const char* expr
     program.ApplyGpuProgram(params, values.data());
     gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl.glDisableVertexAttribArray(0);
-    uint8_t pixel[4] = {};
-    gl.glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    const std::array<uint8_t, 4> pixel = GLESContextTest::Pixel(32, 32);
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 

@@ -10,8 +10,8 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Light.h"
-#include "Runtime/Graphics/Camera/LightCulling.h"
-#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/RenderPaths/LightCulling.h"
+#include "Runtime/Graphics/Camera/RenderPaths/PerObjectLighting.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLightingDevice/BuiltinValueDrawing.h"
 

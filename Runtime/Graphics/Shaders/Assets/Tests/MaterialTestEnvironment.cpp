@@ -8,21 +8,15 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
-void InstallClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 constexpr const EngineSubsystem* kMaterialTestRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem};
 
 class MaterialEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(kMaterialTestRows, &InstallClasses); }
+    void SetUp() override { StartSceneRuntime(kMaterialTestRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

@@ -6,21 +6,15 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
 constexpr const EngineSubsystem* kShaderAssetTestEnvironmentRows[] = {&kShaderAssetsSubsystem};
 
-void InstallClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-}
-
 class ShaderAssetEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(kShaderAssetTestEnvironmentRows, &InstallClasses); }
+    void SetUp() override { StartSceneRuntime(kShaderAssetTestEnvironmentRows); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

@@ -120,7 +120,7 @@ const char* const kFlat = "uniform mediump vec4 color;\nvoid main() { gl_FragCol
 const char* const kGrabbed = "uniform sampler2D grabbed;\nvoid main() { gl_FragColor = texture2D(grabbed, "
                              "vec2(0.5)); }\n";
 
-struct Pixel
+struct Rgba
 {
     int r, g, b, a;
 };
@@ -208,14 +208,13 @@ protected:
         gl.glUseProgram(0);
     }
 
-    Pixel Read(int x, int y)
+    Rgba Read(int x, int y)
     {
-        uint8_t pixel[4] = {};
-        GL().glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        return Pixel{pixel[0], pixel[1], pixel[2], pixel[3]};
+        const std::array<uint8_t, 4> pixel = GLESContextTest::Pixel(x, y);
+        return Rgba{pixel[0], pixel[1], pixel[2], pixel[3]};
     }
 
-    static void ExpectNear(const Pixel& actual, const Pixel& expected)
+    static void ExpectNear(const Rgba& actual, const Rgba& expected)
     {
         EXPECT_LE(std::abs(actual.r - expected.r), 1) << actual.r;
         EXPECT_LE(std::abs(actual.g - expected.g), 1) << actual.g;

@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/Textures/Image/Testing/GLTextureDecoder.h"
 
-#include <EGL/eglext.h>
+#include "Runtime/Graphics/Textures/Image/Testing/SurfacelessEGL.h"
 #include <GLES3/gl3.h>
 
 #include <cstring>
@@ -56,17 +56,12 @@ GLTextureDecoder::~GLTextureDecoder()
 
 bool GLTextureDecoder::Initialize(std::string& error)
 {
-    const auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay != nullptr)
-        m_Display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (m_Display == EGL_NO_DISPLAY || !eglInitialize(m_Display, nullptr, nullptr))
+    m_Display = OpenSurfacelessDisplay();
+    if (m_Display == EGL_NO_DISPLAY)
     {
-        m_Display = EGL_NO_DISPLAY;
         error = "no surfaceless EGL display";
         return false;
     }
-    eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint configAttributes[] = {EGL_RED_SIZE,
                                        8,
                                        EGL_GREEN_SIZE,
@@ -80,9 +75,8 @@ bool GLTextureDecoder::Initialize(std::string& error)
                                        EGL_SURFACE_TYPE,
                                        EGL_PBUFFER_BIT,
                                        EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(m_Display, configAttributes, &config, 1, &count) || count == 0)
+    const EGLConfig config = ChooseFirstConfig(m_Display, configAttributes);
+    if (config == nullptr)
     {
         error = "no RGBA8 OpenGL ES 3 configuration";
         return false;

@@ -7,32 +7,21 @@
 // mutated frame header can ask for 10000 x 10000 pixels of filler: inputs whose frame
 // header asks for more than a million pixels are passed over, to keep the run's pace.
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/FuzzInput.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Textures/Image/ImageFileCodecs.h"
 #include "Runtime/Graphics/Textures/Image/Testing/ImageFileFixtures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Graphics/Textures/TextureImageFiles.h"
+
+#include "TextureFuzzRuntime.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kImageFileFuzzRows[] = {&kTexturesSubsystem};
-
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 dynamic_array<uint8_t> ToArray(const std::vector<uint8_t>& bytes)
 {
     dynamic_array<uint8_t> array(kMemDefault);
@@ -54,13 +43,10 @@ uint64_t JPEGFramePixels(const uint8_t* data, size_t size)
     return 0;
 }
 
-struct Setup
+struct Setup : TextureFuzzRuntime
 {
     Setup()
     {
-        StartSceneRuntime(kImageFileFuzzRows);
-        SetLogPrintHook(&Quiet);
-        SetGfxDevice(&device);
         ImageBuffer image(16, 16, kTexFormatRGBA32);
         for (int i = 0; i < 16 * 16 * 4; ++i)
             image.GetImageData()[i] = static_cast<uint8_t>(i * 7);
@@ -81,7 +67,6 @@ struct Setup
         seeds[3] =
             ToArray(WriteJPEGFixture(8, 8, JPEGFixtureColors::kGrey, std::vector<uint8_t>(64, 99), 75));
     }
-    NullGfxDevice device;
     dynamic_array<uint8_t> seeds[4] = {
         dynamic_array<uint8_t>(kMemDefault), dynamic_array<uint8_t>(kMemDefault),
         dynamic_array<uint8_t>(kMemDefault), dynamic_array<uint8_t>(kMemDefault)};
@@ -96,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const dynamic_array<uint8_t> bytes = FuzzedStoredBytes(setup.seeds[(data[0] >> 1) & 3], data, size);
     if (JPEGFramePixels(bytes.data(), bytes.size()) > kMaxJPEGPixels)
         return 0;
-    auto* texture = static_cast<Texture2D*>(
-        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    auto* texture = NewFuzzTexture<Texture2D>(ClassID::Texture2D);
     LoadImageIntoTexture(*texture, bytes.data(), bytes.size(), false, (data[0] & 8) != 0);
     dynamic_array<uint8_t> encoded(kMemTempAlloc);
     texture->EncodeToPNG(encoded);

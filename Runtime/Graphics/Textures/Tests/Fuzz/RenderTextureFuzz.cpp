@@ -5,42 +5,28 @@
 // FuzzInput.h); the seed is a stored 64 x 64 texture. Every input must be made or refused
 // without reading outside a table and without overflowing the estimate.
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/FuzzInput.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+
+#include "TextureFuzzRuntime.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kRenderTextureFuzzRows[] = {&kTexturesSubsystem};
-
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 RenderTexture* NewTexture()
 {
-    return static_cast<RenderTexture*>(
-        CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
+    return NewFuzzTexture<RenderTexture>(ClassID::RenderTexture);
 }
 
-struct Setup
+struct Setup : TextureFuzzRuntime
 {
     Setup()
     {
-        StartSceneRuntime(kRenderTextureFuzzRows);
-        SetLogPrintHook(&Quiet);
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.hasRenderToTexture = true;
         caps.hasRenderToCubemap = true;
@@ -50,14 +36,12 @@ struct Setup
         caps.maxRenderTextureSize = 1024;
         for (bool& supported : caps.supportsRenderTextureFormat)
             supported = true;
-        SetGfxDevice(&device);
         RenderTexture* texture = NewTexture();
         texture->SetWidth(64);
         texture->SetHeight(64);
         WriteObjectToMemory(*texture, seed, 0);
         DeleteObject(texture);
     }
-    NullGfxDevice device;
     dynamic_array<uint8_t> seed{kMemDefault};
 };
 } // namespace

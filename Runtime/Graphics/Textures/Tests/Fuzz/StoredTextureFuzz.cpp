@@ -6,48 +6,34 @@
 // refused without reading outside its bytes.
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/FuzzInput.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/SparseTexture.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+
+#include "TextureFuzzRuntime.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kStoredTextureFuzzRows[] = {&kTexturesSubsystem};
-
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 constexpr int32_t kClasses[3] = {ClassID::Cubemap, ClassID::Texture3D, ClassID::SparseTexture};
 
 Object* NewObject(int32_t classID)
 {
-    return CreateObjectOfClass(classID, 0, kMemTexture, kCreateObjectDefault);
+    return NewFuzzTexture(classID);
 }
 
-struct Setup
+struct Setup : TextureFuzzRuntime
 {
     Setup()
     {
-        StartSceneRuntime(kStoredTextureFuzzRows);
-        SetLogPrintHook(&Quiet);
         GetGraphicsCaps().has3DTextures = true;
-        SetGfxDevice(&device);
         auto* cubemap = static_cast<Cubemap*>(NewObject(ClassID::Cubemap));
         cubemap->InitTexture(4, 4, kTexFormatRGB24, kTextureInitMipMaps, 6);
         auto* volume = static_cast<Texture3D*>(NewObject(ClassID::Texture3D));
@@ -60,7 +46,6 @@ struct Setup
             DeleteObject(objects[i]);
         }
     }
-    NullGfxDevice device;
     dynamic_array<uint8_t> seeds[3] = {dynamic_array<uint8_t>(kMemDefault),
                                        dynamic_array<uint8_t>(kMemDefault),
                                        dynamic_array<uint8_t>(kMemDefault)};

@@ -4,50 +4,34 @@
 // laid over a stored mip-mapped 12 x 10 RGB24 texture with exclusive or, so mutations reach
 // each field. Every input must load or be refused without reading outside its bytes.
 
-#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/FuzzInput.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+
+#include "TextureFuzzRuntime.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kTexture2DFuzzRows[] = {&kTexturesSubsystem};
-
-int Quiet(int, const char*, va_list)
-{
-    return 0;
-}
-
 Texture2D* NewTexture()
 {
-    return static_cast<Texture2D*>(
-        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    return NewFuzzTexture<Texture2D>(ClassID::Texture2D);
 }
 
-struct Setup
+struct Setup : TextureFuzzRuntime
 {
     Setup()
     {
-        StartSceneRuntime(kTexture2DFuzzRows);
-        SetLogPrintHook(&Quiet);
         GetGraphicsCaps().npotSupport = 1;
-        SetGfxDevice(&device);
         Texture2D* texture = NewTexture();
         texture->InitTexture(12, 10, kTexFormatRGB24, kTextureInitMipMaps, 1);
         WriteObjectToMemory(*texture, seed, 0);
         DeleteObject(texture);
     }
-    NullGfxDevice device;
     dynamic_array<uint8_t> seed{kMemDefault};
 };
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/TextAsset.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
@@ -31,6 +32,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -40,16 +42,11 @@
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 using Texts = std::vector<std::string>;
-
-template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
-{
-};
 
 namespace
 {
@@ -182,7 +179,7 @@ TEST(EngineObjects, MembersRaiseTheirFixedMessages)
     EXPECT_TRUE(GetDontDestroyOnLoadIDs().empty());
     ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", "ObjectCases");
     const int32_t kept = *static_cast<int32_t*>(
-        mono_object_unbox(CallStaticMethod(klass, "ObjectCases", "KeepTwice", nullptr)));
+        ScriptingObjectUnbox(CallStaticMethod(klass, "ObjectCases", "KeepTwice", nullptr)));
     EXPECT_EQ(GetDontDestroyOnLoadIDs().size(), 2u);
     EXPECT_EQ(GetDontDestroyOnLoadIDs()[0], kept);
     EXPECT_EQ(GetDontDestroyOnLoadIDs()[1], kept);

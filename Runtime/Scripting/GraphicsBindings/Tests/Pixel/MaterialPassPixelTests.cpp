@@ -9,6 +9,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/CurrentPassState.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
@@ -54,7 +55,7 @@ TEST_F(MaterialPassPixelTest, AScriptsPassDrawsItsColourOverEveryPixelAndANewPas
 
     float red[4] = {1, 0, 0, 1};
     EXPECT_TRUE(*static_cast<MonoBoolean*>(
-        mono_object_unbox(Call("RecolourPass", {material, &red[0], &red[1], &red[2], &red[3]}))));
+        ScriptingObjectUnbox(Call("RecolourPass", {material, &red[0], &red[1], &red[2], &red[3]}))));
     differing = DrawAndDiffer(Rgba{255, 0, 0, 255});
     EXPECT_TRUE(differing.empty()) << differing.size() << " pixels, the first (" << int(differing[0][0])
                                    << ", " << int(differing[0][1]) << ", " << int(differing[0][2]) << ")";

@@ -19,6 +19,7 @@
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -48,10 +49,9 @@ inline const ScriptingInternalCall kRecordingGraphicsCalls[] = {
 // The doubles of a fixture's result array.
 inline std::vector<double> FixtureDoubles(ScriptingArrayPtr results)
 {
-    auto* array = reinterpret_cast<MonoArray*>(results);
     std::vector<double> values;
-    for (uintptr_t i = 0; i < mono_array_length(array); ++i)
-        values.push_back(mono_array_get(array, double, i));
+    for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
+        values.push_back(*ScriptingArrayElementAddress<double>(results, i));
     return values;
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/GUIResources.h"
@@ -91,7 +92,7 @@ TEST_F(GUIScriptPixelTest, AScriptButtonDrawsItsSkinsBackgroundInsideItsRectangl
     AddGUIProbe(scene);
     CallScript("PassFixtures", "SkinButton", {});
     Clear(ColorRGBAf{0, 0, 0, 1});
-    GetRenderManager()->RenderCameras();
+    RenderScreenCameras();
     InputEvent repaint;
     repaint.type = kGUIRepaint;
     repaint.mousePosition = Vector2f(300, 400);

@@ -91,8 +91,8 @@ namespace GameActorTests
         {
             oneShots.Clear();
             muted.Clear();
-            PendingEngineCalls.PlayOneShot = (source, clip) => oneShots.Add(source);
-            PendingEngineCalls.SetMute = (source, value) => muted.Add(value);
+            ReplaceableEngineCalls.PlayOneShot = (source, clip) => oneShots.Add(source);
+            ReplaceableEngineCalls.SetMute = (source, value) => muted.Add(value);
         }
 
         public static int Count(AudioSource source)
@@ -113,7 +113,7 @@ namespace GameActorTests
         public static void Install()
         {
             radii.Clear();
-            PendingEngineCalls.SetTriggerRadius = (trigger, radius) => radii.Add(radius);
+            ReplaceableEngineCalls.SetTriggerRadius = (trigger, radius) => radii.Add(radius);
         }
     }
 
@@ -179,9 +179,14 @@ namespace GameActorTests
         public const float SkeletonWidth = 100;
         public const float SkeletonHeight = 200;
 
+        // The game's kinds and counts: the only table the actors read.
+        public const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+
         public static FakeDirector Begin(int seed = 1)
         {
             Random.seed = seed;
+            GameTables.TextSource = path => path == GameTables.KindsPath ? KindsTable : null;
             AudioSourceCallsFake.Install();
             CircleColliderCallsFake.Install();
             FakeDirector director = new GameObject("director").AddComponent<FakeDirector>();

@@ -183,7 +183,7 @@ namespace GameActorTests
             ActorScene.Begin();
             List<string> labels = new List<string>();
             Rect at = new Rect();
-            PendingEngineCalls.GUILabel = (rect, text) =>
+            ReplaceableEngineCalls.GUILabel = (rect, text) =>
             {
                 at = rect;
                 labels.Add(text);
@@ -208,7 +208,7 @@ namespace GameActorTests
             overlay.OnGUI();
             Add(labels[labels.Count - 1] == ((int)overlay.fps).ToString());
             Time.timeScale = 1;
-            PendingEngineCalls.Reset();
+            ReplaceableEngineCalls.Reset();
             return End();
         }
     }

@@ -52,6 +52,7 @@ namespace GameDirectorTests
         {
             Native.SetFrameRate(60);
             Time.timeScale = 1.0f;
+            GameTables.TextSource = path => path == GameTables.KindsPath ? StageFixtures.KindsTable : null;
             ScreenRecordingDirector stage = new GameObject("stage").AddComponent<ScreenRecordingDirector>();
             StageDirector.ClearInstance();
             return stage;

@@ -60,6 +60,7 @@ namespace GameDirectorTests
                 {GameTables.SkillAndTouchPath, "1,1.05,0,1.5,1.0,0\n2,1.1,400,1.75,1.1,250\n3,1.2,800,2.0,1.2,500\n"},
                 {GameTables.MonsterWavePath, "1,1000,2,1000,2,1000,2,1000,2\n"},
                 {GameTables.MonsterPath, "1,1000,50\n"},
+                {GameTables.KindsPath, StageFixtures.KindsTable},
             };
         }
 
@@ -163,7 +164,7 @@ namespace GameDirectorTests
             Begin();
             EconomyDirector director = Scene();
             int sounds = 0;
-            PendingEngineCalls.PlayOneShot = (source, clip) => ++sounds;
+            ReplaceableEngineCalls.PlayOneShot = (source, clip) => ++sounds;
             director.coinClips = new AudioClip[2];
             director.gold = 100;
             director.skillGauge = 10f;

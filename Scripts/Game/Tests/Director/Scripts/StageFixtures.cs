@@ -57,7 +57,12 @@ namespace GameDirectorTests
                  "5,10,1,10,1,10,1,10,1\n6,10,1,10,1,10,1,10,1\n7,10,1,10,1,10,1,10,1\n8,10,1,10,1,10,1,10,1\n" +
                  "24,10,1,10,1,10,1,10,1\n25,10,1,10,1,10,1,10,1\n"},
             {GameTables.MonsterPath, "1,1000,50\n2,2000,60\n3,3000,70\n"},
+            {GameTables.KindsPath, KindsTable},
         };
+
+        // The game's kinds and counts.
+        public const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
 
         static GameObject Inactive(string path, string name, System.Type component)
         {
@@ -92,7 +97,7 @@ namespace GameDirectorTests
             eye.transform.parent = root.transform;
             Inactive(StageDirectorData.CharacterPrefabPath, "character", null);
             for (int i = 0; i < 5; ++i)
-                Inactive(StageDirectorData.MonsterPrefabPaths[i], "monster " + i, typeof(MonsterUnit));
+                Inactive(GameTables.Kinds.PrefabPath(i), "monster " + i, typeof(MonsterUnit));
             Inactive(StageDirectorData.StrikePrefabAPath, "strike A", typeof(StrikeFlipbookA));
             Inactive(StageDirectorData.StrikePrefabBPath, "strike B", typeof(StrikeFlipbookB));
             Inactive(FloatingTextEffect.PrefabPath, "floating text", typeof(FloatingTextEffect));
@@ -529,7 +534,7 @@ namespace GameDirectorTests
             Begin();
             RecordingStageDirector director = Scene();
             int sounds = 0;
-            PendingEngineCalls.PlayOneShot = (source, clip) => ++sounds;
+            ReplaceableEngineCalls.PlayOneShot = (source, clip) => ++sounds;
             director.coinClips = new AudioClip[0];
             director.ShowGoldGain(5);
             Add(sounds, CountActive(director.goldTexts));

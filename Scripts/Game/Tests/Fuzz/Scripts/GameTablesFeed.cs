@@ -3,14 +3,16 @@ using VexelEngine;
 
 namespace GameTablesFuzz
 {
-    // One fuzz input as the game's four balance tables: the text split at its first three NUL
-    // characters into the character, skill and touch, wave and monster texts (a part the input
-    // lacks is a missing file). The tables read every part, keeping what comes before a bad line;
-    // any exception escapes to the native side, which stops the run.
+    // One fuzz input as the game's four balance tables and its kinds table: the text split at
+    // its first four NUL characters into the character, skill and touch, wave, monster and kinds
+    // texts (a part the input lacks is a missing file). The tables read every part, keeping
+    // what comes before a bad line; any exception escapes to the native side, which stops the
+    // run.
     public static class GameTablesFeed
     {
         static readonly string[] s_Paths = {
             GameTables.CharacterPath, GameTables.SkillAndTouchPath, GameTables.MonsterWavePath, GameTables.MonsterPath,
+            GameTables.KindsPath,
         };
         static readonly char[] s_PartSeparator = { '\0' };
         static string[] s_Parts = new string[0];
@@ -43,6 +45,8 @@ namespace GameTablesFuzz
                 if (wave != null)
                     found += wave.lastUsedSlot;
             }
+            GameKinds kinds = GameTables.Kinds;
+            found += kinds.names.Count + kinds.WavesPerStage + kinds.WavesPerBoss + kinds.PrefabPath(kinds.BossKind).Length;
             return found;
         }
     }

@@ -84,8 +84,13 @@ namespace GameMenuTests
 
     public static class MenuScene
     {
+        // The game's kinds and counts: the stage select's nine stages.
+        public const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+
         public static MenuDirector Director()
         {
+            UseKinds();
             StageDirector.ClearInstance();
             MenuDirector director = new GameObject("director", typeof(MenuDirector)).GetComponent<MenuDirector>();
             StageDirector.GetInstance();
@@ -100,6 +105,11 @@ namespace GameMenuTests
             return ConfirmDialogPanel.instance;
         }
 
+        static void UseKinds()
+        {
+            GameTables.TextSource = path => path == GameTables.KindsPath ? KindsTable : null;
+        }
+
         static GameObject Child(GameObject parent, string name)
         {
             GameObject child = new GameObject(name);
@@ -111,6 +121,7 @@ namespace GameMenuTests
         // and its highlight. Built inactive; activating it runs its refresh.
         public static StageSelectPanel StageSelect(params string[] entries)
         {
+            UseKinds();
             GameObject root = new GameObject("StageSelect");
             root.SetActive(false);
             Child(root, StageSelectPanel.CloseButtonName);

@@ -197,8 +197,14 @@ namespace GameDataTests
 
         // The home menus on the built prefabs: stored inactive, bound on their first showing,
         // the stage select's entries tapped through the kit's click notification.
+        // The interface's folder holds no tables: the stage select's count comes from the
+        // game's kinds table, given here as the game's world holds it.
+        const string KindsTable =
+            "stages,9\nwaves,216\nbosses,27\nkind,Monster0\nkind,Monster1\nkind,Monster2\nkind,Monster3\nboss,Boss";
+
         public static string[] Menus()
         {
+            GameTables.TextSource = path => path == GameTables.KindsPath ? KindsTable : null;
             var texts = new List<string>();
             InterfaceDirector ui = InterfaceDirector.GetInstance();
             MenuPrefabDirector stages = new GameObject("director", typeof(MenuPrefabDirector))

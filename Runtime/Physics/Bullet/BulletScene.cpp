@@ -1,0 +1,226 @@
+// A scene: its world, the group matrix applied through an overlap filter, the angular clamp
+// after every internal step, its materials and actors.
+
+#include "Runtime/Physics/Bullet/Internal/BulletScene.h"
+#include "Runtime/Physics/Bullet/Internal/BulletActor.h"
+#include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
+#include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
+#include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PhysKit
+{
+BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
+    : m_SDK(sdk), m_Gravity(desc.gravity), m_MaxTimestep(desc.maxTimestep),
+      m_MaxIterations(std::max(1u, desc.maxIterations)), m_Method(desc.timeStepMethod)
+{
+    std::fill(std::begin(m_GroupCollision), std::end(m_GroupCollision), 0xFFFFFFFFu);
+    m_Filter.groupCollision = m_GroupCollision;
+    m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
+    m_World.setGravity(ToBullet(desc.gravity));
+    m_World.setInternalTickCallback(&BulletScene::AfterInternalStep, this, false);
+    // The bounce threshold is the kit's own, applied per contact.
+    m_World.getSolverInfo().m_restitutionVelocityThreshold = 0.0f;
+    // Index 0, the default material, always exists.
+    m_Materials.push_back(KitNew<BulletMaterial>(*this, 0, MaterialDesc{}));
+}
+
+BulletScene::~BulletScene()
+{
+    while (m_Actors.size() > 0)
+        releaseActor(*m_Actors[m_Actors.size() - 1]);
+    for (int i = 0; i < m_Materials.size(); ++i)
+        KitDelete(m_Materials[i]);
+}
+
+void BulletScene::setGravity(const Vector3f& gravity)
+{
+    m_Gravity = gravity;
+    m_World.setGravity(ToBullet(gravity));
+    // Bullet gives the new gravity to awake bodies only; sleeping ones take it too, so that
+    // they fall by it once woken.
+    for (int i = 0; i < m_Actors.size(); ++i)
+    {
+        auto* actor = static_cast<BulletActor*>(m_Actors[i]);
+        if (actor->isDynamic() && !actor->readBodyFlag(kBodyDisableGravity) &&
+            !actor->readBodyFlag(kBodyKinematic))
+            actor->GetBody().setGravity(ToBullet(gravity));
+    }
+}
+
+void BulletScene::UseSolverIterationsOfAwakeBodies()
+{
+    int32_t iterations = 0;
+    for (int i = 0; i < m_Actors.size(); ++i)
+    {
+        const auto* actor = static_cast<const BulletActor*>(m_Actors[i]);
+        if (actor->isDynamic() && !actor->isSleeping())
+            iterations = std::max(iterations, actor->getSolverIterationCount());
+    }
+    if (iterations > 0)
+        m_World.getSolverInfo().m_numIterations = iterations;
+}
+
+void BulletScene::simulate(float elapsed)
+{
+    if (!(elapsed > 0.0f))
+    {
+        RefilterPairsIfGroupsChanged();
+        m_World.performDiscreteCollisionDetection();
+        return;
+    }
+    RefilterPairsIfGroupsChanged();
+    UseSolverIterationsOfAwakeBodies();
+    uint32_t steps = 1;
+    if (m_Method == kTimeStepVariable && elapsed > m_MaxTimestep && m_MaxTimestep > 0.0f)
+        steps = std::min(m_MaxIterations, static_cast<uint32_t>(std::ceil(elapsed / m_MaxTimestep)));
+    const float step = elapsed / static_cast<float>(steps);
+    for (uint32_t i = 0; i < steps; ++i)
+        m_World.stepSimulation(step, 0, step);
+}
+
+void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar)
+{
+    auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
+    for (int i = 0; i < scene->m_Actors.size(); ++i)
+    {
+        const auto* actor = static_cast<BulletActor*>(scene->m_Actors[i]);
+        btRigidBody& body = actor->GetBody();
+        const float maxAngular = actor->MaxAngularVelocity();
+        const btVector3 angular = body.getAngularVelocity();
+        const float speed = angular.length();
+        if (speed > maxAngular && speed > 0.0f)
+            body.setAngularVelocity(angular * (maxAngular / speed));
+    }
+}
+
+void BulletScene::RefilterPairsIfGroupsChanged()
+{
+    if (!m_GroupsChanged)
+        return;
+    m_GroupsChanged = false;
+    btCollisionObjectArray& objects = m_World.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        m_World.refreshBroadphaseProxy(objects[i]);
+}
+
+void BulletScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide)
+{
+    if (group1 >= kGroupCount || group2 >= kGroupCount)
+        return;
+    const uint32_t before1 = m_GroupCollision[group1];
+    const uint32_t before2 = m_GroupCollision[group2];
+    if (collide)
+    {
+        m_GroupCollision[group1] |= 1u << group2;
+        m_GroupCollision[group2] |= 1u << group1;
+    }
+    else
+    {
+        m_GroupCollision[group1] &= ~(1u << group2);
+        m_GroupCollision[group2] &= ~(1u << group1);
+    }
+    m_GroupsChanged =
+        m_GroupsChanged || before1 != m_GroupCollision[group1] || before2 != m_GroupCollision[group2];
+}
+
+namespace
+{
+btRigidBody& BodyOf(Shape& shape)
+{
+    return static_cast<BulletActor&>(shape.getActor()).GetBody();
+}
+} // namespace
+
+void BulletScene::setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags)
+{
+    btRigidBody& body1 = BodyOf(shape1);
+    btRigidBody& body2 = BodyOf(shape2);
+    const bool ignore = (flags & kShapePairIgnore) != 0;
+    if (&body1 == &body2 || ignore == !body1.checkCollideWith(&body2))
+        return;
+    body1.setIgnoreCollisionCheck(&body2, ignore);
+    body2.setIgnoreCollisionCheck(&body1, ignore);
+    // Pairs the broadphase holds already are dropped or found again now.
+    if (body1.getBroadphaseHandle() != nullptr)
+        m_World.refreshBroadphaseProxy(&body1);
+    if (body2.getBroadphaseHandle() != nullptr)
+        m_World.refreshBroadphaseProxy(&body2);
+}
+
+uint32_t BulletScene::getShapePairFlags(Shape& shape1, Shape& shape2) const
+{
+    btRigidBody& body1 = BodyOf(shape1);
+    btRigidBody& body2 = BodyOf(shape2);
+    return &body1 != &body2 && !body1.checkCollideWith(&body2) ? kShapePairIgnore : 0u;
+}
+
+Material* BulletScene::createMaterial(const MaterialDesc& desc)
+{
+    // The kit refuses materials whose frictions or restitution are negative.
+    if (desc.dynamicFriction < 0.0f || desc.staticFriction < 0.0f || desc.restitution < 0.0f ||
+        desc.restitution > 1.0f || desc.dynamicFrictionV < 0.0f || desc.staticFrictionV < 0.0f)
+        return nullptr;
+    int slot = 1;
+    while (slot < m_Materials.size() && m_Materials[slot] != nullptr)
+        ++slot;
+    if (slot > 0xFFFF)
+        return nullptr;
+    BulletMaterial* material = KitNew<BulletMaterial>(*this, static_cast<uint16_t>(slot), desc);
+    if (slot == m_Materials.size())
+        m_Materials.push_back(material);
+    else
+        m_Materials[slot] = material;
+    return material;
+}
+
+void BulletScene::releaseMaterial(Material& material)
+{
+    const uint16_t index = material.getMaterialIndex();
+    // The default material stays.
+    if (index == 0 || index >= m_Materials.size() || m_Materials[index] != &material)
+        return;
+    KitDelete(m_Materials[index]);
+    m_Materials[index] = nullptr;
+}
+
+Actor* BulletScene::createActor(const ActorDesc& desc)
+{
+    BulletActor* actor = KitNew<BulletActor>(*this, desc);
+    m_Actors.push_back(actor);
+    return actor;
+}
+
+void BulletScene::releaseActor(Actor& actor)
+{
+    Actor* pointer = &actor;
+    m_Actors.remove(pointer);
+    KitDelete(static_cast<BulletActor*>(pointer));
+}
+
+uint32_t BulletScene::getNbStaticShapes() const
+{
+    uint32_t count = 0;
+    for (int i = 0; i < m_Actors.size(); ++i)
+        count += m_Actors[i]->isDynamic() ? 0 : 1;
+    return count;
+}
+
+void BulletScene::ApplySleepingThresholds()
+{
+    for (int i = 0; i < m_Actors.size(); ++i)
+        static_cast<BulletActor*>(m_Actors[i])->ApplySleepingThresholds();
+}
+
+void BulletScene::ReapplyAnisotropy(uint16_t materialIndex)
+{
+    for (int i = 0; i < m_Actors.size(); ++i)
+    {
+        auto* actor = static_cast<BulletActor*>(m_Actors[i]);
+        if (actor->GetMaterialIndex() == materialIndex)
+            actor->ApplyAnisotropy(MaterialAt(materialIndex));
+    }
+}
+} // namespace PhysKit

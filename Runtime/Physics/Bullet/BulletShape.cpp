@@ -1,0 +1,161 @@
+#include "Runtime/Physics/Bullet/Internal/BulletShape.h"
+#include "Runtime/Physics/Bullet/Internal/BulletActor.h"
+#include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
+#include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
+#include "Runtime/Physics/Bullet/Internal/BulletScene.h"
+
+namespace PhysKit
+{
+btCollisionShape* CreateShape(const ShapeDesc& desc)
+{
+    switch (desc.type)
+    {
+    case kShapePlane:
+        return KitNew<btStaticPlaneShape>(ToBullet(desc.dimensions), desc.planeDistance);
+    case kShapeBox:
+        return KitNew<btBoxShape>(ToBullet(desc.dimensions));
+    case kShapeCapsule:
+        return KitNew<btCapsuleShape>(desc.dimensions.x, desc.height);
+    case kShapeSphere:
+    default:
+        return KitNew<btSphereShape>(desc.dimensions.x);
+    }
+}
+
+// The volume a shape's mass is spread by.
+float ShapeVolume(const ShapeDesc& desc)
+{
+    constexpr float kPi = 3.1415927f;
+    const Vector3f& d = desc.dimensions;
+    switch (desc.type)
+    {
+    case kShapeBox:
+        return 8.0f * d.x * d.y * d.z;
+    case kShapeSphere:
+        return 4.0f / 3.0f * kPi * d.x * d.x * d.x;
+    case kShapeCapsule:
+        return kPi * d.x * d.x * desc.height + 4.0f / 3.0f * kPi * d.x * d.x * d.x;
+    case kShapePlane:
+    default:
+        return 0.0f;
+    }
+}
+
+Actor& BulletShape::getActor() const
+{
+    return m_Actor;
+}
+
+const btCollisionShape& BulletShape::GetCollisionShape() const
+{
+    return child != nullptr ? *child : m_Actor.GetStaticShape();
+}
+
+btTransform BulletShape::WorldTransform() const
+{
+    const btTransform& body = m_Actor.GetBody().getWorldTransform();
+    return child != nullptr ? body * LocalTransform() : body;
+}
+
+void BulletShape::setGroup(uint16_t group)
+{
+    m_Desc.group = group;
+    if (child == nullptr)
+        m_Actor.GetBody().setUserIndex(group);
+    else
+        m_Actor.RefreshShapeState();
+}
+
+void BulletShape::setFlag(uint32_t flags, bool value)
+{
+    m_Desc.flags = value ? (m_Desc.flags | flags) : (m_Desc.flags & ~flags);
+    if (child != nullptr)
+    {
+        m_Actor.RefreshShapeState();
+        return;
+    }
+    btRigidBody& body = m_Actor.GetBody();
+    const int collisionFlags = body.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags((m_Desc.flags & kShapeTriggerFlags) != 0
+                               ? collisionFlags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                               : collisionFlags);
+}
+
+void BulletShape::setLocalPose(const Vector3f& position, const Quaternionf& orientation)
+{
+    m_Desc.localPosition = position;
+    m_Desc.localOrientation = orientation;
+    if (child != nullptr)
+        m_Actor.SetChildLocalPose(*this);
+}
+
+void BulletShape::setGlobalPose(const Vector3f& position, const Quaternionf& orientation)
+{
+    if (child != nullptr)
+    {
+        // A shape of a body keeps its body where it is: the pose becomes the local one.
+        const btTransform local =
+            m_Actor.GetBody().getWorldTransform().inverse() *
+            btTransform(btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w),
+                        ToBullet(position));
+        const btQuaternion q = local.getRotation();
+        setLocalPose(FromBullet(local.getOrigin()), Quaternionf(q.x(), q.y(), q.z(), q.w()));
+        return;
+    }
+    m_Actor.setGlobalPose(position, orientation);
+}
+
+void BulletShape::setDimensions(const Vector3f& halfExtents)
+{
+    m_Desc.dimensions = halfExtents;
+    Rebuild();
+}
+
+void BulletShape::setRadius(float radius)
+{
+    m_Desc.dimensions.x = radius;
+    Rebuild();
+}
+
+void BulletShape::setHeight(float height)
+{
+    m_Desc.height = height;
+    Rebuild();
+}
+
+void BulletShape::Rebuild()
+{
+    if (m_Desc.type != kShapePlane)
+        m_Actor.ReplaceShape(*this, CreateShape(m_Desc));
+}
+
+void BulletShape::getWorldBounds(Vector3f& minimum, Vector3f& maximum) const
+{
+    btVector3 low, high;
+    GetCollisionShape().getAabb(WorldTransform(), low, high);
+    minimum = FromBullet(low);
+    maximum = FromBullet(high);
+}
+
+bool BulletShape::raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                          RayHit& hit) const
+{
+    const float length = m_Actor.GetScene().ClipRayLength(origin, maxDistance);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction * length);
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    const btRigidBody& body = m_Actor.GetBody();
+    btCollisionWorld::rayTestSingle(
+        btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+        const_cast<btRigidBody*>(&body), const_cast<btCollisionShape*>(&GetCollisionShape()),
+        WorldTransform(), callback);
+    if (!callback.hasHit())
+        return false;
+    hit = RayHit();
+    hit.shape = const_cast<BulletShape*>(this);
+    hit.point = FromBullet(callback.m_hitPointWorld);
+    hit.normal = FromBullet(callback.m_hitNormalWorld);
+    hit.distance = callback.m_closestHitFraction * length;
+    return true;
+}
+} // namespace PhysKit

@@ -1,0 +1,152 @@
+using System.Runtime.CompilerServices;
+
+namespace VexelEngine
+{
+    // A texture fed by one of the device's cameras. It is sized from the first frame after
+    // Play; pixel reads need a playing, readable texture and log an error otherwise.
+    public sealed class WebCamTexture : Texture
+    {
+        public WebCamTexture(string deviceName, int requestedWidth, int requestedHeight, int requestedFPS)
+        {
+            Internal_CreateWebCamTexture(this, deviceName, requestedWidth, requestedHeight, requestedFPS);
+        }
+
+        public WebCamTexture(string deviceName, int requestedWidth, int requestedHeight)
+        {
+            Internal_CreateWebCamTexture(this, deviceName, requestedWidth, requestedHeight, 0);
+        }
+
+        public WebCamTexture(string deviceName)
+        {
+            Internal_CreateWebCamTexture(this, deviceName, 0, 0, 0);
+        }
+
+        public WebCamTexture(int requestedWidth, int requestedHeight, int requestedFPS)
+        {
+            Internal_CreateWebCamTexture(this, "", requestedWidth, requestedHeight, requestedFPS);
+        }
+
+        public WebCamTexture(int requestedWidth, int requestedHeight)
+        {
+            Internal_CreateWebCamTexture(this, "", requestedWidth, requestedHeight, 0);
+        }
+
+        public WebCamTexture()
+        {
+            Internal_CreateWebCamTexture(this, "", 0, 0, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CreateWebCamTexture(WebCamTexture self, string scriptingDevice, int requestedWidth,
+                                                        int requestedHeight, float maxFramerate);
+
+        public void Play() { INTERNAL_CALL_Play(this); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Play(WebCamTexture self);
+
+        public void Pause() { INTERNAL_CALL_Pause(this); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Pause(WebCamTexture self);
+
+        public void Stop() { INTERNAL_CALL_Stop(this); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Stop(WebCamTexture self);
+
+        public extern bool isPlaying
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // A new name while playing takes effect at the next Stop and Play.
+        public extern string deviceName
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern float requestedFPS
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern int requestedWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern int requestedHeight
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern bool isReadable
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Frames then go to the device without a CPU copy; refused while playing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void MarkNonReadable();
+
+        // A new array on every read.
+        public static extern WebCamDevice[] devices
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color GetPixel(int x, int y);
+
+        public Color[] GetPixels()
+        {
+            return GetPixels(0, 0, width, height);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color[] GetPixels(int x, int y, int blockWidth, int blockHeight);
+
+        // Fills the given array (of width * height colours) or a new one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color32[] GetPixels32(Color32[] colors);
+
+        public Color32[] GetPixels32()
+        {
+            return GetPixels32(null);
+        }
+
+        public extern int videoRotationAngle
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern bool videoVerticallyMirrored
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern bool didUpdateThisFrame
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+    }
+}
