@@ -117,13 +117,14 @@ TEST_F(SixthKind, HasAPrefabASkeletonAndSounds)
     ASSERT_EQ(RigActorCount(), 7);
     std::vector<std::pair<std::string, std::string>> files;
     const std::string rigs = WriteGameRigAssets(files);
-    for (const char* file :
-         {"Game/Rig/Ghost.json", "Game/Rig/Ghost.atlas", "Game/Rig/Ghost.rgba", "Game/Rig/Ghost.png"})
+    // Its skeleton and atlas; its pieces are on the page every actor shares.
+    for (const char* file : {"Game/Rig/Ghost.json", "Game/Rig/Ghost.atlas"})
         EXPECT_EQ(std::count_if(files.begin(), files.end(), [&](const auto& f) { return f.first == file; }),
                   1)
             << file;
     EXPECT_NE(rigs.find("rigGhostSkeleton"), std::string::npos);
     EXPECT_EQ(BuildGameRig(5).name, "Ghost");
+    EXPECT_EQ(BuildGameRig(5).atlasText.rfind(std::string(kRigPageName) + ".png\n", 0), 0u);
     EXPECT_EQ(BuildGameRig(6).name, "Boss");
 
     GameArt art;
