@@ -21,7 +21,10 @@ protected:
     {
         CallFixture("GridFixtures", "Toolbar", {&selected, &margin});
     }
-    static void Grid(int32_t selected, int32_t columns) { CallFixture("GridFixtures", "Grid", {&selected, &columns}); }
+    static void Grid(int32_t selected, int32_t columns)
+    {
+        CallFixture("GridFixtures", "Grid", {&selected, &columns});
+    }
     static ScriptingArrayPtr Recorded()
     {
         return reinterpret_cast<ScriptingArrayPtr>(CallFixture("GridFixtures", "Results"));
@@ -80,7 +83,8 @@ TEST_F(ButtonGridPassTest, TheReleaseSelectsTheButtonUnderTheMouseOrTheNearestOn
 
 TEST_F(ButtonGridPassTest, FiveContentsInTwoColumnsMakeThreeRows)
 {
-    const FixtureCase cases[] = {{"cells", 5}, {"the fifth: x", 0}, {"y: the third row", 60}, {"the fourth: x", 100}};
+    const FixtureCase cases[] = {
+        {"cells", 5}, {"the fifth: x", 0}, {"y: the third row", 60}, {"the fourth: x", 100}};
     ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(CallFixture("GridFixtures", "GridCells")));
 }
 
@@ -93,8 +97,10 @@ TEST_F(ButtonGridPassTest, AGridWithoutColumnsWarnsAndDrawsNothing)
     EXPECT_TRUE(StyleDraws().empty());
     ASSERT_FALSE(log.Texts().empty());
     for (const std::string& text : log.Texts())
-        EXPECT_EQ(text, "You are trying to create a SelectionGrid with zero or less elements to be displayed in the "
-                        "horizontal direction. Set xCount to a positive value.");
+        EXPECT_EQ(
+            text,
+            "You are trying to create a SelectionGrid with zero or less elements to be displayed in the "
+            "horizontal direction. Set xCount to a positive value.");
 }
 
 TEST_F(ButtonGridPassTest, AHeldGridOfADisabledGUIShowsOnlyTheSelectedButtonActive)

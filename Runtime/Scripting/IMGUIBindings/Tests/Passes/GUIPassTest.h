@@ -66,9 +66,9 @@ inline std::vector<RecordedStyleDraw>& StyleDraws()
 // A test that registers these as stand-ins sees the draws instead of drawing them.
 inline const ScriptingClassCalls kGUIStyleCalls("VexelEngine.GUIStyle");
 inline const ScriptingInternalCall kRecordingStyleDrawCalls[] = {
-    kGUIStyleCalls.Call("Internal_Draw", +[](ScriptingObjectPtr, const RecordedStyleDraw* draw) {
-        StyleDraws().push_back(*draw);
-    }),
+    kGUIStyleCalls.Call(
+        "Internal_Draw",
+        +[](ScriptingObjectPtr, const RecordedStyleDraw* draw) { StyleDraws().push_back(*draw); }),
 };
 
 // The doubles of a fixture's result array.

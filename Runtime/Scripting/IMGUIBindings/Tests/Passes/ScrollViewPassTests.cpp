@@ -35,9 +35,12 @@ TEST_F(ScrollViewPassTest, AViewThatFitsScrollsToZeroWithRealBarsAndIsOnlyLimite
     Scenario("FittingViews");
     Repaint(0, 0);
     const FixtureCase cases[] = {
-        {"real bars: x", 0}, {"y", 0},
-        {"no bars, fitting: x", 0}, {"y", 0},
-        {"no bars, 150 x 120 in 100 x 100: x limited to 50", 50}, {"y limited to 20", 20},
+        {"real bars: x", 0},
+        {"y", 0},
+        {"no bars, fitting: x", 0},
+        {"y", 0},
+        {"no bars, 150 x 120 in 100 x 100: x limited to 50", 50},
+        {"y limited to 20", 20},
     };
     ExpectFixtureCases(cases, Recorded());
 }
@@ -113,7 +116,8 @@ TEST_F(ScrollViewPassTest, AWindowsFunctionRunsOnItsOwnLayoutTree)
 
 TEST_F(ScrollViewPassTest, AModalWindowKeepsTheMouseFromTheControlsBehindIt)
 {
-    auto clicked = [](bool withModal) {
+    auto clicked = [](bool withModal)
+    {
         Scenario("ButtonBehindModal", {&withModal});
         // Shown once before the click.
         Repaint(0, 0);

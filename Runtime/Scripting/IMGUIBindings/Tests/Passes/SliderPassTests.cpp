@@ -42,12 +42,8 @@ TEST_F(SliderPassTest, TheThumbDragsAndAPressOnThePlainTrackPutsItsCentreUnderTh
     Input(kGUIMouseDrag, 190, 10);
     Input(kGUIMouseUp, 190, 10);
     const FixtureCase cases[] = {
-        {"press on the thumb: unchanged", 50},
-        {"10 px at 2 px per value", 55},
-        {"release", 55},
-        {"track: (180 - 5) / 2", 87.5},
-        {"the drag goes on from there", 92.5},
-        {"release", 92.5},
+        {"press on the thumb: unchanged", 50}, {"10 px at 2 px per value", 55},       {"release", 55},
+        {"track: (180 - 5) / 2", 87.5},        {"the drag goes on from there", 92.5}, {"release", 92.5},
     };
     ExpectFixtureCases(cases, Recorded());
 }
@@ -61,9 +57,12 @@ TEST_F(SliderPassTest, AThinThumbIsGrabbedWithinACentredTwelvePixelArea)
         Input(kGUIMouseUp, x, 10);
     }
     const FixtureCase cases[] = {
-        {"2 px right of the 4-px thumb: grabbed", 50}, {"release", 50},
-        {"3 px left of it: grabbed", 50},              {"release", 50},
-        {"5 px right: the track", 53.5},               {"release", 53.5},
+        {"2 px right of the 4-px thumb: grabbed", 50},
+        {"release", 50},
+        {"3 px left of it: grabbed", 50},
+        {"release", 50},
+        {"5 px right: the track", 53.5},
+        {"release", 53.5},
     };
     ExpectFixtureCases(cases, Recorded());
 }
@@ -88,7 +87,8 @@ TEST_F(SliderPassTest, AReversedSliderStaysInItsRangeAndItsThumbIsAsTallAsAForwa
         {"reversed at 7 of 10..0: x", 60},
         {"the same height", 20},
     };
-    ExpectFixtureCases(thumbs, reinterpret_cast<ScriptingArrayPtr>(CallFixture("SliderFixtures", "ThumbHeights")));
+    ExpectFixtureCases(thumbs,
+                       reinterpret_cast<ScriptingArrayPtr>(CallFixture("SliderFixtures", "ThumbHeights")));
 }
 
 // The mouse cannot move such a thumb: without a guard the value would become NaN.
@@ -145,9 +145,19 @@ TEST_F(SliderPassTest, AHeldArrowStepsToTheEndAndAReleaseOverItMakesTheNextPress
     Input(kGUIMouseDown, 5, 10);
     Repaint(5, 10);
     const FixtureCase cases[] = {
-        {"press", 0}, {"first step at once", 10}, {"20", 20}, {"30", 30}, {"40", 40}, {"50", 50},
-        {"60", 60},   {"70", 70},                 {"80", 80}, {"stops at 100 - 20", 80},
-        {"release", 80}, {"press on the left arrow", 80}, {"a first click: steps at once", 70},
+        {"press", 0},
+        {"first step at once", 10},
+        {"20", 20},
+        {"30", 30},
+        {"40", 40},
+        {"50", 50},
+        {"60", 60},
+        {"70", 70},
+        {"80", 80},
+        {"stops at 100 - 20", 80},
+        {"release", 80},
+        {"press on the left arrow", 80},
+        {"a first click: steps at once", 70},
     };
     ExpectFixtureCases(cases, Recorded());
 }

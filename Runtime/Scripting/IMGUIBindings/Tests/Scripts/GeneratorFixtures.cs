@@ -186,5 +186,96 @@ namespace IMGUIBindingTests
             Add(System.Runtime.InteropServices.Marshal.SizeOf(typeof(CharacterInfo)));
             return End();
         }
+        static TextGenerationSettings Plain(Font font, Color color)
+        {
+            TextGenerationSettings settings = Settings(font, 16, 0, TextAnchor.UpperLeft, new Vector2(200, 100),
+                                                       new Vector2(0, 1));
+            settings.color = color;
+            return settings;
+        }
+
+        // Equal inputs regenerate nothing and keep the lists; Invalidate forces a layout.
+        public static double[] Caching(Font font)
+        {
+            Begin();
+            var g = new TextGenerator();
+            var grey = new Color(0.5f, 0.5f, 0.5f, 1);
+            Add(g.Populate("Hello", Plain(font, grey)));
+            ResizableList<UIVertex> verts = g.verts;
+            int count = verts.Count;
+            Add(g.Populate("Hello", Plain(font, grey)));
+            Add(ReferenceEquals(g.verts, verts) && g.verts.Count == count && count == 24);
+            Add(g.Populate("Hello", Plain(font, new Color(0.501f, 0.5f, 0.5f, 1))));
+            g.Invalidate();
+            Add(g.Populate("Hello", Plain(font, grey)));
+            Add(g.Populate("Hullo", Plain(font, grey)));
+            Add(g.Populate("Hullo", Plain(font, Color.white)));
+            g.Dispose();
+            return End();
+        }
+
+        // What a font that is not dynamic is laid out with.
+        public static double[] StaticFontSettings(Font font)
+        {
+            Begin();
+            var g = new TextGenerator();
+            TextGenerationSettings asked = Settings(font, 14, 4, TextAnchor.UpperLeft, new Vector2(200, 100),
+                                                    new Vector2(0, 1));
+            asked.fontStyle = FontStyle.Bold;
+            var used = (TextGenerationSettings)Internals.Call(g, "ValidatedSettings", asked);
+            Add(used.fontSize);
+            Add((int)used.fontStyle);
+            Add(used.fitMode);
+            Add(g.PopulateAlways("Hi", asked));
+            g.Dispose();
+            return End();
+        }
+
+        static TextGenerator s_Lazy;
+
+        // Populates without a font; the test counts the native copies of the lists.
+        public static void LazyPopulate()
+        {
+            if (s_Lazy == null)
+                s_Lazy = new TextGenerator();
+            s_Lazy.PopulateAlways("x", Settings(null, 0, 0, TextAnchor.UpperLeft, Vector2.one, Vector2.zero));
+        }
+
+        public static int LazyVertices()
+        {
+            return s_Lazy.verts.Count;
+        }
+
+        // The lists the generator fills: read-only to scripts, searched and indexed within
+        // their count.
+        public static string[] Lists()
+        {
+            var list = new ResizableList<UILineInfo>(4);
+            UILineInfo[] buffer = list.GetBuffer();
+            for (int i = 0; i < buffer.Length; ++i)
+                buffer[i].startCharIdx = i;
+            list.Resize(2, true);
+            var beyond = new UILineInfo {startCharIdx = 3};
+            var inside = new UILineInfo {startCharIdx = 1};
+            var texts = new System.Collections.Generic.List<string> {
+                StyleFixtures.Describe(() => list.Add(inside)),
+                StyleFixtures.Describe(() => list.Clear()),
+                list.IndexOf(beyond) + " " + list.IndexOf(inside) + " " + list.Contains(beyond),
+                StyleFixtures.Describe(() => { UILineInfo l = list[2]; }),
+                StyleFixtures.Describe(() => { UILineInfo l = list[-1]; }),
+            };
+            list.EnsureCapacity(9, true);
+            texts.Add(list.Capacity + " " + list[1].startCharIdx);
+            var empty = new ResizableList<UILineInfo>(0);
+            empty.EnsureCapacity(3, false);
+            texts.Add(empty.Capacity.ToString());
+            list.SetCapacity(1, true);
+            texts.Add(list.Count + " " + list.Capacity + " " + list[0].startCharIdx);
+            list.Resize(1, true);
+            typeof(ResizableList<UILineInfo>).GetField("m_Count", BindingFlags.NonPublic | BindingFlags.Instance)
+                .SetValue(list, 5);
+            texts.Add(StyleFixtures.Describe(() => list.CopyTo(new UILineInfo[8], 0)));
+            return texts.ToArray();
+        }
     }
 }
