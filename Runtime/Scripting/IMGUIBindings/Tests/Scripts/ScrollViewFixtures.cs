@@ -171,5 +171,19 @@ namespace IMGUIBindingTests
             GUIProbe.body = null;
             return s_Clicked;
         }
+        // Twenty labels with the skin's button background, 25 high every 30 px, in a view of
+        // (50, 50, 200, 100) with no bars and no background: only the labels draw.
+        public static void TwentyLabels()
+        {
+            s_Scroll = Vector2.zero;
+            GUIProbe.body = () =>
+            {
+                s_Scroll = GUI.BeginScrollView(new Rect(50, 50, 200, 100), s_Scroll, new Rect(0, 0, 180, 600), false,
+                                               false, GUIStyle.none, GUIStyle.none);
+                for (int i = 0; i < 20; ++i)
+                    GUI.Label(new Rect(0, i * 30, 180, 25), "", GUI.skin.button);
+                GUI.EndScrollView();
+            };
+        }
     }
 }
