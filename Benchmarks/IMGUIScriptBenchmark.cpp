@@ -3,6 +3,14 @@
 // the floor, BM_OnGUI/100Buttons 100 buttons at fixed rectangles, BM_OnGUI/100LayoutButtons
 // the same buttons through the layout engine (the goal: at most 2x 100Buttons).
 //
+// BM_ScrollView/20Labels: 20 labels in a scroll view, one frame of a wheel event's layout and
+// wheel passes and a layout and repaint, against BM_ScrollView/20LabelsWithoutView, the same
+// labels without the view (the goal: at most 1.5x).
+//
+// BM_TextGeneratorPopulate/hit: a script loop populating a text generator with the 40
+// characters and settings it laid out last; /miss alternates two texts. Against
+// BM_GetControlID_EmptyInternalCall (the goal for a hit: at most 5x).
+//
 // BM_GetControlID: a script loop asking for control IDs inside a GUI callback, against
 // BM_GetControlID_EmptyInternalCall, the same loop of an empty internal call (the goal: at most
 // 1.5x).
@@ -114,10 +122,41 @@ BENCHMARK_CAPTURE(BM_OnGUI, Empty, 0);
 BENCHMARK_CAPTURE(BM_OnGUI, 100Buttons, 1);
 BENCHMARK_CAPTURE(BM_OnGUI, 100LayoutButtons, 2);
 
-void RunLoop(benchmark::State& state, const char* method)
+void WheelFrame(IMGUIManager& manager, float delta)
+{
+    InputEvent wheel;
+    wheel.type = kGUIScrollWheel;
+    wheel.mousePosition = Vector2f(50.0f, 50.0f);
+    wheel.delta = Vector2f(0.0f, delta);
+    manager.DoGUI(wheel, 1);
+    InputEvent repaint;
+    repaint.type = kGUIRepaint;
+    repaint.mousePosition = wheel.mousePosition;
+    manager.DoGUI(repaint, 0);
+}
+
+void BM_ScrollView(benchmark::State& state, int32_t kind)
 {
     ButtonsBehaviour();
-    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", "GUIControlIDs");
+    SetKind(kind);
+    IMGUIManager& manager = *GetIMGUIManager();
+    WheelFrame(manager, 1.0f);
+    // Down and back up, so the view never rests at an end.
+    float delta = 1.0f;
+    for (auto _ : state)
+    {
+        WheelFrame(manager, delta);
+        delta = -delta;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_ScrollView, 20LabelsWithoutView, 3);
+BENCHMARK_CAPTURE(BM_ScrollView, 20Labels, 4);
+
+void RunLoop(benchmark::State& state, const char* method, const char* className = "GUIControlIDs")
+{
+    ButtonsBehaviour();
+    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", className);
     MonoMethod* loop = mono_class_get_method_from_name(klass, method, 1);
     if (loop == nullptr)
         abort();
@@ -153,4 +192,11 @@ void BM_GetControlID_EmptyInternalCall(benchmark::State& state)
     RunLoop(state, "EmptyCalls");
 }
 BENCHMARK(BM_GetControlID_EmptyInternalCall)->Arg(1000);
+
+void BM_TextGeneratorPopulate(benchmark::State& state, const char* method)
+{
+    RunLoop(state, method, "TextGeneratorLoops");
+}
+BENCHMARK_CAPTURE(BM_TextGeneratorPopulate, hit, "Hits")->Arg(1000);
+BENCHMARK_CAPTURE(BM_TextGeneratorPopulate, miss, "Misses")->Arg(1000);
 } // namespace

@@ -462,12 +462,12 @@ namespace VexelEngine
             return new SliderHandler(position, value, size, start, end, slider, thumb, horiz, id).Handle();
         }
 
-        // The skin's styles of a scrollbar are found by its own style's name and these.
-        const string kScrollbarThumbSuffix = "thumb";
-        const string kScrollbarLeftSuffix = "leftbutton";
-        const string kScrollbarRightSuffix = "rightbutton";
-        const string kScrollbarUpSuffix = "upbutton";
-        const string kScrollbarDownSuffix = "downbutton";
+        // The skin's styles of a scrollbar are found by its own style's name and these suffixes
+        // (the thumb's is shared).
+        static readonly GUIScrollbarStyles s_HorizontalScrollbarStyles =
+            new GUIScrollbarStyles("thumb", "leftbutton", "rightbutton");
+        static readonly GUIScrollbarStyles s_VerticalScrollbarStyles =
+            new GUIScrollbarStyles("thumb", "upbutton", "downbutton");
 
         public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
                                                 float rightValue)
@@ -480,10 +480,10 @@ namespace VexelEngine
         public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
                                                 float rightValue, GUIStyle style)
         {
-            return DoScrollbar(position, value, size, leftValue, rightValue, style,
-                               s_Skin.GetStyle(style.name + kScrollbarThumbSuffix),
-                               s_Skin.GetStyle(style.name + kScrollbarLeftSuffix),
-                               s_Skin.GetStyle(style.name + kScrollbarRightSuffix), true);
+            GUIScrollbarStyles styles = s_HorizontalScrollbarStyles;
+            styles.Find(s_Skin, style);
+            return DoScrollbar(position, value, size, leftValue, rightValue, style, styles.thumb, styles.min,
+                               styles.max, true);
         }
 
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
@@ -497,10 +497,10 @@ namespace VexelEngine
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
                                               float bottomValue, GUIStyle style)
         {
-            return DoScrollbar(position, value, size, topValue, bottomValue, style,
-                               s_Skin.GetStyle(style.name + kScrollbarThumbSuffix),
-                               s_Skin.GetStyle(style.name + kScrollbarUpSuffix),
-                               s_Skin.GetStyle(style.name + kScrollbarDownSuffix), false);
+            GUIScrollbarStyles styles = s_VerticalScrollbarStyles;
+            styles.Find(s_Skin, style);
+            return DoScrollbar(position, value, size, topValue, bottomValue, style, styles.thumb, styles.min,
+                               styles.max, false);
         }
 
         // A slider whose thumb is the visible amount, between two buttons that step it while

@@ -18,10 +18,23 @@ namespace VexelEngine
         // the same font object.
         public bool Equals(TextGenerationSettings other)
         {
-            return CompareColors(color, other.color) && fontSize == other.fontSize && fontStyle == other.fontStyle &&
-                   richText == other.richText && textAnchor == other.textAnchor && fitMode == other.fitMode &&
-                   CompareVector2(generationExtents, other.generationExtents) && CompareVector2(pivot, other.pivot) &&
-                   ReferenceEquals(font, other.font);
+            return Matches(ref other);
+        }
+
+        // Equals without copying the other settings: a generator asks on every populate.
+        internal bool Matches(ref TextGenerationSettings other)
+        {
+            if (fontSize != other.fontSize || fontStyle != other.fontStyle || richText != other.richText ||
+                textAnchor != other.textAnchor || fitMode != other.fitMode || !ReferenceEquals(font, other.font))
+                return false;
+            // Unchanged values, the common case, are equal float by float.
+            if (color.r == other.color.r && color.g == other.color.g && color.b == other.color.b &&
+                color.a == other.color.a && generationExtents.x == other.generationExtents.x &&
+                generationExtents.y == other.generationExtents.y && pivot.x == other.pivot.x &&
+                pivot.y == other.pivot.y)
+                return true;
+            return CompareColors(color, other.color) && CompareVector2(generationExtents, other.generationExtents) &&
+                   CompareVector2(pivot, other.pivot);
         }
 
         // Colours that differ only below a byte's step lay out the same vertex colours.

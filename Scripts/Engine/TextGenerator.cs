@@ -52,7 +52,7 @@ namespace VexelEngine
         // stay as they are), or the layout failed.
         public bool Populate(string str, TextGenerationSettings settings)
         {
-            if (m_HasGenerated && str == m_LastString && settings.Equals(m_LastSettings))
+            if (m_HasGenerated && str == m_LastString && settings.Matches(ref m_LastSettings))
                 return false;
             return PopulateAlways(str, settings);
         }

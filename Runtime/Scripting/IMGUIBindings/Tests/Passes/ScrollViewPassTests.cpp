@@ -2,10 +2,12 @@
 // what its clip keeps, the wheel, scroll-to requests, aligned control IDs, a window's own
 // layout tree and a modal window over the controls behind it.
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/Passes/GUIPassTest.h"
 
@@ -128,5 +130,21 @@ TEST_F(ScrollViewPassTest, AModalWindowKeepsTheMouseFromTheControlsBehindIt)
     };
     EXPECT_TRUE(clicked(false));
     EXPECT_FALSE(clicked(true));
+}
+// The styles found for a one-style scrollbar are kept until the skin, the style or its name
+// changes: a missing style is reported once, not in every event.
+TEST_F(ScrollViewPassTest, AOneStyleScrollbarLooksItsStylesUpOncePerName)
+{
+    LogCapture log;
+    Scenario("MissingBarStyles");
+    Repaint(0, 0);
+    Repaint(0, 0);
+    ASSERT_EQ(log.Texts().size(), 3u);
+    EXPECT_EQ(log.Texts()[0].rfind("Unable to find style 'nosuchthumb' in skin", 0), 0u) << log.Texts()[0];
+    EXPECT_EQ(log.Texts()[2].rfind("Unable to find style 'nosuchrightbutton'", 0), 0u) << log.Texts()[2];
+    Scenario("RenameBarStyle");
+    Repaint(0, 0);
+    ASSERT_EQ(log.Texts().size(), 6u);
+    EXPECT_EQ(log.Texts()[3].rfind("Unable to find style 'otherthumb'", 0), 0u) << log.Texts()[3];
 }
 } // namespace

@@ -185,5 +185,22 @@ namespace IMGUIBindingTests
                 GUI.EndScrollView();
             };
         }
+        static GUIStyle s_Missing;
+
+        // A one-style scrollbar whose skin has no styles of its name.
+        public static void MissingBarStyles()
+        {
+            s_Missing = new GUIStyle {name = "nosuch"};
+            GUIProbe.body = () =>
+            {
+                if (Event.current.type != EventType.Layout)
+                    GUI.HorizontalScrollbar(new Rect(0, 0, 100, 20), 0, 10, 0, 100, s_Missing);
+            };
+        }
+
+        public static void RenameBarStyle()
+        {
+            s_Missing.name = "other";
+        }
     }
 }
