@@ -92,11 +92,12 @@ void SetKind(int32_t kind)
     mono_field_static_set_value(mono_class_vtable(mono_domain_get(), klass), field, &kind);
 }
 
-void Frame(IMGUIManager& manager, float y)
+// Frame i: a mouse drag moving down the buttons, then a repaint.
+void DragFrame(IMGUIManager& manager, int64_t i)
 {
     InputEvent drag;
     drag.type = kGUIMouseDrag;
-    drag.mousePosition = Vector2f(50.0f, y);
+    drag.mousePosition = Vector2f(50.0f, static_cast<float>(i % 391));
     manager.DoGUI(drag, 1);
     InputEvent repaint;
     repaint.type = kGUIRepaint;
@@ -104,30 +105,14 @@ void Frame(IMGUIManager& manager, float y)
     manager.DoGUI(repaint, 0);
 }
 
-void BM_OnGUI(benchmark::State& state, int32_t kind)
-{
-    ButtonsBehaviour();
-    SetKind(kind);
-    IMGUIManager& manager = *GetIMGUIManager();
-    Frame(manager, 10.0f);
-    float y = 0.0f;
-    for (auto _ : state)
-    {
-        Frame(manager, y);
-        y = y < 390.0f ? y + 1.0f : 0.0f;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK_CAPTURE(BM_OnGUI, Empty, 0);
-BENCHMARK_CAPTURE(BM_OnGUI, 100Buttons, 1);
-BENCHMARK_CAPTURE(BM_OnGUI, 100LayoutButtons, 2);
-
-void WheelFrame(IMGUIManager& manager, float delta)
+// Frame i: a wheel step down and, in the next frame, back up, so the view never rests at an
+// end; then a repaint.
+void WheelFrame(IMGUIManager& manager, int64_t i)
 {
     InputEvent wheel;
     wheel.type = kGUIScrollWheel;
     wheel.mousePosition = Vector2f(50.0f, 50.0f);
-    wheel.delta = Vector2f(0.0f, delta);
+    wheel.delta = Vector2f(0.0f, i % 2 == 0 ? 1.0f : -1.0f);
     manager.DoGUI(wheel, 1);
     InputEvent repaint;
     repaint.type = kGUIRepaint;
@@ -135,20 +120,29 @@ void WheelFrame(IMGUIManager& manager, float delta)
     manager.DoGUI(repaint, 0);
 }
 
-void BM_ScrollView(benchmark::State& state, int32_t kind)
+void RunFrames(benchmark::State& state, int32_t kind, void (*frame)(IMGUIManager&, int64_t))
 {
     ButtonsBehaviour();
     SetKind(kind);
     IMGUIManager& manager = *GetIMGUIManager();
-    WheelFrame(manager, 1.0f);
-    // Down and back up, so the view never rests at an end.
-    float delta = 1.0f;
+    frame(manager, 0);
+    int64_t i = 0;
     for (auto _ : state)
-    {
-        WheelFrame(manager, delta);
-        delta = -delta;
-    }
+        frame(manager, ++i);
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_OnGUI(benchmark::State& state, int32_t kind)
+{
+    RunFrames(state, kind, &DragFrame);
+}
+BENCHMARK_CAPTURE(BM_OnGUI, Empty, 0);
+BENCHMARK_CAPTURE(BM_OnGUI, 100Buttons, 1);
+BENCHMARK_CAPTURE(BM_OnGUI, 100LayoutButtons, 2);
+
+void BM_ScrollView(benchmark::State& state, int32_t kind)
+{
+    RunFrames(state, kind, &WheelFrame);
 }
 BENCHMARK_CAPTURE(BM_ScrollView, 20LabelsWithoutView, 3);
 BENCHMARK_CAPTURE(BM_ScrollView, 20Labels, 4);

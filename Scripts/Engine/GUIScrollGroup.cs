@@ -33,17 +33,8 @@ namespace VexelEngine
             base.ComputeWidth();
             contentMinWidth = minWidth;
             contentMaxWidth = maxWidth;
-            if (!canScrollHorizontally)
-                return;
-            if (minWidth > kMaxScrollingMinSize)
-                minWidth = kMaxScrollingMinSize;
-            if (givenMin != 0)
-                minWidth = givenMin;
-            if (givenMax != 0)
-            {
-                maxWidth = givenMax;
-                stretchWidth = 0;
-            }
+            if (canScrollHorizontally)
+                LimitScrollingSize(ref minWidth, ref maxWidth, ref stretchWidth, givenMin, givenMax);
         }
 
         public override void PlaceHorizontally(float x, float width)
@@ -86,16 +77,21 @@ namespace VexelEngine
                 minHeight += bar;
                 maxHeight += bar;
             }
-            if (!canScrollVertically)
-                return;
-            if (minHeight > kMaxScrollingMinSize)
-                minHeight = kMaxScrollingMinSize;
+            if (canScrollVertically)
+                LimitScrollingSize(ref minHeight, ref maxHeight, ref stretchHeight, givenMin, givenMax);
+        }
+
+        // A scrolling axis asks for little room unless its options gave it sizes.
+        static void LimitScrollingSize(ref float min, ref float max, ref int stretch, float givenMin, float givenMax)
+        {
+            if (min > kMaxScrollingMinSize)
+                min = kMaxScrollingMinSize;
             if (givenMin != 0)
-                minHeight = givenMin;
+                min = givenMin;
             if (givenMax != 0)
             {
-                maxHeight = givenMax;
-                stretchHeight = 0;
+                max = givenMax;
+                stretch = 0;
             }
         }
 

@@ -34,7 +34,8 @@ protected:
 
 TEST_F(SliderPassTest, TheThumbDragsAndAPressOnThePlainTrackPutsItsCentreUnderTheMouse)
 {
-    Scenario("PlainSlider", {50});
+    // 2 px per value.
+    Scenario("Slider", {50, 210, 10, 0, 0, 100});
     Input(kGUIMouseDown, 105, 10);
     Input(kGUIMouseDrag, 115, 10);
     Input(kGUIMouseUp, 115, 10);
@@ -50,7 +51,8 @@ TEST_F(SliderPassTest, TheThumbDragsAndAPressOnThePlainTrackPutsItsCentreUnderTh
 
 TEST_F(SliderPassTest, AThinThumbIsGrabbedWithinACentredTwelvePixelArea)
 {
-    Scenario("NarrowThumb", {50});
+    // A 4-px thumb, 2 px per value.
+    Scenario("Slider", {50, 204, 4, 0, 0, 100});
     for (float x : {106.0f, 97.0f, 109.0f})
     {
         Input(kGUIMouseDown, x, 10);
@@ -69,7 +71,8 @@ TEST_F(SliderPassTest, AThinThumbIsGrabbedWithinACentredTwelvePixelArea)
 
 TEST_F(SliderPassTest, AReversedSliderStaysInItsRangeAndItsThumbIsAsTallAsAForwardOne)
 {
-    Scenario("ReversedSlider", {3});
+    // From 10 at the left to 0 at the right.
+    Scenario("Slider", {3, 210, 10, 0, 10, 0});
     Input(kGUIMouseDown, 10, 10);
     Input(kGUIMouseDrag, 1000, 10);
     Input(kGUIMouseDrag, -500, 10);
@@ -94,7 +97,8 @@ TEST_F(SliderPassTest, AReversedSliderStaysInItsRangeAndItsThumbIsAsTallAsAForwa
 // The mouse cannot move such a thumb: without a guard the value would become NaN.
 TEST_F(SliderPassTest, ATrackWithoutRoomKeepsTheValueForPressAndDrag)
 {
-    Scenario("TrackWithoutRoom", {5});
+    // Padding 20 and a 10-px thumb in 30 px: no pixel maps to a value.
+    Scenario("Slider", {5, 30, 10, 20, 0, 100});
     Input(kGUIMouseDown, 5, 10);
     Input(kGUIMouseDrag, 10, 10);
     Input(kGUIMouseUp, 10, 10);

@@ -70,20 +70,25 @@ protected:
         AddIMGUIScriptBindings();
     }
 
-    static void Repaint()
+    // The probe's OnGUI runs the scenario from now on.
+    void StartProbe(const char* fixtureClass, const char* scenario)
     {
-        InputEvent repaint;
-        repaint.type = kGUIRepaint;
-        repaint.mousePosition = Vector2f(300, 400);
-        GetIMGUIManager()->DoGUI(repaint, 0);
+        CreateIMGUIManager();
+        GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
+        AddGUIProbe(m_Scene);
+        CallScript(fixtureClass, scenario, {});
     }
 
-    // One frame of the probe's GUI, read back with GUI y running down from the top.
+    // One frame of the probe's GUI on black, read back with GUI y running down from the top of
+    // the screen (the surface's rows run up from its bottom).
     std::vector<Rgba> Frame()
     {
         Clear(ColorRGBAf{0, 0, 0, 1});
         GetRenderManager()->RenderCameras();
-        Repaint();
+        InputEvent repaint;
+        repaint.type = kGUIRepaint;
+        repaint.mousePosition = Vector2f(300, 400);
+        GetIMGUIManager()->DoGUI(repaint, 0);
         const std::vector<Rgba> surface = ReadSurface();
         std::vector<Rgba> rows(surface.size());
         for (int guiY = 0; guiY < kSurface; ++guiY)
@@ -91,6 +96,14 @@ protected:
                         rows.begin() + ptrdiff_t(guiY) * kSurface);
         return rows;
     }
+
+    static Rgba At(const std::vector<Rgba>& frame, int x, int guiY)
+    {
+        return frame[size_t(guiY) * kSurface + size_t(x)];
+    }
+
+    static constexpr Rgba kBlack = {0, 0, 0, 255};
+    SceneBuilder m_Scene;
 
     void TearDown() override
     {
@@ -108,30 +121,16 @@ TEST_F(GUIScriptPixelTest, AScriptButtonDrawsItsSkinsBackgroundInsideItsRectangl
 {
     if (IsSkipped())
         return;
-    CreateIMGUIManager();
-    GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
-    SceneBuilder scene;
-    AddGUIProbe(scene);
-    CallScript("PassFixtures", "SkinButton", {});
-    Clear(ColorRGBAf{0, 0, 0, 1});
-    GetRenderManager()->RenderCameras();
-    InputEvent repaint;
-    repaint.type = kGUIRepaint;
-    repaint.mousePosition = Vector2f(300, 400);
-    GetIMGUIManager()->DoGUI(repaint, 0);
-    const std::vector<Rgba> pixels = ReadSurface();
-
-    // GUI y runs down from the top of the screen; the surface's rows run up from its bottom.
-    const auto at = [&](int x, int guiY)
-    { return pixels[size_t(kSurface - 1 - guiY) * kSurface + size_t(x)]; };
-    const Rgba black = {0, 0, 0, 255};
+    StartProbe("PassFixtures", "SkinButton");
+    const std::vector<Rgba> pixels = Frame();
+    const auto at = [&](int x, int guiY) { return At(pixels, x, guiY); };
     int inside = 0, lit = 0, outside = 0, strays = 0;
     for (int guiY = 0; guiY < int(kScreenHeight); ++guiY)
     {
         for (int x = 0; x < int(kScreenWidth); ++x)
         {
             const bool in = x >= 10 && x < 110 && guiY >= 10 && guiY < 40;
-            const bool drawn = at(x, guiY) != black;
+            const bool drawn = at(x, guiY) != kBlack;
             if (in)
             {
                 ++inside;
@@ -155,11 +154,7 @@ TEST_F(GUIScriptPixelTest, AScrollViewKeepsItsLabelsInsideItsClipAndTheWheelMove
 {
     if (IsSkipped())
         return;
-    CreateIMGUIManager();
-    GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
-    SceneBuilder scene;
-    AddGUIProbe(scene);
-    CallScript("ScrollViewFixtures", "TwentyLabels", {});
+    StartProbe("ScrollViewFixtures", "TwentyLabels");
     const std::vector<Rgba> before = Frame();
     InputEvent wheel;
     wheel.type = kGUIScrollWheel;
@@ -168,9 +163,6 @@ TEST_F(GUIScriptPixelTest, AScrollViewKeepsItsLabelsInsideItsClipAndTheWheelMove
     GetIMGUIManager()->DoGUI(wheel, 1);
     const std::vector<Rgba> after = Frame();
 
-    const Rgba black = {0, 0, 0, 255};
-    const auto at = [](const std::vector<Rgba>& frame, int x, int guiY)
-    { return frame[size_t(guiY) * kSurface + size_t(x)]; };
     int strays = 0, lit = 0;
     for (int guiY = 0; guiY < int(kScreenHeight); ++guiY)
     {
@@ -179,7 +171,7 @@ TEST_F(GUIScriptPixelTest, AScrollViewKeepsItsLabelsInsideItsClipAndTheWheelMove
             const bool inClip = x >= 50 && x < 250 && guiY >= 50 && guiY < 150;
             for (const std::vector<Rgba>* frame : {&before, &after})
             {
-                const bool drawn = at(*frame, x, guiY) != black;
+                const bool drawn = At(*frame, x, guiY) != kBlack;
                 (inClip ? lit : strays) += drawn ? 1 : 0;
             }
         }
@@ -192,8 +184,8 @@ TEST_F(GUIScriptPixelTest, AScrollViewKeepsItsLabelsInsideItsClipAndTheWheelMove
     {
         for (int x = 50; x < 250; ++x)
         {
-            mismatches += at(after, x, guiY) != at(before, x, guiY + 20) ? 1 : 0;
-            moved += at(after, x, guiY) != at(before, x, guiY) ? 1 : 0;
+            mismatches += At(after, x, guiY) != At(before, x, guiY + 20) ? 1 : 0;
+            moved += At(after, x, guiY) != At(before, x, guiY) ? 1 : 0;
         }
     }
     EXPECT_EQ(mismatches, 0);

@@ -65,32 +65,14 @@ namespace IMGUIBindingTests
             };
         }
 
-        // Horizontal over (0, 0, 210, 20) from 0 to 100, a 10-px thumb: 2 px per value.
-        public static void PlainSlider(double value)
+        // A horizontal slider over (0, 0, width, 20) with a track padding on the left and a
+        // thumb of fixed width.
+        public static void Slider(double value, double width, double thumbWidth, double paddingLeft, double start,
+                                  double end)
         {
-            GUIStyle track = Style(0, 0), thumb = Style(10, 0);
-            Run(v => GUI.HorizontalSlider(new Rect(0, 0, 210, 20), v, 0, 100, track, thumb), (float)value, false);
-        }
-
-        // A 4-px thumb over (0, 0, 204, 20): 2 px per value.
-        public static void NarrowThumb(double value)
-        {
-            GUIStyle track = Style(0, 0), thumb = Style(4, 0);
-            Run(v => GUI.HorizontalSlider(new Rect(0, 0, 204, 20), v, 0, 100, track, thumb), (float)value, false);
-        }
-
-        // From 10 at the left to 0 at the right.
-        public static void ReversedSlider(double value)
-        {
-            GUIStyle track = Style(0, 0), thumb = Style(10, 0);
-            Run(v => GUI.HorizontalSlider(new Rect(0, 0, 210, 20), v, 10, 0, track, thumb), (float)value, false);
-        }
-
-        // A track no longer than its padding and thumb: no pixel maps to a value.
-        public static void TrackWithoutRoom(double value)
-        {
-            GUIStyle track = Style(0, 20), thumb = Style(10, 0);
-            Run(v => GUI.HorizontalSlider(new Rect(0, 0, 30, 20), v, 0, 100, track, thumb), (float)value, false);
+            GUIStyle track = Style(0, (int)paddingLeft), thumb = Style((int)thumbWidth, 0);
+            var position = new Rect(0, 0, (float)width, 20);
+            Run(v => GUI.HorizontalSlider(position, v, (float)start, (float)end, track, thumb), (float)value, false);
         }
 
         // Over (0, 0, 220, 20) with 10-px buttons: the track (10, 0, 200, 20), 2 px per value.
