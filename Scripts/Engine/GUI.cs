@@ -792,12 +792,14 @@ namespace VexelEngine
                 return selected;
             if (xCount <= 0)
             {
-                Debug.LogWarning("You are trying to create a SelectionGrid with zero or less elements to be displayed in the horizontal direction. Set xCount to a positive value.");
+                Debug.LogWarning("You are trying to create a SelectionGrid with zero or less elements to be displayed " +
+                                 "in the horizontal direction. Set xCount to a positive value.");
                 return selected;
             }
             int id = GUIUtility.GetControlID(s_ButtonGridHint, FocusType.Native, position);
             int rows = count / xCount + (count % xCount != 0 ? 1 : 0);
-            float cellWidth = (position.width - GUIButtonGrid.TotalHorizontalSpacing(xCount, style, first, middle, last)) / xCount;
+            int spacing = GUIButtonGrid.TotalHorizontalSpacing(xCount, style, first, middle, last);
+            float cellWidth = (position.width - spacing) / xCount;
             float cellHeight = (position.height - Mathf.Max(style.margin.top, style.margin.bottom) * (rows - 1)) / rows;
             if (style.fixedWidth != 0)
                 cellWidth = style.fixedWidth;
@@ -808,10 +810,10 @@ namespace VexelEngine
             switch (current.GetTypeForControl(id))
             {
                 case EventType.MouseDown:
+                    Rect[] cells = GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first,
+                                                       middle, last, false);
                     if (position.Contains(current.mousePosition) &&
-                        GUIButtonGrid.Selection(GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style,
-                                                            first, middle, last, false),
-                                            current.mousePosition, true) != -1)
+                        GUIButtonGrid.Selection(cells, current.mousePosition, true) != -1)
                     {
                         GUIUtility.hotControl = id;
                         current.Use();
@@ -858,8 +860,8 @@ namespace VexelEngine
             int count = contents.Length;
             GUIClip.Push(position, Vector2.zero, Vector2.zero, false);
             position = new Rect(0, 0, position.width, position.height);
-            Rect[] rects = GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first, middle, last,
-                                           false);
+            Rect[] rects = GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first, middle,
+                                               last, false);
             Vector2 mouse = Event.current.mousePosition;
             bool isHot = GUIUtility.hotControl == id;
             int hoverIndex = GUIButtonGrid.Selection(rects, mouse, isHot);

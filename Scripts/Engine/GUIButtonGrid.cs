@@ -13,8 +13,8 @@ namespace VexelEngine
             if (xCount == 2)
                 return Mathf.Max(first.margin.right, last.margin.left);
             int inner = Mathf.Max(middle.margin.left, middle.margin.right);
-            return Mathf.Max(first.margin.right, middle.margin.left) + Mathf.Max(middle.margin.right, last.margin.left) +
-                   inner * (xCount - 3);
+            return Mathf.Max(first.margin.right, middle.margin.left) +
+                   Mathf.Max(middle.margin.right, last.margin.left) + inner * (xCount - 3);
         }
 
         public static GUIStyle SegmentStyle(int index, int count, GUIStyle style, GUIStyle first, GUIStyle middle,
@@ -71,7 +71,7 @@ namespace VexelEngine
             for (int i = 0; i < rects.Length; ++i)
             {
                 Rect r = rects[i];
-                Vector2 nearest = new Vector2(Mathf.Clamp(point.x, r.xMin, r.xMax), Mathf.Clamp(point.y, r.yMin, r.yMax));
+                var nearest = new Vector2(Mathf.Clamp(point.x, r.xMin, r.xMax), Mathf.Clamp(point.y, r.yMin, r.yMax));
                 float distance = (point - nearest).sqrMagnitude;
                 if (distance < bestDistance)
                 {

@@ -116,7 +116,8 @@ namespace VexelEngine
                 delta.y -= visible.yMin - r.yMin;
             Rect view = viewRect;
             delta.x = Mathf.Clamp(delta.x, view.xMin - scrollPosition.x,
-                                  Mathf.Max(view.width, visibleRect.width) + view.xMin - visibleRect.width - scrollPosition.x);
+                                  Mathf.Max(view.width, visibleRect.width) + view.xMin - visibleRect.width -
+                                      scrollPosition.x);
             delta.y = Mathf.Clamp(delta.y, view.yMin - scrollPosition.y,
                                   Mathf.Max(view.height, visibleRect.height) + view.yMin - visibleRect.height -
                                       scrollPosition.y);
