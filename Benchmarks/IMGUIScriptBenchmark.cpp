@@ -3,6 +3,14 @@
 // the floor, BM_OnGUI/100Buttons 100 buttons at fixed rectangles, BM_OnGUI/100LayoutButtons
 // the same buttons through the layout engine (the goal: at most 2x 100Buttons).
 //
+// BM_ScrollView/20Labels: 20 labels in a scroll view, one frame of a wheel event's layout and
+// wheel passes and a layout and repaint, against BM_ScrollView/20LabelsWithoutView, the same
+// labels without the view (the goal: at most 1.5x).
+//
+// BM_TextGeneratorPopulate/hit: a script loop populating a text generator with the 40
+// characters and settings it laid out last; /miss alternates two texts. Against
+// BM_GetControlID_EmptyInternalCall (the goal for a hit: at most 5x).
+//
 // BM_GetControlID: a script loop asking for control IDs inside a GUI callback, against
 // BM_GetControlID_EmptyInternalCall, the same loop of an empty internal call (the goal: at most
 // 1.5x).
@@ -85,11 +93,12 @@ void SetKind(int32_t kind)
     SetScriptingStaticFieldByName(klass, "kind", &kind);
 }
 
-void Frame(IMGUIManager& manager, float y)
+// Frame i: a mouse drag moving down the buttons, then a repaint.
+void DragFrame(IMGUIManager& manager, int64_t i)
 {
     InputEvent drag;
     drag.type = kGUIMouseDrag;
-    drag.mousePosition = Vector2f(50.0f, y);
+    drag.mousePosition = Vector2f(50.0f, static_cast<float>(i % 391));
     manager.DoGUI(drag, 1);
     InputEvent repaint;
     repaint.type = kGUIRepaint;
@@ -97,28 +106,52 @@ void Frame(IMGUIManager& manager, float y)
     manager.DoGUI(repaint, 0);
 }
 
-void BM_OnGUI(benchmark::State& state, int32_t kind)
+// Frame i: a wheel step down and, in the next frame, back up, so the view never rests at an
+// end; then a repaint.
+void WheelFrame(IMGUIManager& manager, int64_t i)
+{
+    InputEvent wheel;
+    wheel.type = kGUIScrollWheel;
+    wheel.mousePosition = Vector2f(50.0f, 50.0f);
+    wheel.delta = Vector2f(0.0f, i % 2 == 0 ? 1.0f : -1.0f);
+    manager.DoGUI(wheel, 1);
+    InputEvent repaint;
+    repaint.type = kGUIRepaint;
+    repaint.mousePosition = wheel.mousePosition;
+    manager.DoGUI(repaint, 0);
+}
+
+void RunFrames(benchmark::State& state, int32_t kind, void (*frame)(IMGUIManager&, int64_t))
 {
     ButtonsBehaviour();
     SetKind(kind);
     IMGUIManager& manager = *GetIMGUIManager();
-    Frame(manager, 10.0f);
-    float y = 0.0f;
+    frame(manager, 0);
+    int64_t i = 0;
     for (auto _ : state)
-    {
-        Frame(manager, y);
-        y = y < 390.0f ? y + 1.0f : 0.0f;
-    }
+        frame(manager, ++i);
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_OnGUI(benchmark::State& state, int32_t kind)
+{
+    RunFrames(state, kind, &DragFrame);
 }
 BENCHMARK_CAPTURE(BM_OnGUI, Empty, 0);
 BENCHMARK_CAPTURE(BM_OnGUI, 100Buttons, 1);
 BENCHMARK_CAPTURE(BM_OnGUI, 100LayoutButtons, 2);
 
-void RunLoop(benchmark::State& state, const char* method)
+void BM_ScrollView(benchmark::State& state, int32_t kind)
+{
+    RunFrames(state, kind, &WheelFrame);
+}
+BENCHMARK_CAPTURE(BM_ScrollView, 20LabelsWithoutView, 3);
+BENCHMARK_CAPTURE(BM_ScrollView, 20Labels, 4);
+
+void RunLoop(benchmark::State& state, const char* method, const char* className = "GUIControlIDs")
 {
     ButtonsBehaviour();
-    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", "GUIControlIDs");
+    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", className);
     MonoMethod* loop = FindScriptingClassMethod(klass, method, 1);
     if (loop == nullptr)
         abort();
@@ -154,4 +187,11 @@ void BM_GetControlID_EmptyInternalCall(benchmark::State& state)
     RunLoop(state, "EmptyCalls");
 }
 BENCHMARK(BM_GetControlID_EmptyInternalCall)->Arg(1000);
+
+void BM_TextGeneratorPopulate(benchmark::State& state, const char* method)
+{
+    RunLoop(state, method, "TextGeneratorLoops");
+}
+BENCHMARK_CAPTURE(BM_TextGeneratorPopulate, hit, "Hits")->Arg(1000);
+BENCHMARK_CAPTURE(BM_TextGeneratorPopulate, miss, "Misses")->Arg(1000);
 } // namespace

@@ -19,7 +19,7 @@ namespace VexelBenchmarks
         const int kControls = 64;
 
         static readonly Dictionary<int, object> s_Bare = new Dictionary<int, object>();
-        static readonly TextElementList<UIVertex> s_Vertices;
+        static readonly ResizableList<UIVertex> s_Vertices;
 
         static int ControlID(int i)
         {
@@ -33,9 +33,8 @@ namespace VexelBenchmarks
                 GUIControlStateCache.GetControlState(typeof(BenchmarkSliderState), ControlID(i));
                 s_Bare[ControlID(i)] = new BenchmarkSliderState();
             }
-            s_Vertices = (TextElementList<UIVertex>)Activator.CreateInstance(
-                typeof(TextElementList<UIVertex>), BindingFlags.NonPublic | BindingFlags.Instance, null,
-                new object[] { new UIVertex[64], 64 }, null);
+            s_Vertices = new ResizableList<UIVertex>(64);
+            s_Vertices.Resize(64, false);
         }
 
         public static int CachedStates()

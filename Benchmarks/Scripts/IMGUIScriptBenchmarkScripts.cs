@@ -3,8 +3,8 @@ using VexelEngine;
 
 namespace VexelBenchmarks
 {
-    // A GUI callback of nothing, of 100 buttons at fixed rectangles, or of the same buttons
-    // laid out by the layout engine.
+    // A GUI callback of nothing, of 100 buttons at fixed rectangles, of the same buttons laid
+    // out by the layout engine, of 20 labels, or of the same labels in a scroll view.
     public class ButtonsGUIBehaviour : MonoBehaviour
     {
         public static int kind;
@@ -17,11 +17,69 @@ namespace VexelBenchmarks
                 return;
             if (s_Style == null)
                 s_Style = new GUIStyle();
+            if (kind >= 3)
+            {
+                Labels(kind == 4);
+                return;
+            }
             for (int i = 0; i < 100; ++i)
             {
                 Rect r = kind == 1 ? new Rect(0, i * 4, 100, 4) : GUILayoutUtility.GetSizedRect(100, 4, s_Style);
                 GUI.Button(r, s_Content, s_Style);
             }
+        }
+
+        static Vector2 s_Scroll;
+        static GUISkin s_Skin;
+
+        // A skin of plain styles whose vertical bar is 10 wide. The benchmark loads no resources,
+        // so no font either: the labels are empty.
+        static GUISkin BarSkin()
+        {
+            if (s_Skin == null)
+            {
+                s_Skin = ScriptableObject.CreateInstance<GUISkin>();
+                s_Skin.verticalScrollbar.fixedWidth = 10;
+                s_Skin.verticalScrollbarThumb.fixedWidth = 10;
+            }
+            return s_Skin;
+        }
+
+        static void Labels(bool inScrollView)
+        {
+            GUI.skin = BarSkin();
+            if (inScrollView)
+                s_Scroll = GUI.BeginScrollView(new Rect(0, 0, 200, 100), s_Scroll, new Rect(0, 0, 180, 400));
+            for (int i = 0; i < 20; ++i)
+                GUI.Label(new Rect(0, i * 20, 180, 20), GUIContent.none, s_Style);
+            if (inScrollView)
+                GUI.EndScrollView();
+        }
+    }
+
+    // A text generator populated again with what it laid out last (a hit), or with text that
+    // alternates (a miss), 40 characters each.
+    public static class TextGeneratorLoops
+    {
+        static readonly TextGenerator s_Generator = new TextGenerator();
+        static readonly string[] s_Texts = {new string('a', 40), new string('b', 40)};
+        static TextGenerationSettings s_Settings = new TextGenerationSettings {
+            color = Color.white, generationExtents = new Vector2(200, 100)};
+
+        public static int Hits(int count)
+        {
+            int sum = 0;
+            for (int i = 0; i < count; ++i)
+                sum += s_Generator.Populate(s_Texts[0], s_Settings) ? 1 : 0;
+            return sum;
+        }
+
+        public static int Misses(int count)
+        {
+            int sum = 0;
+            for (int i = 0; i < count; ++i)
+                sum += s_Generator.Populate(s_Texts[i & 1], s_Settings) ? 1 : 0;
+            return sum;
         }
     }
 

@@ -22,22 +22,30 @@ namespace VexelEngine
         // record laid out before then is gone and text must ask for its characters again.
         public delegate void FontTextureRebuildCallback();
 
-        // One for the whole class: whichever font was rebuilt, the same callable runs.
-        static FontTextureRebuildCallback s_FontTextureRebuildCallback;
+        // This font's own: a rebuild of one font's texture reaches only its users.
+        FontTextureRebuildCallback m_FontTextureRebuildCallback;
 
-        // Reads and writes the class-wide callback through any font.
+        // Read, replaced, or combined with += and -= (delegate combination; null combines to
+        // the other operand).
         public FontTextureRebuildCallback textureRebuildCallback
         {
-            get { return s_FontTextureRebuildCallback; }
-            set { s_FontTextureRebuildCallback = value; }
+            get { return m_FontTextureRebuildCallback; }
+            set { m_FontTextureRebuildCallback = value; }
         }
 
-        // The engine's notice, once per outermost glyph-texture rebuild.
+        // The engine's notice, once per outermost glyph-texture rebuild of this font.
         void InvokeFontTextureRebuildCallback_Internal()
         {
-            FontTextureRebuildCallback callback = s_FontTextureRebuildCallback;
+            FontTextureRebuildCallback callback = m_FontTextureRebuildCallback;
             if (callback != null)
                 callback();
+        }
+
+        // The most vertices a string can lay out into: four per character, rich-text tags and
+        // spaces counted like the rest, and four more.
+        public static int GetMaxVertsForString(string str)
+        {
+            return str.Length * 4 + 4;
         }
 
         // The material that draws the font's glyph texture.
@@ -84,8 +92,30 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void RequestCharactersInTexture(string characters, int size, int style);
 
+        public void RequestCharactersInTexture(string characters, int size)
+        {
+            RequestCharactersInTexture(characters, size, 0);
+        }
+
+        // At the font's own size, plain.
+        public void RequestCharactersInTexture(string characters)
+        {
+            RequestCharactersInTexture(characters, 0, 0);
+        }
+
         // False when the font has no glyph for the character at that size and style.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern bool GetCharacterInfo(char ch, out CharacterInfo info, int size, int style);
+
+        public bool GetCharacterInfo(char ch, out CharacterInfo info, int size)
+        {
+            return GetCharacterInfo(ch, out info, size, 0);
+        }
+
+        // At the font's own size, plain.
+        public bool GetCharacterInfo(char ch, out CharacterInfo info)
+        {
+            return GetCharacterInfo(ch, out info, 0, 0);
+        }
     }
 }

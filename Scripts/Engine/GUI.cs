@@ -428,6 +428,466 @@ namespace VexelEngine
             GUIClip.Pop();
         }
 
+        public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
+        {
+            return HorizontalSlider(position, value, leftValue, rightValue, s_Skin.horizontalSlider,
+                                    s_Skin.horizontalSliderThumb);
+        }
+
+        public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue,
+                                             GUIStyle slider, GUIStyle thumb)
+        {
+            int id = GUIUtility.GetControlID(s_SliderHint, FocusType.Native, position);
+            return Slider(position, value, 0, leftValue, rightValue, slider, thumb, true, id);
+        }
+
+        public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue)
+        {
+            return VerticalSlider(position, value, topValue, bottomValue, s_Skin.verticalSlider,
+                                  s_Skin.verticalSliderThumb);
+        }
+
+        public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue,
+                                           GUIStyle slider, GUIStyle thumb)
+        {
+            int id = GUIUtility.GetControlID(s_SliderHint, FocusType.Native, position);
+            return Slider(position, value, 0, topValue, bottomValue, slider, thumb, false, id);
+        }
+
+        // The value after this event: dragged by the thumb, moved by a press on the track.
+        public static float Slider(Rect position, float value, float size, float start, float end, GUIStyle slider,
+                                   GUIStyle thumb, bool horiz, int id)
+        {
+            GUIUtility.CheckOnGUI();
+            return new SliderHandler(position, value, size, start, end, slider, thumb, horiz, id).Handle();
+        }
+
+        // The skin's styles of a scrollbar are found by its own style's name and these suffixes
+        // (the thumb's is shared).
+        static readonly GUIScrollbarStyles s_HorizontalScrollbarStyles =
+            new GUIScrollbarStyles("thumb", "leftbutton", "rightbutton");
+        static readonly GUIScrollbarStyles s_VerticalScrollbarStyles =
+            new GUIScrollbarStyles("thumb", "upbutton", "downbutton");
+
+        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
+                                                float rightValue)
+        {
+            return DoScrollbar(position, value, size, leftValue, rightValue, s_Skin.horizontalScrollbar,
+                               s_Skin.horizontalScrollbarThumb, s_Skin.horizontalScrollbarLeftButton,
+                               s_Skin.horizontalScrollbarRightButton, true);
+        }
+
+        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
+                                                float rightValue, GUIStyle style)
+        {
+            GUIScrollbarStyles styles = s_HorizontalScrollbarStyles;
+            styles.Find(s_Skin, style);
+            return DoScrollbar(position, value, size, leftValue, rightValue, style, styles.thumb, styles.min,
+                               styles.max, true);
+        }
+
+        public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
+                                              float bottomValue)
+        {
+            return DoScrollbar(position, value, size, topValue, bottomValue, s_Skin.verticalScrollbar,
+                               s_Skin.verticalScrollbarThumb, s_Skin.verticalScrollbarUpButton,
+                               s_Skin.verticalScrollbarDownButton, false);
+        }
+
+        public static float VerticalScrollbar(Rect position, float value, float size, float topValue,
+                                              float bottomValue, GUIStyle style)
+        {
+            GUIScrollbarStyles styles = s_VerticalScrollbarStyles;
+            styles.Find(s_Skin, style);
+            return DoScrollbar(position, value, size, topValue, bottomValue, style, styles.thumb, styles.min,
+                               styles.max, false);
+        }
+
+        // A slider whose thumb is the visible amount, between two buttons that step it while
+        // they are held.
+        internal static float DoScrollbar(Rect position, float value, float size, float leftValue, float rightValue,
+                                          GUIStyle style, GUIStyle thumbStyle, GUIStyle leftButton,
+                                          GUIStyle rightButton, bool horiz)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_SliderHint, FocusType.Passive, position);
+            Rect sliderRect, minRect, maxRect;
+            if (horiz)
+            {
+                sliderRect = new Rect(position.x + leftButton.fixedWidth, position.y,
+                                      position.width - leftButton.fixedWidth - rightButton.fixedWidth,
+                                      position.height);
+                minRect = new Rect(position.x, position.y, leftButton.fixedWidth, position.height);
+                maxRect = new Rect(position.xMax - rightButton.fixedWidth, position.y, rightButton.fixedWidth,
+                                   position.height);
+            }
+            else
+            {
+                sliderRect = new Rect(position.x, position.y + leftButton.fixedHeight, position.width,
+                                      position.height - leftButton.fixedHeight - rightButton.fixedHeight);
+                minRect = new Rect(position.x, position.y, position.width, leftButton.fixedHeight);
+                maxRect = new Rect(position.x, position.yMax - rightButton.fixedHeight, position.width,
+                                   rightButton.fixedHeight);
+            }
+            value = Slider(sliderRect, value, size, leftValue, rightValue, style, thumbStyle, horiz, id);
+            bool wasMouseUp = Event.current.type == EventType.MouseUp;
+            float direction = leftValue < rightValue ? 1 : -1;
+            if (ScrollbarArrowButton(id, minRect, leftButton))
+                value -= scrollStepSize * direction;
+            if (ScrollbarArrowButton(id, maxRect, rightButton))
+                value += scrollStepSize * direction;
+            // Released over a button: the next press on it steps at once again.
+            if (wasMouseUp && Event.current.type == EventType.Used)
+                scrollControlID = 0;
+            return Mathf.Clamp(value, Mathf.Min(leftValue, rightValue), Mathf.Max(leftValue, rightValue) - size);
+        }
+
+        // Whether the held arrow button of the scrollbar steps now.
+        static bool ScrollbarArrowButton(int scrollbarControlID, Rect position, GUIStyle style)
+        {
+            if (!DoRepeatButton(position, GUIContent.none, style, FocusType.Passive))
+                return false;
+            bool firstClick = scrollControlID != scrollbarControlID;
+            scrollControlID = scrollbarControlID;
+            if (Event.current.type == EventType.Repaint)
+                InternalRepaintEditorWindow();
+            if (firstClick)
+            {
+                StartScrollRepeat();
+                return true;
+            }
+            return ScrollRepeatDue();
+        }
+
+        // The open scroll views of the running callback, innermost on top.
+        static readonly GenericStack s_ScrollViewStates = new GenericStack();
+
+        // How far one wheel step scrolls, in pixels.
+        const float kScrollWheelStep = 20;
+
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect)
+        {
+            return BeginScrollView(position, scrollPosition, viewRect, false, false, s_Skin.horizontalScrollbar,
+                                   s_Skin.verticalScrollbar, s_Skin.scrollView);
+        }
+
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                              bool alwaysShowHorizontal, bool alwaysShowVertical)
+        {
+            return BeginScrollView(position, scrollPosition, viewRect, alwaysShowHorizontal, alwaysShowVertical,
+                                   s_Skin.horizontalScrollbar, s_Skin.verticalScrollbar, s_Skin.scrollView);
+        }
+
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                              GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar)
+        {
+            return BeginScrollView(position, scrollPosition, viewRect, false, false, horizontalScrollbar,
+                                   verticalScrollbar, s_Skin.scrollView);
+        }
+
+        // This form draws no background.
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                              bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                              GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar)
+        {
+            return BeginScrollView(position, scrollPosition, viewRect, alwaysShowHorizontal, alwaysShowVertical,
+                                   horizontalScrollbar, verticalScrollbar, GUIStyle.none);
+        }
+
+        // Until the matching EndScrollView, drawing goes into the view rectangle, moved by the
+        // scroll position and cut to the part of the position the bars leave. Bars appear
+        // where the view does not fit; a bar whose style is GUIStyle.none is never drawn and
+        // then only limits the scroll position.
+        public static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                              bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                              GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar,
+                                              GUIStyle background)
+        {
+            GUIUtility.CheckOnGUI();
+            int id = GUIUtility.GetControlID(s_ScrollViewHint, FocusType.Passive);
+            var state = (ScrollViewState)GUIUtility.GetControlStateObject(typeof(ScrollViewState), id);
+            if (state.apply)
+            {
+                scrollPosition = state.scrollPosition;
+                state.apply = false;
+            }
+            state.position = position;
+            state.scrollPosition = scrollPosition;
+            state.visibleRect = state.viewRect = viewRect;
+            state.visibleRect.width = position.width;
+            state.visibleRect.height = position.height;
+            s_ScrollViewStates.Push(state);
+
+            Rect clip = position;
+            switch (Event.current.type)
+            {
+                case EventType.Layout:
+                    // The IDs both scrollbars take on the other events.
+                    TakeScrollbarIDs();
+                    TakeScrollbarIDs();
+                    break;
+                case EventType.Used:
+                    break;
+                default:
+                    scrollPosition = state.DoBars(ref clip, alwaysShowHorizontal, alwaysShowVertical,
+                                                  horizontalScrollbar, verticalScrollbar, background);
+                    break;
+            }
+            GUIClip.Push(clip,
+                         new Vector2(Mathf.Round(-scrollPosition.x - viewRect.x),
+                                     Mathf.Round(-scrollPosition.y - viewRect.y)),
+                         Vector2.zero, false);
+            return scrollPosition;
+        }
+
+        // The IDs of one scrollbar that is not shown, so later controls keep theirs.
+        internal static void TakeScrollbarIDs()
+        {
+            GUIUtility.GetControlID(s_SliderHint, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHint, FocusType.Passive);
+            GUIUtility.GetControlID(s_RepeatButtonHint, FocusType.Passive);
+        }
+
+        public static void EndScrollView()
+        {
+            EndScrollView(true);
+        }
+
+        // A wheel step over the view scrolls it; the script gets the new position from its
+        // next BeginScrollView.
+        public static void EndScrollView(bool handleScrollWheel)
+        {
+            var state = (ScrollViewState)s_ScrollViewStates.Peek();
+            GUIUtility.CheckOnGUI();
+            GUIClip.Pop();
+            s_ScrollViewStates.Pop();
+            Event current = Event.current;
+            if (!handleScrollWheel || current.type != EventType.ScrollWheel ||
+                !state.position.Contains(current.mousePosition))
+                return;
+            Vector2 delta = current.mouseDelta;
+            state.scrollPosition.x = Mathf.Clamp(state.scrollPosition.x + delta.x * kScrollWheelStep, 0,
+                                                 state.viewRect.width - state.visibleRect.width);
+            state.scrollPosition.y = Mathf.Clamp(state.scrollPosition.y + delta.y * kScrollWheelStep, 0,
+                                                 state.viewRect.height - state.visibleRect.height);
+            state.apply = true;
+            current.Use();
+        }
+
+        // The innermost open scroll view scrolls until the rectangle (in view coordinates) is
+        // visible, from its next begin.
+        public static void ScrollTo(Rect position)
+        {
+            if (s_ScrollViewStates.Count > 0)
+                ((ScrollViewState)s_ScrollViewStates.Peek()).ScrollTowards(position, float.PositiveInfinity);
+        }
+
+        // As ScrollTo, at most maxDelta pixels at a time: true while it still has to move.
+        public static bool ScrollTowards(Rect position, float maxDelta)
+        {
+            if (s_ScrollViewStates.Count == 0)
+                return false;
+            return ((ScrollViewState)s_ScrollViewStates.Peek()).ScrollTowards(position, maxDelta);
+        }
+
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), s_Skin.window, s_Skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), s_Skin.window, s_Skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoWindow(id, clientRect, func, content, s_Skin.window, s_Skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(text), style, s_Skin, true); }
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoWindow(id, clientRect, func, GUIContent.Temp(image), style, s_Skin, true); }
+
+        // A window whose body func draws in the window pass, with the current skin; answers
+        // where the window is now (moved when it was dragged since the last call).
+        public static Rect Window(int id, Rect clientRect, WindowFunction func, GUIContent title, GUIStyle style)
+        {
+            return DoWindow(id, clientRect, func, title, style, s_Skin, true);
+        }
+
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), s_Skin.window, s_Skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), s_Skin.window, s_Skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content) { return DoModalWindow(id, clientRect, func, content, s_Skin.window, s_Skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, string text, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(text), style, s_Skin); }
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, Texture image, GUIStyle style) { return DoModalWindow(id, clientRect, func, GUIContent.Temp(image), style, s_Skin); }
+
+        // As Window, but while it is shown no control behind it gets the mouse.
+        public static Rect ModalWindow(int id, Rect clientRect, WindowFunction func, GUIContent content, GUIStyle style)
+        {
+            return DoModalWindow(id, clientRect, func, content, style, s_Skin);
+        }
+
+        // A window pass inside the script's callback; the caller's automatic layout and matrix
+        // are as they were afterwards, whatever the window functions did.
+        internal static void BeginWindows(int skinMode, int editorWindowInstanceID)
+        {
+            var caller = new GUILayoutUtility.LayoutCache(GUILayoutUtility.current);
+            Matrix4x4 callerMatrix = matrix;
+            Internal_BeginWindows();
+            matrix = callerMatrix;
+            GUILayoutUtility.current.CopyFrom(caller);
+        }
+
+        internal static void EndWindows()
+        {
+            var caller = new GUILayoutUtility.LayoutCache(GUILayoutUtility.current);
+            Internal_EndWindows();
+            GUILayoutUtility.current.CopyFrom(caller);
+        }
+
+        // The skin's segment styles of a toolbar are found by its style's name and these.
+        const string kToolbarFirstSuffix = "left";
+        const string kToolbarMiddleSuffix = "mid";
+        const string kToolbarLastSuffix = "right";
+
+        public static int Toolbar(Rect position, int selected, string[] texts) { return Toolbar(position, selected, GUIContent.Temp(texts), s_Skin.button); }
+        public static int Toolbar(Rect position, int selected, Texture[] images) { return Toolbar(position, selected, GUIContent.Temp(images), s_Skin.button); }
+        public static int Toolbar(Rect position, int selected, GUIContent[] contents) { return Toolbar(position, selected, contents, s_Skin.button); }
+        public static int Toolbar(Rect position, int selected, string[] texts, GUIStyle style) { return Toolbar(position, selected, GUIContent.Temp(texts), style); }
+        public static int Toolbar(Rect position, int selected, Texture[] images, GUIStyle style) { return Toolbar(position, selected, GUIContent.Temp(images), style); }
+
+        // One row of buttons drawn as one joined bar; answers the selected index.
+        public static int Toolbar(Rect position, int selected, GUIContent[] contents, GUIStyle style)
+        {
+            GUIStyle first, middle, last;
+            FindSegmentStyles(ref style, out first, out middle, out last, kToolbarFirstSuffix, kToolbarMiddleSuffix,
+                              kToolbarLastSuffix);
+            return DoButtonGrid(position, selected, contents, contents.Length, style, first, middle, last);
+        }
+
+        public static int SelectionGrid(Rect position, int selected, string[] texts, int xCount) { return SelectionGrid(position, selected, GUIContent.Temp(texts), xCount, null); }
+        public static int SelectionGrid(Rect position, int selected, Texture[] images, int xCount) { return SelectionGrid(position, selected, GUIContent.Temp(images), xCount, null); }
+        public static int SelectionGrid(Rect position, int selected, GUIContent[] content, int xCount) { return SelectionGrid(position, selected, content, xCount, null); }
+        public static int SelectionGrid(Rect position, int selected, string[] texts, int xCount, GUIStyle style) { return SelectionGrid(position, selected, GUIContent.Temp(texts), xCount, style); }
+        public static int SelectionGrid(Rect position, int selected, Texture[] images, int xCount, GUIStyle style) { return SelectionGrid(position, selected, GUIContent.Temp(images), xCount, style); }
+
+        // Rows of xCount buttons in one style; answers the selected index.
+        public static int SelectionGrid(Rect position, int selected, GUIContent[] contents, int xCount, GUIStyle style)
+        {
+            if (style == null)
+                style = s_Skin.button;
+            return DoButtonGrid(position, selected, contents, xCount, style, style, style, style);
+        }
+
+        // The skin's styles named after the style and the suffixes; a missing middle style is
+        // the style itself, a missing first or last the middle one.
+        internal static void FindSegmentStyles(ref GUIStyle style, out GUIStyle first, out GUIStyle middle,
+                                               out GUIStyle last, string firstSuffix, string middleSuffix,
+                                               string lastSuffix)
+        {
+            if (style == null)
+                style = s_Skin.button;
+            string name = style.name;
+            middle = s_Skin.FindStyle(name + middleSuffix) ?? style;
+            first = s_Skin.FindStyle(name + firstSuffix) ?? middle;
+            last = s_Skin.FindStyle(name + lastSuffix) ?? middle;
+        }
+
+        // The worker of toolbars and grids: a press takes the grid, the release selects the
+        // button under the mouse or the nearest one, even outside the grid.
+        static int DoButtonGrid(Rect position, int selected, GUIContent[] contents, int xCount, GUIStyle style,
+                                GUIStyle first, GUIStyle middle, GUIStyle last)
+        {
+            GUIUtility.CheckOnGUI();
+            int count = contents.Length;
+            if (count == 0)
+                return selected;
+            if (xCount <= 0)
+            {
+                Debug.LogWarning("You are trying to create a SelectionGrid with zero or less elements to be displayed " +
+                                 "in the horizontal direction. Set xCount to a positive value.");
+                return selected;
+            }
+            int id = GUIUtility.GetControlID(s_ButtonGridHint, FocusType.Native, position);
+            int rows = count / xCount + (count % xCount != 0 ? 1 : 0);
+            int spacing = GUIButtonGrid.TotalHorizontalSpacing(xCount, style, first, middle, last);
+            float cellWidth = (position.width - spacing) / xCount;
+            float cellHeight = (position.height - Mathf.Max(style.margin.top, style.margin.bottom) * (rows - 1)) / rows;
+            if (style.fixedWidth != 0)
+                cellWidth = style.fixedWidth;
+            if (style.fixedHeight != 0)
+                cellHeight = style.fixedHeight;
+
+            Event current = Event.current;
+            switch (current.GetTypeForControl(id))
+            {
+                case EventType.MouseDown:
+                    Rect[] cells = GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first,
+                                                       middle, last, false);
+                    if (position.Contains(current.mousePosition) &&
+                        GUIButtonGrid.Selection(cells, current.mousePosition, true) != -1)
+                    {
+                        GUIUtility.hotControl = id;
+                        current.Use();
+                    }
+                    return selected;
+                case EventType.MouseDrag:
+                    if (GUIUtility.hotControl == id)
+                        current.Use();
+                    return selected;
+                case EventType.MouseUp:
+                    return ReleaseButtonGrid(id, selected, position, count, xCount, cellWidth, cellHeight, style,
+                                             first, middle, last);
+                case EventType.Repaint:
+                    DrawButtonGrid(id, selected, position, contents, xCount, cellWidth, cellHeight, style, first,
+                                   middle, last);
+                    return selected;
+                default:
+                    return selected;
+            }
+        }
+
+        static int ReleaseButtonGrid(int id, int selected, Rect position, int count, int xCount, float cellWidth,
+                                     float cellHeight, GUIStyle style, GUIStyle first, GUIStyle middle,
+                                     GUIStyle last)
+        {
+            if (GUIUtility.hotControl != id)
+                return selected;
+            GUIUtility.hotControl = 0;
+            Event.current.Use();
+            int picked = GUIButtonGrid.Selection(
+                GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first, middle, last, false),
+                Event.current.mousePosition, true);
+            // A release farther than any button picks none: the selection stays.
+            if (picked == -1)
+                return selected;
+            changed = true;
+            return picked;
+        }
+
+        static void DrawButtonGrid(int id, int selected, Rect position, GUIContent[] contents, int xCount,
+                                   float cellWidth, float cellHeight, GUIStyle style, GUIStyle first,
+                                   GUIStyle middle, GUIStyle last)
+        {
+            int count = contents.Length;
+            GUIClip.Push(position, Vector2.zero, Vector2.zero, false);
+            position = new Rect(0, 0, position.width, position.height);
+            Rect[] rects = GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first, middle,
+                                               last, false);
+            Vector2 mouse = Event.current.mousePosition;
+            bool isHot = GUIUtility.hotControl == id;
+            int hoverIndex = GUIButtonGrid.Selection(rects, mouse, isHot);
+            if (position.Contains(mouse))
+                GUIUtility.mouseUsed = true;
+            bool hoverAllowed = isHot || GUIUtility.hotControl == 0;
+            for (int i = 0; i < count; ++i)
+            {
+                if (i == selected)
+                    continue;
+                bool hover = i == hoverIndex && (enabled || isHot) && hoverAllowed;
+                GUIButtonGrid.SegmentStyle(i, count, style, first, middle, last)
+                    .Draw(rects[i], contents[i], hover, isHot && enabled, false, false);
+            }
+            // Drawn last, so it lies over its neighbours.
+            if (selected >= 0 && selected < count)
+            {
+                bool hover = selected == hoverIndex && (enabled || isHot) && hoverAllowed;
+                GUIButtonGrid.SegmentStyle(selected, count, style, first, middle, last)
+                    .Draw(rects[selected], contents[selected], hover, isHot, true, false);
+            }
+            if (hoverIndex >= 0)
+                tooltip = contents[hoverIndex].tooltip;
+            GUIClip.Pop();
+        }
+
         internal static bool DoButton(Rect position, GUIContent content, IntPtr style)
         {
             return INTERNAL_CALL_DoButton(ref position, content, style);

@@ -209,6 +209,12 @@ namespace VexelEngine
             return style;
         }
 
+        // The lookup table of the styles by name; a new one after every change of the styles.
+        internal object styleTable
+        {
+            get { return m_Styles; }
+        }
+
         // The style of that name, ignoring case; null when there is none.
         public GUIStyle FindStyle(string styleName)
         {

@@ -4,13 +4,13 @@ using System.Collections.Generic;
 
 namespace VexelEngine
 {
-    // Steps through a text element list, reading the list's array and count anew at each step
+    // Steps through a resizable list, reading the list's array and count anew at each step
     // and allocating nothing. State 0 before the first step, 1 after an element was produced,
     // -1 once finished or disposed.
-    public sealed class TextElementListEnumerator<T> : IEnumerator<T>
+    public sealed class TextElementListEnumerator<T> : IEnumerator<T> where T : struct
     {
         T m_Current;
-        internal TextElementList<T> m_Owner;
+        internal ResizableList<T> m_Owner;
         int m_Index;
         int m_State;
 

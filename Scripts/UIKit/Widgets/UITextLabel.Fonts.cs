@@ -6,8 +6,8 @@ public partial class UITextLabel
 {
     // ---- Engine-font registry ----
 
-    // The rebuilt callback is one for the whole font class: it is installed with the first
-    // registered font and cleared only when no label is registered under any font.
+    // One registration per label, counted per engine font: a font gets the rebuilt callback
+    // with its first label and loses it with its last.
     public void RegisterEngineFont(Font value)
     {
         if (registeredEngineFont == value)
@@ -15,23 +15,29 @@ public partial class UITextLabel
         if (registeredEngineFont != null)
         {
             int count;
-            if (engineFontUsers.TryGetValue(registeredEngineFont, out count))
+            if (!engineFontUsers.TryGetValue(registeredEngineFont, out count))
+            {
+                registeredEngineFont.textureRebuildCallback = null;
+            }
+            else
             {
                 count = Mathf.Max(count - 1, 0);
                 if (count == 0)
-                    engineFontUsers.Remove(registeredEngineFont);
-                else
-                    engineFontUsers[registeredEngineFont] = count;
-                if (engineFontUsers.Count == 0)
+                {
                     registeredEngineFont.textureRebuildCallback = null;
+                    engineFontUsers.Remove(registeredEngineFont);
+                }
+                else
+                {
+                    engineFontUsers[registeredEngineFont] = count;
+                }
             }
         }
         registeredEngineFont = value;
         if (value != null)
         {
             int count;
-            engineFontUsers.TryGetValue(value, out count);
-            if (engineFontUsers.Count == 0)
+            if (!engineFontUsers.TryGetValue(value, out count))
                 value.textureRebuildCallback = OnEngineFontTextureRebuilt;
             engineFontUsers[value] = count + 1;
         }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "LinkGraph.h"
 
@@ -114,8 +115,13 @@ TEST_F(Map, TheTargetTableGivesEachTargetsLevelInOrder)
     ASSERT_GT(rows.size(), 50u);
     std::vector<std::string> wrong;
     int previous = 0;
+    std::set<std::string> seen;
     for (const TableRow& row : rows)
     {
+        // A row merged in twice reads as true twice; the second copy drifts on its own.
+        for (const std::string& target : row.targets)
+            if (!seen.insert(target).second)
+                wrong.push_back(At(row.line) + target + " has a second row");
         if (row.levels == std::vector<std::string>{"—"})
         {
             for (const std::string& target : row.targets)

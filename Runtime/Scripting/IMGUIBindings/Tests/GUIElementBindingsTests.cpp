@@ -26,6 +26,8 @@
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingCollections.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
@@ -58,9 +60,12 @@ protected:
         AddCoreScriptBindings();
         AddGraphicsScriptBindings();
         AddIMGUIScriptBindings();
+        // Registered last, a test's stand-ins win over the bindings' bodies.
+        AddStandInCalls();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
     void TearDown() override { DestroyBuiltinResourceTables(); }
+    virtual void AddStandInCalls() {}
 
     static ScriptingObjectPtr Call(const char* method, std::vector<void*> arguments = {})
     {
@@ -308,6 +313,133 @@ TEST_F(GUIElementBindingTest, AGeneratorWithoutItsResultIsRefusedAndNoFontLaysNo
     const FixtureCase sizes[] = {{"vertex", 24}, {"character", 12}, {"line", 8}, {"font character", 52}};
     ExpectFixtureCases(sizes, reinterpret_cast<ScriptingArrayPtr>(
                                   CallStaticMethod(klass, "GeneratorFixtures", "Sizes", nullptr)));
+}
+
+ScriptingArrayPtr GeneratorFixture(const char* method, std::vector<void*> arguments = {})
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
+    return reinterpret_cast<ScriptingArrayPtr>(
+        CallStaticMethod(klass, "GeneratorFixtures", method, arguments.empty() ? nullptr : arguments.data()));
+}
+
+TEST_F(GUIElementBindingTest, AnEqualPopulateRegeneratesNothingUntilInvalidated)
+{
+    Font* font = LoadDynamicDejaVu();
+    ASSERT_NE(font, nullptr);
+    const FixtureCase cases[] = {
+        {"first populate", 1},   {"the same again: nothing regenerated", 0},
+        {"the lists kept", 1},   {"a colour within the same byte: nothing", 0},
+        {"after Invalidate", 1}, {"another text", 1},
+        {"another colour", 1},
+    };
+    ExpectFixtureCases(cases, GeneratorFixture("Caching", {Scripting::GetManagedWrapper(font)}));
+    DestroyFont(font);
+}
+
+TEST_F(GUIElementBindingTest, AFontThatIsNotDynamicLosesSizeStyleAndFittingWithAWarning)
+{
+    StoredFont stored;
+    stored.fontSize = 10.0f;
+    stored.lineSpacing = 12.0f;
+    Font* font = LoadStoredFont(stored);
+    ASSERT_NE(font, nullptr);
+    LogCapture log;
+    const FixtureCase cases[] = {
+        {"size 14: 0", 0}, {"bold: plain", 0}, {"best fit: kept", 0}, {"laid out", 1}};
+    ExpectFixtureCases(cases, GeneratorFixture("StaticFontSettings", {Scripting::GetManagedWrapper(font)}));
+    const std::string size = "Font size and style overrides are only supported for dynamic fonts.";
+    const std::string fit = "Fitting the text by its size is only supported for dynamic fonts.";
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{size, fit, size, fit}));
+    DestroyFont(font);
+}
+
+TEST_F(GUIElementBindingTest, TheGeneratorsListsAreReadOnlyAndKeepToTheirCount)
+{
+    const std::vector<std::string> texts = FixtureTexts(GeneratorFixture("Lists"));
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts[0], "NotSupportedException: The text generator's lists are read-only");
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(texts[2], "-1 1 False") << "only the first count elements are searched";
+    // The runtime appends the parameter's name to the message.
+    const std::string outside = "ArgumentOutOfRangeException: Index 2 is outside the list of 2 elements";
+    EXPECT_EQ(texts[3].substr(0, outside.size()), outside);
+    const std::string below = "ArgumentOutOfRangeException: Index -1 is outside the list of 2 elements";
+    EXPECT_EQ(texts[4].substr(0, below.size()), below);
+    EXPECT_EQ(texts[5], "16 1") << "doubled from 4 past 9, contents kept";
+    EXPECT_EQ(texts[6], "4") << "doubled from 1";
+    EXPECT_EQ(texts[7], "1 1 0") << "a smaller capacity lowers the count";
+    EXPECT_EQ(texts[8], "InvalidOperationException: The list counts 5 elements but holds 1");
+}
+
+// The native copies of the vertex list, counted by stand-ins.
+int g_VertexCountCalls = 0;
+int g_VertexCopies = 0;
+const ScriptingClassCalls kCountedGenerator("VexelEngine.TextGenerator");
+const ScriptingInternalCall kCountedGeneratorCalls[] = {
+    kCountedGenerator.Call(
+        "get_vertexCount", +[](ScriptingObjectPtr) -> int32_t { return ++g_VertexCountCalls, 8; }),
+    kCountedGenerator.Call(
+        "GetVerts", +[](ScriptingObjectPtr, ScriptingArrayPtr) { ++g_VertexCopies; }),
+};
+
+class CountedGeneratorTest : public GUIElementBindingTest
+{
+protected:
+    void AddStandInCalls() override { AddScriptingInternalCalls(kCountedGeneratorCalls); }
+};
+
+TEST_F(CountedGeneratorTest, TheVertexListIsCopiedOnItsFirstReadAfterAPopulateOnly)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "GeneratorFixtures");
+    auto vertices = [&]
+    {
+        ScriptingObjectPtr boxed = CallStaticMethod(klass, "GeneratorFixtures", "LazyVertices", nullptr);
+        return UnboxScriptingInt32(boxed);
+    };
+    CallStaticMethod(klass, "GeneratorFixtures", "LazyPopulate", nullptr);
+    EXPECT_EQ(g_VertexCountCalls + g_VertexCopies, 0) << "populating copies nothing";
+    EXPECT_EQ(vertices(), 8);
+    EXPECT_EQ(vertices(), 8);
+    EXPECT_EQ(g_VertexCountCalls, 1);
+    EXPECT_EQ(g_VertexCopies, 1);
+    CallStaticMethod(klass, "GeneratorFixtures", "LazyPopulate", nullptr);
+    EXPECT_EQ(vertices(), 8);
+    EXPECT_EQ(g_VertexCopies, 2);
+}
+
+TEST_F(GUIElementBindingTest, FontsEstimateVerticesAndCallOnlyTheirOwnRebuildCallbacks)
+{
+    EXPECT_EQ(FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(Call("FontCallbacks"))),
+              (std::vector<std::string>{"4 24", "[]", "12", "2", "o"}));
+}
+
+// The size and style of each font request, as the stand-ins receive them.
+std::vector<std::pair<int32_t, int32_t>> g_FontRequests;
+const ScriptingClassCalls kRecordedFont("VexelEngine.Font");
+const ScriptingInternalCall kRecordedFontCalls[] = {
+    kRecordedFont.Call(
+        "RequestCharactersInTexture", +[](ScriptingObjectPtr, ScriptingStringPtr, int32_t size, int32_t style)
+                                      { g_FontRequests.emplace_back(size, style); }),
+    kRecordedFont.Call(
+        "GetCharacterInfo",
+        +[](ScriptingObjectPtr, uint16_t, void*, int32_t size, int32_t style) -> MonoBoolean
+        {
+            g_FontRequests.emplace_back(size, style);
+            return false;
+        }),
+};
+
+class RecordedFontTest : public GUIElementBindingTest
+{
+protected:
+    void AddStandInCalls() override { AddScriptingInternalCalls(kRecordedFontCalls); }
+};
+
+TEST_F(RecordedFontTest, TheShortRequestFormsPassSizeAndStyleZero)
+{
+    Call("ShortFontRequests");
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {12, 0}, {0, 0}, {12, 0}};
+    EXPECT_EQ(g_FontRequests, expected);
 }
 
 // One script GUI callback's worth of state for an event of the type over (0, 0, 100, 100).

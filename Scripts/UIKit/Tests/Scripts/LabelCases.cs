@@ -202,21 +202,22 @@ namespace UIKitTests
             Add(label.engineFont == null && label.GetFont() == font);
             label.RegisterEngineFont(null);
 
-            // The rebuilt callback stays while any label is registered under any font.
+            // Each engine font keeps the rebuilt callback while a label is registered under it.
             Font f1 = Native.NewFont(), f2 = Native.NewFont();
             UITextLabel l1 = Label(font, 100, 20), l2 = Label(font, 100, 20), l3 = Label(font, 100, 20);
             l1.SetEngineFont(f1);
             l2.SetEngineFont(f1);
             l3.SetEngineFont(f2);
             l3.SetEngineFont(null);
-            Add(f1.textureRebuildCallback != null);
+            Add(f1.textureRebuildCallback != null && f2.textureRebuildCallback == null);
             l1.RegisterEngineFont(null);
             Add(f1.textureRebuildCallback != null);
             l3.SetEngineFont(f2);
             l2.RegisterEngineFont(null);
-            Add(f1.textureRebuildCallback != null && UITextLabel.engineFontUsers.Count == 1);
+            Add(f1.textureRebuildCallback == null && f2.textureRebuildCallback != null &&
+                UITextLabel.engineFontUsers.Count == 1);
             l3.RegisterEngineFont(null);
-            Add(f1.textureRebuildCallback == null && UITextLabel.engineFontUsers.Count == 0);
+            Add(f2.textureRebuildCallback == null && UITextLabel.engineFontUsers.Count == 0);
 
             UITextLabel grow = Label(font, 100, 20);
             grow.fitMode = TextFitMode.FitGrowBoth;

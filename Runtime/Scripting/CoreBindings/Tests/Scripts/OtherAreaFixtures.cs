@@ -67,19 +67,20 @@ namespace CoreBindingTests
             };
         }
 
-        static TextElementList<UILineInfo> Lines(int count, int length)
+        static ResizableList<UILineInfo> Lines(int count, int length)
         {
-            UILineInfo[] lines = new UILineInfo[length];
+            var list = new ResizableList<UILineInfo>(length);
+            UILineInfo[] lines = list.GetBuffer();
             for (int i = 0; i < length; ++i)
                 lines[i].startCharIdx = 10 * i;
-            return (TextElementList<UILineInfo>)Activator.CreateInstance(
-                typeof(TextElementList<UILineInfo>), BindingFlags.NonPublic | BindingFlags.Instance, null,
-                new object[] { lines, count }, null);
+            list.Resize(count, true);
+            return list;
         }
 
-        static void SetCount(TextElementList<UILineInfo> list, int count)
+        // Past the list's own checks, as a broken caller could.
+        static void SetCount(ResizableList<UILineInfo> list, int count)
         {
-            typeof(TextElementList<UILineInfo>)
+            typeof(ResizableList<UILineInfo>)
                 .GetField("m_Count", BindingFlags.NonPublic | BindingFlags.Instance)
                 .SetValue(list, count);
         }
@@ -101,13 +102,13 @@ namespace CoreBindingTests
             disposed.MoveNext();
             disposed.Dispose();
             // The list's count is read anew at every step.
-            TextElementList<UILineInfo> growing = Lines(1, 3);
+            ResizableList<UILineInfo> growing = Lines(1, 3);
             IEnumerator<UILineInfo> grown = growing.GetEnumerator();
             grown.MoveNext();
             SetCount(growing, 3);
             string grownStarts = grown.MoveNext() + ":" + grown.Current.startCharIdx + " " + grown.MoveNext() + ":" +
                                  grown.Current.startCharIdx + " " + grown.MoveNext();
-            TextElementList<UILineInfo> overlong = Lines(2, 2);
+            ResizableList<UILineInfo> overlong = Lines(2, 2);
             IEnumerator<UILineInfo> beyond = overlong.GetEnumerator();
             beyond.MoveNext();
             beyond.MoveNext();

@@ -46,6 +46,32 @@ inline const ScriptingInternalCall kRecordingGraphicsCalls[] = {
         "DrawTexture", +[](const DrawTextureRecord* record) { DrawnTextures().push_back(*record); }),
 };
 
+// One draw of a style with explicit states (GUIStyle.Draw with hover, active, on and focus), as
+// the script passes it.
+struct RecordedStyleDraw
+{
+    const void* style;
+    Rectf position;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t on;
+    int32_t hasKeyboardFocus;
+};
+
+inline std::vector<RecordedStyleDraw>& StyleDraws()
+{
+    static std::vector<RecordedStyleDraw> drawn;
+    return drawn;
+}
+
+// A test that registers these as stand-ins sees the draws instead of drawing them.
+inline const ScriptingClassCalls kGUIStyleCalls("VexelEngine.GUIStyle");
+inline const ScriptingInternalCall kRecordingStyleDrawCalls[] = {
+    kGUIStyleCalls.Call(
+        "Internal_Draw",
+        +[](ScriptingObjectPtr, const RecordedStyleDraw* draw) { StyleDraws().push_back(*draw); }),
+};
+
 // The doubles of a fixture's result array.
 inline std::vector<double> FixtureDoubles(ScriptingArrayPtr results)
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,41 @@ protected:
         AddIMGUIScriptBindings();
     }
 
+    // The probe's OnGUI runs the scenario from now on.
+    void StartProbe(const char* fixtureClass, const char* scenario)
+    {
+        CreateIMGUIManager();
+        GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
+        AddGUIProbe(m_Scene);
+        CallScript(fixtureClass, scenario, {});
+    }
+
+    // One frame of the probe's GUI on black, read back with GUI y running down from the top of
+    // the screen (the surface's rows run up from its bottom).
+    std::vector<Rgba> Frame()
+    {
+        Clear(ColorRGBAf{0, 0, 0, 1});
+        RenderScreenCameras();
+        InputEvent repaint;
+        repaint.type = kGUIRepaint;
+        repaint.mousePosition = Vector2f(300, 400);
+        GetIMGUIManager()->DoGUI(repaint, 0);
+        const std::vector<Rgba> surface = ReadSurface();
+        std::vector<Rgba> rows(surface.size());
+        for (int guiY = 0; guiY < kSurface; ++guiY)
+            std::copy_n(surface.begin() + ptrdiff_t(kSurface - 1 - guiY) * kSurface, kSurface,
+                        rows.begin() + ptrdiff_t(guiY) * kSurface);
+        return rows;
+    }
+
+    static Rgba At(const std::vector<Rgba>& frame, int x, int guiY)
+    {
+        return frame[size_t(guiY) * kSurface + size_t(x)];
+    }
+
+    static constexpr Rgba kBlack = {0, 0, 0, 255};
+    SceneBuilder m_Scene;
+
     void TearDown() override
     {
         if (!IsSkipped())
@@ -86,30 +122,16 @@ TEST_F(GUIScriptPixelTest, AScriptButtonDrawsItsSkinsBackgroundInsideItsRectangl
 {
     if (IsSkipped())
         return;
-    CreateIMGUIManager();
-    GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
-    SceneBuilder scene;
-    AddGUIProbe(scene);
-    CallScript("PassFixtures", "SkinButton", {});
-    Clear(ColorRGBAf{0, 0, 0, 1});
-    RenderScreenCameras();
-    InputEvent repaint;
-    repaint.type = kGUIRepaint;
-    repaint.mousePosition = Vector2f(300, 400);
-    GetIMGUIManager()->DoGUI(repaint, 0);
-    const std::vector<Rgba> pixels = ReadSurface();
-
-    // GUI y runs down from the top of the screen; the surface's rows run up from its bottom.
-    const auto at = [&](int x, int guiY)
-    { return pixels[size_t(kSurface - 1 - guiY) * kSurface + size_t(x)]; };
-    const Rgba black = {0, 0, 0, 255};
+    StartProbe("PassFixtures", "SkinButton");
+    const std::vector<Rgba> pixels = Frame();
+    const auto at = [&](int x, int guiY) { return At(pixels, x, guiY); };
     int inside = 0, lit = 0, outside = 0, strays = 0;
     for (int guiY = 0; guiY < int(kScreenHeight); ++guiY)
     {
         for (int x = 0; x < int(kScreenWidth); ++x)
         {
             const bool in = x >= 10 && x < 110 && guiY >= 10 && guiY < 40;
-            const bool drawn = at(x, guiY) != black;
+            const bool drawn = at(x, guiY) != kBlack;
             if (in)
             {
                 ++inside;
@@ -126,6 +148,49 @@ TEST_F(GUIScriptPixelTest, AScriptButtonDrawsItsSkinsBackgroundInsideItsRectangl
     EXPECT_EQ(strays, 0) << "of " << outside;
     // The fill away from the frame is one colour.
     EXPECT_EQ(at(40, 25), at(80, 30));
+}
+// The view cuts its labels to its rectangle, and a wheel step moves them up by the scrolled
+// amount from the next frame.
+TEST_F(GUIScriptPixelTest, AScrollViewKeepsItsLabelsInsideItsClipAndTheWheelMovesThemUp)
+{
+    if (IsSkipped())
+        return;
+    StartProbe("ScrollViewFixtures", "TwentyLabels");
+    const std::vector<Rgba> before = Frame();
+    InputEvent wheel;
+    wheel.type = kGUIScrollWheel;
+    wheel.mousePosition = Vector2f(100, 100);
+    wheel.delta = Vector2f(0, 1);
+    GetIMGUIManager()->DoGUI(wheel, 1);
+    const std::vector<Rgba> after = Frame();
+
+    int strays = 0, lit = 0;
+    for (int guiY = 0; guiY < int(kScreenHeight); ++guiY)
+    {
+        for (int x = 0; x < int(kScreenWidth); ++x)
+        {
+            const bool inClip = x >= 50 && x < 250 && guiY >= 50 && guiY < 150;
+            for (const std::vector<Rgba>* frame : {&before, &after})
+            {
+                const bool drawn = At(*frame, x, guiY) != kBlack;
+                (inClip ? lit : strays) += drawn ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(strays, 0);
+    EXPECT_GT(lit, 0);
+    // One wheel step is 20 px: each row of the view is the row 20 px below it before.
+    int moved = 0, mismatches = 0;
+    for (int guiY = 50; guiY < 130; ++guiY)
+    {
+        for (int x = 50; x < 250; ++x)
+        {
+            mismatches += At(after, x, guiY) != At(before, x, guiY + 20) ? 1 : 0;
+            moved += At(after, x, guiY) != At(before, x, guiY) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(moved, 0);
 }
 } // namespace
 

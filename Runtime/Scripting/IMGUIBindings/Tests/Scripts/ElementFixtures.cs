@@ -109,5 +109,47 @@ namespace IMGUIBindingTests
             Add(font.HasCharacter('A'));
             return End();
         }
+        static string s_Ran;
+
+        static void Invoke(Font font)
+        {
+            Internals.Call(font, "InvokeFontTextureRebuildCallback_Internal");
+        }
+
+        // The vertex estimate, and who hears a font's rebuild.
+        public static string[] FontCallbacks()
+        {
+            var texts = new System.Collections.Generic.List<string>();
+            texts.Add(Font.GetMaxVertsForString("") + " " + Font.GetMaxVertsForString("a <b>"));
+            Font font = new Font("one"), other = new Font("two");
+            s_Ran = "";
+            Invoke(font);
+            texts.Add("[" + s_Ran + "]");
+            Font.FontTextureRebuildCallback first = () => s_Ran += "1", second = () => s_Ran += "2";
+            font.textureRebuildCallback += first;
+            font.textureRebuildCallback += second;
+            other.textureRebuildCallback += () => s_Ran += "o";
+            Invoke(font);
+            texts.Add(s_Ran);
+            s_Ran = "";
+            font.textureRebuildCallback -= first;
+            Invoke(font);
+            texts.Add(s_Ran);
+            s_Ran = "";
+            Invoke(other);
+            texts.Add(s_Ran);
+            return texts.ToArray();
+        }
+
+        // The short request forms, as the native side receives them.
+        public static void ShortFontRequests()
+        {
+            Font font = new Font("short");
+            CharacterInfo info;
+            font.RequestCharactersInTexture("a");
+            font.RequestCharactersInTexture("a", 12);
+            font.GetCharacterInfo('a', out info);
+            font.GetCharacterInfo('a', out info, 12);
+        }
     }
 }

@@ -8,18 +8,30 @@ namespace IMGUIBindingTests
     // The script text generator over the font the native test loads.
     public static class GeneratorFixtures
     {
+        internal static TextGenerationSettings Settings(Font font, int size, int fitMode, TextAnchor anchor,
+                                                        Vector2 extents, Vector2 pivot)
+        {
+            return new TextGenerationSettings {color = Color.white, fontSize = size, fitMode = fitMode,
+                                               textAnchor = anchor, generationExtents = extents, pivot = pivot,
+                                               font = font};
+        }
+
+        // Always lays out, so the native generator runs for every call.
+        static bool Populate(TextGenerator g, Font font, string text, int size, int fitMode, TextAnchor anchor,
+                             Vector2 extents, Vector2 pivot)
+        {
+            return g.PopulateAlways(text, Settings(font, size, fitMode, anchor, extents, pivot));
+        }
+
         static bool Populate(TextGenerator g, Font font, string text, int size, int fitMode, TextAnchor anchor,
                              Vector2 extents)
         {
-            return g.Populate(text, font, Color.white, size, FontStyle.Normal, false, fitMode, anchor, extents,
-                              new Vector2(0, 1));
+            return Populate(g, font, text, size, fitMode, anchor, extents, new Vector2(0, 1));
         }
 
         static int FirstLineHeight(TextGenerator g)
         {
-            var lines = new UILineInfo[Math.Max(1, g.lineCount)];
-            g.GetLines(lines);
-            return lines[0].height;
+            return g.lines.Count > 0 ? g.lines[0].height : 0;
         }
 
         public static double[] Generate(Font font)
@@ -33,9 +45,9 @@ namespace IMGUIBindingTests
             Add(g.characterCount >= 5);
             Add(g.lineCount);
             var all = new UIVertex[20];
-            g.GetVerts(all);
+            Internals.Call(g, "GetVerts", all);
             var some = new UIVertex[8];
-            g.GetVerts(some);
+            Internals.Call(g, "GetVerts", some);
             Add(some[7].position == all[7].position && some[7].uv0 == all[7].uv0);
             Add(all[0].position.y <= 0);
             int baseHeight = FirstLineHeight(g);
@@ -51,32 +63,27 @@ namespace IMGUIBindingTests
 
         static bool Inside(TextGenerator g, Rect r)
         {
-            var vertices = new UIVertex[g.vertexCount];
-            g.GetVerts(vertices);
+            ResizableList<UIVertex> vertices = g.verts;
             foreach (UIVertex v in vertices)
             {
                 if (v.position.x < r.xMin || v.position.x > r.xMax || v.position.y < r.yMin || v.position.y > r.yMax)
                     return false;
             }
-            return vertices.Length > 0;
+            return vertices.Count > 0;
         }
 
         static Vector2 FirstVertex(TextGenerator g)
         {
-            var vertices = new UIVertex[Math.Max(1, g.vertexCount)];
-            g.GetVerts(vertices);
-            return new Vector2(vertices[0].position.x, vertices[0].position.y);
+            UIVertex first = g.verts.Count > 0 ? g.verts[0] : new UIVertex();
+            return new Vector2(first.position.x, first.position.y);
         }
 
         static bool SameVertices(TextGenerator a, TextGenerator b)
         {
-            if (a.vertexCount != b.vertexCount)
+            ResizableList<UIVertex> first = a.verts, second = b.verts;
+            if (first.Count != second.Count)
                 return false;
-            var first = new UIVertex[a.vertexCount];
-            var second = new UIVertex[b.vertexCount];
-            a.GetVerts(first);
-            b.GetVerts(second);
-            for (int i = 0; i < first.Length; ++i)
+            for (int i = 0; i < first.Count; ++i)
             {
                 if (first[i].position != second[i].position)
                     return false;
@@ -124,10 +131,8 @@ namespace IMGUIBindingTests
             // the rectangle's height; from the left edge to the right one moves it left by the
             // width.
             var extents = new Vector2(200, 100);
-            g.Populate("Hi", font, Color.white, 16, FontStyle.Normal, false, 0, TextAnchor.UpperLeft, extents,
-                       new Vector2(0, 1));
-            other.Populate("Hi", font, Color.white, 16, FontStyle.Normal, false, 0, TextAnchor.UpperLeft, extents,
-                           new Vector2(1, 0));
+            Populate(g, font, "Hi", 16, 0, TextAnchor.UpperLeft, extents, new Vector2(0, 1));
+            Populate(other, font, "Hi", 16, 0, TextAnchor.UpperLeft, extents, new Vector2(1, 0));
             Add(FirstVertex(other) - FirstVertex(g));
             g.Dispose();
             other.Dispose();
@@ -164,11 +169,10 @@ namespace IMGUIBindingTests
             g.Dispose();
             texts.Add(StyleFixtures.Describe(() => { int n = g.vertexCount; }));
             texts.Add(StyleFixtures.Describe(() => { Rect r = g.rectExtents; }));
-            texts.Add(StyleFixtures.Describe(() => { g.GetVerts(new UIVertex[1]); }));
+            texts.Add(StyleFixtures.Describe(() => { Internals.Call(g, "GetVerts", new UIVertex[1]); }));
             var fresh = new TextGenerator();
-            texts.Add(StyleFixtures.Describe(() => { fresh.Populate("x", null, Color.white, 0, FontStyle.Normal, false,
-                                                                    0, TextAnchor.UpperLeft, Vector2.one,
-                                                                    Vector2.zero); }));
+            texts.Add(StyleFixtures.Describe(() => { Populate(fresh, null, "x", 0, 0, TextAnchor.UpperLeft, Vector2.one,
+                                                              Vector2.zero); }));
             texts.Add(fresh.vertexCount.ToString());
             return texts.ToArray();
         }
@@ -181,6 +185,97 @@ namespace IMGUIBindingTests
             Add(System.Runtime.InteropServices.Marshal.SizeOf(typeof(UILineInfo)));
             Add(System.Runtime.InteropServices.Marshal.SizeOf(typeof(CharacterInfo)));
             return End();
+        }
+        static TextGenerationSettings Plain(Font font, Color color)
+        {
+            TextGenerationSettings settings = Settings(font, 16, 0, TextAnchor.UpperLeft, new Vector2(200, 100),
+                                                       new Vector2(0, 1));
+            settings.color = color;
+            return settings;
+        }
+
+        // Equal inputs regenerate nothing and keep the lists; Invalidate forces a layout.
+        public static double[] Caching(Font font)
+        {
+            Begin();
+            var g = new TextGenerator();
+            var grey = new Color(0.5f, 0.5f, 0.5f, 1);
+            Add(g.Populate("Hello", Plain(font, grey)));
+            ResizableList<UIVertex> verts = g.verts;
+            int count = verts.Count;
+            Add(g.Populate("Hello", Plain(font, grey)));
+            Add(ReferenceEquals(g.verts, verts) && g.verts.Count == count && count == 24);
+            Add(g.Populate("Hello", Plain(font, new Color(0.501f, 0.5f, 0.5f, 1))));
+            g.Invalidate();
+            Add(g.Populate("Hello", Plain(font, grey)));
+            Add(g.Populate("Hullo", Plain(font, grey)));
+            Add(g.Populate("Hullo", Plain(font, Color.white)));
+            g.Dispose();
+            return End();
+        }
+
+        // What a font that is not dynamic is laid out with.
+        public static double[] StaticFontSettings(Font font)
+        {
+            Begin();
+            var g = new TextGenerator();
+            TextGenerationSettings asked = Settings(font, 14, 4, TextAnchor.UpperLeft, new Vector2(200, 100),
+                                                    new Vector2(0, 1));
+            asked.fontStyle = FontStyle.Bold;
+            var used = (TextGenerationSettings)Internals.Call(g, "ValidatedSettings", asked);
+            Add(used.fontSize);
+            Add((int)used.fontStyle);
+            Add(used.fitMode);
+            Add(g.PopulateAlways("Hi", asked));
+            g.Dispose();
+            return End();
+        }
+
+        static TextGenerator s_Lazy;
+
+        // Populates without a font; the test counts the native copies of the lists.
+        public static void LazyPopulate()
+        {
+            if (s_Lazy == null)
+                s_Lazy = new TextGenerator();
+            s_Lazy.PopulateAlways("x", Settings(null, 0, 0, TextAnchor.UpperLeft, Vector2.one, Vector2.zero));
+        }
+
+        public static int LazyVertices()
+        {
+            return s_Lazy.verts.Count;
+        }
+
+        // The lists the generator fills: read-only to scripts, searched and indexed within
+        // their count.
+        public static string[] Lists()
+        {
+            var list = new ResizableList<UILineInfo>(4);
+            UILineInfo[] buffer = list.GetBuffer();
+            for (int i = 0; i < buffer.Length; ++i)
+                buffer[i].startCharIdx = i;
+            list.Resize(2, true);
+            var beyond = new UILineInfo {startCharIdx = 3};
+            var inside = new UILineInfo {startCharIdx = 1};
+            var texts = new System.Collections.Generic.List<string> {
+                StyleFixtures.Describe(() => list.Add(inside)),
+                StyleFixtures.Describe(() => list.Clear()),
+                list.IndexOf(beyond) + " " + list.IndexOf(inside) + " " + list.Contains(beyond),
+                StyleFixtures.Describe(() => { UILineInfo l = list[2]; }),
+                StyleFixtures.Describe(() => { UILineInfo l = list[-1]; }),
+            };
+            list.EnsureCapacity(9, true);
+            texts.Add(list.Capacity + " " + list[1].startCharIdx);
+            var empty = new ResizableList<UILineInfo>(0);
+            empty.EnsureCapacity(3, false);
+            texts.Add(empty.Capacity.ToString());
+            list.SetCapacity(1, true);
+            texts.Add(list.Count + " " + list.Capacity + " " + list[0].startCharIdx);
+            list.Resize(1, true);
+            typeof(ResizableList<UILineInfo>).GetField("m_Count", BindingFlags.NonPublic | BindingFlags.Instance)
+                .SetValue(list, 5);
+            texts.Add(StyleFixtures.Describe(() => list.CopyTo(new UILineInfo[8], 0)));
+            return texts.ToArray();
         }
     }
 }
