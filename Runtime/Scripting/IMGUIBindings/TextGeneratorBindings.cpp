@@ -8,6 +8,7 @@
 
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/GUI/UIVertex.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -28,14 +29,6 @@ template <> struct ScriptingNativeClassID<Font> : ScriptingNativeClassIDValue<Cl
 
 namespace
 {
-struct TextGeneratorVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    Vector2f uv;
-};
-static_assert(sizeof(TextGeneratorVertex) == 24, "the managed vertex is 24 bytes");
-
 struct TextGeneratorCharacter
 {
     Vector2f cursor;
@@ -52,7 +45,7 @@ static_assert(sizeof(TextGeneratorLine) == 8, "the managed line record is 8 byte
 
 struct TextGenerationResult
 {
-    dynamic_array<TextGeneratorVertex> vertices{kMemDynamicArray};
+    dynamic_array<UIVertex> vertices{kMemDynamicArray};
     dynamic_array<TextGeneratorCharacter> characters{kMemDynamicArray};
     dynamic_array<TextGeneratorLine> lines{kMemDynamicArray};
     bool valid = false;
@@ -261,7 +254,7 @@ void Populate(TextGenerationResult& result, const PopulateArguments& arguments)
     y -= e.y * (1.0f - a.pivot.y);
 
     for (const TextVertex& v : layout.GetVertices())
-        result.vertices.push_back(TextGeneratorVertex{
+        result.vertices.push_back(UIVertex{
             Vector3f(v.position.x + x, -(y + v.position.y), v.position.z), v.color, v.uv});
     const auto& cursors = layout.GetCursorPositions();
     const auto& widths = layout.GetCharacterWidths();
