@@ -58,7 +58,12 @@ void Canvas::CleanupClass()
 
 Canvas::~Canvas()
 {
-    m_Children.clear();
+    // Deleted outright, without leaving its manager: neither the manager nor a parent may
+    // keep the pointer, nor a child its parent.
+    if (IsAddedToManager())
+        RemoveFromManager();
+    for (Canvas* child : m_Children)
+        child->m_ParentCanvas = nullptr;
 }
 
 void Canvas::SetDirty()
@@ -92,6 +97,7 @@ void Canvas::CheckConsistency()
 
 void Canvas::AddToManager()
 {
+
     if (CanvasManager* manager = GetCanvasManager())
         manager->Insert(*this);
     UpdateParentCanvas();
@@ -111,6 +117,7 @@ void Canvas::RemoveChild(Canvas& child)
 
 void Canvas::RemoveFromManager()
 {
+
     if (m_ParentCanvas != nullptr)
     {
         m_ParentCanvas->RemoveChild(*this);

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/UI/Tests/UITestSupport.h"
 #include "Runtime/UI/UIModule.h"
 
@@ -17,7 +18,10 @@ int main(int argc, char** argv)
     SetGfxDevice(device);
     static constexpr const EngineSubsystem* kRows[] = {&kUISubsystem};
     StartCameraDrawingScene(kRows, &InstallUITestClasses, 640.0f, 960.0f);
+    // Empty tables: materials made from shader text look their default shader up there.
+    CreateBuiltinResourceTables();
     const int result = RUN_ALL_TESTS();
+    DestroyBuiltinResourceTables();
     CleanupBuiltinTextures();
     StopCameraDrawingScene();
     SetGfxDevice(nullptr);

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 
 namespace
 {
@@ -36,6 +37,16 @@ std::vector<UIVertex> MakeQuad(float x, float y, float width, float height, uint
             UIVertex{Vector3f(x, y + height, 0.0f), color, Vector2f(0.0f, 1.0f)},
             UIVertex{Vector3f(x + width, y + height, 0.0f), color, Vector2f(1.0f, 1.0f)},
             UIVertex{Vector3f(x + width, y, 0.0f), color, Vector2f(1.0f, 0.0f)}};
+}
+
+Texture2D& NewTestTexture(SceneBuilder& builder)
+{
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+    builder.Adopt(*texture);
+    return *texture;
 }
 
 CanvasScene::~CanvasScene() = default;

@@ -45,6 +45,11 @@ void InstallUITestClasses();
 // Four vertices around the rectangle, counter-clockwise from the lower left.
 std::vector<UIVertex> MakeQuad(float x, float y, float width, float height, uint32_t rgba = 0xFFFFFFFFu);
 
+class Texture2D;
+
+// A 4 x 4 RGBA texture, destroyed with the builder.
+Texture2D& NewTestTexture(SceneBuilder& builder);
+
 class CanvasScene
 {
 public:
