@@ -122,7 +122,7 @@ int32_t RectTransform::UpdateRectAndPosition(Transform& transform)
     const Vector3f local = transform.GetLocalPosition();
     if (local.x != px || local.y != py || std::isnan(local.z))
     {
-        transform.SetLocalPosition(Vector3f(px, py, local.z), kRectLayoutMoved);
+        transform.SetLocalPositionAndNotify(Vector3f(px, py, local.z), kRectLayoutMoved);
         bits = kRectPositionMoved;
     }
     const Rectf own{r.x - px, r.y - py, r.width, r.height};

@@ -99,10 +99,10 @@ void Transform::RecalculateScaleKind()
 
 void Transform::SetLocalPosition(const Vector3f& position)
 {
-    SetLocalPosition(position, kPositionChanged);
+    SetLocalPositionAndNotify(position, kPositionChanged);
 }
 
-void Transform::SetLocalPosition(const Vector3f& position, int32_t changeFlags)
+void Transform::SetLocalPositionAndNotify(const Vector3f& position, int32_t changeFlags)
 {
     CopyByComponent(position, m_LocalPosition);
     SendTransformChanged(changeFlags);

@@ -71,7 +71,7 @@ public:
     void SetLocalPosition(const Vector3f& position);
     // The same with the notification's flags given: a layout that places the transform
     // tells its listeners so with a bit of its own.
-    void SetLocalPosition(const Vector3f& position, int32_t changeFlags);
+    void SetLocalPositionAndNotify(const Vector3f& position, int32_t changeFlags);
     void SetLocalRotation(const Quaternionf& rotation);
     // Degrees.
     void SetLocalEulerAngles(const Vector3f& degrees);
