@@ -39,11 +39,6 @@ struct CanvasBatch
     uint8_t isReal;
 };
 
-bool RectsApart(const Rectf& i, const Rectf& j)
-{
-    return i.x + i.width < j.x || j.x + j.width < i.x || i.y + i.height < j.y || j.y + j.height < i.y;
-}
-
 bool SameBatch(const CanvasRenderEntry& a, const CanvasRenderEntry& b)
 {
     return b.isPlaceholder == 0 && a.material == b.material && a.texture == b.texture;
@@ -53,7 +48,7 @@ bool SameBatch(const CanvasRenderEntry& a, const CanvasRenderEntry& b)
 void SortEntries(const CanvasRenderEntry* entries, int32_t count, dynamic_array<CanvasRenderEntry>& sorted)
 {
     dynamic_array<int32_t> depths(count, kMemTempAlloc);
-    ComputeCanvasDepths(entries, count, depths.data());
+    ComputeCanvasDepthsGrid(entries, count, depths.data());
     dynamic_array<CanvasBatchSortKey> keys(kMemTempAlloc);
     keys.reserve(count);
     for (int32_t i = 0; i < count; ++i)
@@ -239,18 +234,6 @@ ColorRGBA32 TintCanvasColor(ColorRGBA32 vertex, ColorRGBA32 tint, uint8_t alphaB
     const uint32_t s = (byte(tint.rgba, 3) * (alphaByte + 1u)) >> 8;
     result |= ((byte(vertex.rgba, 3) * (s + 1)) >> 8) << 24;
     return ColorRGBA32{result};
-}
-
-void ComputeCanvasDepths(const CanvasRenderEntry* entries, int32_t count, int32_t* depths)
-{
-    for (int32_t i = 0; i < count; ++i)
-    {
-        int32_t depth = 0;
-        for (int32_t j = 0; j < i; ++j)
-            if (!RectsApart(entries[i].rect, entries[j].rect))
-                depth = std::max(depth, depths[j] + 1);
-        depths[i] = depth;
-    }
 }
 
 void CanvasBatchedGeometry::Clear()

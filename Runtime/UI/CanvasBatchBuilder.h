@@ -51,6 +51,10 @@ void BuildCanvasBatches(const CanvasRenderEntry* entries, int32_t count, float a
 // The depth of each entry: one more than the deepest earlier entry whose rect overlaps it
 // (touching rects and NaN rects overlap). Every pair is compared.
 void ComputeCanvasDepths(const CanvasRenderEntry* entries, int32_t count, int32_t* depths);
+// The same depths through a uniform grid over the rects: each entry is compared with the
+// earlier entries of the cells it covers, and with every rect whose edges are not finite.
+// The batch builder's pass.
+void ComputeCanvasDepthsGrid(const CanvasRenderEntry* entries, int32_t count, int32_t* depths);
 
 // The canvas alpha as the byte the tint multiplies with.
 uint8_t CanvasAlphaByte(float alpha);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -91,6 +92,35 @@ TEST_F(CanvasBatchTest, OverlappingEntriesKeepTheirOrder)
     EXPECT_EQ(geometry.materials[0], 10);
     EXPECT_EQ(geometry.materials[1], 20);
     EXPECT_EQ(SubMeshVertices(0), 8u);
+}
+
+TEST(CanvasDepthTest, TheGridGivesTheDepthsOfThePairwisePassOnRandomSets)
+{
+    std::mt19937 random(170);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const int32_t count : {0, 1, 7, 100, 1000, 3000})
+        for (int round = 0; round < 4; ++round)
+        {
+            // Whole-number corners make touching rects common; a few are empty, huge or not finite.
+            std::uniform_int_distribution<int> corner(0, 200 + count / 2);
+            std::uniform_int_distribution<int> size(0, 40);
+            std::uniform_int_distribution<int> kind(0, 99);
+            std::vector<CanvasRenderEntry> entries(static_cast<size_t>(count));
+            for (CanvasRenderEntry& entry : entries)
+            {
+                const int k = kind(random);
+                entry.rect = k == 0   ? Rectf{nan, nan, nan, nan}
+                             : k == 1 ? Rectf{-inf, 0, inf, 10}
+                             : k == 2 ? Rectf{-1000, -1000, 3000, 3000}
+                                      : Rectf{float(corner(random)), float(corner(random)),
+                                              float(size(random)), float(size(random))};
+            }
+            std::vector<int32_t> naive(entries.size()), grid(entries.size());
+            UI::ComputeCanvasDepths(entries.data(), count, naive.data());
+            UI::ComputeCanvasDepthsGrid(entries.data(), count, grid.data());
+            EXPECT_EQ(naive, grid) << count << " entries, round " << round;
+        }
 }
 
 TEST_F(CanvasBatchTest, GroupingIgnoresDepthAndKeepsTheFirstEntryFirst)
