@@ -60,8 +60,10 @@ Canvas::~Canvas()
 {
     // Deleted outright, without leaving its manager: neither the manager nor a parent may
     // keep the pointer, nor a child its parent.
-    if (IsAddedToManager())
-        RemoveFromManager();
+    if (m_ParentCanvas != nullptr)
+        m_ParentCanvas->RemoveChild(*this);
+    else if (CanvasManager* manager = GetCanvasManager())
+        manager->Remove(*this);
     for (Canvas* child : m_Children)
         child->m_ParentCanvas = nullptr;
 }
@@ -134,7 +136,9 @@ void Canvas::RemoveFromManager()
 
 void Canvas::OnTransformChanged(int32_t flags)
 {
-    if ((flags & kParentChanged) != 0)
+    // Only a canvas in its manager follows the hierarchy: a disabled one re-parented must not
+    // join the manager's list behind its back.
+    if ((flags & kParentChanged) != 0 && IsAddedToManager())
         UpdateParentCanvas();
     UpdateWorldToLocal();
 }

@@ -172,6 +172,18 @@ TEST_F(CanvasTest, ARootMovedUnderACanvasBecomesItsChild)
     EXPECT_EQ(parent.GetRenderList().needsCollect, 1);
 }
 
+TEST_F(CanvasTest, ADisabledCanvasMovedInTheHierarchyStaysOutOfTheManager)
+{
+    Canvas& parent = scene.AddCanvas("Parent");
+    Canvas& moved = scene.AddCanvas("Moved", &parent.GetGameObject());
+    moved.SetEnabled(false);
+    moved.GetGameObject().GetTransform()->SetParent(nullptr);
+    EXPECT_EQ(IndexInManager(moved), -1);
+    EXPECT_TRUE(parent.GetChildren().empty());
+    moved.SetEnabled(true);
+    EXPECT_GE(IndexInManager(moved), 0);
+}
+
 TEST_F(CanvasTest, CheckConsistencyClampsAlphaAndScale)
 {
     Canvas& canvas = scene.AddCanvas("Checked");
