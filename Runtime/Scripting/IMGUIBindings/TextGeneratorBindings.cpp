@@ -254,8 +254,8 @@ void Populate(TextGenerationResult& result, const PopulateArguments& arguments)
     y -= e.y * (1.0f - a.pivot.y);
 
     for (const TextVertex& v : layout.GetVertices())
-        result.vertices.push_back(UIVertex{
-            Vector3f(v.position.x + x, -(y + v.position.y), v.position.z), v.color, v.uv});
+        result.vertices.push_back(
+            UIVertex{Vector3f(v.position.x + x, -(y + v.position.y), v.position.z), v.color, v.uv});
     const auto& cursors = layout.GetCursorPositions();
     const auto& widths = layout.GetCharacterWidths();
     for (size_t i = 0; i < cursors.size(); ++i)
