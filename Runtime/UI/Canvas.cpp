@@ -99,7 +99,6 @@ void Canvas::CheckConsistency()
 
 void Canvas::AddToManager()
 {
-
     if (CanvasManager* manager = GetCanvasManager())
         manager->Insert(*this);
     UpdateParentCanvas();
@@ -119,7 +118,6 @@ void Canvas::RemoveChild(Canvas& child)
 
 void Canvas::RemoveFromManager()
 {
-
     if (m_ParentCanvas != nullptr)
     {
         m_ParentCanvas->RemoveChild(*this);

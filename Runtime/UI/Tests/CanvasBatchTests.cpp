@@ -96,7 +96,7 @@ TEST_F(CanvasBatchTest, OverlappingEntriesKeepTheirOrder)
 
 TEST(CanvasDepthTest, TheGridGivesTheDepthsOfThePairwisePassOnRandomSets)
 {
-    std::mt19937 random(170);
+    std::mt19937 random(2024);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     for (const int32_t count : {0, 1, 7, 100, 1000, 3000})
