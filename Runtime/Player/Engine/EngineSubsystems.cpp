@@ -42,6 +42,7 @@
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/UI/UIModule.h"
 
 namespace
 {
@@ -121,6 +122,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kAudioSubsystem,
     &kRecordingAuthorizationRow,
     &kAnimationSubsystem,
+    &kUISubsystem,
     &kWebDownloadsSubsystem,
     &kWWWScriptHooksSubsystem,
 };

@@ -3,10 +3,12 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/UI/CanvasManager.h"
 
 PlayerLoopModuleCalls DefaultPlayerLoopModuleCalls()
 {
     return PlayerLoopModuleCalls{
+        .CanvasUpdate = &UI::UpdateLayouts,
         .PhysicsZeroTimeStep = &PhysicsStepZeroTime,
         .PhysicsBeforeFirstFixedStep = &PhysicsRestoreInterpolatedPoses,
         .AnimationUpdate = &Animation::UpdateManager,
@@ -15,6 +17,8 @@ PlayerLoopModuleCalls DefaultPlayerLoopModuleCalls()
         .PhysicsInterpolate = &PhysicsUpdateInterpolation,
         .Physics2DUpdate = &Physics2DUpdateHook,
         .ClothUpdate = &PhysicsStepCloth,
+        .CanvasPreRender = &UI::SubmitCameraCanvases,
+        .CanvasRenderOverlay = &UI::DrawOverlayCanvases,
     };
 }
 

@@ -2,9 +2,10 @@
 
 // The player loop's named slots for the feature modules that may be absent: the loop calls
 // each at its fixed point of the frame. Filled with the engine's modules by default
-// (DefaultPlayerLoopModuleCalls: the 3D physics' five entries, the 2D physics' two, the animation
-// update); tests replace entries with recorders; an empty slot is skipped (a module that does
-// not exist yet: the canvas UI, the navigation meshes, the animator). Main thread.
+// (DefaultPlayerLoopModuleCalls: the 3D physics' five entries, the 2D physics' two, the
+// animation update, the canvas UI's three, which do nothing without a canvas manager); tests
+// replace entries with recorders; an empty slot is skipped (a module that does not exist yet:
+// the navigation meshes, the animator). Main thread.
 
 using PlayerLoopModuleCall = void (*)();
 

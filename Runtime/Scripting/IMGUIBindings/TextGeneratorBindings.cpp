@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Runtime/Core/GUI/UIVertex.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -23,14 +24,6 @@
 
 namespace
 {
-struct TextGeneratorVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    Vector2f uv;
-};
-static_assert(sizeof(TextGeneratorVertex) == 24, "the managed vertex is 24 bytes");
-
 struct TextGeneratorCharacter
 {
     Vector2f cursor;
@@ -47,7 +40,7 @@ static_assert(sizeof(TextGeneratorLine) == 8, "the managed line record is 8 byte
 
 struct TextGenerationResult
 {
-    dynamic_array<TextGeneratorVertex> vertices{kMemDynamicArray};
+    dynamic_array<UIVertex> vertices{kMemDynamicArray};
     dynamic_array<TextGeneratorCharacter> characters{kMemDynamicArray};
     dynamic_array<TextGeneratorLine> lines{kMemDynamicArray};
     bool valid = false;
@@ -247,8 +240,8 @@ void FillResult(TextGenerationResult& result, const TextLayout& layout, const Po
     y -= e.y * (1.0f - a.pivot.y);
 
     for (const TextVertex& v : layout.GetVertices())
-        result.vertices.push_back(TextGeneratorVertex{
-            Vector3f(v.position.x + x, -(y + v.position.y), v.position.z), v.color, v.uv});
+        result.vertices.push_back(
+            UIVertex{Vector3f(v.position.x + x, -(y + v.position.y), v.position.z), v.color, v.uv});
     const auto& cursors = layout.GetCursorPositions();
     const auto& widths = layout.GetCharacterWidths();
     for (size_t i = 0; i < cursors.size(); ++i)

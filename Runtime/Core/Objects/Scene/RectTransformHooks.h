@@ -3,7 +3,7 @@
 // What re-parenting asks of the canvas UI's rect transforms, which live in a feature
 // module: a game object carrying one records its placement before its Transform moves and
 // restores it afterwards. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the
-// canvas UI module, at its start-up (not built yet). An empty entry: re-parenting keeps
+// canvas UI module, at its start-up (Runtime/UI/RectTransform.h). An empty entry: re-parenting keeps
 // only the Transform's world placement.
 
 #include <cstdint>

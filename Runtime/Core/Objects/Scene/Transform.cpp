@@ -99,8 +99,13 @@ void Transform::RecalculateScaleKind()
 
 void Transform::SetLocalPosition(const Vector3f& position)
 {
+    SetLocalPositionAndNotify(position, kPositionChanged);
+}
+
+void Transform::SetLocalPositionAndNotify(const Vector3f& position, int32_t changeFlags)
+{
     CopyByComponent(position, m_LocalPosition);
-    SendTransformChanged(kPositionChanged);
+    SendTransformChanged(changeFlags);
 }
 
 void Transform::SetLocalRotation(const Quaternionf& rotation)

@@ -69,6 +69,9 @@ public:
     const Vector3f& GetLocalScale() const { return m_LocalScale; }
     uint8_t GetLocalScaleKind() const { return m_LocalScaleKind; }
     void SetLocalPosition(const Vector3f& position);
+    // The same with the notification's flags given: a layout that places the transform
+    // tells its listeners so with a bit of its own.
+    void SetLocalPositionAndNotify(const Vector3f& position, int32_t changeFlags);
     void SetLocalRotation(const Quaternionf& rotation);
     // Degrees.
     void SetLocalEulerAngles(const Vector3f& degrees);
