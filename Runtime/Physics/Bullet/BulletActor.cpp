@@ -218,6 +218,7 @@ void BulletActor::releaseShape(Shape& shape)
     if (!m_IsBody || index >= m_BodyShapes.size())
         return;
     auto* bulletShape = static_cast<BulletShape*>(&shape);
+    m_Scene.GetReports().ForgetShape(shape);
     static_cast<btCompoundShape*>(m_Shape)->removeChildShapeByIndex(index);
     m_BodyShapes.swap(index, m_BodyShapes.size() - 1);
     m_BodyShapes.pop_back();

@@ -69,6 +69,7 @@ void BulletScene::simulate(float elapsed)
     {
         RefilterPairsIfGroupsChanged();
         m_World.performDiscreteCollisionDetection();
+        m_Reports.Report(*this, m_World, 0.0f);
         return;
     }
     RefilterPairsIfGroupsChanged();
@@ -79,6 +80,7 @@ void BulletScene::simulate(float elapsed)
     const float step = elapsed / static_cast<float>(steps);
     for (uint32_t i = 0; i < steps; ++i)
         m_World.stepSimulation(step, 0, step);
+    m_Reports.Report(*this, m_World, step);
 }
 
 void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar)
@@ -196,6 +198,7 @@ Actor* BulletScene::createActor(const ActorDesc& desc)
 void BulletScene::releaseActor(Actor& actor)
 {
     Actor* pointer = &actor;
+    m_Reports.ForgetActor(actor);
     m_Actors.remove(pointer);
     KitDelete(static_cast<BulletActor*>(pointer));
 }

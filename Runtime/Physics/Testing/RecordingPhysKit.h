@@ -223,6 +223,13 @@ public:
     // Logged as "setShapePairFlags 1".
     void setShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2, uint32_t flags) override;
     uint32_t getShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2) const override;
+    // The report slots are kept; tests call the report objects themselves.
+    void setUserTriggerReport(PhysKit::UserTriggerReport* report) override { triggerReport = report; }
+    PhysKit::UserTriggerReport* getUserTriggerReport() const override { return triggerReport; }
+    void setUserContactReport(PhysKit::UserContactReport* report) override { contactReport = report; }
+    PhysKit::UserContactReport* getUserContactReport() const override { return contactReport; }
+    void setUserNotify(PhysKit::UserNotify* report) override { notify = report; }
+    PhysKit::UserNotify* getUserNotify() const override { return notify; }
     PhysKit::Material* createMaterial(const PhysKit::MaterialDesc& desc) override;
     void releaseMaterial(PhysKit::Material& material) override;
     PhysKit::Material* getMaterialFromIndex(uint16_t index) override;
@@ -260,6 +267,9 @@ public:
     RecordingActor& AddActor(const std::string& name, bool dynamic);
     RecordingMaterial* MaterialAt(uint16_t index);
 
+    PhysKit::UserTriggerReport* triggerReport = nullptr;
+    PhysKit::UserContactReport* contactReport = nullptr;
+    PhysKit::UserNotify* notify = nullptr;
     Vector3f gravity;
     float maxTimestep;
     uint32_t maxIterations;

@@ -16,12 +16,16 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 
 template <> struct ScriptingNativeClassID<Collider> : ScriptingNativeClassIDValue<ClassID::Collider>
+{
+};
+template <> struct ScriptingNativeClassID<ConstantForce> : ScriptingNativeClassIDValue<ClassID::ConstantForce>
 {
 };
 template <> struct ScriptingNativeClassID<BoxCollider> : ScriptingNativeClassIDValue<ClassID::BoxCollider>
