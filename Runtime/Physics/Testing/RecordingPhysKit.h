@@ -137,16 +137,11 @@ public:
     void putToSleep() override { sleeping = true; }
     void moveGlobalPosition(const Vector3f& p) override;
     void moveGlobalOrientation(const Quaternionf& q) override;
+    // "addForce 1 2 3 0 wake": the vector, the mode, and "wake" when it wakes the body.
     void addForce(const Vector3f&, PhysKit::ForceMode, bool) override;
-    void addLocalForce(const Vector3f& f, PhysKit::ForceMode mode, bool wake) override
-    {
-        addForce(f, mode, wake);
-    }
+    void addLocalForce(const Vector3f&, PhysKit::ForceMode, bool) override;
     void addTorque(const Vector3f&, PhysKit::ForceMode, bool) override;
-    void addLocalTorque(const Vector3f& t, PhysKit::ForceMode mode, bool wake) override
-    {
-        addTorque(t, mode, wake);
-    }
+    void addLocalTorque(const Vector3f&, PhysKit::ForceMode, bool) override;
     void addForceAtPos(const Vector3f& f, const Vector3f&, PhysKit::ForceMode mode, bool wake) override
     {
         addForce(f, mode, wake);
