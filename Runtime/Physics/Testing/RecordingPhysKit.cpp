@@ -336,8 +336,8 @@ namespace
 {
 void RecordForce(const char* call, const Vector3f& f, PhysKit::ForceMode mode, bool wake)
 {
-    Record(std::string(call) + " " + Number(f.x) + " " + Number(f.y) + " " + Number(f.z) + " " + Number(mode) +
-           (wake ? " wake" : ""));
+    Record(std::string(call) + " " + Number(f.x) + " " + Number(f.y) + " " + Number(f.z) + " " +
+           Number(mode) + (wake ? " wake" : ""));
 }
 } // namespace
 
