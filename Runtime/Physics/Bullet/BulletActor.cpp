@@ -48,7 +48,7 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
         m_Body->setAngularVelocity(ToBullet(body.angularVelocity));
         ApplySleepingThresholds();
         m_BodyFlags = body.flags;
-        scene.GetWorld().addRigidBody(m_Body);
+        AddBodyToWorld();
         SetBodyFlags(body.flags);
         ApplyMassProperties();
         RefreshShapeState();
@@ -291,11 +291,21 @@ void BulletActor::ApplyMassProperties()
     if (inWorld && wasMoving != !m_Body->isStaticOrKinematicObject())
     {
         m_Scene.GetWorld().removeRigidBody(m_Body);
-        m_Scene.GetWorld().addRigidBody(m_Body);
+        AddBodyToWorld();
         // Adding gives every moving body the world's gravity.
         if ((m_BodyFlags & kBodyDisableGravity) != 0)
             m_Body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
     }
+}
+
+void BulletActor::AddBodyToWorld()
+{
+    // Bullet files a kinematic body with the static ones, which it never pairs with: a
+    // kinematic body moved into a static trigger would go unnoticed. Bodies meet everything.
+    const bool moving = !m_Body->isStaticOrKinematicObject();
+    m_Scene.GetWorld().addRigidBody(m_Body,
+                                    moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
+                                    btBroadphaseProxy::AllFilter);
 }
 
 void BulletActor::SetMassPropertiesOnBody()

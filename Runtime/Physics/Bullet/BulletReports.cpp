@@ -94,7 +94,9 @@ void BulletReports::Collect(btCollisionWorld& world)
             else if (point.getDistance() < 0.0f)
                 m_Triggers.push_back(trigger0 ? TriggerPair{shape0, shape1} : TriggerPair{shape1, shape0});
         }
-        if (!solid)
+        // Kinematic and static actors meet for triggers only: they never touch.
+        if (!solid || (manifold->getBody0()->isStaticOrKinematicObject() &&
+                       manifold->getBody1()->isStaticOrKinematicObject()))
             continue;
         const bool swapped = actor1 < actor0;
         ContactEntry entry{{swapped ? actor1 : actor0, swapped ? actor0 : actor1}, manifold, swapped};

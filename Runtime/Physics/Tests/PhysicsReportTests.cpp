@@ -20,6 +20,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/DelayedDestruction.h"
 
 namespace
@@ -305,6 +306,8 @@ TEST_F(PhysicsReportTest, ImmediateDestructionIsRefusedInOnCollisionEnterAndDefe
     Box(crate, Vector3f(1, 1, 1));
     Body(crate);
     ReportListener& listener = Listen(crate);
+    auto* calls = CreateForTest<DelayedCallManager>(ClassID::DelayedCallManager);
+    SetManagerPtrInContext(kDelayedCallManagerIndex, calls);
     std::vector<std::string> refusals;
     const int32_t crateID = crate.GetInstanceID();
     listener.onCollision = [&](ReportListener& self, const char*, const ContactRecord&)
@@ -321,6 +324,10 @@ TEST_F(PhysicsReportTest, ImmediateDestructionIsRefusedInOnCollisionEnterAndDefe
               refusals[0]);
     EXPECT_NE(nullptr, FindObjectInInstanceIDMap(crateID)) << "still there until the delayed call runs";
     EXPECT_FALSE(GetDisallowDestroyImmediate());
+    calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    EXPECT_EQ(nullptr, FindObjectInInstanceIDMap(crateID));
+    SetManagerPtrInContext(kDelayedCallManagerIndex, nullptr);
+    DeleteObject(calls);
 }
 
 TEST_F(PhysicsReportTest, AZeroTimeStepReportsAKinematicBoxMovedIntoATrigger)
@@ -347,7 +354,7 @@ TEST_F(PhysicsReportTest, ABrokenJointIsDestroyedAndHeardOnlyWhenActive)
         GameObject& object = Object(active ? "Active" : "Inactive", Vector3f(0, 0, 0));
         ReportListener& listener = Listen(object);
         // Any component stands in for a joint here.
-        auto& joint = scene.AddComponent<ReportListener>(object, kListenerClassID);
+        auto& joint = scene.AddComponent<BoxCollider>(object, ClassID::BoxCollider);
         const int32_t jointID = joint.GetInstanceID();
         if (!active)
             object.Deactivate();

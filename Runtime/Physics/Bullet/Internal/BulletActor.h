@@ -190,6 +190,7 @@ public:
 
 private:
     void SetBodyFlags(uint32_t flags);
+    void AddBodyToWorld();
     void ApplyMassProperties();
     void SetMassPropertiesOnBody();
 
