@@ -59,6 +59,8 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     }
 
     m_Shape = CreateShape(desc.shape);
+    if (m_Shape != nullptr)
+        m_Shape->setUserPointer(&m_ShapeState);
     if (desc.shape.type != kShapePlane)
         m_Shape->setMargin(sdk.getParameter(kSkinWidth));
     const bool dynamic = desc.mass > 0.0f && desc.shape.type != kShapePlane;
@@ -141,6 +143,7 @@ void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionSh
     if (!m_IsBody)
     {
         collisionShape->setMargin(m_Shape->getMargin());
+        collisionShape->setUserPointer(&m_ShapeState);
         m_Body->setCollisionShape(collisionShape);
         KitDelete(m_Shape);
         m_Shape = collisionShape;
@@ -155,6 +158,7 @@ void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionSh
         return;
     }
     collisionShape->setMargin(shape.child->getMargin());
+    collisionShape->setUserPointer(&shape);
     compound->removeChildShapeByIndex(index);
     // Removal moves the last child into the slot; the shape list follows.
     m_BodyShapes.swap(index, m_BodyShapes.size() - 1);
@@ -198,6 +202,7 @@ Shape* BulletActor::createShape(const ShapeDesc& desc)
         KitDelete(shape);
         return nullptr;
     }
+    shape->child->setUserPointer(shape);
     if (desc.type != kShapePlane)
         shape->child->setMargin(m_Scene.GetSDK().getParameter(kSkinWidth));
     static_cast<btCompoundShape*>(m_Shape)->addChildShape(shape->LocalTransform(), shape->child);
@@ -241,9 +246,12 @@ void BulletActor::RefreshShapeState()
     if (!solid || (m_ActorFlags & kActorDisableCollision) != 0)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     m_Body->setCollisionFlags(flags);
-    // The broadphase filters the body by its first shape's group.
-    m_Body->setUserIndex(m_BodyShapes.size() > 0 ? static_cast<BulletShape*>(m_BodyShapes[0])->getGroup()
-                                                 : 0);
+    // The broadphase filters the body by its shapes' group when they share one; shapes of
+    // several groups are filtered pair by pair (ChildShapesCollide).
+    int group = m_BodyShapes.size() > 0 ? static_cast<BulletShape*>(m_BodyShapes[0])->getGroup() : 0;
+    for (int i = 1; i < m_BodyShapes.size(); ++i)
+        group = static_cast<BulletShape*>(m_BodyShapes[i])->getGroup() == group ? group : -1;
+    m_Body->setUserIndex(group);
 }
 
 void BulletActor::raiseActorFlag(uint32_t flag)
@@ -303,9 +311,9 @@ void BulletActor::AddBodyToWorld()
     // Bullet files a kinematic body with the static ones, which it never pairs with: a
     // kinematic body moved into a static trigger would go unnoticed. Bodies meet everything.
     const bool moving = !m_Body->isStaticOrKinematicObject();
-    m_Scene.GetWorld().addRigidBody(m_Body,
-                                    moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
-                                    btBroadphaseProxy::AllFilter);
+    m_Scene.GetWorld().addRigidBody(
+        m_Body, moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
+        btBroadphaseProxy::AllFilter);
 }
 
 void BulletActor::SetMassPropertiesOnBody()

@@ -392,4 +392,57 @@ TEST_F(PhysicsReportTest, ATriggerDestroyedWhileOverlappingLeavesWithoutExit)
     Steps(3);
     EXPECT_TRUE(Heard().empty());
 }
+TEST_F(PhysicsReportTest, ATriggerChildOfASolidBodyPushesNothing)
+{
+    // The body's own box passes above the wall; its trigger child sweeps through it.
+    GameObject& wall = Object("Wall", Vector3f(3, -2, 0));
+    Box(wall, Vector3f(1, 2, 4));
+    GameObject& root = Object("Body", Vector3f(0, 0, 0));
+    Box(root, Vector3f(1, 1, 1));
+    Rigidbody& body = Body(root);
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3f(5, 0, 0));
+    Listen(root);
+    GameObject& child = Object("Sensor", Vector3f(0, -2, 0), root.GetTransform());
+    Box(child, Vector3f(1, 1, 1), true);
+    Steps(50);
+    EXPECT_EQ(1u, Count("Body OnTriggerEnter(Wall)"));
+    EXPECT_EQ(1u, Count("Body OnTriggerExit(Wall)"));
+    EXPECT_NEAR(5.0f, body.GetVelocity().x, 1e-3f);
+    EXPECT_NEAR(0.0f, body.GetVelocity().y, 1e-3f);
+    EXPECT_NEAR(0.0f, body.GetAngularVelocity().z, 1e-3f);
+}
+
+TEST_F(PhysicsReportTest, EachShapeOfABodyCollidesByItsOwnLayer)
+{
+    // A body with its own box on layer 0 and a child box on layer 8, above a floor under the
+    // child only; the layers of the floor decide whether the child lands.
+    const struct
+    {
+        uint32_t floorLayer;
+        bool lands;
+    } cases[] = {{0, false}, {9, true}};
+    manager->IgnoreLayerCollision(8, 0, true);
+    manager->IgnoreLayerCollision(9, 0, true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.floorLayer);
+        const float x = static_cast<float>(c.floorLayer) * 20.0f;
+        GameObject& floor = Object("Floor", Vector3f(x + 3, -1.5f, 0));
+        floor.SetLayer(c.floorLayer);
+        Box(floor, Vector3f(2, 1, 2));
+        GameObject& root = Object("Body", Vector3f(x, 0, 0));
+        Box(root, Vector3f(1, 1, 1));
+        Rigidbody& body = Body(root);
+        body.SetConstraints(0x70);
+        GameObject& child = Object("Foot", Vector3f(x + 3, 0, 0), root.GetTransform());
+        child.SetLayer(8);
+        Box(child, Vector3f(1, 1, 1));
+        Steps(50);
+        EXPECT_EQ(c.lands, root.GetTransform()->GetPosition().y > -0.6f)
+            << root.GetTransform()->GetPosition().y;
+    }
+    manager->IgnoreLayerCollision(8, 0, false);
+    manager->IgnoreLayerCollision(9, 0, false);
+}
 } // namespace

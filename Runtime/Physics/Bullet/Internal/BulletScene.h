@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
+#include "Runtime/Physics/Bullet/Internal/BulletDispatcher.h"
 #include "Runtime/Physics/Bullet/Internal/BulletMaterial.h"
 #include "Runtime/Physics/Bullet/Internal/BulletReports.h"
 #include "Runtime/Physics/PhysKit.h"
@@ -144,7 +145,7 @@ private:
 
     BulletSDK& m_SDK;
     btSoftBodyRigidBodyCollisionConfiguration m_Configuration{SmallPoolConstructionInfo()};
-    btCollisionDispatcher m_Dispatcher{&m_Configuration};
+    BulletDispatcher m_Dispatcher{&m_Configuration};
     btDbvtBroadphase m_Broadphase;
     btSequentialImpulseConstraintSolver m_Solver;
     btSoftRigidDynamicsWorld m_World{&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration};
