@@ -4,6 +4,7 @@
 
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
+#include "Runtime/Physics/Bullet/Internal/BulletCompoundShape.h"
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
 #include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
@@ -27,7 +28,7 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     {
         // A dynamic actor: its shapes are children of a compound shape, none yet.
         const BodyDesc& body = *desc.body;
-        m_Shape = KitNew<btCompoundShape>();
+        m_Shape = KitNew<BulletCompoundShape>();
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, m_Shape, btVector3(0.0f, 0.0f, 0.0f));
         info.m_startWorldTransform = start;
         m_Body = KitNew<btRigidBody>(info);
@@ -94,6 +95,12 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
         m_Body->setGravity(ToBullet(scene.getGravity()));
 }
 
+void BulletActor::TightenBounds()
+{
+    if (m_IsBody && static_cast<BulletCompoundShape*>(m_Shape)->Tighten())
+        UpdateBounds();
+}
+
 void BulletActor::UpdateBounds()
 {
     if (m_Body->getBroadphaseHandle() != nullptr)
@@ -151,7 +158,7 @@ void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionSh
         return;
     }
     auto* compound = static_cast<btCompoundShape*>(m_Shape);
-    const int index = m_BodyShapes.findLinearSearch(&shape);
+    const int index = IndexOf(shape);
     if (index >= m_BodyShapes.size())
     {
         KitDelete(collisionShape);
@@ -171,13 +178,27 @@ void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionSh
     UpdateBounds();
 }
 
+int BulletActor::IndexOf(const Shape& shape) const
+{
+    // Shapes move in the list only when one is released or replaced: the last index found
+    // is nearly always still right.
+    const auto& bulletShape = static_cast<const BulletShape&>(shape);
+    const int hint = bulletShape.childIndexHint;
+    if (hint >= 0 && hint < m_BodyShapes.size() && m_BodyShapes[hint] == &shape)
+        return hint;
+    const int index = m_BodyShapes.findLinearSearch(const_cast<Shape*>(&shape));
+    bulletShape.childIndexHint = index;
+    return index;
+}
+
 void BulletActor::SetChildLocalPose(BulletShape& shape)
 {
-    const int index = m_BodyShapes.findLinearSearch(&shape);
+    const int index = IndexOf(shape);
     if (!m_IsBody || index >= m_BodyShapes.size())
         return;
-    static_cast<btCompoundShape*>(m_Shape)->updateChildTransform(index, shape.LocalTransform(), true);
-    UpdateBounds();
+    // The broadphase needs telling only when the bounds grew.
+    if (static_cast<BulletCompoundShape*>(m_Shape)->MoveChild(index, shape.LocalTransform()))
+        UpdateBounds();
 }
 
 BulletShape* BulletActor::ShapeAt(int childIndex) const
@@ -219,7 +240,7 @@ Shape* BulletActor::createShape(const ShapeDesc& desc)
 
 void BulletActor::releaseShape(Shape& shape)
 {
-    const int index = m_BodyShapes.findLinearSearch(&shape);
+    const int index = IndexOf(shape);
     if (!m_IsBody || index >= m_BodyShapes.size())
         return;
     auto* bulletShape = static_cast<BulletShape*>(&shape);

@@ -63,8 +63,15 @@ void BulletScene::UseSolverIterationsOfAwakeBodies()
         m_World.getSolverInfo().m_numIterations = iterations;
 }
 
+void BulletScene::TightenBounds()
+{
+    for (int i = 0; i < m_Actors.size(); ++i)
+        static_cast<BulletActor*>(m_Actors[i])->TightenBounds();
+}
+
 void BulletScene::simulate(float elapsed)
 {
+    TightenBounds();
     if (!(elapsed > 0.0f))
     {
         RefilterPairsIfGroupsChanged();

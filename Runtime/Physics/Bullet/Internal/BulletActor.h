@@ -176,6 +176,8 @@ public:
     // Puts a new Bullet shape in place of a shape's current one, which it deletes.
     void ReplaceShape(BulletShape& shape, btCollisionShape* collisionShape);
     void SetChildLocalPose(BulletShape& shape);
+    // The shape's place among the compound's children; the child count when it has none.
+    int IndexOf(const Shape& shape) const;
     // The body's contact response and broadphase group follow its shapes.
     void RefreshShapeState();
     BulletScene& GetScene() const { return m_Scene; }
@@ -187,6 +189,8 @@ public:
     // The body's own maximum angular velocity, else the SDK's.
     float MaxAngularVelocity() const { return getMaxAngularVelocity(); }
     void UpdateBounds();
+    // Exact bounds again after children moved (they only widen meanwhile).
+    void TightenBounds();
 
 private:
     void SetBodyFlags(uint32_t flags);

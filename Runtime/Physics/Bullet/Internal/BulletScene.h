@@ -140,6 +140,7 @@ public:
 
 private:
     static void AfterInternalStep(btDynamicsWorld* world, btScalar);
+    void TightenBounds();
     void UseSolverIterationsOfAwakeBodies();
     void RefilterPairsIfGroupsChanged();
 
