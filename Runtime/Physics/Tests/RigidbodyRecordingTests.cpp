@@ -124,6 +124,31 @@ TEST_F(RecordingBodyTest, InterpolationOfAnInactiveBodyWaitsForActivation)
     EXPECT_NE(nullptr, body.GetInterpolationRecord());
 }
 
+TEST_F(RecordingBodyTest, ReleasingTheActorReattachesEveryColliderBeyondTheStackList)
+{
+    for (const int count : {3, static_cast<int>(Rigidbody::kCollidersOnStack) + 6})
+    {
+        SCOPED_TRACE(count);
+        Rigidbody& body = AddBody();
+        std::vector<BoxCollider*> boxes;
+        for (int i = 0; i < count; ++i)
+        {
+            GameObject& child = scene.CreateGameObject("Child", body.GetGameObject());
+            boxes.push_back(&scene.AddComponent<BoxCollider>(child, ClassID::BoxCollider));
+        }
+        ASSERT_EQ(static_cast<uint32_t>(count), body.GetActor()->getNbShapes());
+        RecordingKit::Calls().clear();
+        body.ReleaseActor(true);
+        EXPECT_EQ(nullptr, body.GetActor());
+        EXPECT_EQ(static_cast<size_t>(count), CountCalls("createActor"));
+        for (BoxCollider* box : boxes)
+        {
+            ASSERT_NE(nullptr, box->GetShape());
+            EXPECT_EQ(nullptr, box->GetAttachedRigidbody());
+        }
+    }
+}
+
 class RootMotionTest : public RecordingBodyTest
 {
 protected:
