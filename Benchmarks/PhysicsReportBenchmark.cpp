@@ -13,26 +13,20 @@
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "Benchmarks/PhysicsBenchmarkRuntime.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
-#include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Player/TimeManager.h"
 
 namespace
 {
@@ -88,33 +82,11 @@ void InstallListeners()
         });
 }
 
-struct PhysicsRuntime
+PhysicsBenchmarkRuntime& GetRuntime()
 {
-    PhysicsRuntime()
-    {
-        static constexpr EngineSubsystem kListenersRow = {.name = "Listeners", .install = &InstallListeners};
-        static constexpr const EngineSubsystem* kRows[] = {&kPhysicsSubsystem, &kListenersRow};
-        StartObjectModel(ResolveEngineSubsystems(kRows));
-        SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject,
-                                                                      kCreateObjectDefault));
-        manager = static_cast<PhysicsManager*>(
-            CreateObjectOfClass(ClassID::PhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerPtrInContext(kPhysicsManagerIndex, manager);
-        manager->PostLoad(kPostLoadCreatedFromCode);
-    }
-
-    PhysicsManager* manager;
-};
-
-PhysicsRuntime& GetRuntime()
-{
-    static PhysicsRuntime runtime;
+    static constexpr EngineSubsystem kListenersRow = {.name = "Listeners", .install = &InstallListeners};
+    static PhysicsBenchmarkRuntime runtime(&kListenersRow);
     return runtime;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 // Ten layers of 50 boxes, a little apart and a little shifted, over a ground box.
@@ -197,7 +169,7 @@ double TimeEnginePile(int32_t listenerClassID)
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPileSteps; ++i)
         manager.FixedUpdate();
-    return Seconds(start);
+    return SecondsSince(start);
 }
 
 double TimeBarePile()
@@ -206,7 +178,7 @@ double TimeBarePile()
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPileSteps; ++i)
         bare.world.stepSimulation(kFixedStep, 0, kFixedStep);
-    return Seconds(start);
+    return SecondsSince(start);
 }
 
 // Each iteration builds the worlds anew and runs the four sides in turn; prints the ratios.
@@ -270,7 +242,7 @@ double TimeMovingTriggers(bool onPanel)
             transform->SetLocalPosition(transform->GetLocalPosition() + Vector3f(step, 0.0f, 0.0f));
         manager.FixedUpdate();
     }
-    return Seconds(start);
+    return SecondsSince(start);
 }
 
 void BM_PanelMoveRatio(benchmark::State& state)

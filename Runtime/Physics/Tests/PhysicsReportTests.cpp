@@ -19,7 +19,7 @@
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
-#include "Runtime/Physics/Tests/PhysicsTestSupport.h"
+#include "Runtime/Physics/Tests/PhysicsWorldTestSupport.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/DelayedDestruction.h"
 
@@ -129,31 +129,17 @@ private:
     void* m_Owner;
 };
 
-class PhysicsReportTest : public PhysicsTest
+class PhysicsReportTest : public PhysicsWorldTest
 {
 protected:
     PhysicsReportTest() { Heard().clear(); }
 
-    GameObject& Object(const char* name, const Vector3f& position, Transform* parent = nullptr)
-    {
-        GameObject& object = scene.CreateGameObject(name, parent);
-        object.GetTransform()->SetPosition(position);
-        return object;
-    }
-    BoxCollider& Box(GameObject& object, const Vector3f& size, bool trigger = false)
-    {
-        auto& box = scene.AddComponent<BoxCollider>(object, ClassID::BoxCollider);
-        box.SetSize(size);
-        box.SetIsTrigger(trigger);
-        return box;
-    }
     SphereCollider& Sphere(GameObject& object, float radius)
     {
         auto& sphere = scene.AddComponent<SphereCollider>(object, ClassID::SphereCollider);
         sphere.SetRadius(radius);
         return sphere;
     }
-    Rigidbody& Body(GameObject& object) { return scene.AddComponent<Rigidbody>(object, ClassID::Rigidbody); }
     ReportListener& Listen(GameObject& object, uint32_t interest = 2)
     {
         auto& listener = scene.AddComponent<ReportListener>(object, kListenerClassID);
@@ -161,17 +147,10 @@ protected:
         object.UpdateMessageInterest();
         return listener;
     }
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            manager->FixedUpdate();
-    }
     static size_t Count(const std::string& heard)
     {
         return static_cast<size_t>(std::count(Heard().begin(), Heard().end(), heard));
     }
-
-    SceneBuilder scene;
 };
 
 TEST_F(PhysicsReportTest, ASphereFallingThroughATriggerEntersStaysAndLeavesOnce)

@@ -11,35 +11,11 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Physics/Tests/PhysicsTestSupport.h"
+#include "Runtime/Physics/Tests/PhysicsWorldTestSupport.h"
 
 namespace
 {
-class RigidbodyWorldTest : public PhysicsTest
-{
-protected:
-    GameObject& Object(const char* name, const Vector3f& position, Transform* parent = nullptr)
-    {
-        GameObject& object = scene.CreateGameObject(name, parent);
-        object.GetTransform()->SetPosition(position);
-        return object;
-    }
-    BoxCollider& Box(GameObject& object, const Vector3f& size, bool trigger = false)
-    {
-        auto& box = scene.AddComponent<BoxCollider>(object, ClassID::BoxCollider);
-        box.SetSize(size);
-        box.SetIsTrigger(trigger);
-        return box;
-    }
-    Rigidbody& Body(GameObject& object) { return scene.AddComponent<Rigidbody>(object, ClassID::Rigidbody); }
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            manager->FixedUpdate();
-    }
-
-    SceneBuilder scene;
-};
+using RigidbodyWorldTest = PhysicsWorldTest;
 
 TEST_F(RigidbodyWorldTest, SleepersAndPushedKinematicPosesAreNotWrittenBack)
 {
@@ -113,7 +89,7 @@ TEST_F(RigidbodyWorldTest, APanelOfTriggerWidgetsIsHitByWidgetAndMovesWithoutNew
     const auto hitAt = [&](float x, float y) -> Collider*
     {
         PhysKit::RayHit hit;
-        if (!manager->Raycast(Ray(Vector3f(x, y, 0), Vector3f(0, 0, 1)), 100.0f, -1, hit))
+        if (!manager->Raycast({Vector3f(x, y, 0), Vector3f(0, 0, 1)}, 100.0f, -1, hit))
             return nullptr;
         return static_cast<Collider*>(hit.shape->getUserData());
     };
