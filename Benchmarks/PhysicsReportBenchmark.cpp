@@ -185,6 +185,8 @@ double TimeBarePile()
 void BM_PileReportRatio(benchmark::State& state)
 {
     GetRuntime();
+    // One run first, untimed, so that no side pays for the world's first growth.
+    TimeEnginePile(kHearingListenerClassID);
     double bare = 0.0, plain = 0.0, quiet = 0.0, hearing = 0.0;
     g_Heard = 0;
     for (auto _ : state)

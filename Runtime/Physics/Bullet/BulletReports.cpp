@@ -52,7 +52,7 @@ void BulletReports::Report(BulletScene& scene, btCollisionWorld& world, float dt
         m_LastPairs.clear();
         return;
     }
-    Collect(world);
+    Collect(scene, world);
     if (triggerReport != nullptr)
         ReportTriggers();
     m_LastTriggers.swap(m_Triggers);
@@ -61,7 +61,7 @@ void BulletReports::Report(BulletScene& scene, btCollisionWorld& world, float dt
     m_LastPairs.swap(m_Pairs);
 }
 
-void BulletReports::Collect(btCollisionWorld& world)
+void BulletReports::Collect(const BulletScene& scene, btCollisionWorld& world)
 {
     m_Triggers.clear();
     m_Contacts.clear();
@@ -94,9 +94,12 @@ void BulletReports::Collect(btCollisionWorld& world)
             else if (point.getDistance() < 0.0f)
                 m_Triggers.push_back(trigger0 ? TriggerPair{shape0, shape1} : TriggerPair{shape1, shape0});
         }
-        // Kinematic and static actors meet for triggers only: they never touch.
-        if (!solid || (manifold->getBody0()->isStaticOrKinematicObject() &&
-                       manifold->getBody1()->isStaticOrKinematicObject()))
+        // Kinematic and static actors meet for triggers only: they never touch. A pair whose
+        // actor groups want no reports is not kept either (nobody hears its end).
+        if (!solid ||
+            (manifold->getBody0()->isStaticOrKinematicObject() &&
+             manifold->getBody1()->isStaticOrKinematicObject()) ||
+            scene.getActorGroupPairFlags(actor0->getGroup(), actor1->getGroup()) == 0)
             continue;
         const bool swapped = actor1 < actor0;
         ContactEntry entry{{swapped ? actor1 : actor0, swapped ? actor0 : actor1}, manifold, swapped};

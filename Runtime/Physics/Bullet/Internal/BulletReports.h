@@ -63,7 +63,7 @@ private:
         }
     };
 
-    void Collect(btCollisionWorld& world);
+    void Collect(const BulletScene& scene, btCollisionWorld& world);
     void ReportTriggers();
     void ReportContacts(BulletScene& scene, float dt);
     void ReportContactGroup(BulletScene& scene, const ContactEntry* begin, const ContactEntry* end, float dt,
