@@ -1,4 +1,4 @@
-// The body's part of root motion: the animator's "OnAnimatorMoveBuiltin" record moves a
+// The body's side of root motion: the animator's "OnAnimatorMoveBuiltin" record moves a
 // kinematic body to the new pose and gives a dynamic one the velocity that gets it there,
 // keeping as much of its own vertical velocity (and of gravity) as the gravity weight says.
 

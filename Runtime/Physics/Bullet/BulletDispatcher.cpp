@@ -1,4 +1,4 @@
-// The shapes' part of pair handling: triggers never respond, layers per shape.
+// The shapes' share of pair handling: triggers never respond, layers per shape.
 
 #include "Runtime/Physics/Bullet/Internal/BulletDispatcher.h"
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"

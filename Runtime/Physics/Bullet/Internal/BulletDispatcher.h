@@ -2,7 +2,7 @@
 
 // Bullet answers contacts and filters pairs per body, but a body's shapes differ: a trigger
 // child of a body with solid shapes must push nothing, and each shape collides by its own
-// layer. The dispatcher takes the shapes' part: after collision detection it switches off
+// layer. The dispatcher does the shapes' share: after collision detection it switches off
 // the solver's use of every manifold that touches a trigger shape (the compound algorithm
 // keeps one manifold per child pair), and the child-pair test keeps apart child shapes
 // whose layers do not collide.
