@@ -214,7 +214,7 @@ constexpr int kPanelFrames = 200;
 
 // 200 trigger widgets on a kinematic panel, or 50 static trigger colliders; each frame moves
 // 50 of them a little and runs a fixed step.
-double TimeMovingTriggers(bool onPanel)
+double TimeMovingTriggers(bool onPanel, double& movingSeconds)
 {
     PhysicsManager& manager = *GetRuntime().manager;
     SceneBuilder scene;
@@ -236,32 +236,38 @@ double TimeMovingTriggers(bool onPanel)
             moved.push_back(widget.GetTransform());
     }
     manager.FixedUpdate();
+    double moving = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kPanelFrames; ++frame)
     {
         const float step = (frame % 2) == 0 ? 0.01f : -0.01f;
+        const auto moveStart = std::chrono::steady_clock::now();
         for (Transform* transform : moved)
             transform->SetLocalPosition(transform->GetLocalPosition() + Vector3f(step, 0.0f, 0.0f));
+        moving += SecondsSince(moveStart);
         manager.FixedUpdate();
     }
+    movingSeconds += moving;
     return SecondsSince(start);
 }
 
 void BM_PanelMoveRatio(benchmark::State& state)
 {
     GetRuntime();
-    double panel = 0.0, statics = 0.0;
+    double panel = 0.0, statics = 0.0, panelMoves = 0.0, staticMoves = 0.0;
     for (auto _ : state)
     {
-        statics += TimeMovingTriggers(false);
-        panel += TimeMovingTriggers(true);
+        statics += TimeMovingTriggers(false, staticMoves);
+        panel += TimeMovingTriggers(true, panelMoves);
     }
+    const double frames = static_cast<double>(state.iterations()) * kPanelFrames;
     state.counters["panel / static"] = panel / statics;
     std::fprintf(
         stderr,
         "50 of 200 trigger widgets of a kinematic panel moved a frame / 50 static triggers moved: %.3f "
-        "(static %.1f us a frame)\n",
-        panel / statics, statics * 1e6 / (static_cast<double>(state.iterations()) * kPanelFrames));
+        "(a frame: static %.1f us, of which moves %.1f; panel %.1f us, of which moves %.1f)\n",
+        panel / statics, statics * 1e6 / frames, staticMoves * 1e6 / frames, panel * 1e6 / frames,
+        panelMoves * 1e6 / frames);
 }
 } // namespace
 

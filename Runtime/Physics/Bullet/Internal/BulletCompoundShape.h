@@ -15,9 +15,17 @@ public:
     // True when the bounds grew.
     bool MoveChild(int index, const btTransform& transform)
     {
-        updateChildTransform(index, transform, false);
+        btCompoundShapeChild& moved = m_children[index];
+        moved.m_transform = transform;
         btVector3 minimum, maximum;
-        getChildShape(index)->getAabb(transform, minimum, maximum);
+        moved.m_childShape->getAabb(transform, minimum, maximum);
+        // The children's tree keeps each leaf a little larger than its child, so that the
+        // small moves of a widget leave the tree alone (it only culls child pairs).
+        if (m_dynamicAabbTree != nullptr && moved.m_node != nullptr)
+        {
+            btDbvtVolume bounds = btDbvtVolume::FromMM(minimum, maximum);
+            m_dynamicAabbTree->update(moved.m_node, bounds, kTreeMargin);
+        }
         m_Loose = true;
         const btVector3 oldMinimum = m_localAabbMin;
         const btVector3 oldMaximum = m_localAabbMax;
@@ -36,6 +44,7 @@ public:
     }
 
 private:
+    static constexpr btScalar kTreeMargin = 0.05f;
     bool m_Loose = false;
 };
 } // namespace PhysKit
