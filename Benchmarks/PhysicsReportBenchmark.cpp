@@ -162,50 +162,58 @@ struct EnginePile
     SceneBuilder scene;
 };
 
-double TimeEnginePile(int32_t listenerClassID)
+// A fresh engine pile and a fresh bare pile stepped side by side, step by step, so that
+// the machine's load weighs on both alike; the engine's time over the bare one.
+double EngineOverBare(int32_t listenerClassID, double& bareSeconds)
 {
     PhysicsManager& manager = *GetRuntime().manager;
     EnginePile pile(listenerClassID);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPileSteps; ++i)
-        manager.FixedUpdate();
-    return SecondsSince(start);
-}
-
-double TimeBarePile()
-{
     BarePile bare;
-    const auto start = std::chrono::steady_clock::now();
+    double engine = 0.0, plain = 0.0;
     for (int i = 0; i < kPileSteps; ++i)
+    {
+        auto start = std::chrono::steady_clock::now();
         bare.world.stepSimulation(kFixedStep, 0, kFixedStep);
-    return SecondsSince(start);
+        plain += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        manager.FixedUpdate();
+        engine += SecondsSince(start);
+    }
+    bareSeconds += plain;
+    return engine / plain;
 }
 
-// Each iteration builds the worlds anew and runs the four sides in turn; prints the ratios.
+// Each iteration builds the worlds anew for each of the three engine sides; the ratios
+// against the bare world give the fixed step's cost and, divided, the reports' and the
+// delivery's. Prints them.
 void BM_PileReportRatio(benchmark::State& state)
 {
     GetRuntime();
+    double bare = 0.0;
     // One run first, untimed, so that no side pays for the world's first growth.
-    TimeEnginePile(kHearingListenerClassID);
-    double bare = 0.0, plain = 0.0, quiet = 0.0, hearing = 0.0;
+    EngineOverBare(kHearingListenerClassID, bare);
+    bare = 0.0;
+    double plain = 0.0, quiet = 0.0, hearing = 0.0;
     g_Heard = 0;
     for (auto _ : state)
     {
-        bare += TimeBarePile();
-        plain += TimeEnginePile(0);
-        quiet += TimeEnginePile(kQuietListenerClassID);
-        hearing += TimeEnginePile(kHearingListenerClassID);
+        plain += EngineOverBare(0, bare);
+        quiet += EngineOverBare(kQuietListenerClassID, bare);
+        hearing += EngineOverBare(kHearingListenerClassID, bare);
     }
-    state.counters["fixed step / bare"] = plain / bare;
+    const double runs = static_cast<double>(state.iterations());
+    plain /= runs;
+    quiet /= runs;
+    hearing /= runs;
+    state.counters["fixed step / bare"] = plain;
     state.counters["reports / fixed step"] = quiet / plain;
     state.counters["delivery / reports"] = hearing / quiet;
     std::fprintf(stderr,
                  "500 boxes, 250 steps: fixed step without listeners / bare stepSimulation %.3f; with "
                  "continued-touch reports / without %.3f; with empty handlers / without handlers %.3f "
                  "(bare %.1f ms a run, %.0f messages a run)\n",
-                 plain / bare, quiet / plain, hearing / quiet,
-                 bare * 1e3 / static_cast<double>(state.iterations()),
-                 static_cast<double>(g_Heard) / static_cast<double>(state.iterations()));
+                 plain, quiet / plain, hearing / quiet, bare * 1e3 / (3.0 * runs),
+                 static_cast<double>(g_Heard) / runs);
 }
 
 constexpr int kWidgets = 200;
@@ -271,5 +279,5 @@ void BM_PanelMoveRatio(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_PileReportRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileReportRatio)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelMoveRatio)->Iterations(10)->Unit(benchmark::kMillisecond);

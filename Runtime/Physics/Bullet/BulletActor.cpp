@@ -261,8 +261,13 @@ void BulletActor::RefreshShapeState()
     // Bullet answers contacts per body: a body whose shapes are all triggers (or that has
     // none) pushes nothing, as does one whose collisions are off.
     bool solid = false;
+    m_HasTrigger = false;
     for (int i = 0; i < m_BodyShapes.size(); ++i)
-        solid = solid || !static_cast<BulletShape*>(m_BodyShapes[i])->IsTrigger();
+    {
+        const bool trigger = static_cast<BulletShape*>(m_BodyShapes[i])->IsTrigger();
+        solid = solid || !trigger;
+        m_HasTrigger = m_HasTrigger || trigger;
+    }
     int flags = m_Body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (!solid || (m_ActorFlags & kActorDisableCollision) != 0)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;

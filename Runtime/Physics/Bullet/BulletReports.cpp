@@ -75,6 +75,10 @@ void BulletReports::Collect(const BulletScene& scene, btCollisionWorld& world)
         BulletActor* actor1 = ActorOf(manifold->getBody1());
         if (actor0 == nullptr || actor1 == nullptr || actor0 == actor1)
             continue;
+        // Most pairs of a crowded scene have no trigger and nobody listening.
+        const uint32_t pairFlags = scene.getActorGroupPairFlags(actor0->getGroup(), actor1->getGroup());
+        if (pairFlags == 0 && !actor0->HasTrigger() && !actor1->HasTrigger())
+            continue;
         bool solid = false;
         for (int j = 0; j < manifold->getNumContacts(); ++j)
         {
@@ -99,7 +103,7 @@ void BulletReports::Collect(const BulletScene& scene, btCollisionWorld& world)
         if (!solid ||
             (manifold->getBody0()->isStaticOrKinematicObject() &&
              manifold->getBody1()->isStaticOrKinematicObject()) ||
-            scene.getActorGroupPairFlags(actor0->getGroup(), actor1->getGroup()) == 0)
+            pairFlags == 0)
             continue;
         const bool swapped = actor1 < actor0;
         ContactEntry entry{{swapped ? actor1 : actor0, swapped ? actor0 : actor1}, manifold, swapped};

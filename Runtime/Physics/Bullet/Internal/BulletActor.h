@@ -157,6 +157,9 @@ public:
     }
 
     bool IsBody() const { return m_IsBody; }
+    // Whether any of the actor's shapes is a trigger (kept by RefreshShapeState, and by the
+    // shapes' flag changes).
+    bool HasTrigger() const { return m_IsBody ? m_HasTrigger : m_ShapeState.IsTrigger(); }
     // The shape a query hit: a static actor's one shape, or the child of a dynamic actor's
     // compound shape; null when the index names none.
     BulletShape* ShapeAt(int childIndex) const;
@@ -208,6 +211,7 @@ private:
     BulletShape m_ShapeState;
     Shape* m_ShapePointer = &m_ShapeState;
     bool m_IsBody = false;
+    bool m_HasTrigger = false;
     uint32_t m_ActorFlags = 0;
     uint32_t m_BodyFlags = 0;
     float m_Mass = 0.0f;
