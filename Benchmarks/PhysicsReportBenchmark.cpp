@@ -1,6 +1,7 @@
 // The cost of contact reporting. A pile of 500 boxes falling onto the ground for 250 fixed
 // steps: the engine's fixed step without listeners against a bare Bullet stepSimulation of
-// the same world, side by side; then with a listener that asks for continued-touch reports
+// the same world (each box the one child of a compound, as the kit builds bodies; plain
+// boxes shown beside), side by side; then with a listener that asks for continued-touch reports
 // on every box, once without handlers (recording, diffing and the dispatch's look-ups) and
 // once with empty handlers (the message delivery itself). And a kinematic panel of 200
 // trigger children with 50 of them moved a frame against the same moves of 50 static
@@ -99,9 +100,10 @@ Vector3f PilePosition(int i)
                     1.1f * static_cast<float>(cell / 10) + shift);
 }
 
+// Plain boxes, or each box the one child of a compound, as the kit builds every body.
 struct BarePile
 {
-    BarePile()
+    explicit BarePile(bool compounds)
     {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         auto* groundBody = new btRigidBody(0.0f, nullptr, &ground);
@@ -113,7 +115,14 @@ struct BarePile
         for (int i = 0; i < kPileBoxes; ++i)
         {
             const Vector3f p = PilePosition(i);
-            auto* body = new btRigidBody(1.0f, nullptr, &box, inertia);
+            btCollisionShape* shape = &box;
+            if (compounds)
+            {
+                auto& compound = wrappers.emplace_back(std::make_unique<btCompoundShape>());
+                compound->addChildShape(btTransform::getIdentity(), &box);
+                shape = compound.get();
+            }
+            auto* body = new btRigidBody(1.0f, nullptr, shape, inertia);
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
             world.addRigidBody(body);
             bodies.push_back(body);
@@ -135,6 +144,7 @@ struct BarePile
     btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     btBoxShape ground{btVector3(20.0f, 0.5f, 20.0f)};
+    std::vector<std::unique_ptr<btCompoundShape>> wrappers;
     std::vector<btRigidBody*> bodies;
 };
 
@@ -164,11 +174,11 @@ struct EnginePile
 
 // A fresh engine pile and a fresh bare pile stepped side by side, step by step, so that
 // the machine's load weighs on both alike; the engine's time over the bare one.
-double EngineOverBare(int32_t listenerClassID, double& bareSeconds)
+double EngineOverBare(int32_t listenerClassID, double& bareSeconds, bool compounds = true)
 {
     PhysicsManager& manager = *GetRuntime().manager;
     EnginePile pile(listenerClassID);
-    BarePile bare;
+    BarePile bare(compounds);
     double engine = 0.0, plain = 0.0;
     for (int i = 0; i < kPileSteps; ++i)
     {
@@ -183,7 +193,7 @@ double EngineOverBare(int32_t listenerClassID, double& bareSeconds)
     return engine / plain;
 }
 
-// Each iteration builds the worlds anew for each of the three engine sides; the ratios
+// Each iteration builds the worlds anew for each engine side; the ratios
 // against the bare world give the fixed step's cost and, divided, the reports' and the
 // delivery's. Prints them.
 void BM_PileReportRatio(benchmark::State& state)
@@ -193,27 +203,32 @@ void BM_PileReportRatio(benchmark::State& state)
     // One run first, untimed, so that no side pays for the world's first growth.
     EngineOverBare(kHearingListenerClassID, bare);
     bare = 0.0;
-    double plain = 0.0, quiet = 0.0, hearing = 0.0;
+    double boxes = 0.0, plain = 0.0, quiet = 0.0, hearing = 0.0;
     g_Heard = 0;
     for (auto _ : state)
     {
+        double unused = 0.0;
+        boxes += EngineOverBare(0, unused, false);
         plain += EngineOverBare(0, bare);
         quiet += EngineOverBare(kQuietListenerClassID, bare);
         hearing += EngineOverBare(kHearingListenerClassID, bare);
     }
     const double runs = static_cast<double>(state.iterations());
+    boxes /= runs;
     plain /= runs;
     quiet /= runs;
     hearing /= runs;
     state.counters["fixed step / bare"] = plain;
+    state.counters["fixed step / bare boxes"] = boxes;
     state.counters["reports / fixed step"] = quiet / plain;
     state.counters["delivery / reports"] = hearing / quiet;
-    std::fprintf(stderr,
-                 "500 boxes, 250 steps: fixed step without listeners / bare stepSimulation %.3f; with "
-                 "continued-touch reports / without %.3f; with empty handlers / without handlers %.3f "
-                 "(bare %.1f ms a run, %.0f messages a run)\n",
-                 plain, quiet / plain, hearing / quiet, bare * 1e3 / (3.0 * runs),
-                 static_cast<double>(g_Heard) / runs);
+    std::fprintf(
+        stderr,
+        "500 boxes, 250 steps: fixed step without listeners / bare stepSimulation of the same world "
+        "(compounds of one box) %.3f, of plain boxes %.3f; with continued-touch reports / without %.3f; "
+        "with empty handlers / without handlers %.3f (bare %.1f ms a run, %.0f messages a run)\n",
+        plain, boxes, quiet / plain, hearing / quiet, bare * 1e3 / (3.0 * runs),
+        static_cast<double>(g_Heard) / runs);
 }
 
 constexpr int kWidgets = 200;
@@ -279,5 +294,5 @@ void BM_PanelMoveRatio(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_PileReportRatio)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileReportRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelMoveRatio)->Iterations(10)->Unit(benchmark::kMillisecond);
