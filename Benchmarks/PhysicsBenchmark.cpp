@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Benchmarks/PhysicsBenchmarkRuntime.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
@@ -34,26 +35,9 @@ namespace
 {
 constexpr float kFixedStep = 0.02f;
 
-struct PhysicsRuntime
+PhysicsBenchmarkRuntime& GetRuntime()
 {
-    PhysicsRuntime()
-    {
-        static constexpr const EngineSubsystem* kRows[] = {&kPhysicsSubsystem};
-        StartObjectModel(ResolveEngineSubsystems(kRows));
-        SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject,
-                                                                      kCreateObjectDefault));
-        manager = static_cast<PhysicsManager*>(
-            CreateObjectOfClass(ClassID::PhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerPtrInContext(kPhysicsManagerIndex, manager);
-        manager->PostLoad(kPostLoadCreatedFromCode);
-    }
-
-    PhysicsManager* manager;
-};
-
-PhysicsRuntime& GetRuntime()
-{
-    static PhysicsRuntime runtime;
+    static PhysicsBenchmarkRuntime runtime;
     return runtime;
 }
 
@@ -69,11 +53,6 @@ struct BareWorld
 };
 
 double g_BareNanoseconds = 0.0;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 void BM_BareStepSimulation(benchmark::State& state)
 {
@@ -108,11 +87,11 @@ void BM_EmptyFixedStepRatio(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBlock; ++i)
             bare.world.stepSimulation(kFixedStep, 0, kFixedStep);
-        bareTime += Seconds(start);
+        bareTime += SecondsSince(start);
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBlock; ++i)
             manager.FixedUpdate();
-        managerTime += Seconds(start);
+        managerTime += SecondsSince(start);
     }
     g_BareNanoseconds = bareTime * 1e9 / (static_cast<double>(state.iterations()) * kBlock);
     state.counters["ratio"] = bareTime > 0.0 ? managerTime / bareTime : 0.0;
@@ -186,7 +165,7 @@ void BM_ClosestRaycastRatio(benchmark::State& state)
             grid.bare.world.rayTest(from, callback.m_rayToWorld, callback);
             bareHits += callback.hasHit() ? 1 : 0;
         }
-        bareTime += Seconds(start);
+        bareTime += SecondsSince(start);
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRayCount; ++i)
         {
@@ -194,7 +173,7 @@ void BM_ClosestRaycastRatio(benchmark::State& state)
             managerHits +=
                 manager.Raycast({RayOrigin(i), Vector3f(0.0f, 0.0f, 1.0f)}, 100.0f, -1, hit) ? 1 : 0;
         }
-        managerTime += Seconds(start);
+        managerTime += SecondsSince(start);
     }
     const double ratio = bareTime > 0.0 ? managerTime / bareTime : 0.0;
     state.counters["ratio"] = ratio;

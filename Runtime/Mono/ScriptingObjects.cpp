@@ -103,6 +103,16 @@ void SetScriptingFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder
         mono_gc_wbarrier_generic_store(location, value);
 }
 
+void* ScriptingFieldValueAddress(ScriptingFieldPtr field, const ScriptingFieldHolder& holder)
+{
+    return FieldAddress(field, holder);
+}
+
+ScriptingFieldPtr ScriptingClassGetFieldByName(ScriptingClassPtr klass, const char* name)
+{
+    return klass != nullptr ? mono_class_get_field_from_name(klass, name) : nullptr;
+}
+
 void StoreScriptingReference(ScriptingObjectPtr* slot, ScriptingObjectPtr value)
 {
     mono_gc_wbarrier_generic_store(slot, value);

@@ -78,6 +78,11 @@ ScriptingObjectPtr GetOrCreateFieldObject(ScriptingFieldPtr field, const Scripti
 // Stores a reference into a field of the holder through the collector's write barrier.
 void SetScriptingFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder& holder,
                              ScriptingObjectPtr value);
+// Where a field of plain data (no references: numbers, vectors) lives in the holder, for
+// reading and writing it in place.
+void* ScriptingFieldValueAddress(ScriptingFieldPtr field, const ScriptingFieldHolder& holder);
+// The class's own instance field of that name; null when it has none.
+ScriptingFieldPtr ScriptingClassGetFieldByName(ScriptingClassPtr klass, const char* name);
 
 // Stores a reference into managed memory that a script handed over (a field of a value
 // passed by reference, a field of an array element) through the collector's write barrier.

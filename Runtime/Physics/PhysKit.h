@@ -449,6 +449,89 @@ protected:
     ~Actor() = default;
 };
 
+// A joint of the kit; the engine's joints come with their own kinds. Only what a break
+// report needs is common to all.
+class Joint
+{
+public:
+    // The engine's object behind the joint (its joint component); null when it has none.
+    virtual void* getUserData() const = 0;
+
+protected:
+    ~Joint() = default;
+};
+
+// Trigger report statuses: the other shape entered, left or stays in the trigger shape. A
+// trigger shape reports a status only when its flags ask for it (kShapeTriggerOn*).
+enum TriggerStatus : uint32_t
+{
+    kTriggerOnEnter = 1,
+    kTriggerOnLeave = 2,
+    kTriggerOnStay = 4,
+};
+
+// Contact notification flags of an actor-group pair, and the events of a reported pair.
+enum ContactPairFlag : uint32_t
+{
+    kNotifyOnStartTouch = 2,
+    kNotifyOnEndTouch = 4,
+    kNotifyOnTouch = 8,
+};
+
+// One point of a touching pair: the two shapes (of actors[0] and actors[1] of the pair), the
+// world point and the normal, pointing from the second actor towards the first.
+struct ContactPoint
+{
+    Shape* shapes[2] = {nullptr, nullptr};
+    Vector3f point = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f normal = Vector3f(0.0f, 0.0f, 0.0f);
+};
+
+// Two actors whose solid shapes touch (or stopped touching: then without points and forces).
+// The forces are those the last step applied to the first actor, summed over the points.
+struct ContactPair
+{
+    Actor* actors[2] = {nullptr, nullptr};
+    Vector3f sumNormalForce = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f sumFrictionForce = Vector3f(0.0f, 0.0f, 0.0f);
+    const ContactPoint* points = nullptr;
+    uint32_t pointCount = 0;
+};
+
+// The report objects a scene calls once a simulate is done (inside fetchResults, on the
+// thread that fetches). A pair of which a shape or an actor was released since the last
+// report is forgotten without a report.
+class UserTriggerReport
+{
+public:
+    virtual void onTrigger(Shape& triggerShape, Shape& otherShape, TriggerStatus status) = 0;
+
+protected:
+    ~UserTriggerReport() = default;
+};
+
+class UserContactReport
+{
+public:
+    // events: the ContactPairFlag bits of the pair, masked by its actor groups' pair flags.
+    virtual void onContactNotify(const ContactPair& pair, uint32_t events) = 0;
+
+protected:
+    ~UserContactReport() = default;
+};
+
+class UserNotify
+{
+public:
+    // Answer true to let the kit dispose of the broken joint itself.
+    virtual bool onJointBreak(float breakingImpulse, Joint& brokenJoint) = 0;
+    virtual void onWake(Actor** actors, uint32_t count) = 0;
+    virtual void onSleep(Actor** actors, uint32_t count) = 0;
+
+protected:
+    ~UserNotify() = default;
+};
+
 class Scene
 {
 public:
@@ -472,6 +555,14 @@ public:
     // groups say, 0 lets them collide again. The setting lasts as long as both shapes.
     virtual void setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags) = 0;
     virtual uint32_t getShapePairFlags(Shape& shape1, Shape& shape2) const = 0;
+
+    // The report objects (not owned; null for none).
+    virtual void setUserTriggerReport(UserTriggerReport* report) = 0;
+    virtual UserTriggerReport* getUserTriggerReport() const = 0;
+    virtual void setUserContactReport(UserContactReport* report) = 0;
+    virtual UserContactReport* getUserContactReport() const = 0;
+    virtual void setUserNotify(UserNotify* notify) = 0;
+    virtual UserNotify* getUserNotify() const = 0;
 
     // Null when the kit refuses the descriptor.
     virtual Material* createMaterial(const MaterialDesc& desc) = 0;

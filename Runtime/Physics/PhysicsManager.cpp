@@ -17,6 +17,7 @@
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/VectorTransfer.h"
 
@@ -511,12 +512,19 @@ void PhysicsManager::FixedUpdate()
     scene->fetchResults(true);
 
     // With no body filed nothing is written, and the colliders need not be told to stop
-    // listening.
-    if (m_FiledDepths == 0)
-        return;
-    SetColliderTransformMessages(false);
-    WriteBackPoses();
-    SetColliderTransformMessages(true);
+    // listening; static triggers and colliders still report.
+    if (m_FiledDepths != 0)
+    {
+        SetColliderTransformMessages(false);
+        WriteBackPoses();
+        SetColliderTransformMessages(true);
+    }
+    ProcessReports();
+}
+
+void PhysicsManager::ProcessReports()
+{
+    DispatchPhysicsReports();
 }
 
 void PhysicsManager::WriteBackPoses()
@@ -560,6 +568,7 @@ void PhysicsManager::StepZeroTime()
     scene->flushCaches();
     scene->flushStream();
     scene->fetchResults(true);
+    ProcessReports();
 }
 
 void PhysicsManager::RestoreInterpolatedPoses()

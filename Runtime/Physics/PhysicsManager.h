@@ -111,6 +111,9 @@ public:
     // The player loop's steps.
     void FixedUpdate();
     void StepZeroTime();
+    // Sends the trigger, contact and joint-break messages of the step just simulated; the
+    // end of every fixed step and zero time step.
+    void ProcessReports();
     void RestoreInterpolatedPoses();
     void UpdateInterpolation();
     void StepCloth();

@@ -18,10 +18,12 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Internal/PhysicsClasses.h"
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -200,7 +202,11 @@ public:
     void DeleteCookedStream(CookedShapeStream*) override {}
     void ReleaseTriangleShape(PhysicsShape*) override {}
     void ReleaseConvexShape(PhysicsShape*) override {}
-    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
+    ScriptingObject* ConvertCollisionToScripting(void* collision) override
+    {
+        return collision != nullptr ? CreateScriptCollision(*static_cast<ContactRecord*>(collision))
+                                    : nullptr;
+    }
     void SetCapsuleHeight(Component& capsule, float height) override
     {
         static_cast<CapsuleCollider&>(capsule).SetHeight(height);
@@ -257,6 +263,7 @@ void CreateScenes()
             scene.setActorGroupPairFlags(i, j, kActorGroupFlags[i] | kActorGroupFlags[j]);
     }
     scene.setGroupCollisionFlag(3, 3, false);
+    InstallReportObjects(scene);
     scene.createMaterial(FrictionlessMaterial(0));
     scene.createMaterial(FrictionlessMaterial(PhysKit::kMaterialDisableFriction));
 }
@@ -363,6 +370,7 @@ void RegisterPhysicsClasses(void*)
     ClassImplementation rigidbody = LabelConstructedClass<Rigidbody>();
     rigidbody.init = &Rigidbody::InitializeClass;
     InstallClassImplementation(ClassID::Rigidbody, rigidbody);
+    InstallClassImplementation(ClassID::ConstantForce, LabelConstructedClass<ConstantForce>());
     for (const PhysicsClass& physicsClass : kPhysicsClasses)
         RegisterDescribedModuleClass(physicsClass.classID);
 }
@@ -401,7 +409,10 @@ void CleanupPhysics()
     ReleaseClothScenes();
     g_Physics.clothScenes.clear();
     if (g_Physics.mainScene != nullptr)
+    {
+        RemoveReportObjects(*g_Physics.mainScene);
         g_Physics.sdk->releaseScene(*g_Physics.mainScene);
+    }
     if (g_Physics.inactiveBodyScene != nullptr)
         g_Physics.sdk->releaseScene(*g_Physics.inactiveBodyScene);
     g_Physics.mainScene = nullptr;
@@ -421,6 +432,7 @@ void RecreatePhysicsScenesIfEmpty()
     SavedMaterials saved;
     saved.SaveAndRelease();
     ReleaseClothScenes();
+    RemoveReportObjects(*scene);
     g_Physics.sdk->releaseScene(*scene);
     CreateScenes();
     for (size_t i = 0; i < saved.materials.size(); ++i)

@@ -25,6 +25,12 @@ void HandleBodyTransformChanged(Object* receiver, int32_t, MessageData& data)
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.value.intValue);
 }
 
+void HandleBodyAnimatorMove(Object* receiver, int32_t, MessageData& data)
+{
+    static_cast<Rigidbody*>(receiver)->OnAnimatorMoveBuiltin(
+        *static_cast<AnimatorMoveRecord*>(data.value.pointer));
+}
+
 bool IsSolidShape(const PhysKit::Shape& shape)
 {
     if ((shape.getFlags() & PhysKit::kShapeTriggerFlags) != 0)
@@ -62,6 +68,8 @@ template <class TransferFunction> void Rigidbody::Transfer(TransferFunction& tra
 void Rigidbody::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnTransformChanged, &HandleBodyTransformChanged, 100000);
+    RegisterMessageCallback(kClassID, kOnAnimatorMoveBuiltin, &HandleBodyAnimatorMove,
+                            kMessageParameterRootMotion);
 }
 
 Transform* Rigidbody::GetTransformOrNull() const
@@ -129,17 +137,25 @@ void Rigidbody::ReleaseActor(bool reattach)
 {
     if (m_Actor != nullptr)
     {
-        std::vector<Collider*> colliders;
+        // Up to kCollidersOnStack colliders the list takes no memory.
+        Collider* stackColliders[kCollidersOnStack];
+        dynamic_array<Collider*> heapColliders(kMemTempAlloc);
         const uint32_t count = m_Actor->getNbShapes();
-        colliders.reserve(count);
+        Collider** colliders = stackColliders;
+        if (count > kCollidersOnStack)
+        {
+            heapColliders.resize_uninitialized(count);
+            colliders = heapColliders.data();
+        }
+        uint32_t collected = 0;
         for (uint32_t i = 0; i < count; ++i)
         {
             if (auto* collider = static_cast<Collider*>(m_Actor->getShapes()[i]->getUserData()))
-                colliders.push_back(collider);
+                colliders[collected++] = collider;
         }
         // Each cleanup releases one shape of the actor.
-        for (Collider* collider : colliders)
-            collider->Cleanup();
+        for (uint32_t i = 0; i < collected; ++i)
+            colliders[i]->Cleanup();
         PhysKit::Scene* scene = m_ActorInMainScene ? GetMainScene() : GetInactiveBodyScene();
         PhysKit::Actor* actor = m_Actor;
         m_Actor = nullptr;
@@ -147,8 +163,8 @@ void Rigidbody::ReleaseActor(bool reattach)
             scene->releaseActor(*actor);
         if (reattach)
         {
-            for (Collider* collider : colliders)
-                collider->CreateIgnoring(this);
+            for (uint32_t i = 0; i < collected; ++i)
+                colliders[i]->CreateIgnoring(this);
         }
         if (m_InterpolationRecord != nullptr)
         {

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Messages/AnimatorMoveRecord.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -41,7 +42,7 @@ public:
     void SetMessageInterest(uint32_t mask) override;
     void Deactivate(int32_t operation) override;
 
-    // The "OnTransformChanged" handler.
+    // The "OnTransformChanged" and "OnAnimatorMoveBuiltin" handlers.
     static void InitializeClass();
 
     // Makes the actor (or moves it into the main scene when active, else into the
@@ -138,8 +139,13 @@ public:
     // valid until the next such sweep. Empty without an actor in the main scene.
     const dynamic_array<PhysKit::RayHit>& SweepTestAll(const Vector3f& direction, float distance) const;
     static constexpr uint32_t kMaxSweepHits = 128;
+    // ReleaseActor lists the colliders of this many shapes without a heap block.
+    static constexpr uint32_t kCollidersOnStack = 124;
 
     void TransformChanged(int32_t mask);
+    // Root motion: nothing without an actor or when another body handled the record; sets
+    // handled.
+    void OnAnimatorMoveBuiltin(AnimatorMoveRecord& record);
 
     // Transform change-mask bits.
     static constexpr int32_t kPositionChanged = 1;

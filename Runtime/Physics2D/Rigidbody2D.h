@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/Messages/AnimatorMoveRecord.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -30,15 +31,6 @@ enum BodyCollisionDetection2D : uint8_t
 {
     kBodyDiscrete = 0,
     kBodyContinuous = 1,
-};
-
-// The root-motion record the animator sends with "OnAnimatorMoveBuiltin".
-struct AnimatorMoveRecord
-{
-    Vector3f deltaPosition;
-    Quaternionf rotation;
-    float gravityWeight = 0.0f;
-    uint8_t handled = 0;
 };
 
 class Rigidbody2D : public Component

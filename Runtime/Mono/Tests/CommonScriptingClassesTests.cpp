@@ -43,8 +43,10 @@ TEST(CommonScriptingClasses, TheEngineAssemblyFillsEveryRequiredSlotSilently)
     EXPECT_FALSE(record.setProjectFolder->isInstance);
     EXPECT_EQ(record.raycastHit, EngineClass("RaycastHit"));
     EXPECT_EQ(record.collider, EngineClass("Collider"));
+    EXPECT_EQ(record.collision, EngineClass("Collision"));
+    EXPECT_EQ(record.contactPoint, EngineClass("ContactPoint"));
     // Optional entries the engine assembly does not have yet stay empty.
-    EXPECT_EQ(record.collision, nullptr);
+    EXPECT_EQ(record.controllerColliderHit, nullptr);
     // The social platform's Game Center classes, by their own namespace.
     for (ScriptingClassPtr klass : {record.gameCenterPlatform, record.gcScoreData, record.gcAchievementData,
                                     record.gcAchievementDescriptionData, record.gcUserProfileData})

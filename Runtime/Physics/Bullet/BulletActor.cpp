@@ -4,6 +4,7 @@
 
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
+#include "Runtime/Physics/Bullet/Internal/BulletCompoundShape.h"
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
 #include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
@@ -27,7 +28,7 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     {
         // A dynamic actor: its shapes are children of a compound shape, none yet.
         const BodyDesc& body = *desc.body;
-        m_Shape = KitNew<btCompoundShape>();
+        m_Shape = KitNew<BulletCompoundShape>();
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, m_Shape, btVector3(0.0f, 0.0f, 0.0f));
         info.m_startWorldTransform = start;
         m_Body = KitNew<btRigidBody>(info);
@@ -48,7 +49,7 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
         m_Body->setAngularVelocity(ToBullet(body.angularVelocity));
         ApplySleepingThresholds();
         m_BodyFlags = body.flags;
-        scene.GetWorld().addRigidBody(m_Body);
+        AddBodyToWorld();
         SetBodyFlags(body.flags);
         ApplyMassProperties();
         RefreshShapeState();
@@ -59,6 +60,8 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     }
 
     m_Shape = CreateShape(desc.shape);
+    if (m_Shape != nullptr)
+        m_Shape->setUserPointer(&m_ShapeState);
     if (desc.shape.type != kShapePlane)
         m_Shape->setMargin(sdk.getParameter(kSkinWidth));
     const bool dynamic = desc.mass > 0.0f && desc.shape.type != kShapePlane;
@@ -90,6 +93,12 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     scene.GetWorld().addRigidBody(m_Body);
     if (dynamic)
         m_Body->setGravity(ToBullet(scene.getGravity()));
+}
+
+void BulletActor::TightenBounds()
+{
+    if (m_IsBody && static_cast<BulletCompoundShape*>(m_Shape)->Tighten())
+        UpdateBounds();
 }
 
 void BulletActor::UpdateBounds()
@@ -141,6 +150,7 @@ void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionSh
     if (!m_IsBody)
     {
         collisionShape->setMargin(m_Shape->getMargin());
+        collisionShape->setUserPointer(&m_ShapeState);
         m_Body->setCollisionShape(collisionShape);
         KitDelete(m_Shape);
         m_Shape = collisionShape;
@@ -148,13 +158,14 @@ void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionSh
         return;
     }
     auto* compound = static_cast<btCompoundShape*>(m_Shape);
-    const int index = m_BodyShapes.findLinearSearch(&shape);
+    const int index = IndexOf(shape);
     if (index >= m_BodyShapes.size())
     {
         KitDelete(collisionShape);
         return;
     }
     collisionShape->setMargin(shape.child->getMargin());
+    collisionShape->setUserPointer(&shape);
     compound->removeChildShapeByIndex(index);
     // Removal moves the last child into the slot; the shape list follows.
     m_BodyShapes.swap(index, m_BodyShapes.size() - 1);
@@ -167,13 +178,27 @@ void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionSh
     UpdateBounds();
 }
 
+int BulletActor::IndexOf(const Shape& shape) const
+{
+    // Shapes move in the list only when one is released or replaced: the last index found
+    // is nearly always still right.
+    const auto& bulletShape = static_cast<const BulletShape&>(shape);
+    const int hint = bulletShape.childIndexHint;
+    if (hint >= 0 && hint < m_BodyShapes.size() && m_BodyShapes[hint] == &shape)
+        return hint;
+    const int index = m_BodyShapes.findLinearSearch(const_cast<Shape*>(&shape));
+    bulletShape.childIndexHint = index;
+    return index;
+}
+
 void BulletActor::SetChildLocalPose(BulletShape& shape)
 {
-    const int index = m_BodyShapes.findLinearSearch(&shape);
+    const int index = IndexOf(shape);
     if (!m_IsBody || index >= m_BodyShapes.size())
         return;
-    static_cast<btCompoundShape*>(m_Shape)->updateChildTransform(index, shape.LocalTransform(), true);
-    UpdateBounds();
+    // The broadphase needs telling only when the bounds grew.
+    if (static_cast<BulletCompoundShape*>(m_Shape)->MoveChild(index, shape.LocalTransform()))
+        UpdateBounds();
 }
 
 BulletShape* BulletActor::ShapeAt(int childIndex) const
@@ -198,6 +223,7 @@ Shape* BulletActor::createShape(const ShapeDesc& desc)
         KitDelete(shape);
         return nullptr;
     }
+    shape->child->setUserPointer(shape);
     if (desc.type != kShapePlane)
         shape->child->setMargin(m_Scene.GetSDK().getParameter(kSkinWidth));
     static_cast<btCompoundShape*>(m_Shape)->addChildShape(shape->LocalTransform(), shape->child);
@@ -214,10 +240,11 @@ Shape* BulletActor::createShape(const ShapeDesc& desc)
 
 void BulletActor::releaseShape(Shape& shape)
 {
-    const int index = m_BodyShapes.findLinearSearch(&shape);
+    const int index = IndexOf(shape);
     if (!m_IsBody || index >= m_BodyShapes.size())
         return;
     auto* bulletShape = static_cast<BulletShape*>(&shape);
+    m_Scene.GetReports().ForgetShape(shape);
     static_cast<btCompoundShape*>(m_Shape)->removeChildShapeByIndex(index);
     m_BodyShapes.swap(index, m_BodyShapes.size() - 1);
     m_BodyShapes.pop_back();
@@ -234,15 +261,23 @@ void BulletActor::RefreshShapeState()
     // Bullet answers contacts per body: a body whose shapes are all triggers (or that has
     // none) pushes nothing, as does one whose collisions are off.
     bool solid = false;
+    m_HasTrigger = false;
     for (int i = 0; i < m_BodyShapes.size(); ++i)
-        solid = solid || !static_cast<BulletShape*>(m_BodyShapes[i])->IsTrigger();
+    {
+        const bool trigger = static_cast<BulletShape*>(m_BodyShapes[i])->IsTrigger();
+        solid = solid || !trigger;
+        m_HasTrigger = m_HasTrigger || trigger;
+    }
     int flags = m_Body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (!solid || (m_ActorFlags & kActorDisableCollision) != 0)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     m_Body->setCollisionFlags(flags);
-    // The broadphase filters the body by its first shape's group.
-    m_Body->setUserIndex(m_BodyShapes.size() > 0 ? static_cast<BulletShape*>(m_BodyShapes[0])->getGroup()
-                                                 : 0);
+    // The broadphase filters the body by its shapes' group when they share one; shapes of
+    // several groups are filtered pair by pair (ChildShapesCollide).
+    int group = m_BodyShapes.size() > 0 ? static_cast<BulletShape*>(m_BodyShapes[0])->getGroup() : 0;
+    for (int i = 1; i < m_BodyShapes.size(); ++i)
+        group = static_cast<BulletShape*>(m_BodyShapes[i])->getGroup() == group ? group : -1;
+    m_Body->setUserIndex(group);
 }
 
 void BulletActor::raiseActorFlag(uint32_t flag)
@@ -290,11 +325,21 @@ void BulletActor::ApplyMassProperties()
     if (inWorld && wasMoving != !m_Body->isStaticOrKinematicObject())
     {
         m_Scene.GetWorld().removeRigidBody(m_Body);
-        m_Scene.GetWorld().addRigidBody(m_Body);
+        AddBodyToWorld();
         // Adding gives every moving body the world's gravity.
         if ((m_BodyFlags & kBodyDisableGravity) != 0)
             m_Body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
     }
+}
+
+void BulletActor::AddBodyToWorld()
+{
+    // Bullet files a kinematic body with the static ones, which it never pairs with: a
+    // kinematic body moved into a static trigger would go unnoticed. Bodies meet everything.
+    const bool moving = !m_Body->isStaticOrKinematicObject();
+    m_Scene.GetWorld().addRigidBody(
+        m_Body, moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::KinematicFilter,
+        btBroadphaseProxy::AllFilter);
 }
 
 void BulletActor::SetMassPropertiesOnBody()

@@ -2,7 +2,11 @@
 // scenes. Every scene is a soft-rigid dynamics world with a dynamic-tree broadphase.
 
 #include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
+#include "Runtime/Physics/Bullet/Internal/BulletDispatcher.h"
 #include "Runtime/Physics/Bullet/Internal/BulletMaterial.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
 
@@ -104,6 +108,7 @@ SDK* CreateBulletSDK(uint32_t version, Allocator& allocator, OutputStream& outpu
         btAlignedAllocSetCustomAligned(&KitAlignedAllocate, &KitAlignedFree);
     }
     gContactAddedCallback = &CombineContactMaterials;
+    gCompoundChildShapePairCallback = &ChildShapesCollide;
     return KitNew<BulletSDK>(output);
 }
 } // namespace PhysKit

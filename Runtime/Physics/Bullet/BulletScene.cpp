@@ -63,12 +63,20 @@ void BulletScene::UseSolverIterationsOfAwakeBodies()
         m_World.getSolverInfo().m_numIterations = iterations;
 }
 
+void BulletScene::TightenBounds()
+{
+    for (int i = 0; i < m_Actors.size(); ++i)
+        static_cast<BulletActor*>(m_Actors[i])->TightenBounds();
+}
+
 void BulletScene::simulate(float elapsed)
 {
+    TightenBounds();
     if (!(elapsed > 0.0f))
     {
         RefilterPairsIfGroupsChanged();
         m_World.performDiscreteCollisionDetection();
+        m_Reports.Report(*this, m_World, 0.0f);
         return;
     }
     RefilterPairsIfGroupsChanged();
@@ -79,6 +87,7 @@ void BulletScene::simulate(float elapsed)
     const float step = elapsed / static_cast<float>(steps);
     for (uint32_t i = 0; i < steps; ++i)
         m_World.stepSimulation(step, 0, step);
+    m_Reports.Report(*this, m_World, step);
 }
 
 void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar)
@@ -196,6 +205,7 @@ Actor* BulletScene::createActor(const ActorDesc& desc)
 void BulletScene::releaseActor(Actor& actor)
 {
     Actor* pointer = &actor;
+    m_Reports.ForgetActor(actor);
     m_Actors.remove(pointer);
     KitDelete(static_cast<BulletActor*>(pointer));
 }

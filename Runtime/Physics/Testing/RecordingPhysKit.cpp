@@ -332,14 +332,33 @@ void RecordingActor::moveGlobalOrientation(const Quaternionf& q)
     orientation = q;
 }
 
-void RecordingActor::addForce(const Vector3f& f, PhysKit::ForceMode mode, bool)
+namespace
 {
-    Record("addForce " + Number(f.x) + " " + Number(f.y) + " " + Number(f.z) + " " + Number(mode));
+void RecordForce(const char* call, const Vector3f& f, PhysKit::ForceMode mode, bool wake)
+{
+    Record(std::string(call) + " " + Number(f.x) + " " + Number(f.y) + " " + Number(f.z) + " " +
+           Number(mode) + (wake ? " wake" : ""));
+}
+} // namespace
+
+void RecordingActor::addForce(const Vector3f& f, PhysKit::ForceMode mode, bool wake)
+{
+    RecordForce("addForce", f, mode, wake);
 }
 
-void RecordingActor::addTorque(const Vector3f& t, PhysKit::ForceMode mode, bool)
+void RecordingActor::addLocalForce(const Vector3f& f, PhysKit::ForceMode mode, bool wake)
 {
-    Record("addTorque " + Number(t.x) + " " + Number(t.y) + " " + Number(t.z) + " " + Number(mode));
+    RecordForce("addLocalForce", f, mode, wake);
+}
+
+void RecordingActor::addTorque(const Vector3f& t, PhysKit::ForceMode mode, bool wake)
+{
+    RecordForce("addTorque", t, mode, wake);
+}
+
+void RecordingActor::addLocalTorque(const Vector3f& t, PhysKit::ForceMode mode, bool wake)
+{
+    RecordForce("addLocalTorque", t, mode, wake);
 }
 
 void RecordingScene::releaseActor(PhysKit::Actor& actor)

@@ -137,16 +137,11 @@ public:
     void putToSleep() override { sleeping = true; }
     void moveGlobalPosition(const Vector3f& p) override;
     void moveGlobalOrientation(const Quaternionf& q) override;
+    // "addForce 1 2 3 0 wake": the vector, the mode, and "wake" when it wakes the body.
     void addForce(const Vector3f&, PhysKit::ForceMode, bool) override;
-    void addLocalForce(const Vector3f& f, PhysKit::ForceMode mode, bool wake) override
-    {
-        addForce(f, mode, wake);
-    }
+    void addLocalForce(const Vector3f&, PhysKit::ForceMode, bool) override;
     void addTorque(const Vector3f&, PhysKit::ForceMode, bool) override;
-    void addLocalTorque(const Vector3f& t, PhysKit::ForceMode mode, bool wake) override
-    {
-        addTorque(t, mode, wake);
-    }
+    void addLocalTorque(const Vector3f&, PhysKit::ForceMode, bool) override;
     void addForceAtPos(const Vector3f& f, const Vector3f&, PhysKit::ForceMode mode, bool wake) override
     {
         addForce(f, mode, wake);
@@ -223,6 +218,13 @@ public:
     // Logged as "setShapePairFlags 1".
     void setShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2, uint32_t flags) override;
     uint32_t getShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2) const override;
+    // The report slots are kept; tests call the report objects themselves.
+    void setUserTriggerReport(PhysKit::UserTriggerReport* report) override { triggerReport = report; }
+    PhysKit::UserTriggerReport* getUserTriggerReport() const override { return triggerReport; }
+    void setUserContactReport(PhysKit::UserContactReport* report) override { contactReport = report; }
+    PhysKit::UserContactReport* getUserContactReport() const override { return contactReport; }
+    void setUserNotify(PhysKit::UserNotify* report) override { notify = report; }
+    PhysKit::UserNotify* getUserNotify() const override { return notify; }
     PhysKit::Material* createMaterial(const PhysKit::MaterialDesc& desc) override;
     void releaseMaterial(PhysKit::Material& material) override;
     PhysKit::Material* getMaterialFromIndex(uint16_t index) override;
@@ -260,6 +262,9 @@ public:
     RecordingActor& AddActor(const std::string& name, bool dynamic);
     RecordingMaterial* MaterialAt(uint16_t index);
 
+    PhysKit::UserTriggerReport* triggerReport = nullptr;
+    PhysKit::UserContactReport* contactReport = nullptr;
+    PhysKit::UserNotify* notify = nullptr;
     Vector3f gravity;
     float maxTimestep;
     uint32_t maxIterations;

@@ -31,10 +31,18 @@ void ChooseKit()
     InstallPhysicsModuleStartup();
 }
 
+std::vector<void (*)()>& ExtraTestClasses()
+{
+    static std::vector<void (*)()> installs;
+    return installs;
+}
+
 void InstallTestClasses()
 {
     InstallSceneTestClasses();
     InstallTestComponentClass<ClassID::RaycastCollider>(true);
+    for (void (*install)() : ExtraTestClasses())
+        install();
 }
 
 // The module's row with the kit the options choose, the rows it needs, then the test classes.
@@ -55,6 +63,15 @@ public:
     void TearDown() override { ShutdownObjectModel(); }
 };
 
+} // namespace
+
+void AddPhysicsTestClasses(void (*install)())
+{
+    ExtraTestClasses().push_back(install);
+}
+
+namespace
+{
 const testing::Environment* const g_Environment =
     testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
 } // namespace

@@ -17,6 +17,9 @@
 
 // The log of the module's start-up.
 std::vector<std::string>& PhysicsStartupLog();
+// Classes an executable's tests need, installed at start-up with the test classes; called
+// from static initialisers.
+void AddPhysicsTestClasses(void (*install)());
 
 template <class T> T* CreateForTest(int32_t classID)
 {

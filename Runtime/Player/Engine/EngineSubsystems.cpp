@@ -57,6 +57,7 @@ constexpr EngineSubsystem kPlayerScriptBindingsRow = {.name = "Player script bin
 constexpr EngineSubsystem kGraphicsScriptBindingsRow = {.name = "Graphics script bindings",
                                                         .addScriptBindings = &AddGraphicsScriptBindings};
 constexpr EngineSubsystem kPhysicsScriptBindingsRow = {.name = "Physics script bindings",
+                                                       .install = &InstallPhysicsScriptHooks,
                                                        .addScriptBindings = &AddPhysicsScriptBindings};
 constexpr EngineSubsystem kPhysics2DScriptBindingsRow = {.name = "2D physics script bindings",
                                                          .addScriptBindings = &AddPhysics2DScriptBindings};

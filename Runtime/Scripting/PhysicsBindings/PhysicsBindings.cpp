@@ -9,4 +9,6 @@ void AddPhysicsScriptBindings()
     AddColliderInternalCalls();
     AddPhysicMaterialInternalCalls();
     AddRigidbodyInternalCalls();
+    AddConstantForceInternalCalls();
+    AddCollisionValueLayouts();
 }

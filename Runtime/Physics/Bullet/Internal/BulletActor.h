@@ -157,6 +157,9 @@ public:
     }
 
     bool IsBody() const { return m_IsBody; }
+    // Whether any of the actor's shapes is a trigger (kept by RefreshShapeState, and by the
+    // shapes' flag changes).
+    bool HasTrigger() const { return m_IsBody ? m_HasTrigger : m_ShapeState.IsTrigger(); }
     // The shape a query hit: a static actor's one shape, or the child of a dynamic actor's
     // compound shape; null when the index names none.
     BulletShape* ShapeAt(int childIndex) const;
@@ -176,6 +179,8 @@ public:
     // Puts a new Bullet shape in place of a shape's current one, which it deletes.
     void ReplaceShape(BulletShape& shape, btCollisionShape* collisionShape);
     void SetChildLocalPose(BulletShape& shape);
+    // The shape's place among the compound's children; the child count when it has none.
+    int IndexOf(const Shape& shape) const;
     // The body's contact response and broadphase group follow its shapes.
     void RefreshShapeState();
     BulletScene& GetScene() const { return m_Scene; }
@@ -187,9 +192,12 @@ public:
     // The body's own maximum angular velocity, else the SDK's.
     float MaxAngularVelocity() const { return getMaxAngularVelocity(); }
     void UpdateBounds();
+    // Exact bounds again after children moved (they only widen meanwhile).
+    void TightenBounds();
 
 private:
     void SetBodyFlags(uint32_t flags);
+    void AddBodyToWorld();
     void ApplyMassProperties();
     void SetMassPropertiesOnBody();
 
@@ -203,6 +211,7 @@ private:
     BulletShape m_ShapeState;
     Shape* m_ShapePointer = &m_ShapeState;
     bool m_IsBody = false;
+    bool m_HasTrigger = false;
     uint32_t m_ActorFlags = 0;
     uint32_t m_BodyFlags = 0;
     float m_Mass = 0.0f;

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
+#include "Runtime/Physics/Bullet/Internal/BulletDispatcher.h"
 #include "Runtime/Physics/Bullet/Internal/BulletMaterial.h"
+#include "Runtime/Physics/Bullet/Internal/BulletReports.h"
 #include "Runtime/Physics/PhysKit.h"
 
 namespace PhysKit
@@ -89,6 +91,12 @@ public:
     }
     void setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags) override;
     uint32_t getShapePairFlags(Shape& shape1, Shape& shape2) const override;
+    void setUserTriggerReport(UserTriggerReport* report) override { m_Reports.triggerReport = report; }
+    UserTriggerReport* getUserTriggerReport() const override { return m_Reports.triggerReport; }
+    void setUserContactReport(UserContactReport* report) override { m_Reports.contactReport = report; }
+    UserContactReport* getUserContactReport() const override { return m_Reports.contactReport; }
+    void setUserNotify(UserNotify* notify) override { m_Reports.notify = notify; }
+    UserNotify* getUserNotify() const override { return m_Reports.notify; }
 
     Material* createMaterial(const MaterialDesc& desc) override;
     void releaseMaterial(Material& material) override;
@@ -128,15 +136,17 @@ public:
     }
     void ApplySleepingThresholds();
     void ReapplyAnisotropy(uint16_t materialIndex);
+    BulletReports& GetReports() { return m_Reports; }
 
 private:
     static void AfterInternalStep(btDynamicsWorld* world, btScalar);
+    void TightenBounds();
     void UseSolverIterationsOfAwakeBodies();
     void RefilterPairsIfGroupsChanged();
 
     BulletSDK& m_SDK;
     btSoftBodyRigidBodyCollisionConfiguration m_Configuration{SmallPoolConstructionInfo()};
-    btCollisionDispatcher m_Dispatcher{&m_Configuration};
+    BulletDispatcher m_Dispatcher{&m_Configuration};
     btDbvtBroadphase m_Broadphase;
     btSequentialImpulseConstraintSolver m_Solver;
     btSoftRigidDynamicsWorld m_World{&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration};
@@ -154,5 +164,6 @@ private:
     // By index; a released material leaves its slot empty for the next one.
     btAlignedObjectArray<BulletMaterial*> m_Materials;
     btAlignedObjectArray<Actor*> m_Actors;
+    BulletReports m_Reports;
 };
 } // namespace PhysKit

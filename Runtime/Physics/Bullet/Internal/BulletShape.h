@@ -60,6 +60,8 @@ public:
     }
     // A dynamic actor's child shape; null for a static actor's shape.
     btCollisionShape* child = nullptr;
+    // Where the actor last found the shape among its children (BulletActor::IndexOf).
+    mutable int childIndexHint = -1;
 
 private:
     void Rebuild();

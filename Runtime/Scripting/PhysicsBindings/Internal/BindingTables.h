@@ -7,3 +7,5 @@ void AddRaycastHitInternalCalls();
 void AddColliderInternalCalls();
 void AddPhysicMaterialInternalCalls();
 void AddRigidbodyInternalCalls();
+void AddConstantForceInternalCalls();
+void AddCollisionValueLayouts();

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -62,6 +63,7 @@ protected:
     void SetUp() override
     {
         // The script classes let scripts add engine components.
+        InstallPhysicsScriptHooks();
         ASSERT_TRUE(StartScriptHost({.rows = kRows,
                                      .frameManagers = false,
                                      .bindings = kBindings,
@@ -104,6 +106,13 @@ protected:
         ScriptingClassPtr klass = GetMonoManager().FindClass("PhysicsBindingTests", "RigidbodyFixtures");
         EXPECT_NE(klass, nullptr);
         return CallStaticMethod(klass, "RigidbodyFixtures", method, arguments.data());
+    }
+    static std::vector<std::string> CallCollisionFixture(const char* method, std::vector<void*> arguments)
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("PhysicsBindingTests", "CollisionFixtures");
+        EXPECT_NE(klass, nullptr);
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(
+            klass, "CollisionFixtures", method, arguments.empty() ? nullptr : arguments.data())));
     }
     static std::vector<std::string> CallBody(const char* method, std::vector<void*> arguments)
     {
@@ -424,6 +433,68 @@ TEST_F(PhysicsBindingTest, AFallingBodysVelocityAfterOneFixedStep)
     // Explicit Euler over one step of 0.02 s under gravity 10.
     ExpectCases({{"velocity", "(0.0000, -0.2000, 0.0000)"}},
                 CallBody("Velocity", {Scripting::GetManagedWrapper(&body)}));
+}
+TEST_F(PhysicsBindingTest, BothPartiesOfACollisionSeeItFromTheirSide)
+{
+    GameObject& ground = scene.CreateGameObject("Ground");
+    ground.GetTransform()->SetPosition(Vector3f(100.0f, -0.5f, 0.0f));
+    scene.AddComponent<BoxCollider>(ground, ClassID::BoxCollider).SetSize(Vector3f(10.0f, 1.0f, 10.0f));
+    GameObject& crate = scene.CreateGameObject("Crate");
+    crate.GetTransform()->SetPosition(Vector3f(100.0f, 0.51f, 0.0f));
+    scene.AddComponent<BoxCollider>(crate, ClassID::BoxCollider);
+    Rigidbody& body = scene.AddComponent<Rigidbody>(crate, ClassID::Rigidbody);
+    body.SetVelocity(Vector3f(3.0f, 0.0f, 0.0f));
+    CallCollisionFixture("Listen",
+                         {Scripting::GetManagedWrapper(&crate), Scripting::GetManagedWrapper(&ground)});
+    for (int i = 0; i < 10; ++i)
+        PhysicsFixedUpdate();
+    const std::vector<std::string> expected = {
+        "Crate collider: Ground",
+        "Crate colliders: Crate Ground",
+        "Crate contacts: True",
+        "Crate enumerated: True",
+        "Crate frictionForceSum: (0.0, 0.0, 0.0)",
+        "Crate gameObject: Ground",
+        "Crate impactForceSum: True",
+        "Crate normal y: 1.0",
+        "Crate other: Ground",
+        "Crate relativeVelocity x: -1",
+        "Crate rigidbody: null",
+        "Crate transform: Ground",
+        "Ground collider: Crate",
+        "Ground colliders: Ground Crate",
+        "Ground contacts: True",
+        "Ground enumerated: True",
+        "Ground frictionForceSum: (0.0, 0.0, 0.0)",
+        "Ground gameObject: Crate",
+        "Ground impactForceSum: True",
+        "Ground normal y: -1.0",
+        "Ground other: Crate",
+        "Ground relativeVelocity x: 1",
+        "Ground rigidbody: Crate",
+        "Ground transform: Crate",
+    };
+    EXPECT_EQ(expected, CallCollisionFixture("Heard", {}));
+}
+
+TEST_F(PhysicsBindingTest, ConstantForceVectorsReadBackAndActAtTheNextStep)
+{
+    GetTimeManager().SetFixedTimestep(0.02f);
+    Rigidbody& body = AddBody("Pushed");
+    body.SetUseGravity(false);
+    const std::vector<TextCase> cases = {
+        {"force", "(0.0, 10.0, 0.0)"},   {"relativeForce", "(1.0, 0.0, 0.0)"},
+        {"torque", "(0.0, 0.0, 2.0)"},   {"relativeTorque", "(0.0, 3.0, 0.0)"},
+        {"constantForce found", "True"},
+    };
+    ExpectCases(cases, CallCollisionFixture("ConstantForceVectors",
+                                            {Scripting::GetManagedWrapper(&body.GetGameObject())}));
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), body.GetVelocity());
+    GetFixedBehaviourManager().Update();
+    PhysicsFixedUpdate();
+    // (force + relative force) / mass 1 over one step of 0.02 s.
+    EXPECT_NEAR(0.02f, body.GetVelocity().x, 1e-5f);
+    EXPECT_NEAR(0.2f, body.GetVelocity().y, 1e-5f);
 }
 } // namespace
 

@@ -1,0 +1,36 @@
+#pragma once
+
+// The 3D physics benchmarks' engine: the object model with the physics module (and any rows
+// a program adds), a time manager and a loaded physics manager in the manager context;
+// started once per program.
+
+#include <chrono>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectModelStartup.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Player/TimeManager.h"
+
+struct PhysicsBenchmarkRuntime
+{
+    explicit PhysicsBenchmarkRuntime(const EngineSubsystem* extraRow = nullptr)
+    {
+        const EngineSubsystem* rows[] = {&kPhysicsSubsystem, extraRow};
+        StartObjectModel(ResolveEngineSubsystems(std::span(rows, extraRow != nullptr ? 2 : 1)));
+        SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject,
+                                                                      kCreateObjectDefault));
+        manager = static_cast<PhysicsManager*>(
+            CreateObjectOfClass(ClassID::PhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerPtrInContext(kPhysicsManagerIndex, manager);
+        manager->PostLoad(kPostLoadCreatedFromCode);
+    }
+
+    PhysicsManager* manager;
+};
+
+inline double SecondsSince(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
