@@ -297,3 +297,38 @@ TEST_F(ValueArrayTest, MaskAlgebra)
     EXPECT_FALSE(other->m_QuaternionValues[0]);
     DestroyValueArrayMask(other, memory.allocator);
 }
+
+TEST(ValueArrayBlend, LongFloatRunsKeepUnselectedValues)
+{
+    CountedAllocator memory;
+    ValueArrayConstant* constant = CreateValueArrayConstant(ValueTypeFloat, 37, memory.allocator);
+    ValueArrayMask* mask = CreateValueArrayMask(*constant, memory.allocator);
+    ValueArray* arrays[4];
+    for (ValueArray*& values : arrays)
+        values = CreateValueArray(*constant, memory.allocator);
+    ValueArray& defaults = *arrays[0];
+    ValueArray& out = *arrays[3];
+    for (uint32_t i = 0; i < 37; ++i)
+    {
+        // The first block wholly selected, the others every third value.
+        mask->m_FloatValues[i] = i < 16 || i % 3 == 0;
+        defaults.m_FloatValues[i] = 10.0f;
+        arrays[1]->m_FloatValues[i] = float(i);
+        arrays[2]->m_FloatValues[i] = 2.0f * i;
+        out.m_FloatValues[i] = -1.0f;
+    }
+    const ValueArray* inputs[] = {arrays[1], arrays[2]};
+    const float weights[] = {0.25f, 0.25f};
+    ValueArrayBlend(&defaults, out, inputs, weights, 2, *mask);
+    for (uint32_t i = 0; i < 37; ++i)
+    {
+        const float expected =
+            mask->m_FloatValues[i] ? (0.0f + 0.25f * i + 0.25f * (2.0f * i)) + 0.5f * 10.0f : -1.0f;
+        EXPECT_EQ(expected, out.m_FloatValues[i]) << i;
+    }
+    for (ValueArray* values : arrays)
+        DestroyValueArray(values, memory.allocator);
+    DestroyValueArrayMask(mask, memory.allocator);
+    DestroyValueArrayConstant(constant, memory.allocator);
+    EXPECT_EQ(0, memory.counter.GetLive());
+}

@@ -5,6 +5,7 @@
 // factor), ints by the largest weight; bools are never touched.
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
@@ -52,19 +53,72 @@ struct BlendInputs
     float fill;
 };
 
+// Four selection flags (bytes of 0 or 1) as four lane masks.
+vec4 FlagMask(const bool* flags)
+{
+    int32_t word;
+    std::memcpy(&word, flags, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+    return _mm_castsi128_ps(_mm_cmpgt_epi32(lanes, zero));
+}
+
+// The inputs in chunks whose value pointers are resolved once, four values at a time; each
+// value's sum still runs over the inputs in order, then the fill.
 void BlendFloats(const BlendInputs& in, ValueArray& out, const bool* mask)
 {
+    constexpr uint32_t kChunk = 8;
     float* values = out.m_FloatValues.Get();
-    for (uint32_t i = 0; i < out.m_FloatCount; ++i)
+    const uint32_t count = out.m_FloatCount;
+    const uint32_t terms = in.count + (in.defaults != nullptr ? 1 : 0);
+    for (uint32_t first = 0; first == 0 || first < terms; first += kChunk)
     {
-        if (!mask[i])
-            continue;
-        float sum = 0.0f;
-        for (uint32_t k = 0; k < in.count; ++k)
-            sum += in.weights[k] * in.inputs[k]->m_FloatValues.Get()[i];
-        if (in.defaults != nullptr)
-            sum += in.fill * in.defaults->m_FloatValues.Get()[i];
-        values[i] = sum;
+        const float* from[kChunk];
+        vec4 weight[kChunk];
+        float scalarWeight[kChunk];
+        uint32_t n = 0;
+        for (; n < kChunk && first + n < terms; ++n)
+        {
+            const bool fill = first + n == in.count;
+            from[n] = (fill ? in.defaults : in.inputs[first + n])->m_FloatValues.Get();
+            scalarWeight[n] = fill ? in.fill : in.weights[first + n];
+            weight[n] = math::Splat(scalarWeight[n]);
+        }
+        // Blocks of four vectors keep the per-input loop overhead off each value.
+        constexpr uint32_t kBlock = 16;
+        uint32_t i = 0;
+        for (; i + kBlock <= count; i += kBlock)
+        {
+            vec4 sum[4];
+            for (int v = 0; v < 4; ++v)
+                sum[v] = first == 0 ? _mm_setzero_ps() : _mm_loadu_ps(values + i + 4 * v);
+            for (uint32_t k = 0; k < n; ++k)
+                for (int v = 0; v < 4; ++v)
+                    sum[v] = _mm_add_ps(sum[v], _mm_mul_ps(weight[k], _mm_loadu_ps(from[k] + i + 4 * v)));
+            // Most blocks are wholly selected: store without merging.
+            const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(flags, _mm_setzero_si128())) == 0)
+            {
+                for (int v = 0; v < 4; ++v)
+                    _mm_storeu_ps(values + i + 4 * v, sum[v]);
+                continue;
+            }
+            for (int v = 0; v < 4; ++v)
+            {
+                const vec4 select = FlagMask(mask + i + 4 * v);
+                const vec4 kept = _mm_andnot_ps(select, _mm_loadu_ps(values + i + 4 * v));
+                _mm_storeu_ps(values + i + 4 * v, _mm_or_ps(_mm_and_ps(select, sum[v]), kept));
+            }
+        }
+        for (; i < count; ++i)
+        {
+            if (!mask[i])
+                continue;
+            float sum = first == 0 ? 0.0f : values[i];
+            for (uint32_t k = 0; k < n; ++k)
+                sum += scalarWeight[k] * from[k][i];
+            values[i] = sum;
+        }
     }
 }
 
