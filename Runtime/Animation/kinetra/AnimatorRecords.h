@@ -245,24 +245,26 @@ template <class TransferFunction> void HumanPose::Transfer(TransferFunction& tra
     TRANSFER(m_DoFArray);
 }
 
+// ValueArray and ValueArrayMask share their layout and so their stored form.
+template <class TransferFunction, class Array>
+void TransferTypedArrays(TransferFunction& transfer, Array& array)
+{
+    TransferManualArray(transfer, array.m_BoolCount, array.m_BoolValues, "m_BoolValues");
+    TransferManualArray(transfer, array.m_IntCount, array.m_IntValues, "m_IntValues");
+    TransferManualArray(transfer, array.m_FloatCount, array.m_FloatValues, "m_FloatValues");
+    TransferManualArray(transfer, array.m_PositionCount, array.m_PositionValues, "m_PositionValues");
+    TransferManualArray(transfer, array.m_QuaternionCount, array.m_QuaternionValues, "m_QuaternionValues");
+    TransferManualArray(transfer, array.m_ScaleCount, array.m_ScaleValues, "m_ScaleValues");
+}
+
 template <class TransferFunction> void ValueArray::Transfer(TransferFunction& transfer)
 {
-    TransferManualArray(transfer, m_BoolCount, m_BoolValues, "m_BoolValues");
-    TransferManualArray(transfer, m_IntCount, m_IntValues, "m_IntValues");
-    TransferManualArray(transfer, m_FloatCount, m_FloatValues, "m_FloatValues");
-    TransferManualArray(transfer, m_PositionCount, m_PositionValues, "m_PositionValues");
-    TransferManualArray(transfer, m_QuaternionCount, m_QuaternionValues, "m_QuaternionValues");
-    TransferManualArray(transfer, m_ScaleCount, m_ScaleValues, "m_ScaleValues");
+    TransferTypedArrays(transfer, *this);
 }
 
 template <class TransferFunction> void ValueArrayMask::Transfer(TransferFunction& transfer)
 {
-    TransferManualArray(transfer, m_BoolCount, m_BoolValues, "m_BoolValues");
-    TransferManualArray(transfer, m_IntCount, m_IntValues, "m_IntValues");
-    TransferManualArray(transfer, m_FloatCount, m_FloatValues, "m_FloatValues");
-    TransferManualArray(transfer, m_PositionCount, m_PositionValues, "m_PositionValues");
-    TransferManualArray(transfer, m_QuaternionCount, m_QuaternionValues, "m_QuaternionValues");
-    TransferManualArray(transfer, m_ScaleCount, m_ScaleValues, "m_ScaleValues");
+    TransferTypedArrays(transfer, *this);
 }
 
 template <class TransferFunction> void MotionOutput::Transfer(TransferFunction& transfer)

@@ -54,6 +54,16 @@ StorageCounts CountStorage(const ValueArrayConstant& constant)
     return counts;
 }
 
+template <class Array> void SetCounts(Array& array, const StorageCounts& counts)
+{
+    array.m_BoolCount = counts.Of(Storage::Bool);
+    array.m_IntCount = counts.Of(Storage::Int);
+    array.m_FloatCount = counts.Of(Storage::Float);
+    array.m_PositionCount = counts.Of(Storage::Position);
+    array.m_QuaternionCount = counts.Of(Storage::Quaternion);
+    array.m_ScaleCount = counts.Of(Storage::Scale);
+}
+
 template <class Array> void FreeArrays(Array& array, Allocator& allocator)
 {
     FreeArray(array.m_BoolValues, allocator);
@@ -187,13 +197,7 @@ ValueArray* CreateValueArray(const ValueArrayConstant& constant, Allocator& allo
     ValueArray* values = NewRecord<ValueArray>(allocator);
     if (values == nullptr)
         return nullptr;
-    const StorageCounts counts = CountStorage(constant);
-    values->m_BoolCount = counts.Of(Storage::Bool);
-    values->m_IntCount = counts.Of(Storage::Int);
-    values->m_FloatCount = counts.Of(Storage::Float);
-    values->m_PositionCount = counts.Of(Storage::Position);
-    values->m_QuaternionCount = counts.Of(Storage::Quaternion);
-    values->m_ScaleCount = counts.Of(Storage::Scale);
+    SetCounts(*values, CountStorage(constant));
     const bool complete =
         NewValues(values->m_BoolValues, values->m_BoolCount, false, 1, allocator) &&
         NewValues(values->m_IntValues, values->m_IntCount, int32_t(0), 4, allocator) &&
@@ -222,12 +226,9 @@ ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, Allocat
     ValueArrayMask* mask = NewRecord<ValueArrayMask>(allocator);
     if (mask == nullptr)
         return nullptr;
-    const StorageCounts counts = CountStorage(constant);
-    mask->m_IntCount = counts.Of(Storage::Int);
-    mask->m_FloatCount = counts.Of(Storage::Float);
-    mask->m_PositionCount = counts.Of(Storage::Position);
-    mask->m_QuaternionCount = counts.Of(Storage::Quaternion);
-    mask->m_ScaleCount = counts.Of(Storage::Scale);
+    SetCounts(*mask, CountStorage(constant));
+    // Bools are never masked.
+    mask->m_BoolCount = 0;
     bool complete = true;
     for (const MaskKind& kind : kMaskedKinds)
         complete = complete && NewValues(mask->*kind.second, mask->*kind.first, false, 1, allocator);
