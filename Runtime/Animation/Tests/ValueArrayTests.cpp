@@ -332,3 +332,58 @@ TEST(ValueArrayBlend, LongFloatRunsKeepUnselectedValues)
     DestroyValueArrayConstant(constant, memory.allocator);
     EXPECT_EQ(0, memory.counter.GetLive());
 }
+
+TEST_F(ValueArrayTest, QuaternionLayersAndDeltas)
+{
+    const float4 base = math::normalise(float4{0.2f, 0.1f, -0.3f, 0.9f});
+    const float4 turn = math::normalise(float4{0.0f, 0.38f, 0.0f, 0.92f});
+    ValueArray* defaults = New();
+    ValueArray* layer = New();
+    ValueArray* out = New();
+    ValueArrayMask* untouched = CreateValueArrayMask(*constant, memory.allocator);
+
+    // Override: the layer's opposite sign is the same rotation, so half way stays at the base.
+    out->m_QuaternionValues[0] = base;
+    layer->m_QuaternionValues[0] = {-base.x, -base.y, -base.z, -base.w};
+    ValueArrayLayerBlend(*defaults, *layer, *mask, 0.5f, false, *out, *untouched);
+    EXPECT_TRUE(Near4(base, out->m_QuaternionValues[0], 1e-6f));
+
+    // Additive at full weight: the layer rotation applied after the base.
+    layer->m_QuaternionValues[0] = turn;
+    ValueArrayLayerBlend(*defaults, *layer, *mask, 1.0f, true, *out, *untouched);
+    EXPECT_TRUE(Near4(math::QuatMul(base, turn), out->m_QuaternionValues[0], 1e-6f));
+    // Additive at weight 0: no change.
+    const float4 before = out->m_QuaternionValues[0];
+    ValueArrayLayerBlend(*defaults, *layer, *mask, 0.0f, true, *out, *untouched);
+    EXPECT_TRUE(Near4(before, out->m_QuaternionValues[0], 1e-6f));
+
+    // Weighted delta at weight 1: out turned by conj(b) a.
+    ValueArray* a = New();
+    ValueArray* b = New();
+    a->m_QuaternionValues[0] = math::QuatMul(base, turn);
+    b->m_QuaternionValues[0] = base;
+    out->m_QuaternionValues[0] = {0, 0, 0, 1};
+    ValueArrayAddWeightedDelta(*a, *b, *out, 1.0f, *mask);
+    EXPECT_TRUE(Near4(turn, out->m_QuaternionValues[0], 1e-6f));
+    DestroyValueArrayMask(untouched, memory.allocator);
+}
+
+TEST_F(ValueArrayTest, UnmaskedValuesAreLeftAlone)
+{
+    ValueArray* input = New();
+    ValueArray* out = New();
+    input->m_FloatValues[0] = 5.0f;
+    input->m_PositionValues[0] = {1, 2, 3, 0};
+    input->m_IntValues[0] = 4;
+    out->m_FloatValues[0] = -1.0f;
+    SetValueArrayMask(*mask, false);
+    const ValueArray* inputs[] = {input};
+    const float weight = 1.0f;
+    ValueArrayBlend(nullptr, *out, inputs, &weight, 1, *mask);
+    EXPECT_EQ(-1.0f, out->m_FloatValues[0]);
+    EXPECT_EQ(0, out->m_IntValues[0]);
+    EXPECT_TRUE(SameBytes(float4{0, 0, 0, 0}, out->m_PositionValues[0]));
+    ValueArrayAddWeightedDelta(*input, *out, *out, 1.0f, *mask);
+    ValueArraySubtract(*input, *out, *mask);
+    EXPECT_EQ(-1.0f, out->m_FloatValues[0]);
+}
