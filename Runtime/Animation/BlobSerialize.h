@@ -64,8 +64,9 @@ template <class T, class TransferFunction> T* NewElements(TransferFunction& tran
 }
 
 template <class TransferFunction>
-constexpr bool kIsBlobVisitor =
-    std::is_same_v<TransferFunction, BlobWriteTransfer> || std::is_same_v<TransferFunction, BlobSizeCounter>;
+constexpr bool kIsBlobVisitor = std::is_same_v<TransferFunction, BlobWriteTransfer> ||
+                                std::is_same_v<TransferFunction, BlobSizeCounter> ||
+                                std::is_same_v<TransferFunction, BlobTreeSizeCounter>;
 } // namespace blob_detail
 
 template <class T> struct SerializeTraits<OffsetPtr<T>>

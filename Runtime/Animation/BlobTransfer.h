@@ -52,6 +52,8 @@ constexpr uint32_t AlignUp(uint32_t value, uint32_t alignment)
 class BlobSizeCounter
 {
 public:
+    // Records that read stored data differently ask this.
+    static constexpr bool IsReading() { return false; }
     template <class T> static uint32_t SizeOf()
     {
         BlobSizeCounter counter;
@@ -98,11 +100,63 @@ private:
     uint32_t m_Size = 0;
 };
 
+// The byte size of the blob that BlobWriteTransfer makes of a record tree: the root rounded
+// up to 16, then each non-null pointee and each non-empty array at its alignment in the
+// order the writer appends them (depth first), so that one allocation can take the tree.
+// Duplicate arrays are counted as written (the writer folds none unless asked).
+class BlobTreeSizeCounter
+{
+public:
+    // Records that read stored data differently ask this.
+    static constexpr bool IsReading() { return false; }
+    template <class T> static uint32_t SizeOfTree(T& root)
+    {
+        BlobTreeSizeCounter counter;
+        counter.m_End = blob_detail::AlignUp(BlobSizeCounter::SizeOf<T>(), 16);
+        root.Transfer(counter);
+        return counter.m_End;
+    }
+
+    template <class T> void Transfer(T& data, const char*)
+    {
+        using namespace blob_detail;
+        if constexpr (IsOffsetPtr<T>::value)
+        {
+            using Pointee = typename T::value_type;
+            if (data.IsNull())
+                return;
+            m_End = AlignUp(m_End, alignof(Pointee)) + BlobSizeCounter::SizeOf<Pointee>();
+            Transfer(*data.Get(), "data");
+        }
+        else if constexpr (IsStaticVector<T>::value)
+        {
+            for (auto& element : data.data)
+                Transfer(element, "data");
+        }
+        else if constexpr (std::is_class_v<T> && !std::is_same_v<T, math::float4> &&
+                           !std::is_same_v<T, math::xform>)
+            data.Transfer(*this);
+    }
+    template <class T> void TransferManualArray(uint32_t count, OffsetPtr<T>& data, const char*)
+    {
+        if (count == 0 || data.IsNull())
+            return;
+        m_End = blob_detail::AlignUp(m_End, alignof(T)) + count * blob_detail::AlignUp(sizeof(T), alignof(T));
+        for (uint32_t i = 0; i < count; ++i)
+            Transfer(data[i], "data");
+    }
+
+private:
+    uint32_t m_End = 0;
+};
+
 // Writes a record tree into the writer's output (the writer's pending flag set, as on a
 // fresh writer): TransferRoot with the root record.
 class BlobWriteTransfer
 {
 public:
+    // Records that read stored data differently ask this.
+    static constexpr bool IsReading() { return false; }
     explicit BlobWriteTransfer(BlobWriter& writer) : m_Writer(writer) {}
 
     template <class T> void TransferRoot(T& root)

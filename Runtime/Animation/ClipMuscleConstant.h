@@ -11,13 +11,12 @@
 //   ConstantClip  one float per curve
 //   ValueArrayConstant  the values the clip writes; a new ValueConstant is {0, 0, 10, 0}
 //
-// The pose records (HumanPose and its goals and hands) hold their defaults: identity
-// transforms, every weight and degree of freedom 0.
+// The pose records (HumanPose and its goals and hands, kinetra/AnimatorRecords.h) hold their
+// defaults: identity transforms, every weight and degree of freedom 0.
 //
 // Stored through the blob visitors (BlobSerialize.h); ClipMuscleConstant is version 2.
 // Fixed arrays are written with their full capacity as the count and read keeping at most
-// the capacity (the rest skipped), except the goals: past the fourth nothing is skipped, the
-// left hand pose follows the fourth goal.
+// the capacity (the rest skipped).
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +25,7 @@
 #include "Runtime/Animation/BlobSerialize.h"
 #include "Runtime/Animation/BlobTypes.h"
 #include "Runtime/Animation/ChainedAllocator.h"
+#include "Runtime/Animation/kinetra/AnimatorRecords.h"
 
 struct StreamedClip
 {
@@ -91,40 +91,6 @@ struct Clip
     }
 };
 
-struct HumanGoal
-{
-    DECLARE_SERIALIZE(HumanGoal)
-    math::xform m_X;
-    float m_WeightT = 0.0f;
-    float m_WeightR = 0.0f;
-};
-
-struct HandPose
-{
-    DECLARE_SERIALIZE(HandPose)
-    static constexpr int32_t kDoFCount = 20;
-    math::xform m_GrabX;
-    staticvector<float, kDoFCount> m_DoFArray;
-    float m_Override = 0.0f;
-    float m_CloseOpen = 0.0f;
-    float m_InOut = 0.0f;
-    float m_Grab = 0.0f;
-};
-
-struct HumanPose
-{
-    DECLARE_SERIALIZE(HumanPose)
-    static constexpr int32_t kGoalCount = 4;
-    static constexpr int32_t kDoFCount = 52;
-    math::xform m_RootX;
-    math::float4 m_LookAtPosition;
-    math::float4 m_LookAtWeight;
-    staticvector<HumanGoal, kGoalCount> m_GoalArray;
-    HandPose m_LeftHandPose;
-    HandPose m_RightHandPose;
-    staticvector<float, kDoFCount> m_DoFArray;
-};
-
 template <class TransferFunction> void StreamedClip::Transfer(TransferFunction& transfer)
 {
     TransferManualArray(transfer, dataSize, data, "data");
@@ -177,43 +143,6 @@ template <class TransferFunction> void Clip::Transfer(TransferFunction& transfer
     TRANSFER(m_DenseClip);
     TRANSFER(m_ConstantClip);
     TRANSFER(m_Binding);
-}
-
-template <class TransferFunction> void HumanGoal::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_X);
-    TRANSFER(m_WeightT);
-    TRANSFER(m_WeightR);
-}
-
-template <class TransferFunction> void HandPose::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_GrabX);
-    TRANSFER(m_DoFArray);
-    TRANSFER(m_Override);
-    TRANSFER(m_CloseOpen);
-    TRANSFER(m_InOut);
-    TRANSFER(m_Grab);
-}
-
-template <class TransferFunction> void HumanPose::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_RootX);
-    TRANSFER(m_LookAtPosition);
-    TRANSFER(m_LookAtWeight);
-    if constexpr (TransferFunction::IsReading())
-    {
-        // Goals past the fourth are not skipped: the hand pose follows the fourth goal.
-        const int32_t stored = transfer.GetCachedReader().ReadInt32();
-        const int32_t kept = std::clamp(stored, 0, kGoalCount);
-        for (int32_t i = 0; i < kept; ++i)
-            transfer.Transfer(m_GoalArray.data[i], "data");
-    }
-    else
-        TRANSFER(m_GoalArray);
-    TRANSFER(m_LeftHandPose);
-    TRANSFER(m_RightHandPose);
-    TRANSFER(m_DoFArray);
 }
 
 // Allocates count value constants from allocator, each {0, 0, 10, 0}; null for 0 or when the

@@ -1,0 +1,190 @@
+// The animator runtime's per-frame kernels against the plainest loops doing the same
+// arithmetic: the pose's local-to-global pass against the same composition over a straight
+// array (no parent indirection), and the value array blend against a weighted sum of the
+// same floats. BM_*Ratio time both sides alternately and report kernel / reference.
+
+#include <chrono>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Runtime/Animation/kinetra/KinetraMath.h"
+#include "Runtime/Animation/kinetra/Skeleton.h"
+#include "Runtime/Animation/kinetra/ValueArray.h"
+
+using math::float4;
+using math::xform;
+
+namespace
+{
+zarvik::memory::ZarvikAllocator g_Allocator(kMemAnimation);
+
+struct Pose
+{
+    explicit Pose(uint32_t count)
+    {
+        skeleton = Skeleton::Create(count, 0, g_Allocator);
+        local = SkeletonPose::Create(*skeleton, g_Allocator);
+        global = SkeletonPose::Create(*skeleton, g_Allocator);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            // One chain, so that both sides have the same dependencies.
+            skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+            local->m_X[i].t = {0.1f * i, 0.5f, -0.25f, 0};
+            local->m_X[i].q = math::normalise(float4{0.05f * (i % 7), 0.1f, -0.2f, 1});
+            local->m_X[i].s = {1.01f, 0.99f, 1.0f, 1};
+        }
+        straight.assign(local->m_X.Get(), local->m_X.Get() + count);
+        straightOut.resize(count);
+    }
+    ~Pose()
+    {
+        SkeletonPose::Destroy(global, g_Allocator);
+        SkeletonPose::Destroy(local, g_Allocator);
+        Skeleton::Destroy(skeleton, g_Allocator);
+    }
+    void Kernel() { SkeletonPose::LocalToGlobal(*skeleton, *local, *global); }
+    // Each xform composed onto its predecessor: the same work without the parent lookup.
+    void Reference()
+    {
+        straightOut[0] = straight[0];
+        for (size_t i = 1; i < straight.size(); ++i)
+            straightOut[i] = math::XformMul(straightOut[i - 1], straight[i]);
+    }
+
+    Skeleton* skeleton;
+    SkeletonPose* local;
+    SkeletonPose* global;
+    std::vector<xform> straight;
+    std::vector<xform> straightOut;
+};
+
+constexpr int kInputs = 4;
+
+struct Values
+{
+    explicit Values(uint32_t count)
+    {
+        constant = CreateValueArrayConstant(ValueTypeFloat, count, g_Allocator);
+        mask = CreateValueArrayMask(*constant, g_Allocator);
+        SetValueArrayMask(*mask, true);
+        out = CreateValueArray(*constant, g_Allocator);
+        for (int k = 0; k < kInputs; ++k)
+        {
+            inputs[k] = CreateValueArray(*constant, g_Allocator);
+            plain[k].resize(count);
+            for (uint32_t i = 0; i < count; ++i)
+                plain[k][i] = inputs[k]->m_FloatValues[i] = 0.01f * i + k;
+        }
+        plainOut.resize(count);
+    }
+    ~Values()
+    {
+        for (ValueArray* input : inputs)
+            DestroyValueArray(input, g_Allocator);
+        DestroyValueArray(out, g_Allocator);
+        DestroyValueArrayMask(mask, g_Allocator);
+        DestroyValueArrayConstant(constant, g_Allocator);
+    }
+    void Kernel() { ValueArrayBlend(nullptr, *out, inputs, weights, kInputs, *mask); }
+    void Reference()
+    {
+        for (size_t i = 0; i < plainOut.size(); ++i)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < kInputs; ++k)
+                sum += weights[k] * plain[k][i];
+            plainOut[i] = sum;
+        }
+    }
+
+    ValueArrayConstant* constant;
+    ValueArrayMask* mask;
+    ValueArray* out;
+    ValueArray* inputs[kInputs];
+    const float weights[kInputs] = {0.1f, 0.2f, 0.3f, 0.4f};
+    std::vector<float> plain[kInputs];
+    std::vector<float> plainOut;
+};
+
+template <class Subject> void RunKernel(benchmark::State& state)
+{
+    Subject subject(uint32_t(state.range(0)));
+    for (auto _ : state)
+    {
+        subject.Kernel();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <class Subject> void RunReference(benchmark::State& state)
+{
+    Subject subject(uint32_t(state.range(0)));
+    for (auto _ : state)
+    {
+        subject.Reference();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Alternating batches of both sides, so that both see the same machine state.
+template <class Subject> void RunRatio(benchmark::State& state)
+{
+    Subject subject(uint32_t(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration kernel{}, reference{};
+    constexpr int kBatch = 200;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+        {
+            subject.Kernel();
+            benchmark::ClobberMemory();
+        }
+        Clock::time_point middle = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+        {
+            subject.Reference();
+            benchmark::ClobberMemory();
+        }
+        kernel += middle - start;
+        reference += Clock::now() - middle;
+    }
+    state.counters["ratio"] = double(kernel.count()) / double(reference.count());
+}
+
+void BM_LocalToGlobal(benchmark::State& state)
+{
+    RunKernel<Pose>(state);
+}
+void BM_RefCompose(benchmark::State& state)
+{
+    RunReference<Pose>(state);
+}
+void BM_LocalToGlobalRatio(benchmark::State& state)
+{
+    RunRatio<Pose>(state);
+}
+void BM_ValueArrayBlend(benchmark::State& state)
+{
+    RunKernel<Values>(state);
+}
+void BM_RefWeightedSum(benchmark::State& state)
+{
+    RunReference<Values>(state);
+}
+void BM_ValueArrayBlendRatio(benchmark::State& state)
+{
+    RunRatio<Values>(state);
+}
+} // namespace
+
+BENCHMARK(BM_LocalToGlobal)->Arg(64);
+BENCHMARK(BM_RefCompose)->Arg(64);
+BENCHMARK(BM_LocalToGlobalRatio)->Arg(64);
+BENCHMARK(BM_ValueArrayBlend)->Arg(500);
+BENCHMARK(BM_RefWeightedSum)->Arg(500);
+BENCHMARK(BM_ValueArrayBlendRatio)->Arg(500);

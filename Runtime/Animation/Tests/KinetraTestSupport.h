@@ -1,0 +1,45 @@
+#pragma once
+
+// Shared pieces of the kinetra tests: a counted animation-label allocator and float
+// comparisons by units in the last place.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Animation/BlobTypes.h"
+#include "Runtime/Animation/ChainedAllocator.h"
+#include "Runtime/Animation/Testing/LabelAllocationCounter.h"
+
+struct CountedAllocator
+{
+    LabelAllocationCounter counter{kMemAnimation};
+    zarvik::memory::ZarvikAllocator allocator{kMemAnimation};
+};
+
+// The distance of two finite floats in representable steps.
+inline int64_t UlpDistance(float a, float b)
+{
+    int32_t ia, ib;
+    std::memcpy(&ia, &a, 4);
+    std::memcpy(&ib, &b, 4);
+    const int64_t oa = ia < 0 ? int64_t(INT32_MIN) - ia : ia;
+    const int64_t ob = ib < 0 ? int64_t(INT32_MIN) - ib : ib;
+    return oa > ob ? oa - ob : ob - oa;
+}
+
+inline bool Near4(const math::float4& a, const math::float4& b, float tolerance)
+{
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance && std::fabs(a.w - b.w) <= tolerance;
+}
+
+inline bool NearXform(const math::xform& a, const math::xform& b, float tolerance)
+{
+    return Near4(a.t, b.t, tolerance) && Near4(a.q, b.q, tolerance) && Near4(a.s, b.s, tolerance);
+}
+
+inline bool SameBytes(const math::float4& a, const math::float4& b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
