@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Network/Peer/BitStream.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -116,9 +117,17 @@ template <> core::string NetworkValuePacker::FetchPrevious()
     return value;
 }
 
+// The next state is grown by doubling: a message appends one value at a time.
+static void GrowTo(dynamic_array<uint8_t>& state, uint32_t size)
+{
+    if (size > state.capacity())
+        state.reserve(std::max(size, state.capacity() * 2));
+    state.resize_uninitialized(size);
+}
+
 template <typename T> void NetworkValuePacker::Append(const T& value)
 {
-    m_NextState->resize_uninitialized(m_WritePosition + sizeof(T));
+    GrowTo(*m_NextState, m_WritePosition + sizeof(T));
     std::memcpy(m_NextState->data() + m_WritePosition, &value, sizeof(T));
     m_WritePosition += sizeof(T);
 }
@@ -126,7 +135,7 @@ template <typename T> void NetworkValuePacker::Append(const T& value)
 template <> void NetworkValuePacker::Append(const core::string& value)
 {
     Append(static_cast<uint32_t>(value.size()));
-    m_NextState->resize_uninitialized(m_WritePosition + value.size());
+    GrowTo(*m_NextState, m_WritePosition + static_cast<uint32_t>(value.size()));
     if (!value.empty())
         std::memcpy(m_NextState->data() + m_WritePosition, value.data(), value.size());
     m_WritePosition += static_cast<uint32_t>(value.size());

@@ -11,6 +11,8 @@ constexpr size_t kPadding = 8;
 BitStream::BitStream() : m_Data(kMemNetwork)
 {
     m_Data.resize_initialized(kPadding * 4, 0);
+    m_Bytes = m_Data.data();
+    m_Capacity = m_Data.size();
 }
 
 BitStream::BitStream(const void* data, size_t byteCount) : m_Data(kMemNetwork)
@@ -19,6 +21,8 @@ BitStream::BitStream(const void* data, size_t byteCount) : m_Data(kMemNetwork)
     if (byteCount != 0)
         std::memcpy(m_Data.data(), data, byteCount);
     m_BitsUsed = static_cast<uint64_t>(byteCount) * 8;
+    m_Bytes = m_Data.data();
+    m_Capacity = m_Data.size();
 }
 
 void BitStream::Reserve(uint64_t bits)
@@ -27,11 +31,13 @@ void BitStream::Reserve(uint64_t bits)
     if (needed <= m_Data.size())
         return;
     m_Data.resize_initialized(std::max<size_t>(needed, size_t{m_Data.size()} * 2), 0);
+    m_Bytes = m_Data.data();
+    m_Capacity = m_Data.size();
 }
 
 void BitStream::Reset()
 {
-    std::memset(m_Data.data(), 0, GetNumberOfBytesUsed());
+    m_Tail = 0;
     m_BitsUsed = 0;
     m_ReadBit = 0;
 }

@@ -63,11 +63,16 @@ private:
     uint64_t PeekBits(uint64_t bit, uint32_t count) const;
     void Reserve(uint64_t bits);
 
-    // Always at least eight bytes past the last written byte, zero beyond the written bits,
-    // so a write stores a whole 64-bit word and a read loads one.
+    // Always at least eight bytes past the last written byte, so a write stores a whole
+    // 64-bit word and a read loads one. The bits of the last byte past the end are zero;
+    // the bytes after it are left over from before a Reset and never read as data.
     dynamic_array<uint8_t> m_Data;
+    uint8_t* m_Bytes = nullptr; // m_Data's storage and its size, kept for the writes
+    size_t m_Capacity = 0;
     uint64_t m_BitsUsed = 0;
     uint64_t m_ReadBit = 0;
+    // The bits of the last, partial byte, at the top of the word (zero when none).
+    uint64_t m_Tail = 0;
 };
 
 inline uint64_t LoadBigEndian64(const uint8_t* bytes)
@@ -77,24 +82,27 @@ inline uint64_t LoadBigEndian64(const uint8_t* bytes)
     return __builtin_bswap64(word);
 }
 
-inline void StoreBigEndian64(uint8_t* bytes, uint64_t value)
-{
-    value = __builtin_bswap64(value);
-    std::memcpy(bytes, &value, sizeof(value));
-}
-
 inline void BitStream::AppendBits(uint64_t value, uint32_t count)
 {
-    const uint64_t byte = m_BitsUsed >> 3;
-    const uint32_t offset = static_cast<uint32_t>(m_BitsUsed & 7);
-    if (byte + 8 >= m_Data.size())
-        Reserve(m_BitsUsed + 64);
-    uint8_t* at = m_Data.data() + byte;
-    // The partial byte's bits are kept; everything after the new field is zero.
-    const uint64_t kept = offset == 0 ? 0 : static_cast<uint64_t>(at[0] >> (8 - offset)) << (64 - offset);
-    const uint64_t field = count == 0 ? 0 : (value << (64 - count)) >> offset;
-    StoreBigEndian64(at, kept | field);
-    m_BitsUsed += count;
+    const uint64_t bitsUsed = m_BitsUsed;
+    const uint64_t byte = bitsUsed >> 3;
+    const uint32_t offset = static_cast<uint32_t>(bitsUsed & 7);
+    if (byte + 8 >= m_Capacity)
+        Reserve(bitsUsed + 64);
+    uint8_t* at = m_Bytes + byte;
+    // The partial byte's bits come from the register, not from memory just stored to; the
+    // rest of the word after the new field is zero.
+    const uint64_t word = m_Tail | (count == 0 ? 0 : (value << (64 - count)) >> offset);
+    // Two 32-bit stores: a store of this type cannot alias the 64-bit and pointer members,
+    // so they stay in registers across a run of writes.
+    using UnalignedWord = uint32_t __attribute__((aligned(1)));
+    *reinterpret_cast<UnalignedWord*>(at) = __builtin_bswap32(static_cast<uint32_t>(word >> 32));
+    *reinterpret_cast<UnalignedWord*>(at + 4) = __builtin_bswap32(static_cast<uint32_t>(word));
+    // The word holds nothing below the field: shifting out the whole bytes leaves exactly the
+    // new partial byte's bits at the top (none when the field ends on a byte).
+    const uint32_t end = offset + count; // at most 39
+    m_Tail = word << (end & ~7u);
+    m_BitsUsed = bitsUsed + count;
 }
 
 inline void BitStream::WriteBits(uint64_t value, uint32_t count)
