@@ -23,6 +23,13 @@ std::vector<uint8_t> WithIPHeader(const std::vector<uint8_t>& icmp, uint8_t head
     return packet;
 }
 
+struct Case
+{
+    const char* name;
+    std::vector<uint8_t> datagram;
+    bool isReply;
+};
+
 std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t length)
 {
     bytes.resize(length);
@@ -46,12 +53,6 @@ TEST(IcmpEcho, TheRequestCarriesItsChecksumAndPayload)
 
 TEST(IcmpEcho, RawSocketsSkipTheIPHeaderAndEverythingButOurReply)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<uint8_t> datagram;
-        bool isReply;
-    };
     const Case cases[] = {
         {"our reply", WithIPHeader(Echo(0, 7, 3), 5), true},
         {"our reply after header options", WithIPHeader(Echo(0, 7, 3), 6), true},
@@ -70,12 +71,6 @@ TEST(IcmpEcho, RawSocketsSkipTheIPHeaderAndEverythingButOurReply)
 
 TEST(IcmpEcho, DatagramSocketsMatchTheSequenceOnly)
 {
-    struct Case
-    {
-        const char* name;
-        std::vector<uint8_t> datagram;
-        bool isReply;
-    };
     const Case cases[] = {
         {"reply with the system's identifier", Echo(0, 0x4242, 3), true},
         {"another sequence", Echo(0, 0x4242, 4), false},

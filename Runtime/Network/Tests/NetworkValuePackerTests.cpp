@@ -3,6 +3,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Network/NetworkValuePacker.h"
 #include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Network/Tests/EveryValueKind.h"
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -114,56 +115,38 @@ TEST(NetworkValuePacker, PlainValuesTakeTheirWireForms)
 
 TEST(NetworkValuePacker, PlainValuesReadBack)
 {
+    EveryValueKind sent{true,
+                        'z',
+                        -2,
+                        -70000,
+                        0.5f,
+                        Vector3f{1.5f, -2.0f, 3.25f},
+                        Quaternionf{0.5f, 0.5f, 0.5f, 0.5f},
+                        NetworkViewID::Scene(12),
+                        core::string(4096, 'q')};
+    uint8_t blob[3] = {7, 8, 9};
     BitStream stream;
     NetworkValuePacker writer(stream, false);
-    bool b = true;
-    char c = 'z';
-    int16_t s = -2;
-    int32_t i = -70000;
-    Vector3f v{1.5f, -2.0f, 3.25f};
-    Quaternionf q{0.5f, 0.5f, 0.5f, 0.5f};
-    NetworkViewID id = NetworkViewID::Scene(12);
-    core::string text(4096, 'q');
-    uint8_t blob[3] = {7, 8, 9};
-    writer.SerializeBool(b);
-    writer.SerializeChar(c);
-    writer.SerializeShort(s);
-    writer.SerializeInt(i);
-    writer.SerializeVector3(v, 0.0f);
-    writer.SerializeQuaternion(q, 0.0f);
-    writer.SerializeViewID(id);
-    writer.SerializeString(text);
+    sent.Serialize(writer, 0.0f);
     writer.SerializeBytes(blob, 3);
 
     NetworkValuePacker reader(stream, true);
-    bool b2 = false;
-    char c2 = 0;
-    int16_t s2 = 0;
-    int32_t i2 = 0;
-    Vector3f v2;
-    Quaternionf q2{0, 0, 0, 0};
-    NetworkViewID id2;
-    core::string text2;
-    uint8_t blob2[3] = {};
-    reader.SerializeBool(b2);
-    reader.SerializeChar(c2);
-    reader.SerializeShort(s2);
-    reader.SerializeInt(i2);
-    reader.SerializeVector3(v2, 0.0f);
-    reader.SerializeQuaternion(q2, 0.0f);
-    reader.SerializeViewID(id2);
-    reader.SerializeString(text2);
-    reader.SerializeBytes(blob2, 3);
+    EveryValueKind read;
+    uint8_t readBlob[3] = {};
+    read.Serialize(reader, 0.0f);
+    reader.SerializeBytes(readBlob, 3);
     EXPECT_TRUE(reader.IsComplete());
-    EXPECT_EQ(b2, b);
-    EXPECT_EQ(c2, c);
-    EXPECT_EQ(s2, s);
-    EXPECT_EQ(i2, i);
-    EXPECT_EQ(v2.z, v.z);
-    EXPECT_EQ(q2.w, q.w);
-    EXPECT_EQ(id2, id);
-    EXPECT_EQ(text2, text);
-    EXPECT_EQ(blob2[2], 9);
+    EXPECT_EQ(read.b, sent.b);
+    EXPECT_EQ(read.c, sent.c);
+    EXPECT_EQ(read.s, sent.s);
+    EXPECT_EQ(read.i, sent.i);
+    EXPECT_EQ(read.f, sent.f);
+    EXPECT_EQ(read.v.z, sent.v.z);
+    EXPECT_EQ(read.q.w, sent.q.w);
+    EXPECT_EQ(read.id, sent.id);
+    EXPECT_EQ(read.text, sent.text);
+    EXPECT_EQ(readBlob[2], 9);
+    EXPECT_EQ(stream.GetNumberOfUnreadBits(), 0u);
 }
 
 TEST(NetworkValuePacker, LongStringsAreCutToTheLimit)

@@ -1,14 +1,14 @@
 // Reads arbitrary bytes as a peer's message through every value kind, plainly and then
 // delta-coded against a previous state cut from the same input. Every read must stay
-// within the stream and the state, and a delta read must leave a next state as long as the
-// previous layout asks.
+// within the stream and the state, whatever lengths and view ID prefixes they hold.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Network/NetworkValuePacker.h"
 #include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Network/Tests/EveryValueKind.h"
 
 namespace
 {
@@ -17,26 +17,10 @@ int Quiet(int, const char*, va_list)
     return 0;
 }
 
-void ReadEveryKind(NetworkValuePacker& packer)
+void ReadEveryKind(NetworkValuePacker& packer, float maxDelta)
 {
-    bool b = false;
-    char c = 0;
-    int16_t s = 0;
-    int32_t i = 0;
-    float f = 0.0f;
-    Vector3f v;
-    Quaternionf q;
-    NetworkViewID id;
-    core::string text;
-    packer.SerializeBool(b);
-    packer.SerializeChar(c);
-    packer.SerializeShort(s);
-    packer.SerializeInt(i);
-    packer.SerializeFloat(f, 0.1f);
-    packer.SerializeVector3(v, 0.0f);
-    packer.SerializeQuaternion(q, 0.5f);
-    packer.SerializeViewID(id);
-    packer.SerializeString(text);
+    EveryValueKind values;
+    values.Serialize(packer, maxDelta);
 }
 } // namespace
 
@@ -55,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BitStream plain(message, messageSize);
     NetworkValuePacker plainReader(plain, true);
     for (int round = 0; round < 3; ++round)
-        ReadEveryKind(plainReader);
+        ReadEveryKind(plainReader, 0.0f);
     uint8_t blob[64];
     plainReader.SerializeBytes(blob, sizeof(blob));
 
@@ -63,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> next(kMemTempAlloc);
     NetworkValuePacker deltaReader(delta, &next, state, static_cast<uint32_t>(stateSize), true);
     for (int round = 0; round < 3; ++round)
-        ReadEveryKind(deltaReader);
+        ReadEveryKind(deltaReader, 0.5f);
     return 0;
 }
