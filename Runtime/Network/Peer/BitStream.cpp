@@ -1,11 +1,14 @@
 #include "Runtime/Network/Peer/BitStream.h"
 
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include <algorithm>
 
 namespace
 {
 // The words a write stores and a read loads reach this far past the last byte.
 constexpr size_t kPadding = 8;
+constexpr size_t kMaxStreamBytes = 0x7FFFFFFF;
 } // namespace
 
 BitStream::BitStream() : m_Data(kMemNetwork)
@@ -17,6 +20,12 @@ BitStream::BitStream() : m_Data(kMemNetwork)
 
 BitStream::BitStream(const void* data, size_t byteCount) : m_Data(kMemNetwork)
 {
+    // The storage counts its bytes in 32 bits; no message comes near that.
+    if (byteCount > kMaxStreamBytes)
+    {
+        ErrorString(Format("A network stream of %zu bytes is too long to read.", byteCount));
+        byteCount = 0;
+    }
     m_Data.resize_initialized(byteCount + kPadding, 0);
     if (byteCount != 0)
         std::memcpy(m_Data.data(), data, byteCount);
