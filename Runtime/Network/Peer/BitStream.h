@@ -95,9 +95,12 @@ inline void BitStream::AppendBits(uint64_t value, uint32_t count)
     const uint64_t word = m_Tail | (count == 0 ? 0 : (value << (64 - count)) >> offset);
     // Two 32-bit stores: a store of this type cannot alias the 64-bit and pointer members,
     // so they stay in registers across a run of writes.
-    using UnalignedWord = uint32_t __attribute__((aligned(1)));
-    *reinterpret_cast<UnalignedWord*>(at) = __builtin_bswap32(static_cast<uint32_t>(word >> 32));
-    *reinterpret_cast<UnalignedWord*>(at + 4) = __builtin_bswap32(static_cast<uint32_t>(word));
+    struct __attribute__((packed)) UnalignedWord
+    {
+        uint32_t value;
+    };
+    reinterpret_cast<UnalignedWord*>(at)->value = __builtin_bswap32(static_cast<uint32_t>(word >> 32));
+    reinterpret_cast<UnalignedWord*>(at + 4)->value = __builtin_bswap32(static_cast<uint32_t>(word));
     // The word holds nothing below the field: shifting out the whole bytes leaves exactly the
     // new partial byte's bits at the top (none when the field ends on a byte).
     const uint32_t end = offset + count; // at most 39
