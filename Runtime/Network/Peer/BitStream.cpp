@@ -64,7 +64,8 @@ void BitStream::WriteBytes(const void* data, size_t count)
     if ((m_BitsUsed & 7) == 0)
     {
         Reserve(m_BitsUsed + static_cast<uint64_t>(count) * 8);
-        std::memcpy(m_Data.data() + (m_BitsUsed >> 3), bytes, count);
+        if (count != 0)
+            std::memcpy(m_Data.data() + (m_BitsUsed >> 3), bytes, count);
         m_BitsUsed += static_cast<uint64_t>(count) * 8;
         return;
     }
@@ -81,7 +82,8 @@ void BitStream::WriteString(const char* text, size_t length)
 
 uint64_t BitStream::PeekBits(uint64_t bit, uint32_t count) const
 {
-    // count is 1 to 57, so the field lies within the one word loaded at its first byte.
+    // count is 1 to 32 (ReadBits splits longer fields), so the field lies within the one word
+    // loaded at its first byte.
     const uint64_t word = LoadBigEndian64(m_Data.data() + (bit >> 3));
     return (word << (bit & 7)) >> (64 - count);
 }

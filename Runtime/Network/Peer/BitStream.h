@@ -58,7 +58,7 @@ public:
     void Reset();
 
 private:
-    // Writes up to 57 bits at the end; the storage has room for eight more bytes.
+    // Writes up to 32 bits at the end (WriteBits splits longer fields).
     void AppendBits(uint64_t value, uint32_t count);
     uint64_t PeekBits(uint64_t bit, uint32_t count) const;
     void Reserve(uint64_t bits);
