@@ -114,9 +114,7 @@ NavStatus dtNavMesh::initGrid(const dtMeshParams& params, int maxTiles)
 
 void dtNavMesh::bumpRevision()
 {
-    ++m_revision;
-    if (m_revision == 0)
-        m_revision = 1;
+    m_revision = dtNextRevision(m_revision);
 }
 
 uint32_t dtNavMesh::hashCell(int x, int y) const

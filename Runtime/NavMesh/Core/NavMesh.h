@@ -72,6 +72,12 @@ public:
 };
 
 constexpr int kQueryBatchSize = 32;
+
+// The revision after a change: it never takes the value 0, which users keep for "none seen".
+inline uint32_t dtNextRevision(uint32_t revision)
+{
+    return revision == 0xFFFFFFFFu ? 1u : revision + 1;
+}
 constexpr int kMaxTilesPerCell = 32;
 
 // The run-time navigation mesh: a grid of tiles of convex polygons, linked inside tiles and

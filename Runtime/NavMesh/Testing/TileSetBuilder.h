@@ -62,6 +62,6 @@ TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree);
 TileSetSpec Quad1();
 TileSetSpec Strip3();
 TileSetSpec Grid2x2();
-TileSetSpec HalfEdge(float gap);
+TileSetSpec HalfEdge(float gap, bool upperHalf);
 TileSetSpec Bridge();
 TileSetSpec Link(bool bidirectional);

@@ -63,16 +63,16 @@ TileSetSpec Strip3()
 
 TileSetSpec Grid2x2()
 {
-    TileSetSpec set{paramsOf(10.0f, 4, 4), {}};
+    TileSetSpec set{paramsOf(10.0f, 4, 16), {}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             set.tiles.push_back(GridTile(set.params, x, y, 2, false));
     return set;
 }
 
-// Tile (1, 0) covers the lower half of the shared border at x = 0 only; its border edge
-// lies gap beyond it.
-TileSetSpec HalfEdge(float gap)
+// Tile (1, 0) covers one half of the shared border at x = 0 only (z 0..5, or 5..10 for the
+// upper half); its border edge lies gap beyond it.
+TileSetSpec HalfEdge(float gap, bool upperHalf)
 {
     TileSetSpec set{paramsOf(10.0f, 2, 4), {}};
     set.params.origin[0] = -10.0f;
@@ -80,7 +80,7 @@ TileSetSpec HalfEdge(float gap)
     addQuad(left, -10.0f, 0.0f, 0.0f, 10.0f, 0.0f);
     TileSpec right;
     right.x = 1;
-    addQuad(right, gap, 0.0f, 10.0f, 5.0f, 0.0f);
+    addQuad(right, gap, upperHalf ? 5.0f : 0.0f, 10.0f, upperHalf ? 10.0f : 5.0f, 0.0f);
     set.tiles = {left, right};
     return set;
 }
