@@ -7,14 +7,12 @@ namespace dynamicpool
 {
 namespace
 {
-template <typename T>
-void setNext(T& entry, int32_t next)
+template <typename T> void setNext(T& entry, int32_t next)
 {
     entry.next = static_cast<decltype(entry.next)>(next);
 }
 
-template <typename T>
-void chain(dtDynamicPool<T>& pool, int32_t from)
+template <typename T> void chain(dtDynamicPool<T>& pool, int32_t from)
 {
     for (int32_t i = from; i < pool.capacity; ++i)
         setNext(pool.entries[i], i + 1 < pool.capacity ? i + 1 : -1);
@@ -22,14 +20,12 @@ void chain(dtDynamicPool<T>& pool, int32_t from)
 }
 } // namespace
 
-template <typename T>
-void rechain(dtDynamicPool<T>& pool)
+template <typename T> void rechain(dtDynamicPool<T>& pool)
 {
     chain(pool, 0);
 }
 
-template <typename T>
-int32_t take(dtDynamicPool<T>& pool)
+template <typename T> int32_t take(dtDynamicPool<T>& pool)
 {
     if (pool.freeHead < 0)
     {
@@ -37,8 +33,7 @@ int32_t take(dtDynamicPool<T>& pool)
             return -1;
         const int32_t grown = pool.capacity == 0 ? 4 : pool.capacity * 2;
         void* entries = ReallocateWithLabel(pool.entries, sizeof(T) * static_cast<size_t>(grown),
-                                            kDefaultMemoryAlignment, kMemNavigation, 0, __FILE__,
-                                            __LINE__);
+                                            kDefaultMemoryAlignment, kMemNavigation, 0, __FILE__, __LINE__);
         if (entries == nullptr)
             return -1;
         const int32_t from = pool.capacity;
@@ -51,15 +46,13 @@ int32_t take(dtDynamicPool<T>& pool)
     return index;
 }
 
-template <typename T>
-void give(dtDynamicPool<T>& pool, int32_t index)
+template <typename T> void give(dtDynamicPool<T>& pool, int32_t index)
 {
     setNext(pool.entries[index], pool.freeHead);
     pool.freeHead = index;
 }
 
-template <typename T>
-void release(dtDynamicPool<T>& pool)
+template <typename T> void release(dtDynamicPool<T>& pool)
 {
     FreeWithLabel(pool.entries, kMemNavigation);
     pool = dtDynamicPool<T>{};
@@ -99,8 +92,8 @@ void removeLinks(dtTileDynamicLinks& record, uint32_t& head, dtPolyHandle ref, i
     }
 }
 
-void pushLink(dtTileDynamicLinks& record, uint32_t& head, int32_t index, dtPolyHandle ref,
-              uint8_t edge, uint8_t side)
+void pushLink(dtTileDynamicLinks& record, uint32_t& head, int32_t index, dtPolyHandle ref, uint8_t edge,
+              uint8_t side)
 {
     dtMeshLink& link = record.links.entries[index];
     link.ref = ref;

@@ -19,13 +19,12 @@ int bitsFor(int64_t value)
     return bits;
 }
 
-template <typename T>
-T* allocateArray(int64_t count)
+template <typename T> T* allocateArray(int64_t count)
 {
     const size_t bytes = sizeof(T) * static_cast<size_t>(count > 0 ? count : 1);
     return static_cast<T*>(AllocateWithLabelOptions(bytes, kDefaultMemoryAlignment, kMemNavigation,
-                                                    kAllocateOptionReturnNullIfOutOfMemory,
-                                                    __FILE__, __LINE__));
+                                                    kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
+                                                    __LINE__));
 }
 
 const int kSideOffsets[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
@@ -192,8 +191,7 @@ int dtNavMesh::collectTilesAt(int x, int y, const dtMeshTile** out, int max) con
     if (m_posLookup == nullptr)
         return 0;
     int n = 0;
-    for (const dtMeshTile* tile = m_posLookup[hashCell(x, y)]; tile != nullptr && n < max;
-         tile = tile->next)
+    for (const dtMeshTile* tile = m_posLookup[hashCell(x, y)]; tile != nullptr && n < max; tile = tile->next)
     {
         const dtTileHeader* h = tile->header;
         if (h != nullptr && h->x == x && h->y == y)

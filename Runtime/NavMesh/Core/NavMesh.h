@@ -43,8 +43,7 @@ struct dtDynamicConnection
 };
 
 // A pool of records chained through their next field; grows to 4 entries, then doubles.
-template <typename T>
-struct dtDynamicPool
+template <typename T> struct dtDynamicPool
 {
     int32_t freeHead = -1;
     int32_t capacity = 0;
@@ -67,8 +66,7 @@ class dtQueryCallback
 {
 public:
     virtual ~dtQueryCallback() = default;
-    virtual void process(const dtMeshTile* tile, const dtPolyHandle* refs, dtMeshPoly** polys,
-                         int count) = 0;
+    virtual void process(const dtMeshTile* tile, const dtPolyHandle* refs, dtMeshPoly** polys, int count) = 0;
 };
 
 constexpr int kQueryBatchSize = 32;
@@ -118,10 +116,8 @@ public:
     const dtMeshTile* tileByRef(dtPolyHandle ref) const;
 
     dtPolyHandle encodePolyRef(uint32_t salt, uint32_t tileIndex, uint32_t polyIndex) const;
-    void decodePolyRef(dtPolyHandle ref, uint32_t& salt, uint32_t& tileIndex,
-                       uint32_t& polyIndex) const;
-    NavStatus resolvePolyRef(dtPolyHandle ref, const dtMeshTile** outTile,
-                             const dtMeshPoly** outPoly) const;
+    void decodePolyRef(dtPolyHandle ref, uint32_t& salt, uint32_t& tileIndex, uint32_t& polyIndex) const;
+    NavStatus resolvePolyRef(dtPolyHandle ref, const dtMeshTile** outTile, const dtMeshPoly** outPoly) const;
     NavStatus resolvePolyRef(dtPolyHandle ref, dtMeshTile** outTile, dtMeshPoly** outPoly);
     void resolvePolyRefUnchecked(dtPolyHandle ref, const dtMeshTile** outTile,
                                  const dtMeshPoly** outPoly) const;
@@ -130,10 +126,10 @@ public:
     // Box queries.
     NavStatus queryPolygonsInBox(const float* center, const float* halfExtents,
                                  dtQueryCallback& callback) const;
-    NavStatus queryTilePolygons(const dtMeshTile* tile, const float* center,
-                                const float* halfExtents, dtQueryCallback& callback) const;
-    dtPolyHandle findNearestPolyInTile(const dtMeshTile* tile, const float* center,
-                                       const float* halfExtents, float* nearest) const;
+    NavStatus queryTilePolygons(const dtMeshTile* tile, const float* center, const float* halfExtents,
+                                dtQueryCallback& callback) const;
+    dtPolyHandle findNearestPolyInTile(const dtMeshTile* tile, const float* center, const float* halfExtents,
+                                       float* nearest) const;
     void closestPointInTilePoly(const dtMeshTile* tile, const dtMeshPoly* poly, const float* pos,
                                 float* out) const;
 
@@ -149,8 +145,7 @@ public:
     NavStatus setConnectionActive(dtPolyHandle ref, int active);
     NavStatus setConnectionCostOverride(dtPolyHandle ref, float cost);
     NavStatus connectionUserId(dtPolyHandle ref, uint32_t* outId) const;
-    bool connectionInfo(dtPolyHandle ref, uint32_t* outUserId, uint16_t* outLinkKind,
-                        bool* outActive) const;
+    bool connectionInfo(dtPolyHandle ref, uint32_t* outUserId, uint16_t* outLinkKind, bool* outActive) const;
 
     // Dynamic off-mesh connections.
     dtPolyHandle addDynamicConnection(const float* start, const float* end, uint32_t userId,

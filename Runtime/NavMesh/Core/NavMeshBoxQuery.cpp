@@ -131,8 +131,7 @@ private:
 };
 
 // Cell range of one axis, clamped in float to the attached tiles' range; false when empty.
-bool cellRange(float lo, float hi, float origin, float size, int minCell, int maxCell, int* outLo,
-               int* outHi)
+bool cellRange(float lo, float hi, float origin, float size, int minCell, int maxCell, int* outLo, int* outHi)
 {
     float a = std::floor((lo - origin) / size);
     float b = std::floor((hi - origin) / size);
@@ -148,11 +147,13 @@ bool cellRange(float lo, float hi, float origin, float size, int minCell, int ma
 }
 } // namespace
 
-NavStatus dtNavMesh::queryTilePolygons(const dtMeshTile* tile, const float* center,
-                                       const float* halfExtents, dtQueryCallback& callback) const
+NavStatus dtNavMesh::queryTilePolygons(const dtMeshTile* tile, const float* center, const float* halfExtents,
+                                       dtQueryCallback& callback) const
 {
-    const float qmin[3] = {center[0] - halfExtents[0], center[1] - halfExtents[1], center[2] - halfExtents[2]};
-    const float qmax[3] = {center[0] + halfExtents[0], center[1] + halfExtents[1], center[2] + halfExtents[2]};
+    const float qmin[3] = {center[0] - halfExtents[0], center[1] - halfExtents[1],
+                           center[2] - halfExtents[2]};
+    const float qmax[3] = {center[0] + halfExtents[0], center[1] + halfExtents[1],
+                           center[2] + halfExtents[2]};
     QueryBatch batch(tile, callback);
     if (tile->bvTree != nullptr)
         queryTree(*this, tile, qmin, qmax, batch);
@@ -192,13 +193,14 @@ dtPolyHandle dtNavMesh::findNearestPolyInTile(const dtMeshTile* tile, const floa
     return query.bestRef();
 }
 
-void dtNavMesh::closestPointInTilePoly(const dtMeshTile* tile, const dtMeshPoly* poly,
-                                       const float* pos, float* out) const
+void dtNavMesh::closestPointInTilePoly(const dtMeshTile* tile, const dtMeshPoly* poly, const float* pos,
+                                       float* out) const
 {
     const int polyIndex = static_cast<int>(poly - tile->polys);
     float best = FLT_MAX;
     float point[3];
-    auto consider = [&](const float* a, const float* b, const float* c) {
+    auto consider = [&](const float* a, const float* b, const float* c)
+    {
         navmath::closestPointOnTriangle(pos, a, b, c, point);
         const float d = navmath::distSqr(pos, point);
         if (d < best)

@@ -14,15 +14,24 @@ uint8_t sideOfBits(int bits)
 {
     switch (bits)
     {
-    case 1: return 0;
-    case 2: return 2;
-    case 3: return 1;
-    case 4: return 4;
-    case 6: return 3;
-    case 8: return 6;
-    case 9: return 7;
-    case 12: return 5;
-    default: return kInsideTile;
+    case 1:
+        return 0;
+    case 2:
+        return 2;
+    case 3:
+        return 1;
+    case 4:
+        return 4;
+    case 6:
+        return 3;
+    case 8:
+        return 6;
+    case 9:
+        return 7;
+    case 12:
+        return 5;
+    default:
+        return kInsideTile;
     }
 }
 
@@ -78,7 +87,8 @@ dtPolyHandle dtNavMesh::addDynamicConnection(const float* start, const float* en
     float snappedStart[3], snappedEnd[3];
     const dtPolyHandle startRef = findNearestPolyInTile(startTile, start, ext, snappedStart);
     const dtPolyHandle endRef = findNearestPolyInTile(endTile, end, ext, snappedEnd);
-    if (startRef == 0 || endRef == 0 || !snapsWithin(start, snappedStart, h->walkableRadius, h->walkableClimb) ||
+    if (startRef == 0 || endRef == 0 ||
+        !snapsWithin(start, snappedStart, h->walkableRadius, h->walkableClimb) ||
         !snapsWithin(end, snappedEnd, h->walkableRadius, h->walkableClimb))
         return 0;
 

@@ -22,8 +22,8 @@ void giveLink(dtMeshTile* tile, uint32_t index)
     tile->linksFreeList = index;
 }
 
-void pushLink(dtMeshTile* tile, dtMeshPoly& poly, dtPolyHandle ref, uint8_t edge, uint8_t side,
-              uint8_t bmin, uint8_t bmax)
+void pushLink(dtMeshTile* tile, dtMeshPoly& poly, dtPolyHandle ref, uint8_t edge, uint8_t side, uint8_t bmin,
+              uint8_t bmax)
 {
     const uint32_t index = takeLink(tile);
     if (index == kNullLink)
@@ -64,8 +64,7 @@ float slabCoord(const float* v, int side)
     return 0.0f;
 }
 
-bool overlapSlabs(const float* amin, const float* amax, const float* bmin, const float* bmax,
-                  float climb)
+bool overlapSlabs(const float* amin, const float* amax, const float* bmin, const float* bmax, float climb)
 {
     const float lo = std::fmax(amin[0] + kSlabEpsilon, bmin[0] + kSlabEpsilon);
     const float hi = std::fmin(amax[0] - kSlabEpsilon, bmax[0] - kSlabEpsilon);
@@ -160,8 +159,8 @@ void NavMeshLinker::connectInternalLinks(dtNavMesh& mesh, dtMeshTile* tile)
             const uint16_t nei = poly.neis[j];
             if (nei == 0 || (nei & kExternalEdge) != 0)
                 continue;
-            pushLink(tile, poly, base | static_cast<uint32_t>(nei - 1), static_cast<uint8_t>(j),
-                     kInsideTile, 0, 0);
+            pushLink(tile, poly, base | static_cast<uint32_t>(nei - 1), static_cast<uint8_t>(j), kInsideTile,
+                     0, 0);
         }
     }
 }
@@ -186,8 +185,8 @@ void NavMeshLinker::anchorOffMeshConnections(dtNavMesh& mesh, dtMeshTile* tile)
             navmath::copy(&tile->verts[conPoly.verts[end] * 3], nearest);
             pushLink(tile, conPoly, ref, static_cast<uint8_t>(end), kInsideTile, 0, 0);
             if (end == 0 || (con.flags & kConnectionBidirectional) != 0)
-                pushLink(tile, tile->polys[ref & ((1u << mesh.polyBits()) - 1)], base | con.poly,
-                         0xFF, kInsideTile, 0, 0);
+                pushLink(tile, tile->polys[ref & ((1u << mesh.polyBits()) - 1)], base | con.poly, 0xFF,
+                         kInsideTile, 0, 0);
         }
     }
 }
@@ -206,8 +205,7 @@ void NavMeshLinker::linkTileEdges(dtNavMesh& mesh, dtMeshTile* tile, dtMeshTile*
             const float* va = vertAt(tile, poly, j);
             const float* vb = vertAt(tile, poly, (j + 1) % poly.vertCount);
             EdgeMatch matches[kMaxEdgeMatches];
-            const int n = findEdgeMatches(mesh, va, vb, target, (edgeSide + 4) & 7, matches,
-                                          kMaxEdgeMatches);
+            const int n = findEdgeMatches(mesh, va, vb, target, (edgeSide + 4) & 7, matches, kMaxEdgeMatches);
             const int axis = (edgeSide == 0 || edgeSide == 4) ? 2 : 0;
             for (int m = 0; m < n && tile->linksFreeList != kNullLink; ++m)
             {
@@ -215,15 +213,14 @@ void NavMeshLinker::linkTileEdges(dtNavMesh& mesh, dtMeshTile* tile, dtMeshTile*
                 float tmax = (matches[m].hi - va[axis]) / (vb[axis] - va[axis]);
                 if (tmin > tmax)
                     std::swap(tmin, tmax);
-                pushLink(tile, poly, matches[m].ref, static_cast<uint8_t>(j),
-                         static_cast<uint8_t>(edgeSide), intervalByte(tmin), intervalByte(tmax));
+                pushLink(tile, poly, matches[m].ref, static_cast<uint8_t>(j), static_cast<uint8_t>(edgeSide),
+                         intervalByte(tmin), intervalByte(tmax));
             }
         }
     }
 }
 
-void NavMeshLinker::linkTileConnections(dtNavMesh& mesh, dtMeshTile* tile, dtMeshTile* target,
-                                        int side)
+void NavMeshLinker::linkTileConnections(dtNavMesh& mesh, dtMeshTile* tile, dtMeshTile* target, int side)
 {
     const int opposite = side < 0 ? kInsideTile : (side + 4) & 7;
     const dtPolyHandle targetBase = mesh.polyRefBaseOf(target);
@@ -244,8 +241,8 @@ void NavMeshLinker::linkTileConnections(dtNavMesh& mesh, dtMeshTile* tile, dtMes
         const uint8_t linkSide = side < 0 ? kInsideTile : static_cast<uint8_t>(opposite);
         pushLink(target, conPoly, ref, 1, linkSide, 0, 0);
         if ((con.flags & kConnectionBidirectional) != 0)
-            pushLink(tile, tile->polys[ref & ((1u << mesh.polyBits()) - 1)], targetBase | con.poly,
-                     0xFF, side < 0 ? kInsideTile : static_cast<uint8_t>(side), 0, 0);
+            pushLink(tile, tile->polys[ref & ((1u << mesh.polyBits()) - 1)], targetBase | con.poly, 0xFF,
+                     side < 0 ? kInsideTile : static_cast<uint8_t>(side), 0, 0);
     }
 }
 

@@ -19,9 +19,8 @@ NavStatus readSetHeader(const unsigned char* blob, size_t blobSize, dtTileSetHea
         return kNavFailure | kNavWrongMagic;
     if (header->version != kTileSetVersion)
         return kNavFailure | kNavWrongVersion;
-    if (header->tileCount < 0 ||
-        int64_t{header->tileCount} * kEntryHeaderSize >
-            static_cast<int64_t>(blobSize - sizeof(dtTileSetHeader)))
+    if (header->tileCount < 0 || int64_t{header->tileCount} * kEntryHeaderSize >
+                                     static_cast<int64_t>(blobSize - sizeof(dtTileSetHeader)))
         return kNavFailure | kNavInvalidParam;
     return kNavSuccess;
 }
@@ -48,9 +47,9 @@ bool readEntry(const unsigned char* blob, size_t blobSize, int64_t& offset, dtPo
 // Tile data lives in a 16-byte-aligned copy: set entries are packed without alignment.
 unsigned char* copyTileData(const unsigned char* data, int32_t dataSize)
 {
-    void* copy = AllocateWithLabelOptions(static_cast<size_t>(dataSize), kDefaultMemoryAlignment,
-                                          kMemNavigation, kAllocateOptionReturnNullIfOutOfMemory,
-                                          __FILE__, __LINE__);
+    void* copy =
+        AllocateWithLabelOptions(static_cast<size_t>(dataSize), kDefaultMemoryAlignment, kMemNavigation,
+                                 kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
     if (copy != nullptr)
         std::memcpy(copy, data, static_cast<size_t>(dataSize));
     return static_cast<unsigned char*>(copy);
@@ -71,9 +70,9 @@ NavStatus dtNavMesh::initWithTileSet(const unsigned char* blob, size_t blobSize)
     NavStatus status = initGrid(header.params, header.tileCount);
     if (NavStatusFailed(status))
         return status;
-    m_storedEntryOfSlot = static_cast<int*>(AllocateWithLabelOptions(
-        sizeof(int) * static_cast<size_t>(header.tileCount), kDefaultMemoryAlignment, kMemNavigation,
-        kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    m_storedEntryOfSlot = static_cast<int*>(
+        AllocateWithLabelOptions(sizeof(int) * static_cast<size_t>(header.tileCount), kDefaultMemoryAlignment,
+                                 kMemNavigation, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
     status = m_storedEntryOfSlot != nullptr ? kNavSuccess : kNavFailure | kNavOutOfMemory;
     for (int i = 0; i < header.tileCount && !NavStatusFailed(status); ++i)
         m_storedEntryOfSlot[i] = -1;
@@ -104,8 +103,8 @@ NavStatus dtNavMesh::initWithTileSet(const unsigned char* blob, size_t blobSize)
     return status;
 }
 
-bool dtNavMesh::findStoredEntry(const unsigned char* blob, size_t blobSize, int entry,
-                                dtPolyHandle* ref, const unsigned char** data, int* dataSize) const
+bool dtNavMesh::findStoredEntry(const unsigned char* blob, size_t blobSize, int entry, dtPolyHandle* ref,
+                                const unsigned char** data, int* dataSize) const
 {
     int64_t offset = sizeof(dtTileSetHeader);
     for (int i = 0; i <= entry; ++i)
@@ -150,7 +149,8 @@ NavStatus dtNavMesh::restoreTileFromSet(const unsigned char* blob, size_t blobSi
     if (slot->header != nullptr)
         detachTile(tileRefOf(slot), nullptr, nullptr);
     const NavStatus status =
-        attachTile(copy, dataSize, kTileFreeData, encodePolyRef(slot->salt, static_cast<uint32_t>(tileIndex), 0), nullptr);
+        attachTile(copy, dataSize, kTileFreeData,
+                   encodePolyRef(slot->salt, static_cast<uint32_t>(tileIndex), 0), nullptr);
     if (NavStatusFailed(status))
         FreeWithLabel(copy, kMemNavigation);
     return status;

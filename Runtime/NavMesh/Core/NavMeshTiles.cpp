@@ -9,8 +9,7 @@
 
 namespace
 {
-template <typename T>
-T* sectionAt(unsigned char* data, int64_t offset)
+template <typename T> T* sectionAt(unsigned char* data, int64_t offset)
 {
     return reinterpret_cast<T*>(data + offset);
 }

@@ -6,8 +6,7 @@ namespace
 {
 constexpr NavStatus kInvalid = kNavFailure | kNavInvalidParam;
 
-template <typename T>
-T recordAt(const unsigned char* data, int64_t offset, int64_t index)
+template <typename T> T recordAt(const unsigned char* data, int64_t offset, int64_t index)
 {
     T record;
     std::memcpy(&record, data + offset + index * static_cast<int64_t>(sizeof(T)), sizeof(T));
@@ -16,7 +15,7 @@ T recordAt(const unsigned char* data, int64_t offset, int64_t index)
 
 bool countsValid(const dtTileHeader& h, int polyBits)
 {
-    const int32_t counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount,
+    const int32_t counts[] = {h.polyCount,       h.vertCount,       h.maxLinkCount,
                               h.detailMeshCount, h.detailVertCount, h.detailTriCount,
                               h.bvNodeCount,     h.offMeshConCount, h.offMeshBase};
     for (int32_t count : counts)
@@ -24,8 +23,7 @@ bool countsValid(const dtTileHeader& h, int polyBits)
             return false;
     if (h.polyCount > 0x7FFF || static_cast<int64_t>(h.polyCount) > (int64_t{1} << polyBits))
         return false;
-    return static_cast<int64_t>(h.offMeshBase) + h.offMeshConCount <= h.polyCount &&
-           h.vertCount <= 0xFFFF;
+    return static_cast<int64_t>(h.offMeshBase) + h.offMeshConCount <= h.polyCount && h.vertCount <= 0xFFFF;
 }
 
 bool polyValid(const dtTileHeader& h, const dtMeshPoly& poly)
@@ -96,7 +94,8 @@ TileLayout tileLayoutOf(const dtTileHeader& h)
     at.polys = at.verts + int64_t{h.vertCount} * 12;
     at.links = at.polys + int64_t{h.polyCount} * static_cast<int64_t>(sizeof(dtMeshPoly));
     at.detailMeshes = at.links + int64_t{h.maxLinkCount} * static_cast<int64_t>(sizeof(dtMeshLink));
-    at.detailVerts = at.detailMeshes + int64_t{h.detailMeshCount} * static_cast<int64_t>(sizeof(dtDetailMesh));
+    at.detailVerts =
+        at.detailMeshes + int64_t{h.detailMeshCount} * static_cast<int64_t>(sizeof(dtDetailMesh));
     at.detailTris = at.detailVerts + int64_t{h.detailVertCount} * 12;
     at.bvTree = at.detailTris + int64_t{h.detailTriCount} * 8;
     at.offMeshCons = at.bvTree + int64_t{h.bvNodeCount} * static_cast<int64_t>(sizeof(dtBoundsNode));

@@ -28,7 +28,8 @@ Bounds cellBounds(const dtMeshParams& params, const TileSpec& tile)
     b.bmax[2] = b.bmin[2] + params.tileHeight;
     b.bmin[1] = 1e30f;
     b.bmax[1] = -1e30f;
-    auto widen = [&](const std::array<float, 3>& v) {
+    auto widen = [&](const std::array<float, 3>& v)
+    {
         b.bmin[1] = std::min(b.bmin[1], v[1]);
         b.bmax[1] = std::max(b.bmax[1], v[1]);
     };
@@ -79,8 +80,7 @@ int classifySide(const Bounds& b, const std::array<float, 3>& end)
     return sides[bits];
 }
 
-template <typename T>
-void append(std::vector<unsigned char>& out, const T& value)
+template <typename T> void append(std::vector<unsigned char>& out, const T& value)
 {
     const size_t at = out.size();
     out.resize(at + sizeof(T));
@@ -115,7 +115,8 @@ void subdivide(std::vector<BvItem>& items, int lo, int hi, std::vector<dtBoundsN
     }
     const int axis = (node.bmax[0] - node.bmin[0]) >= (node.bmax[2] - node.bmin[2]) ? 0 : 2;
     std::sort(items.begin() + lo, items.begin() + hi,
-              [axis](const BvItem& p, const BvItem& q) { return p.bmin[axis] + p.bmax[axis] < q.bmin[axis] + q.bmax[axis]; });
+              [axis](const BvItem& p, const BvItem& q)
+              { return p.bmin[axis] + p.bmax[axis] < q.bmin[axis] + q.bmax[axis]; });
     const int mid = lo + (hi - lo) / 2;
     subdivide(items, lo, mid, nodes);
     subdivide(items, mid, hi, nodes);
@@ -220,8 +221,8 @@ std::vector<unsigned char> BuildTileData(const dtMeshParams& params, const TileS
     h.layer = tile.layer;
     h.polyCount = static_cast<int32_t>(polys.size());
     h.vertCount = static_cast<int32_t>(verts.size());
-    h.maxLinkCount = tile.maxLinkCount >= 0 ? tile.maxLinkCount
-                                            : edgeCount * 4 + static_cast<int32_t>(cons.size()) * 4;
+    h.maxLinkCount =
+        tile.maxLinkCount >= 0 ? tile.maxLinkCount : edgeCount * 4 + static_cast<int32_t>(cons.size()) * 4;
     h.detailMeshCount = static_cast<int32_t>(details.size());
     h.detailTriCount = static_cast<int32_t>(tris.size() / 4);
     h.bvNodeCount = static_cast<int32_t>(tree.size());
@@ -263,8 +264,9 @@ std::vector<unsigned char> BuildTileSet(const TileSetSpec& set)
     for (size_t i = 0; i < set.tiles.size(); ++i)
     {
         const std::vector<unsigned char> data = BuildTileData(set.params, set.tiles[i]);
-        const dtPolyHandle ref = set.tiles[i].storedRef != 0 ? set.tiles[i].storedRef
-                                                            : TileRefFor(set.params, 1, static_cast<uint32_t>(i));
+        const dtPolyHandle ref = set.tiles[i].storedRef != 0
+                                     ? set.tiles[i].storedRef
+                                     : TileRefFor(set.params, 1, static_cast<uint32_t>(i));
         append(out, ref);
         append(out, static_cast<int32_t>(data.size()));
         out.insert(out.end(), data.begin(), data.end());

@@ -15,7 +15,8 @@ dtMeshParams paramsOf(float tileSize, int maxTiles, int maxPolys)
 // Appends an axis-aligned quad at height y, wound the same way as every other quad.
 void addQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, uint8_t area = 0)
 {
-    auto vertex = [&](float x, float z) {
+    auto vertex = [&](float x, float z)
+    {
         for (size_t i = 0; i < tile.verts.size(); ++i)
             if (tile.verts[i][0] == x && tile.verts[i][1] == y && tile.verts[i][2] == z)
                 return static_cast<uint16_t>(i);
@@ -40,7 +41,8 @@ TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree)
     const float ox = params.origin[0] + x * params.tileWidth, oz = params.origin[2] + y * params.tileHeight;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            addQuad(tile, ox + i * size, oz + j * size, ox + (i + 1) * size, oz + (j + 1) * size, params.origin[1]);
+            addQuad(tile, ox + i * size, oz + j * size, ox + (i + 1) * size, oz + (j + 1) * size,
+                    params.origin[1]);
     return tile;
 }
 

@@ -96,7 +96,8 @@ TEST(NearestPoly, FindsTheClosestPointOrNothing)
     const float ext[3] = {1.0f, 1.0f, 1.0f};
     const float above[3] = {4.0f, 0.5f, 6.0f};
     float nearest[3] = {9.0f, 9.0f, 9.0f};
-    EXPECT_EQ(loaded.mesh.findNearestPolyInTile(loaded.mesh.tileAt(0), above, ext, nearest), loaded.polyRef(0, 0));
+    EXPECT_EQ(loaded.mesh.findNearestPolyInTile(loaded.mesh.tileAt(0), above, ext, nearest),
+              loaded.polyRef(0, 0));
     EXPECT_FLOAT_EQ(nearest[0], 4.0f);
     EXPECT_FLOAT_EQ(nearest[1], 0.0f);
     EXPECT_FLOAT_EQ(nearest[2], 6.0f);
@@ -114,7 +115,8 @@ TEST(NearestPoly, AHeightMeshTileUsesThePolygonFan)
     const float ext[3] = {1.0f, 3.0f, 1.0f};
     const float below[3] = {3.0f, 0.0f, 3.0f};
     float nearest[3];
-    EXPECT_EQ(loaded.mesh.findNearestPolyInTile(loaded.mesh.tileAt(0), below, ext, nearest), loaded.polyRef(0, 0));
+    EXPECT_EQ(loaded.mesh.findNearestPolyInTile(loaded.mesh.tileAt(0), below, ext, nearest),
+              loaded.polyRef(0, 0));
     EXPECT_EQ(nearest[1], 2.0f);
 }
 } // namespace

@@ -4,8 +4,7 @@
 
 namespace
 {
-template <typename T>
-void poke(std::vector<unsigned char>& bytes, size_t offset, T value)
+template <typename T> void poke(std::vector<unsigned char>& bytes, size_t offset, T value)
 {
     std::memcpy(bytes.data() + offset, &value, sizeof(T));
 }
@@ -157,7 +156,8 @@ TEST(References, DetachAndReattachChangeTheSalt)
     EXPECT_EQ(loaded.mesh.revision(), revision + 2);
     EXPECT_FALSE(loaded.mesh.isPolyRefValid(old));
     EXPECT_TRUE(loaded.mesh.isPolyRefValid(loaded.polyRef(1, 0)));
-    ASSERT_EQ(loaded.mesh.detachTile(loaded.mesh.tileRefOf(loaded.mesh.tileAt(1)), &data, &size), kNavSuccess);
+    ASSERT_EQ(loaded.mesh.detachTile(loaded.mesh.tileRefOf(loaded.mesh.tileAt(1)), &data, &size),
+              kNavSuccess);
     EXPECT_EQ(data, tile.data());
     EXPECT_EQ(size, static_cast<int>(tile.size()));
 }
@@ -171,7 +171,8 @@ TEST(References, TheLargestSaltWrapsToOne)
     spec.tiles[0].storedRef = TileRefFor(params, (1u << probe.saltBits()) - 1, 0);
     LoadedMesh loaded(spec);
     ASSERT_EQ(loaded.status, kNavSuccess);
-    ASSERT_EQ(loaded.mesh.detachTile(loaded.mesh.tileRefOf(loaded.mesh.tileAt(0)), nullptr, nullptr), kNavSuccess);
+    ASSERT_EQ(loaded.mesh.detachTile(loaded.mesh.tileRefOf(loaded.mesh.tileAt(0)), nullptr, nullptr),
+              kNavSuccess);
     EXPECT_EQ(loaded.mesh.tileAt(0)->salt, 1u);
 }
 
@@ -183,7 +184,8 @@ TEST(TileSet, RestoreBringsBackTheEntryNamingTheSlot)
         spec.tiles[i].storedRef = TileRefFor(spec.params, 1, static_cast<uint32_t>(3 - i));
     LoadedMesh loaded(spec);
     ASSERT_EQ(loaded.status, kNavSuccess);
-    ASSERT_EQ(loaded.mesh.detachTile(loaded.mesh.tileRefOf(loaded.mesh.tileAt(3)), nullptr, nullptr), kNavSuccess);
+    ASSERT_EQ(loaded.mesh.detachTile(loaded.mesh.tileRefOf(loaded.mesh.tileAt(3)), nullptr, nullptr),
+              kNavSuccess);
     EXPECT_EQ(loaded.mesh.restoreTileFromSet(loaded.set.data(), loaded.set.size(), 3), kNavSuccess);
     ASSERT_NE(loaded.mesh.tileAt(3)->header, nullptr);
     EXPECT_EQ(loaded.mesh.tileAt(3)->header->x, 0);
