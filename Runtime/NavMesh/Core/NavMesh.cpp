@@ -10,15 +10,6 @@
 
 namespace
 {
-// Bits of the next power of two at or above value (0 for 1 and below).
-int bitsFor(int64_t value)
-{
-    int bits = 0;
-    while ((int64_t{1} << bits) < value && bits < 40)
-        ++bits;
-    return bits;
-}
-
 template <typename T> T* allocateArray(int64_t count)
 {
     const size_t bytes = sizeof(T) * static_cast<size_t>(count > 0 ? count : 1);
@@ -74,8 +65,8 @@ NavStatus dtNavMesh::initGrid(const dtMeshParams& params, int maxTiles)
 {
     if (m_tiles != nullptr || maxTiles < 0)
         return kNavFailure | kNavInvalidParam;
-    const int tileBits = bitsFor(params.maxTiles);
-    const int polyBits = bitsFor(params.maxPolys);
+    const int tileBits = dtReferenceBits(params.maxTiles);
+    const int polyBits = dtReferenceBits(params.maxPolys);
     const int saltBits = 32 - tileBits - polyBits < 31 ? 32 - tileBits - polyBits : 31;
     if (saltBits < 10)
         return kNavFailure | kNavInvalidParam;

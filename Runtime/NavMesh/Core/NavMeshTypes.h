@@ -125,6 +125,16 @@ struct dtConnection
     uint32_t userId;
 };
 
+// Bits of a reference field that holds values below the next power of two at or above
+// value (0 for 1 and below): the tile and polygon widths of the stored parameters.
+inline int dtReferenceBits(int64_t value)
+{
+    int bits = 0;
+    while ((int64_t{1} << bits) < value && bits < 40)
+        ++bits;
+    return bits;
+}
+
 // A detail triangle: three vertex indices and one unread word.
 constexpr int kDetailTriWords = 4;
 

@@ -6,14 +6,6 @@
 
 namespace
 {
-int bitsFor(int64_t value)
-{
-    int bits = 0;
-    while ((int64_t{1} << bits) < value && bits < 40)
-        ++bits;
-    return bits;
-}
-
 struct Bounds
 {
     float bmin[3], bmax[3];
@@ -149,7 +141,7 @@ std::vector<dtBoundsNode> buildTree(const TileSpec& tile, const Bounds& b)
 
 dtPolyHandle TileRefFor(const dtMeshParams& params, uint32_t salt, uint32_t index)
 {
-    const int tileBits = bitsFor(params.maxTiles), polyBits = bitsFor(params.maxPolys);
+    const int tileBits = dtReferenceBits(params.maxTiles), polyBits = dtReferenceBits(params.maxPolys);
     return (salt << (tileBits + polyBits)) | (index << polyBits);
 }
 
