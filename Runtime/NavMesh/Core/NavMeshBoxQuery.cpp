@@ -173,6 +173,19 @@ NavStatus dtNavMesh::queryPolygonsInBox(const float* center, const float* halfEx
         !cellRange(center[2] - halfExtents[2], center[2] + halfExtents[2], m_params.origin[2],
                    m_params.tileHeight, m_minTileY, m_maxTileY, &minY, &maxY))
         return kNavSuccess;
+    // Tiles far apart in the grid make a range of more cells than there are tiles: then the
+    // table is walked instead, so that a query never costs more than the mesh holds.
+    const int64_t cells = (int64_t{maxX} - minX + 1) * (int64_t{maxY} - minY + 1);
+    if (cells > m_maxTiles)
+    {
+        for (int i = 0; i < m_maxTiles; ++i)
+        {
+            const dtTileHeader* h = m_tiles[i].header;
+            if (h != nullptr && h->x >= minX && h->x <= maxX && h->y >= minY && h->y <= maxY)
+                queryTilePolygons(&m_tiles[i], center, halfExtents, callback);
+        }
+        return kNavSuccess;
+    }
     const dtMeshTile* found[kMaxTilesPerCell];
     for (int64_t y = minY; y <= maxY; ++y)
         for (int64_t x = minX; x <= maxX; ++x)

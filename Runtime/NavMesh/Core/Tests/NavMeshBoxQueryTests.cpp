@@ -120,3 +120,20 @@ TEST(NearestPoly, AHeightMeshTileUsesThePolygonFan)
     EXPECT_EQ(nearest[1], 2.0f);
 }
 } // namespace
+
+namespace
+{
+TEST(BoxQuery, TilesFarApartInTheGridAreQueriedWithoutWalkingTheCellsBetween)
+{
+    TileSetSpec spec = Grid2x2();
+    spec.params.tileWidth = spec.params.tileHeight = 1e-30f;
+    spec.tiles[3].x = 2000000000;
+    spec.tiles[3].y = 2000000000;
+    LoadedMesh loaded(spec);
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    const float center[3] = {0.0f, 0.0f, 0.0f}, ext[3] = {1e30f, 1e30f, 1e30f};
+    CollectQuery query;
+    loaded.mesh.queryPolygonsInBox(center, ext, query);
+    EXPECT_EQ(query.refsFound.size(), 4u * 4u);
+}
+} // namespace
