@@ -269,3 +269,48 @@ void NavMeshLinker::unlinkTile(dtNavMesh& mesh, dtMeshTile* tile, int targetInde
         }
     }
 }
+
+void NavMeshLinker::linkToNeighbours(dtNavMesh& mesh, dtMeshTile* tile)
+{
+    const dtTileHeader* header = tile->header;
+    const dtMeshTile* found[kMaxTilesPerCell];
+    int n = mesh.collectTilesAt(header->x, header->y, found, kMaxTilesPerCell);
+    for (int i = 0; i < n; ++i)
+    {
+        dtMeshTile* other = const_cast<dtMeshTile*>(found[i]);
+        if (other == tile)
+            continue;
+        linkTileEdges(mesh, tile, other, -1);
+        linkTileEdges(mesh, other, tile, -1);
+        linkTileConnections(mesh, tile, other, -1);
+        linkTileConnections(mesh, other, tile, -1);
+    }
+    for (int side = 0; side < 8; ++side)
+    {
+        n = mesh.collectNeighbourTiles(header->x, header->y, side, found, kMaxTilesPerCell);
+        for (int i = 0; i < n; ++i)
+        {
+            dtMeshTile* other = const_cast<dtMeshTile*>(found[i]);
+            linkTileEdges(mesh, tile, other, side);
+            linkTileEdges(mesh, other, tile, (side + 4) & 7);
+            linkTileConnections(mesh, tile, other, side);
+            linkTileConnections(mesh, other, tile, (side + 4) & 7);
+        }
+    }
+}
+
+void NavMeshLinker::unlinkFromNeighbours(dtNavMesh& mesh, dtMeshTile* tile)
+{
+    const dtTileHeader* header = tile->header;
+    const int index = mesh.tileIndexOf(tile);
+    const dtMeshTile* found[kMaxTilesPerCell];
+    int n = mesh.collectTilesAt(header->x, header->y, found, kMaxTilesPerCell);
+    for (int i = 0; i < n; ++i)
+        unlinkTile(mesh, const_cast<dtMeshTile*>(found[i]), index);
+    for (int side = 0; side < 8; ++side)
+    {
+        n = mesh.collectNeighbourTiles(header->x, header->y, side, found, kMaxTilesPerCell);
+        for (int i = 0; i < n; ++i)
+            unlinkTile(mesh, const_cast<dtMeshTile*>(found[i]), index);
+    }
+}

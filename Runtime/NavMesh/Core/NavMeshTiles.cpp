@@ -110,30 +110,7 @@ NavStatus dtNavMesh::attachTile(unsigned char* data, int dataSize, int flags, dt
 
     NavMeshLinker::connectInternalLinks(*this, tile);
     NavMeshLinker::anchorOffMeshConnections(*this, tile);
-    const dtMeshTile* found[kMaxTilesPerCell];
-    int n = collectTilesAt(header->x, header->y, found, kMaxTilesPerCell);
-    for (int i = 0; i < n; ++i)
-    {
-        dtMeshTile* other = const_cast<dtMeshTile*>(found[i]);
-        if (other == tile)
-            continue;
-        NavMeshLinker::linkTileEdges(*this, tile, other, -1);
-        NavMeshLinker::linkTileEdges(*this, other, tile, -1);
-        NavMeshLinker::linkTileConnections(*this, tile, other, -1);
-        NavMeshLinker::linkTileConnections(*this, other, tile, -1);
-    }
-    for (int side = 0; side < 8; ++side)
-    {
-        n = collectNeighbourTiles(header->x, header->y, side, found, kMaxTilesPerCell);
-        for (int i = 0; i < n; ++i)
-        {
-            dtMeshTile* other = const_cast<dtMeshTile*>(found[i]);
-            NavMeshLinker::linkTileEdges(*this, tile, other, side);
-            NavMeshLinker::linkTileEdges(*this, other, tile, (side + 4) & 7);
-            NavMeshLinker::linkTileConnections(*this, tile, other, side);
-            NavMeshLinker::linkTileConnections(*this, other, tile, (side + 4) & 7);
-        }
-    }
+    NavMeshLinker::linkToNeighbours(*this, tile);
     if (outRef != nullptr)
         *outRef = tileRefOf(tile);
     if (m_tileCount++ == 0)
@@ -184,17 +161,7 @@ NavStatus dtNavMesh::detachTile(dtPolyHandle ref, unsigned char** outData, int* 
         at = &(*at)->next;
     *at = tile->next;
 
-    const int index = tileIndexOf(tile);
-    const dtMeshTile* found[kMaxTilesPerCell];
-    int n = collectTilesAt(header->x, header->y, found, kMaxTilesPerCell);
-    for (int i = 0; i < n; ++i)
-        NavMeshLinker::unlinkTile(*this, const_cast<dtMeshTile*>(found[i]), index);
-    for (int side = 0; side < 8; ++side)
-    {
-        n = collectNeighbourTiles(header->x, header->y, side, found, kMaxTilesPerCell);
-        for (int i = 0; i < n; ++i)
-            NavMeshLinker::unlinkTile(*this, const_cast<dtMeshTile*>(found[i]), index);
-    }
+    NavMeshLinker::unlinkFromNeighbours(*this, tile);
 
     unsigned char* data = tile->data;
     const int dataSize = tile->dataSize;

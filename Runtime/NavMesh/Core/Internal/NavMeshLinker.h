@@ -12,4 +12,9 @@ struct NavMeshLinker
     // side -1: connections of target that stay in their own cell but were not anchored there.
     static void linkTileConnections(dtNavMesh& mesh, dtMeshTile* tile, dtMeshTile* target, int side);
     static void unlinkTile(dtNavMesh& mesh, dtMeshTile* tile, int targetIndex);
+
+    // Both ways with the other tiles of the tile's cell, then with the eight neighbour cells.
+    static void linkToNeighbours(dtNavMesh& mesh, dtMeshTile* tile);
+    // Drops the links of those tiles into tile, which has left its lookup bucket.
+    static void unlinkFromNeighbours(dtNavMesh& mesh, dtMeshTile* tile);
 };
