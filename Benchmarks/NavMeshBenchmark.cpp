@@ -1,7 +1,7 @@
 // The navigation tile mesh: loading a 32 x 32 grid of 64-polygon tiles against copying the
 // same bytes, and a box query of one agent's size with and without the bounding-volume tree.
 // Each benchmark times both sides in the same run and reports their ratio as a counter. The
-// system's tile library attaches tiles of the same polygons beside it (NavMeshPeer.cpp).
+// system's tile library attaches tiles of the same polygons in NavMeshPeerBenchmark.
 
 #include <benchmark/benchmark.h>
 

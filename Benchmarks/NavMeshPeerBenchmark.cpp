@@ -1,6 +1,7 @@
 // The navigation benchmarks' peer: Debian's Detour (the system's tile library, never linked
-// into the engine) attaching a 32 x 32 grid of the same 64-polygon tiles the load benchmark
-// reads. Its own file: the library's class names are the runtime's.
+// into the engine) attaching a 32 x 32 grid of the same 64-polygon tiles that
+// NavMeshBenchmark's BM_AttachTileSet loads. A program of its own: the library's class names
+// are the runtime's.
 
 #include <benchmark/benchmark.h>
 
