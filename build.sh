@@ -36,6 +36,8 @@ PACKAGES=(
   libbullet-dev
   libvorbis-dev libmpg123-dev libopenmpt-dev libopenal-dev libmp3lame-dev
   libv4l-dev
+  # The navigation benchmarks' peer (never linked into the engine).
+  librecast-dev
   # The sound server client every desktop has: OpenAL Soft then tries it first, so the tests
   # run on the sound stack a player's machine has, with or without a server.
   libpulse0

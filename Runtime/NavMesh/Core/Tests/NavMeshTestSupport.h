@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Runtime/NavMesh/Core/NavMesh.h"
+#include "Runtime/NavMesh/Testing/TileSetBuilder.h"
+
+// A mesh loaded from a fixture set, with the set's bytes kept for restores.
+struct LoadedMesh
+{
+    explicit LoadedMesh(const TileSetSpec& spec) : set(BuildTileSet(spec))
+    {
+        status = mesh.initWithTileSet(set.data(), set.size());
+    }
+    dtPolyHandle polyRef(int tile, int poly) const
+    {
+        return mesh.polyRefBaseOf(mesh.tileAt(tile)) | static_cast<uint32_t>(poly);
+    }
+    std::vector<unsigned char> set;
+    dtNavMesh mesh;
+    NavStatus status = 0;
+};
+
+// The links of one polygon's list, in list order.
+inline std::vector<dtMeshLink> LinksOf(const dtMeshTile* tile, int poly)
+{
+    std::vector<dtMeshLink> links;
+    for (uint32_t i = tile->polys[poly].firstLink; i != kNullLink; i = tile->links[i].next)
+        links.push_back(tile->links[i]);
+    return links;
+}
+
+// Every polygon a box query reports, and the batch sizes it came in.
+struct CollectQuery : dtQueryCallback
+{
+    void process(const dtMeshTile*, const dtPolyHandle* refs, dtMeshPoly**, int count) override
+    {
+        batches.push_back(count);
+        refsFound.insert(refsFound.end(), refs, refs + count);
+    }
+    std::vector<int> batches;
+    std::vector<dtPolyHandle> refsFound;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/NavMesh/Core/NavMeshTypes.h"
+
+// Writes navigation tile sets and tile data from convex polygons, for tests and
+// benchmarks. Neighbours inside a tile come from shared edges; edges on the tile's cell
+// border (within borderTolerance) face the side they lie on.
+struct TileSpec
+{
+    struct Poly
+    {
+        std::vector<uint16_t> verts;
+        uint8_t area = 0;
+        uint32_t flags = 1;
+    };
+    struct Connection
+    {
+        std::array<float, 3> start;
+        std::array<float, 3> end;
+        float rad = 0.5f;
+        bool bidirectional = true;
+        uint8_t area = 0;
+        uint32_t userId = 0;
+        uint16_t linkKind = 0;
+        // 0..7 or 0xFF; -1 classifies the end against the tile's cell.
+        int side = -1;
+    };
+
+    int x = 0, y = 0, layer = 0;
+    bool heightMesh = false;
+    bool bvTree = false;
+    float walkableHeight = 2.0f, walkableRadius = 0.5f, walkableClimb = 0.5f;
+    float borderTolerance = 0.05f;
+    // -1: room for every link the tile can make.
+    int maxLinkCount = -1;
+    // 0: the reference of slot = position in the set, salt 1.
+    dtPolyHandle storedRef = 0;
+    std::vector<std::array<float, 3>> verts;
+    std::vector<Poly> polys;
+    std::vector<Connection> connections;
+};
+
+struct TileSetSpec
+{
+    dtMeshParams params{};
+    std::vector<TileSpec> tiles;
+};
+
+std::vector<unsigned char> BuildTileData(const dtMeshParams& params, const TileSpec& tile);
+std::vector<unsigned char> BuildTileSet(const TileSetSpec& set);
+// The reference a tile in slot index of a mesh made with params has while its salt is salt.
+dtPolyHandle TileRefFor(const dtMeshParams& params, uint32_t salt, uint32_t index);
+
+// A tile of n x n square polygons of cellSize, covering its grid cell from the corner.
+TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree);
+
+// The shared fixtures.
+TileSetSpec Quad1();
+TileSetSpec Strip3();
+TileSetSpec Grid2x2();
+TileSetSpec HalfEdge(float gap, bool upperHalf);
+TileSetSpec Bridge();
+TileSetSpec Link(bool bidirectional);

@@ -1,0 +1,117 @@
+#include "Runtime/NavMesh/Testing/TileSetBuilder.h"
+
+namespace
+{
+dtMeshParams paramsOf(float tileSize, int maxTiles, int maxPolys)
+{
+    dtMeshParams params{};
+    params.tileWidth = tileSize;
+    params.tileHeight = tileSize;
+    params.maxTiles = maxTiles;
+    params.maxPolys = maxPolys;
+    return params;
+}
+
+// Appends an axis-aligned quad at height y, wound the same way as every other quad.
+void addQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, uint8_t area = 0)
+{
+    auto vertex = [&](float x, float z)
+    {
+        for (size_t i = 0; i < tile.verts.size(); ++i)
+            if (tile.verts[i][0] == x && tile.verts[i][1] == y && tile.verts[i][2] == z)
+                return static_cast<uint16_t>(i);
+        tile.verts.push_back({x, y, z});
+        return static_cast<uint16_t>(tile.verts.size() - 1);
+    };
+    TileSpec::Poly poly;
+    poly.verts = {vertex(x0, z0), vertex(x0, z1), vertex(x1, z1), vertex(x1, z0)};
+    poly.area = area;
+    poly.flags = 1u << area;
+    tile.polys.push_back(poly);
+}
+} // namespace
+
+TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree)
+{
+    TileSpec tile;
+    tile.x = x;
+    tile.y = y;
+    tile.bvTree = bvTree;
+    const float size = params.tileWidth / static_cast<float>(n);
+    const float ox = params.origin[0] + x * params.tileWidth, oz = params.origin[2] + y * params.tileHeight;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            addQuad(tile, ox + i * size, oz + j * size, ox + (i + 1) * size, oz + (j + 1) * size,
+                    params.origin[1]);
+    return tile;
+}
+
+TileSetSpec Quad1()
+{
+    TileSetSpec set{paramsOf(10.0f, 1, 4), {}};
+    set.tiles.push_back(GridTile(set.params, 0, 0, 1, false));
+    return set;
+}
+
+TileSetSpec Strip3()
+{
+    TileSetSpec set{paramsOf(30.0f, 1, 4), {}};
+    TileSpec tile;
+    for (int i = 0; i < 3; ++i)
+        addQuad(tile, i * 10.0f, 0.0f, (i + 1) * 10.0f, 10.0f, 0.0f, i == 1 ? 2 : 0);
+    set.tiles.push_back(tile);
+    return set;
+}
+
+TileSetSpec Grid2x2()
+{
+    TileSetSpec set{paramsOf(10.0f, 4, 16), {}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            set.tiles.push_back(GridTile(set.params, x, y, 2, false));
+    return set;
+}
+
+// Tile (1, 0) covers one half of the shared border at x = 0 only (z 0..5, or 5..10 for the
+// upper half); its border edge lies gap beyond it.
+TileSetSpec HalfEdge(float gap, bool upperHalf)
+{
+    TileSetSpec set{paramsOf(10.0f, 2, 4), {}};
+    set.params.origin[0] = -10.0f;
+    TileSpec left;
+    addQuad(left, -10.0f, 0.0f, 0.0f, 10.0f, 0.0f);
+    TileSpec right;
+    right.x = 1;
+    addQuad(right, gap, upperHalf ? 5.0f : 0.0f, 10.0f, upperHalf ? 10.0f : 5.0f, 0.0f);
+    set.tiles = {left, right};
+    return set;
+}
+
+TileSetSpec Bridge()
+{
+    TileSetSpec set{paramsOf(10.0f, 1, 4), {}};
+    TileSpec tile;
+    tile.heightMesh = true;
+    addQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 2.0f);
+    set.tiles.push_back(tile);
+    return set;
+}
+
+// Two islands of one tile joined by one static connection from the left to the right one.
+TileSetSpec Link(bool bidirectional)
+{
+    TileSetSpec set{paramsOf(30.0f, 1, 8), {}};
+    TileSpec tile;
+    addQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
+    addQuad(tile, 20.0f, 0.0f, 30.0f, 10.0f, 0.0f);
+    TileSpec::Connection con;
+    con.start = {9.0f, 0.0f, 5.0f};
+    con.end = {21.0f, 0.0f, 5.0f};
+    con.bidirectional = bidirectional;
+    con.area = 3;
+    con.userId = 77;
+    con.linkKind = 0x1234;
+    tile.connections.push_back(con);
+    set.tiles.push_back(tile);
+    return set;
+}
