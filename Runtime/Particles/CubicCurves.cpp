@@ -54,46 +54,48 @@ bool SplitCubicCurve::Build(const AnimationCurve& curve, float scale)
         return false;
     *this = SplitCubicCurve();
     if (keys == 1)
-        seg0 = seg1 = ConstantCubic(curve.GetKey(0).value);
+        segments[0] = segments[1] = ConstantCubic(curve.GetKey(0).value);
     if (keys >= 2)
     {
-        seg0 = KeyPairCubic(curve.GetKey(0), curve.GetKey(1));
-        seg1 = seg0;
+        segments[0] = KeyPairCubic(curve.GetKey(0), curve.GetKey(1));
+        segments[1] = segments[0];
     }
     if (keys == 3)
     {
-        seg1 = KeyPairCubic(curve.GetKey(1), curve.GetKey(2));
+        segments[1] = KeyPairCubic(curve.GetKey(1), curve.GetKey(2));
         split = curve.GetKey(1).time;
     }
-    seg0.Scale(scale);
-    seg1.Scale(scale);
+    segments[0].Scale(scale);
+    segments[1].Scale(scale);
     return true;
 }
 
 void SplitCubicCurve::Integrate()
 {
-    seg0.Integrate();
-    seg1.Integrate();
+    segments[0].Integrate();
+    segments[1].Integrate();
 }
 
 void SplitCubicCurve::DoubleIntegrate()
 {
-    Cubic area = seg0;
+    Cubic area = segments[0];
     area.Integrate();
     seg0Area = area.EvaluateIntegral(split);
-    seg0.DoubleIntegrate();
-    seg1.DoubleIntegrate();
+    segments[0].DoubleIntegrate();
+    segments[1].DoubleIntegrate();
 }
 
 float SplitCubicCurve::EvaluateIntegral(float t) const
 {
-    return seg0.EvaluateIntegral(std::min(t, split)) + seg1.EvaluateIntegral(std::max(0.0f, t - split));
+    return segments[0].EvaluateIntegral(std::min(t, split)) +
+           segments[1].EvaluateIntegral(std::max(0.0f, t - split));
 }
 
 float SplitCubicCurve::EvaluateDoubleIntegral(float t) const
 {
     const float u = std::max(0.0f, t - split);
-    return seg0.EvaluateDoubleIntegral(std::min(t, split)) + seg1.EvaluateDoubleIntegral(u) + u * seg0Area;
+    return segments[0].EvaluateDoubleIntegral(std::min(t, split)) + segments[1].EvaluateDoubleIntegral(u) +
+           u * seg0Area;
 }
 
 int32_t PiecewiseCubicCurve::CountSegments(const AnimationCurve& curve)

@@ -32,13 +32,19 @@ struct Cubic
 // the time after split.
 struct SplitCubicCurve
 {
-    Cubic seg0;
-    Cubic seg1;
+    // Segment 0 in global time, segment 1 in the time after split.
+    Cubic segments[2];
     float split = 1.0f;
     // The integral of segment 0 over [0, split], kept by DoubleIntegrate.
     float seg0Area = 0.0f;
 
-    float Evaluate(float t) const { return t <= split ? seg0.Evaluate(t) : seg1.Evaluate(t - split); }
+    // Ages of particles are scattered: the segment is picked by an index, not a branch
+    // (t - 0 is t exactly).
+    float Evaluate(float t) const
+    {
+        const int second = t > split ? 1 : 0;
+        return segments[second].Evaluate(t - split * static_cast<float>(second));
+    }
     // False, leaving the form as it was, when the curve has more than three keys or its
     // two or three keys do not start at 0 and end at 1 (within 1e-4).
     bool Build(const AnimationCurve& curve, float scale);

@@ -61,9 +61,9 @@ FloatRange IntegralRange(const SplitCubicCurve& integrated)
     FloatRange range(0.0f, 0.0f);
     auto evaluate = [&](float t) { return integrated.EvaluateIntegral(t); };
     const float split = std::min(integrated.split, 1.0f);
-    ExtendByIntegralSegment(integrated.seg0, 0.0f, split, evaluate, range);
+    ExtendByIntegralSegment(integrated.segments[0], 0.0f, split, evaluate, range);
     if (split < 1.0f)
-        ExtendByIntegralSegment(integrated.seg1, split, 1.0f - split, evaluate, range);
+        ExtendByIntegralSegment(integrated.segments[1], split, 1.0f - split, evaluate, range);
     return range;
 }
 

@@ -29,14 +29,12 @@ MinMaxCurve::MinMaxCurve() : maxCurve(FlatCurve(1.0f)), minCurve(FlatCurve(0.0f)
     BuildFast();
 }
 
-float MinMaxCurve::Evaluate(float t, float r)
+float MinMaxCurve::EvaluateSlow(float t, float r)
 {
     if (minMaxState == kMinMaxTwoScalars)
         return MinMaxLerp(scalar * FirstKeyValue(minCurve), scalar * FirstKeyValue(maxCurve), r);
     if (minMaxState == kMinMaxScalar)
         return scalar;
-    if (fastReady)
-        return MinMaxLerp(minFast.Evaluate(t), maxFast.Evaluate(t), r);
     const float v = maxCurve.Evaluate(t) * scalar;
     if (minMaxState == kMinMaxTwoCurves)
         return v * r + (1.0f - r) * (minCurve.Evaluate(t) * scalar);

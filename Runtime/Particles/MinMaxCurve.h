@@ -23,13 +23,25 @@ enum MinMaxCurveMode : int16_t
     kMinMaxTwoScalars = 3,
 };
 
+// (1 - r) * a + r * b.
+inline float MinMaxLerp(float a, float b, float r)
+{
+    return (1.0f - r) * a + r * b;
+}
+
 class MinMaxCurve
 {
 public:
     // Scalar 1 in the constant mode; the max curve 1 and the min curve 0 over [0, 1].
     MinMaxCurve();
 
-    float Evaluate(float t, float r);
+    float Evaluate(float t, float r)
+    {
+        // The compiled curves carry the scalar; the modes they serve take no other path.
+        if (fastReady && (minMaxState == kMinMaxCurve || minMaxState == kMinMaxTwoCurves))
+            return MinMaxLerp(minFast.Evaluate(t), maxFast.Evaluate(t), r);
+        return EvaluateSlow(t, r);
+    }
     // Compiles maxFast from the max curve and minFast from the min curve (modes 2 and 3)
     // or the max curve (modes 0 and 1), both times scalar; true when both compile.
     bool BuildFast();
@@ -57,12 +69,8 @@ public:
     AnimationCurve minCurve;
 
 private:
+    // The constant modes, and the curves themselves when the fast forms are not ready.
+    float EvaluateSlow(float t, float r);
     bool UsesMinCurve() const { return UsesMinCurve(minMaxState); }
     static bool UsesMinCurve(int16_t mode) { return mode == kMinMaxTwoCurves || mode == kMinMaxTwoScalars; }
 };
-
-// (1 - r) * a + r * b.
-inline float MinMaxLerp(float a, float b, float r)
-{
-    return (1.0f - r) * a + r * b;
-}

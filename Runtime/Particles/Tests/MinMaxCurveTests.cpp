@@ -58,9 +58,9 @@ TEST(SplitCubicCurve, ThreeKeysSplitAtTheMiddleKey)
     SplitCubicCurve form;
     ASSERT_TRUE(form.Build(keys, 1.0f));
     EXPECT_EQ(0.4f, form.split);
-    EXPECT_EQ(form.seg0.Evaluate(0.4f), form.Evaluate(0.4f));
-    EXPECT_EQ(form.seg1.Evaluate(0.5f - 0.4f), form.Evaluate(0.5f));
-    EXPECT_EQ(1.0f, form.seg1.c3);
+    EXPECT_EQ(form.segments[0].Evaluate(0.4f), form.Evaluate(0.4f));
+    EXPECT_EQ(form.segments[1].Evaluate(0.5f - 0.4f), form.Evaluate(0.5f));
+    EXPECT_EQ(1.0f, form.segments[1].c3);
 }
 
 TEST(SplitCubicCurve, KeysInsideTheSpanNeedThePiecewiseForm)
@@ -101,10 +101,10 @@ TEST(SplitCubicCurve, AStepIsTheConstantOfItsLeftKey)
         CurveOf({Key(0, 5, 0, std::numeric_limits<float>::infinity()), Key(1, 9, 3, 3)});
     SplitCubicCurve form;
     ASSERT_TRUE(form.Build(keys, 2.0f));
-    EXPECT_EQ(0.0f, form.seg0.c0);
-    EXPECT_EQ(0.0f, form.seg0.c1);
-    EXPECT_EQ(0.0f, form.seg0.c2);
-    EXPECT_EQ(10.0f, form.seg0.c3);
+    EXPECT_EQ(0.0f, form.segments[0].c0);
+    EXPECT_EQ(0.0f, form.segments[0].c1);
+    EXPECT_EQ(0.0f, form.segments[0].c2);
+    EXPECT_EQ(10.0f, form.segments[0].c3);
     EXPECT_EQ(10.0f, form.Evaluate(0.99f));
 }
 
