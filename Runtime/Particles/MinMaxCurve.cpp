@@ -22,6 +22,25 @@ float FirstKeyValue(const AnimationCurve& curve)
 {
     return curve.GetKeyCount() > 0 ? curve.GetKey(0).value : 0.0f;
 }
+// The range of one integral over the curve pair: on copies of the fast forms when they are
+// ready, else on piecewise forms built from the curves.
+template <typename Integrate, typename Range>
+FloatRange IntegratedRange(const MinMaxCurve& curve, Integrate integrate, Range range)
+{
+    if (curve.fastReady)
+    {
+        SplitCubicCurve maxForm = curve.maxFast;
+        SplitCubicCurve minForm = curve.minFast;
+        integrate(maxForm);
+        integrate(minForm);
+        return CombineRanges(range(maxForm), range(minForm));
+    }
+    std::pair<PiecewiseCubicCurve, PiecewiseCubicCurve> forms;
+    MinMaxCurve::BuildPiecewisePair(forms, curve.maxCurve, curve.minCurve, curve.scalar, curve.minMaxState);
+    integrate(forms.first);
+    integrate(forms.second);
+    return CombineRanges(range(forms.first), range(forms.second));
+}
 } // namespace
 
 MinMaxCurve::MinMaxCurve() : maxCurve(FlatCurve(1.0f)), minCurve(FlatCurve(0.0f))
@@ -50,6 +69,9 @@ bool MinMaxCurve::BuildFast()
 
 FloatRange MinMaxCurve::GetRange() const
 {
+    // A constant is the scalar whatever keys the unused curve kept.
+    if (minMaxState == kMinMaxScalar)
+        return {scalar, scalar};
     FloatRange range(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity());
     ExtendByCurveRange(maxCurve, range);
     if (UsesMinCurve())
@@ -76,34 +98,13 @@ void MinMaxCurve::BuildPiecewisePair(std::pair<PiecewiseCubicCurve, PiecewiseCub
 
 FloatRange MinMaxCurve::GetIntegralRange() const
 {
-    if (fastReady)
-    {
-        SplitCubicCurve maxForm = maxFast;
-        SplitCubicCurve minForm = minFast;
-        maxForm.Integrate();
-        minForm.Integrate();
-        return CombineRanges(IntegralRange(maxForm), IntegralRange(minForm));
-    }
-    std::pair<PiecewiseCubicCurve, PiecewiseCubicCurve> forms;
-    BuildPiecewisePair(forms, maxCurve, minCurve, scalar, minMaxState);
-    forms.first.Integrate();
-    forms.second.Integrate();
-    return CombineRanges(IntegralRange(forms.first), IntegralRange(forms.second));
+    return IntegratedRange(
+        *this, [](auto& form) { form.Integrate(); }, [](const auto& form) { return IntegralRange(form); });
 }
 
 FloatRange MinMaxCurve::GetDoubleIntegralRange() const
 {
-    if (fastReady)
-    {
-        SplitCubicCurve maxForm = maxFast;
-        SplitCubicCurve minForm = minFast;
-        maxForm.DoubleIntegrate();
-        minForm.DoubleIntegrate();
-        return CombineRanges(DoubleIntegralRange(maxForm), DoubleIntegralRange(minForm));
-    }
-    std::pair<PiecewiseCubicCurve, PiecewiseCubicCurve> forms;
-    BuildPiecewisePair(forms, maxCurve, minCurve, scalar, minMaxState);
-    forms.first.DoubleIntegrate();
-    forms.second.DoubleIntegrate();
-    return CombineRanges(DoubleIntegralRange(forms.first), DoubleIntegralRange(forms.second));
+    return IntegratedRange(
+        *this, [](auto& form) { form.DoubleIntegrate(); },
+        [](const auto& form) { return DoubleIntegralRange(form); });
 }

@@ -129,44 +129,35 @@ void ParticleArrays::AddScriptParticle(const SystemParticleRecord& record)
 {
     const uint32_t i = GetCount();
     Resize(i + 1);
-    positions[i] = record.position;
-    velocities[i] = record.velocity;
+    CopyFromScript(i, record);
     animatedVelocities[i] = Vector3f();
-    lifetimes[i] = record.lifetime;
-    startLifetimes[i] = record.startLifetime;
-    sizes[i] = record.size;
-    rotations[i] = record.rotation;
-    if (usesRotationalSpeed)
-        rotationalSpeeds[i] = record.angularVelocity;
-    colors[i] = record.color;
-    randomSeeds[i] = record.randomSeed;
-    if (usesAxisOfRotation)
-        axesOfRotation[i] = record.axisOfRotation;
     for (int a = 0; a < numEmitAccumulators; ++a)
         emitAccumulators[a][i] = 0.0f;
+}
+
+void ParticleArrays::CopyFromScript(uint32_t i, const SystemParticleRecord& r)
+{
+    positions[i] = r.position;
+    velocities[i] = r.velocity;
+    animatedVelocities[i] = r.animatedVelocity;
+    rotations[i] = r.rotation;
+    if (usesRotationalSpeed)
+        rotationalSpeeds[i] = r.angularVelocity;
+    sizes[i] = r.size;
+    colors[i] = r.color;
+    randomSeeds[i] = r.randomSeed;
+    lifetimes[i] = r.lifetime;
+    startLifetimes[i] = r.startLifetime;
+    if (usesAxisOfRotation)
+        axesOfRotation[i] = r.axisOfRotation;
+    for (int a = 0; a < numEmitAccumulators; ++a)
+        emitAccumulators[a][i] = r.emitAccumulators[a];
 }
 
 void ParticleArrays::CopyFromScript(const SystemParticleRecord* records, uint32_t count)
 {
     for (uint32_t i = 0; i < count; ++i)
-    {
-        const SystemParticleRecord& r = records[i];
-        positions[i] = r.position;
-        velocities[i] = r.velocity;
-        animatedVelocities[i] = r.animatedVelocity;
-        rotations[i] = r.rotation;
-        if (usesRotationalSpeed)
-            rotationalSpeeds[i] = r.angularVelocity;
-        sizes[i] = r.size;
-        colors[i] = r.color;
-        randomSeeds[i] = r.randomSeed;
-        lifetimes[i] = r.lifetime;
-        startLifetimes[i] = r.startLifetime;
-        if (usesAxisOfRotation)
-            axesOfRotation[i] = r.axisOfRotation;
-        for (int a = 0; a < numEmitAccumulators; ++a)
-            emitAccumulators[a][i] = r.emitAccumulators[a];
-    }
+        CopyFromScript(i, records[i]);
 }
 
 void ParticleArrays::CopyToScript(SystemParticleRecord* records, uint32_t count) const

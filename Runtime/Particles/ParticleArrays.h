@@ -91,6 +91,9 @@ struct ParticleArrays
 
     // f(array) for every present array, in the view's order.
     template <typename F> void ForEachArray(F&& f);
+
+private:
+    void CopyFromScript(uint32_t i, const SystemParticleRecord& record);
 };
 
 // True when both stores carry the same optional arrays and accumulator count.

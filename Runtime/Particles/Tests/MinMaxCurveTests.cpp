@@ -36,6 +36,10 @@ TEST(MinMaxCurve, DefaultIsOneEverywhere)
         for (float r : {0.0f, 0.5f, 1.0f})
             EXPECT_EQ(1.0f, curve.Evaluate(t, r));
     EXPECT_EQ(FloatRange(1.0f, 1.0f), curve.GetRange());
+    // A constant's range ignores the keys its unused curve kept.
+    curve.scalar = 3.0f;
+    curve.maxCurve.GetKeys()[1].value = 10.0f;
+    EXPECT_EQ(FloatRange(3.0f, 3.0f), curve.GetRange());
 }
 
 TEST(MinMaxCurve, TwoConstantsBlendTheFirstKeys)
