@@ -57,6 +57,24 @@ void BM_MinMaxCurveFast(benchmark::State& state)
 }
 BENCHMARK(BM_MinMaxCurveFast);
 
+// One compiled form alone: the cubic of the segment t falls in.
+void BM_MinMaxCurveSplitCubic(benchmark::State& state)
+{
+    SplitCubicCurve form;
+    form.Build(ThreeKeys(), 1.0f);
+    const std::vector<float> times = ScatteredTimes();
+    std::vector<float> values(times.size());
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < times.size(); ++i)
+            values[i] = form.Evaluate(times[i]);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(times.size()));
+}
+BENCHMARK(BM_MinMaxCurveSplitCubic);
+
 void BM_MinMaxCurveAnimationCurve(benchmark::State& state)
 {
     AnimationCurve curve = ThreeKeys();
