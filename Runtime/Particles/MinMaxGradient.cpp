@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Math/FloatConversion.h"
+
 ColorRGBA32 MinMaxGradient::Evaluate(float t, uint32_t r8) const
 {
     switch (minMaxState)
@@ -42,8 +44,7 @@ ColorRGBA32 EvaluateBakedGradient(const BakedGradient& table, uint32_t time)
 
 ColorRGBA32 MinMaxGradient::EvaluateBaked(const BakedMinMaxGradient& tables, float t, uint32_t r8)
 {
-    // NaN counts as 0.
-    const float clamped = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
-    const uint32_t time = static_cast<uint32_t>(clamped * 65535.0f + 0.5f);
+    // Clamped to 0..1 (NaN as 0), on the tables' time scale.
+    const uint32_t time = QuantizeUnitFloat(t, 65535.0f);
     return Lerp8(EvaluateBakedGradient(tables.min, time), EvaluateBakedGradient(tables.max, time), r8);
 }

@@ -2,22 +2,16 @@
 
 // Guards every particle module shares against values a script or a damaged file can store.
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "Runtime/Core/Math/FloatConversion.h"
 
 // A float as int32 without the undefined cast: NaN is 0, values beyond the int32 range
-// (the infinities included) are its ends, everything else is truncated toward zero.
+// (the infinities included) are its ends, everything else is truncated toward zero. Every
+// float is exactly a double: the core's conversion is the one body.
 inline int32_t SaturateToInt32(float value)
 {
-    if (std::isnan(value))
-        return 0;
-    // 2^31 is the first float above the range; -2^31 is exactly its low end.
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+    return DoubleToIntSaturated(value);
 }
 
 // The particle cap a system works with: a negative stored maximum holds no particles.
