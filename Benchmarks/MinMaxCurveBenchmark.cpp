@@ -1,7 +1,8 @@
 // Per-particle evaluation of a curve property: particles of different ages sample the curve
-// at scattered times. The compiled two-segment form against the curve's own evaluation on
-// the same three keys (goal: at least 5 times faster). Items are evaluations; each lands in
-// an array of values, as a module writes its particles' sizes or speeds.
+// at scattered times. The compiled two-segment form (BM_MinMaxCurveFast) against the curve's
+// own evaluation on the same three keys (goal: at least 5 times faster); between them the
+// whole property evaluation, two compiled forms and their blend. Items are evaluations;
+// each lands in an array of values, as a module writes its particles' sizes or speeds.
 
 #include <random>
 #include <vector>
@@ -38,7 +39,7 @@ std::vector<float> ScatteredTimes()
     return times;
 }
 
-void BM_MinMaxCurveFast(benchmark::State& state)
+void BM_MinMaxCurveEvaluate(benchmark::State& state)
 {
     MinMaxCurve curve;
     curve.minMaxState = kMinMaxCurve;
@@ -55,10 +56,10 @@ void BM_MinMaxCurveFast(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(times.size()));
 }
-BENCHMARK(BM_MinMaxCurveFast);
+BENCHMARK(BM_MinMaxCurveEvaluate);
 
-// One compiled form alone: the cubic of the segment t falls in.
-void BM_MinMaxCurveSplitCubic(benchmark::State& state)
+// The compiled form alone, the split cubic: the cubic of the segment t falls in.
+void BM_MinMaxCurveFast(benchmark::State& state)
 {
     SplitCubicCurve form;
     form.Build(ThreeKeys(), 1.0f);
@@ -73,7 +74,7 @@ void BM_MinMaxCurveSplitCubic(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(times.size()));
 }
-BENCHMARK(BM_MinMaxCurveSplitCubic);
+BENCHMARK(BM_MinMaxCurveFast);
 
 void BM_MinMaxCurveAnimationCurve(benchmark::State& state)
 {
