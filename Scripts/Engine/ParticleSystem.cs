@@ -18,8 +18,8 @@ namespace VexelEngine
 
             Vector3 m_Position;
             Vector3 m_Velocity;
-            // A second velocity the system keeps with the particle; not shown.
-            Vector3 m_SecondVelocity;
+            // The velocity the system's modules add for the current step; not shown.
+            Vector3 m_AnimatedVelocity;
             Vector3 m_AxisOfRotation;
             float m_Rotation;
             float m_AngularVelocity;
@@ -28,9 +28,9 @@ namespace VexelEngine
             uint m_RandomSeed;
             float m_Lifetime;
             float m_StartLifetime;
-            // Two words the system keeps with the particle; not shown.
-            uint m_Kept0;
-            uint m_Kept1;
+            // The fractional emission the particle carries for its birth sub-emitters; not shown.
+            float m_EmitAccumulator0;
+            float m_EmitAccumulator1;
 
             public Vector3 position { get { return m_Position; } set { m_Position = value; } }
             public Vector3 velocity { get { return m_Velocity; } set { m_Velocity = value; } }

@@ -218,39 +218,43 @@ void AnimationCurveTpl<T>::FindSegment(const Cache& cache, float t, int32_t& lef
     right = std::min(p, count - 1);
 }
 
-template <typename T>
-void AnimationCurveTpl<T>::BuildSegmentCache(Cache& cache, int32_t left, int32_t right,
-                                             float timeOffset) const
+template <typename T> SegmentCubic<T> ComputeSegmentCubic(const KeyframeTpl<T>& l, const KeyframeTpl<T>& r)
 {
     using C = Components<T>;
-    const KeyframeType& l = m_Curve[left];
-    const KeyframeType& r = m_Curve[right];
-    cache.index = left;
-    cache.time = l.time + timeOffset;
-    cache.timeEnd = r.time + timeOffset;
-
+    SegmentCubic<T> cubic;
     const float dx = std::max(r.time - l.time, kMinSegmentWidth);
     const float inv = 1.0f / (dx * dx);
     const bool wholeStepped = kStepsWhole<T> && AnyComponentStepped(l, r);
     for (int i = 0; i < C::kCount; ++i)
     {
         const float leftValue = C::Get(l.value, i);
+        C::Get(cubic.d, i) = leftValue;
         if (wholeStepped || (!kStepsWhole<T> && IsStepped(l, r, i)))
-        {
-            C::Get(cache.a, i) = 0.0f;
-            C::Get(cache.b, i) = 0.0f;
-            C::Get(cache.c, i) = 0.0f;
-            C::Get(cache.d, i) = leftValue;
             continue;
-        }
         const float dy = C::Get(r.value, i) - leftValue;
         const float m1 = C::Get(l.outSlope, i) * dx;
         const float m2 = C::Get(r.inSlope, i) * dx;
-        C::Get(cache.a, i) = ((m1 + m2 - dy - dy) * inv) / dx;
-        C::Get(cache.b, i) = ((dy + (dy + dy)) - m1 - m1 - m2) * inv;
-        C::Get(cache.c, i) = C::Get(l.outSlope, i);
-        C::Get(cache.d, i) = leftValue;
+        C::Get(cubic.a, i) = ((m1 + m2 - dy - dy) * inv) / dx;
+        C::Get(cubic.b, i) = ((dy + (dy + dy)) - m1 - m1 - m2) * inv;
+        C::Get(cubic.c, i) = C::Get(l.outSlope, i);
     }
+    return cubic;
+}
+
+template <typename T>
+void AnimationCurveTpl<T>::BuildSegmentCache(Cache& cache, int32_t left, int32_t right,
+                                             float timeOffset) const
+{
+    const KeyframeType& l = m_Curve[left];
+    const KeyframeType& r = m_Curve[right];
+    cache.index = left;
+    cache.time = l.time + timeOffset;
+    cache.timeEnd = r.time + timeOffset;
+    const SegmentCubic<T> cubic = ComputeSegmentCubic(l, r);
+    cache.a = cubic.a;
+    cache.b = cubic.b;
+    cache.c = cubic.c;
+    cache.d = cubic.d;
 }
 
 template <typename T>
@@ -437,6 +441,11 @@ template <typename T> int32_t AnimationCurveTpl<T>::FindKeyIndexHinted(int32_t h
     return std::max(std::min(index, count - 2), 0);
 }
 
+template SegmentCubic<float> ComputeSegmentCubic(const KeyframeTpl<float>&, const KeyframeTpl<float>&);
+template SegmentCubic<Vector3f> ComputeSegmentCubic(const KeyframeTpl<Vector3f>&,
+                                                    const KeyframeTpl<Vector3f>&);
+template SegmentCubic<Quaternionf> ComputeSegmentCubic(const KeyframeTpl<Quaternionf>&,
+                                                       const KeyframeTpl<Quaternionf>&);
 template class AnimationCurveTpl<float>;
 template class AnimationCurveTpl<Vector3f>;
 template class AnimationCurveTpl<Quaternionf>;

@@ -170,3 +170,18 @@ template <typename T>
 void ApplyStepToValue(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& value);
 template <typename T>
 void ApplyStepToSlope(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& slope);
+
+// The Hermite cubic of the segment from left to right in its local time u = t - left.time:
+// ((a·u + b)·u + c)·u + d. A stepped segment (the rule of ApplyStepToValue) is the constant
+// left.value. Keys closer than 1e-4 apart are taken as 1e-4 apart, so the coefficients stay
+// finite. The curves' caches and the code that compiles curves into plain polynomials share
+// it. Defined for float, Vector3f and Quaternionf.
+template <typename T> struct SegmentCubic
+{
+    T a{};
+    T b{};
+    T c{};
+    T d{};
+};
+template <typename T>
+SegmentCubic<T> ComputeSegmentCubic(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right);

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Particles/SystemParticleRecord.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/CombineInstanceRecord.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/DrawRecords.h"
@@ -50,22 +51,6 @@ struct EmitParticleRecord
     ColorRGBAf color;
     float rotation;
     float angularVelocity;
-};
-
-struct SystemParticleRecord
-{
-    Vector3f position;
-    Vector3f velocity;
-    Vector3f secondVelocity;
-    Vector3f axisOfRotation;
-    float rotation;
-    float angularVelocity;
-    float size;
-    ColorRGBA32 color;
-    uint32_t randomSeed;
-    float lifetime;
-    float startLifetime;
-    uint32_t kept[2];
 };
 
 struct CollisionEventRecord
@@ -140,7 +125,7 @@ const ScriptingValueField kEmitParticleFields[] = {
 const ScriptingValueField kSystemParticleFields[] = {
     {"m_Position", offsetof(SystemParticleRecord, position)},
     {"m_Velocity", offsetof(SystemParticleRecord, velocity)},
-    {"m_SecondVelocity", offsetof(SystemParticleRecord, secondVelocity)},
+    {"m_AnimatedVelocity", offsetof(SystemParticleRecord, animatedVelocity)},
     {"m_AxisOfRotation", offsetof(SystemParticleRecord, axisOfRotation)},
     {"m_Rotation", offsetof(SystemParticleRecord, rotation)},
     {"m_AngularVelocity", offsetof(SystemParticleRecord, angularVelocity)},
@@ -149,8 +134,8 @@ const ScriptingValueField kSystemParticleFields[] = {
     {"m_RandomSeed", offsetof(SystemParticleRecord, randomSeed)},
     {"m_Lifetime", offsetof(SystemParticleRecord, lifetime)},
     {"m_StartLifetime", offsetof(SystemParticleRecord, startLifetime)},
-    {"m_Kept0", offsetof(SystemParticleRecord, kept) + 0 * sizeof(uint32_t)},
-    {"m_Kept1", offsetof(SystemParticleRecord, kept) + 1 * sizeof(uint32_t)},
+    {"m_EmitAccumulator0", offsetof(SystemParticleRecord, emitAccumulators) + 0 * sizeof(float)},
+    {"m_EmitAccumulator1", offsetof(SystemParticleRecord, emitAccumulators) + 1 * sizeof(float)},
 };
 
 const ScriptingValueField kCollisionEventFields[] = {
