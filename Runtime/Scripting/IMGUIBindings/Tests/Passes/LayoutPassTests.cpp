@@ -121,4 +121,20 @@ TEST_F(LayoutPassTest, ACompositionWidensOnlyTheFocusedFieldsMeasure)
     EXPECT_EQ(widths[3], widths[1]) << "the other field is not";
     EXPECT_EQ(widths[1], widths[0]);
 }
+TEST_F(LayoutPassTest, TheUIKitsDebugOverlayLaysItsLinesOutOneUnderTheOther)
+{
+    CallFixture("LayoutControlFixtures", "DebugOverlay");
+    Repaint(0, 0);
+    const std::vector<double> values = FixtureDoubles(Recorded());
+    ASSERT_EQ(values.size(), 13u);
+    EXPECT_EQ(values[0], 3) << "one entry per line";
+    for (size_t line = 0; line < 3; ++line)
+    {
+        const double* rect = &values[1 + line * 4];
+        EXPECT_GT(rect[2], 0) << "line " << line << " has a width";
+        EXPECT_GT(rect[3], 0) << "and a height";
+        if (line > 0)
+            EXPECT_GE(rect[1], rect[1 - 4] + rect[3 - 4]) << "line " << line << " below the one before";
+    }
+}
 } // namespace

@@ -151,5 +151,30 @@ namespace IMGUIBindingTests
                     Add(first.width, second.width);
             };
         }
+
+        // The UI kit's debug overlay with three lines: its OnGUI lays them out one under the
+        // other. The overlay is made without its constructor; its GUI reads only the lines.
+        public static void DebugOverlay()
+        {
+            Begin();
+            var lines = (System.Collections.Generic.List<string>)typeof(UIDebugOverlay)
+                .GetField("lines", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static)
+                .GetValue(null);
+            lines.Clear();
+            lines.AddRange(new[] { "first", "second", "third" });
+            var overlay = (UIDebugOverlay)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(
+                typeof(UIDebugOverlay));
+            GUIProbe.body = () =>
+            {
+                overlay.OnGUI();
+                if (Event.current.type != EventType.Repaint)
+                    return;
+                var children = (IList)Internals.Get(CurrentGroup(), "children");
+                Add(children.Count);
+                foreach (object entry in children)
+                    Add((Rect)Internals.Get(entry, "rect"));
+                lines.Clear();
+            };
+        }
     }
 }
