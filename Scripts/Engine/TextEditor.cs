@@ -327,9 +327,13 @@ namespace VexelEngine
             m_TextChanged = false;
         }
 
-        // Keeps the cursor inside the padded rectangle.
+        // Keeps the cursor inside the padded rectangle. An editor used outside any GUI callback
+        // (the UI kit's clipboard helpers) is drawn nowhere and has nothing to keep in view:
+        // the styles measure only while the GUI runs.
         internal void RefreshScrollOffset()
         {
+            if (GUIUtility.guiDepth <= 0)
+                return;
             graphicalCursorPos =
                 style.GetCursorPixelPosition(new Rect(0, 0, position.width, position.height), content, pos);
             RectOffset padding = style.padding;

@@ -2,6 +2,7 @@
 // entries of spaces and toolbars, areas at fixed rectangles, and what text fields are
 // measured with.
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,13 +13,39 @@
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/Testing/ScriptedKeyboard.h"
+#include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/Passes/GUIPassTest.h"
 
 namespace
 {
+std::vector<std::string>& LabelTexts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+void RecordLabel(const Rectf*, ScriptingObjectPtr content, const void*)
+{
+    GUIContent converted;
+    ConvertGUIContent(content, converted);
+    std::string text;
+    for (int32_t i = 0; i < converted.text.length(); ++i)
+        text.push_back(static_cast<char>(converted.text.data()[i]));
+    LabelTexts().push_back(text);
+}
+
+const ScriptingClassCalls kGUICalls("VexelEngine.GUI");
+const ScriptingClassCalls kApplicationCalls("VexelEngine.Application");
+const ScriptingInternalCall kOverlayStandIns[] = {
+    kGUICalls.Call("INTERNAL_CALL_DoLabel", &RecordLabel),
+    kApplicationCalls.Call("get_isPlaying", [] { return MonoBoolean(1); }),
+};
+
 class LayoutPassTest : public GUIPassTest
 {
 protected:
+    void AddStandInCalls() override { AddScriptingInternalCalls(kOverlayStandIns); }
+
     void SetUp() override
     {
         GUIPassTest::SetUp();
@@ -47,6 +74,15 @@ protected:
 
     ScriptedKeyboard m_Keyboard;
     InputManager* m_Input = nullptr;
+
+    // The UI kit's overlay, which runs only while playing, over the stand-ins.
+    static void RunOverlay(int32_t lines, bool showHovered)
+    {
+        MonoBoolean hovered = showHovered ? 1 : 0;
+        CallFixture("LayoutControlFixtures", "DebugOverlay", {&lines, &hovered});
+        LabelTexts().clear();
+        Repaint(0, 0);
+    }
 };
 
 TEST_F(LayoutPassTest, TheOptionFactoriesMakeTheirKindsAndValues)
@@ -123,18 +159,22 @@ TEST_F(LayoutPassTest, ACompositionWidensOnlyTheFocusedFieldsMeasure)
 }
 TEST_F(LayoutPassTest, TheUIKitsDebugOverlayLaysItsLinesOutOneUnderTheOther)
 {
-    CallFixture("LayoutControlFixtures", "DebugOverlay");
-    Repaint(0, 0);
-    const std::vector<double> values = FixtureDoubles(Recorded());
-    ASSERT_EQ(values.size(), 13u);
-    EXPECT_EQ(values[0], 3) << "one entry per line";
-    for (size_t line = 0; line < 3; ++line)
-    {
-        const double* rect = &values[1 + line * 4];
-        EXPECT_GT(rect[2], 0) << "line " << line << " has a width";
-        EXPECT_GT(rect[3], 0) << "and a height";
-        if (line > 0)
-            EXPECT_GE(rect[1], rect[1 - 4] + rect[3 - 4]) << "line " << line << " below the one before";
-    }
+    RunOverlay(21, false);
+    const FixtureCase cases[] = {{"one entry per line", 21}, {"each below the one before", 1}};
+    ExpectFixtureCases(cases, Recorded());
+    // The layout pass and the repaint each draw every line.
+    ASSERT_EQ(LabelTexts().size(), 42u);
+    EXPECT_EQ(LabelTexts()[21], "line 2");
+    EXPECT_EQ(LabelTexts().back(), "line 22");
+}
+
+TEST_F(LayoutPassTest, TheUIKitsDebugOverlayShowsTheHoveredPathOnlyWhenAsked)
+{
+    RunOverlay(0, false);
+    EXPECT_TRUE(LabelTexts().empty());
+    CallFixture("LayoutControlFixtures", "Results");
+    RunOverlay(0, true);
+    ASSERT_EQ(LabelTexts().size(), 2u) << testing::PrintToString(LabelTexts());
+    EXPECT_EQ(LabelTexts().back(), "Hovered: Root/Button");
 }
 } // namespace

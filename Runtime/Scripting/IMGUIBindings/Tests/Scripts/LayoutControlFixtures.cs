@@ -152,28 +152,43 @@ namespace IMGUIBindingTests
             };
         }
 
-        // The UI kit's debug overlay with three lines: its OnGUI lays them out one under the
-        // other. The overlay is made without its constructor; its GUI reads only the lines.
-        public static void DebugOverlay()
+        // The UI kit's debug overlay in a GUI pass: with the lines given, drawn by an overlay
+        // made without its constructor (its GUI reads only statics); with none and the hovered
+        // object's path shown, by the overlay the kit adds to the scene itself. The native
+        // test records the labels drawn.
+        public static void DebugOverlay(int lineCount, bool showHovered)
         {
-            Begin();
             var lines = (System.Collections.Generic.List<string>)typeof(UIDebugOverlay)
                 .GetField("lines", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static)
                 .GetValue(null);
             lines.Clear();
-            lines.AddRange(new[] { "first", "second", "third" });
+            for (int i = 2; i < 2 + lineCount; ++i)
+                lines.Add("line " + i);
+            UIDebugOverlay.SetShowHovered(showHovered);
+            var root = new GameObject("Root");
+            var child = new GameObject("Button(Clone)");
+            child.transform.parent = root.transform;
+            UICamera.hoveredObject = child;
             var overlay = (UIDebugOverlay)System.Runtime.Serialization.FormatterServices.GetUninitializedObject(
                 typeof(UIDebugOverlay));
+            Begin();
             GUIProbe.body = () =>
             {
-                overlay.OnGUI();
+                if (!showHovered)
+                    overlay.OnGUI();
                 if (Event.current.type != EventType.Repaint)
                     return;
                 var children = (IList)Internals.Get(CurrentGroup(), "children");
                 Add(children.Count);
+                float bottom = 0;
+                bool below = true;
                 foreach (object entry in children)
-                    Add((Rect)Internals.Get(entry, "rect"));
-                lines.Clear();
+                {
+                    var rect = (Rect)Internals.Get(entry, "rect");
+                    below &= rect.y >= bottom && rect.height > 0;
+                    bottom = rect.yMax;
+                }
+                Add(below);
             };
         }
     }
