@@ -80,7 +80,7 @@ MonoBehaviour& ButtonsBehaviour()
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
         CreateIMGUIManager();
-        // Measured text needs a font: a real one, as a player has.
+        // Measured text needs a font, as a player has: the skin of the scripts finds this one.
         SetDefaultFont(LoadStoredFont(DynamicStoredFont(ReadDejaVuFile("DejaVuSans.ttf"), {"DejaVu Sans"})));
         MonoScript* script =
             CreateMonoScriptForClass(GetMonoManager().FindClass("VexelBenchmarks", "ButtonsGUIBehaviour"));

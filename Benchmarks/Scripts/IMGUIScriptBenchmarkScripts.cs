@@ -37,13 +37,14 @@ namespace VexelBenchmarks
         static Vector2 s_Scroll;
         static GUISkin s_Skin;
 
-        // A skin of plain styles whose vertical bar is 10 wide, drawn in the benchmark's default
-        // font.
+        // A skin of plain styles whose vertical bar is 10 wide, in the benchmark's font.
         static GUISkin BarSkin()
         {
             if (s_Skin == null)
             {
                 s_Skin = ScriptableObject.CreateInstance<GUISkin>();
+                // The one font the benchmark loaded; making the skin current installs it.
+                s_Skin.font = Object.FindObjectOfType(typeof(Font)) as Font;
                 s_Skin.verticalScrollbar.fixedWidth = 10;
                 s_Skin.verticalScrollbarThumb.fixedWidth = 10;
             }
