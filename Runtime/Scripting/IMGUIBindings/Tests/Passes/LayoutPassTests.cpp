@@ -7,13 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/Testing/ScriptedKeyboard.h"
-#include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/Passes/GUIPassTest.h"
 
 namespace
@@ -26,12 +21,7 @@ std::vector<std::string>& LabelTexts()
 
 void RecordLabel(const Rectf*, ScriptingObjectPtr content, const void*)
 {
-    GUIContent converted;
-    ConvertGUIContent(content, converted);
-    std::string text;
-    for (int32_t i = 0; i < converted.text.length(); ++i)
-        text.push_back(static_cast<char>(converted.text.data()[i]));
-    LabelTexts().push_back(text);
+    LabelTexts().push_back(ContentText(content));
 }
 
 const ScriptingClassCalls kGUICalls("VexelEngine.GUI");
@@ -41,25 +31,10 @@ const ScriptingInternalCall kOverlayStandIns[] = {
     kApplicationCalls.Call("get_isPlaying", [] { return MonoBoolean(1); }),
 };
 
-class LayoutPassTest : public GUIPassTest
+class LayoutPassTest : public GUIPassInputTest
 {
 protected:
     void AddStandInCalls() override { AddScriptingInternalCalls(kOverlayStandIns); }
-
-    void SetUp() override
-    {
-        GUIPassTest::SetUp();
-        m_Input = static_cast<InputManager*>(
-            CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault));
-        ASSERT_NE(m_Input, nullptr);
-        SetManagerPtrInContext(kInputManagerIndex, m_Input);
-    }
-    void TearDown() override
-    {
-        SetManagerPtrInContext(kInputManagerIndex, nullptr);
-        DeleteObject(m_Input);
-        GUIPassTest::TearDown();
-    }
 
     static ScriptingArrayPtr InRepaint(const char* scenario)
     {
@@ -73,7 +48,6 @@ protected:
     }
 
     ScriptedKeyboard m_Keyboard;
-    InputManager* m_Input = nullptr;
 
     // The UI kit's overlay, which runs only while playing, over the stand-ins.
     static void RunOverlay(int32_t lines, bool showHovered)

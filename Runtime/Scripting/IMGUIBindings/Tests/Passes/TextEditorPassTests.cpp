@@ -6,13 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
-#include "Runtime/Player/InputManager.h"
-#include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/Passes/GUIPassTest.h"
 
 namespace
@@ -49,11 +44,7 @@ std::vector<RecordedSelectionDraw>& SelectionDraws()
 
 void RecordSelectionDraw(ScriptingObjectPtr content, const SelectionDrawArguments* arguments)
 {
-    GUIContent converted;
-    ConvertGUIContent(content, converted);
-    std::string text;
-    for (int32_t i = 0; i < converted.text.length(); ++i)
-        text.push_back(static_cast<char>(converted.text.data()[i]));
+    const std::string text = ContentText(content);
     SelectionDraws().push_back(
         {text, arguments->firstPos, arguments->lastPos, arguments->drawSelectionAsComposition});
 }
@@ -62,23 +53,9 @@ const ScriptingInternalCall kRecordingSelectionCalls[] = {
     kGUIStyleCalls.Call("Internal_DrawWithTextSelection", &RecordSelectionDraw),
 };
 
-class TextEditorPassTest : public GUIPassTest
+class TextEditorPassTest : public GUIPassInputTest
 {
 protected:
-    void SetUp() override
-    {
-        GUIPassTest::SetUp();
-        m_Input = static_cast<InputManager*>(
-            CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault));
-        ASSERT_NE(m_Input, nullptr);
-        SetManagerPtrInContext(kInputManagerIndex, m_Input);
-    }
-    void TearDown() override
-    {
-        SetManagerPtrInContext(kInputManagerIndex, nullptr);
-        DeleteObject(m_Input);
-        GUIPassTest::TearDown();
-    }
     void AddStandInCalls() override { AddScriptingInternalCalls(kRecordingSelectionCalls); }
 
     static ScriptingArrayPtr InRepaint(const char* scenario)
@@ -87,8 +64,6 @@ protected:
         Repaint(0, 0);
         return reinterpret_cast<ScriptingArrayPtr>(CallFixture("TextEditorFixtures", "Results"));
     }
-
-    InputManager* m_Input = nullptr;
 };
 
 TEST_F(TextEditorPassTest, TheOperationTableAtTheEndsOfTheTextAndBetweenWords)

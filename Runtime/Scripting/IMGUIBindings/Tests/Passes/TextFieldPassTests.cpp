@@ -8,15 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Mono/ScriptingCollections.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
-#include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/Testing/ScriptedKeyboard.h"
-#include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/Passes/GUIPassTest.h"
 
 namespace
@@ -29,35 +24,20 @@ std::vector<std::string>& DrawnTexts()
 
 void RecordDraw(const void*, const Rectf*, ScriptingObjectPtr content, int32_t, bool)
 {
-    GUIContent converted;
-    ConvertGUIContent(content, converted);
-    std::string text;
-    for (int32_t i = 0; i < converted.text.length(); ++i)
-        text.push_back(static_cast<char>(converted.text.data()[i]));
-    DrawnTexts().push_back(text);
+    DrawnTexts().push_back(ContentText(content));
 }
 
 const ScriptingInternalCall kRecordingDrawCalls[] = {
     kGUIStyleCalls.Call("INTERNAL_CALL_Internal_Draw2", &RecordDraw),
 };
 
-class TextFieldPassTest : public GUIPassTest
+class TextFieldPassTest : public GUIPassInputTest
 {
 protected:
     void SetUp() override
     {
-        GUIPassTest::SetUp();
-        m_Input = static_cast<InputManager*>(
-            CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault));
-        ASSERT_NE(m_Input, nullptr);
-        SetManagerPtrInContext(kInputManagerIndex, m_Input);
+        GUIPassInputTest::SetUp();
         DrawnTexts().clear();
-    }
-    void TearDown() override
-    {
-        SetManagerPtrInContext(kInputManagerIndex, nullptr);
-        DeleteObject(m_Input);
-        GUIPassTest::TearDown();
     }
     void AddStandInCalls() override { AddScriptingInternalCalls(kRecordingDrawCalls); }
 
@@ -91,7 +71,6 @@ protected:
     static char SecureDigit(const std::string& show) { return show.back(); }
 
     ScriptedKeyboard m_Keyboard;
-    InputManager* m_Input = nullptr;
 };
 
 TEST_F(TextFieldPassTest, AMaximumLengthCutsTheTextFromTheFirstCall)
