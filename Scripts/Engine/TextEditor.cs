@@ -31,6 +31,9 @@ namespace VexelEngine
         int m_BackupPos;
         int m_BackupSelectPos;
 
+        // Decision kept as specified: nothing guards a missing content; the first operation that
+        // reads it raises the null-reference error into the calling script. (A content's text
+        // itself is never null: its setter stores the empty text.)
         string text
         {
             get { return content.text; }
