@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Scripting/CoreBindings/Testing/ScriptedKeyboard.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/Passes/GUIPassTest.h"
@@ -116,6 +117,22 @@ TEST_F(LayoutPassTest, APasswordFieldIsMeasuredInTheSkinsTextFieldStyle)
 {
     const FixtureCase cases[] = {{"the size of a plain field of the text", 1}};
     ExpectFixtureCases(cases, InRepaint("PasswordMeasure"));
+}
+
+TEST_F(LayoutPassTest, EndAreaInAUsedEventPopsNothing)
+{
+    CallFixture("LayoutControlFixtures", "EndAreaInAUsedEvent");
+    LogCapture log;
+    Input(kGUIMouseDown, 40, 20);
+    Repaint(0, 0);
+    const FixtureCase cases[] = {
+        {"the press was used", 1},
+        {"nothing popped", 0},
+        {"the repaint is not used", 0},
+        {"it closes the area", 1},
+    };
+    ExpectFixtureCases(cases, Recorded());
+    EXPECT_TRUE(log.Texts().empty()) << testing::PrintToString(log.Texts());
 }
 
 TEST_F(LayoutPassTest, ACompositionWidensOnlyTheFocusedFieldsMeasure)

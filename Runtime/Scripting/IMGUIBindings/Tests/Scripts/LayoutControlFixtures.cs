@@ -191,5 +191,23 @@ namespace IMGUIBindingTests
                 Add(below);
             };
         }
+
+        // A press on a button inside an area uses the event: EndArea then pops nothing, while
+        // in the repaint it closes the area.
+        public static void EndAreaInAUsedEvent()
+        {
+            Begin();
+            GUIProbe.body = () =>
+            {
+                EventType type = Event.current.type;
+                GUILayout.BeginArea(new Rect(0, 0, 200, 100));
+                GUILayout.Button("press", GUILayout.Width(150), GUILayout.Height(50));
+                var stack = (ICollection)Internals.Get(Internals.Get(typeof(GUILayoutUtility), "current"), "groupStack");
+                int before = stack.Count;
+                GUILayout.EndArea();
+                if (type == EventType.MouseDown || type == EventType.Repaint)
+                    Add(Event.current.type == EventType.Used ? 1 : 0, before - stack.Count);
+            };
+        }
     }
 }
