@@ -86,6 +86,27 @@ TEST_F(TextEditorPassTest, TheOperationTableAtTheEndsOfTheTextAndBetweenWords)
     ExpectFixtureCases(cases, InRepaint("Operations"));
 }
 
+TEST_F(TextEditorPassTest, DeletionsBackParagraphSelectionTheDropAndUndo)
+{
+    const FixtureCase cases[] = {
+        {"delete word back", 1},
+        {"leaves \"foo \"", 1},
+        {"the cursor at 4", 1},
+        {"delete paragraph back", 1},
+        {"leaves the first paragraph and its newline", 1},
+        {"the cursor at 3", 1},
+        {"paragraph at 4: cursor past its newline", 6},
+        {"selection at its start", 3},
+        {"the selection dropped at the alternate cursor", 1},
+        {"both ends at it", 1},
+        {"no alternate cursor left", 1},
+        {"undo: the text", 1},
+        {"the cursor", 1},
+        {"the selection", 1},
+    };
+    ExpectFixtureCases(cases, InRepaint("Edits"));
+}
+
 TEST_F(TextEditorPassTest, UpStartsFromTheLargerIndexAndDownFromTheSmaller)
 {
     const FixtureCase cases[] = {

@@ -44,6 +44,12 @@ namespace IMGUIBindingTests
             };
         }
 
+        static void AddAll(params bool[] values)
+        {
+            foreach (bool value in values)
+                Add(value);
+        }
+
         static double Op(string text, int pos, int operation)
         {
             TextEditor editor = Editor(text, pos, pos);
@@ -74,6 +80,33 @@ namespace IMGUIBindingTests
                 editor.selectPos = 3;
                 Add(editor.PerformEditOp(41));
                 Add(editor.content.text == "abc");
+            });
+        }
+
+        // Deletions back by word and paragraph, paragraph selection, the drop of a selection
+        // at the alternate cursor (indices taken literally) and undo to the backup.
+        public static void Edits()
+        {
+            OnRepaint(() =>
+            {
+                TextEditor editor = Editor("foo bar", 7, 7);
+                Add(editor.PerformEditOp(38));
+                AddAll(editor.content.text == "foo ", editor.pos == 4);
+                editor = Editor("ab\ncd", 5, 5);
+                Add(editor.PerformEditOp(40));
+                AddAll(editor.content.text == "ab\n", editor.pos == 3);
+                editor = Editor("ab\ncd\nef", 4, 4);
+                editor.SelectParagraphAtCursor();
+                Add(editor.pos, editor.selectPos);
+                editor = Editor("hello world", 0, 5);
+                editor.altCursorPosition = 11;
+                editor.MoveSelectionToAltCursor();
+                AddAll(editor.content.text == " worldhello", editor.pos == 11, editor.altCursorPosition == -1);
+                editor = Editor("kept", 1, 3);
+                editor.StoreBackup();
+                editor.ReplaceSelection("XY");
+                editor.RestoreBackup();
+                AddAll(editor.content.text == "kept", editor.pos == 1, editor.selectPos == 3);
             });
         }
 
