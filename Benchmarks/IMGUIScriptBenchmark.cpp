@@ -3,6 +3,15 @@
 // the floor, BM_OnGUI/100Buttons 100 buttons at fixed rectangles, BM_OnGUI/100LayoutButtons
 // the same buttons through the layout engine (the goal: at most 2x 100Buttons).
 //
+// BM_OnGUI/GuiProbe: a game script's GUI (a fixed button, an area holding a label, a button,
+// a text field and a scroll view of 20 labels) through the layout engine, one frame of a tap
+// on the fixed button and a repaint, against BM_OnGUI/GuiProbeFixed, the same controls at
+// fixed rectangles (the goal: at most 2x).
+//
+// BM_TextEditor/WordRight and /Paste: one text editor operation on a 1,024-character text
+// (word right across it, a paste of it), against BM_TextEditor/Scan, a plain script scan of
+// the text for the same boundary (the goal: at most 2x).
+//
 // BM_ScrollView/20Labels: 20 labels in a scroll view, one frame of a wheel event's layout and
 // wheel passes and a layout and repaint, against BM_ScrollView/20LabelsWithoutView, the same
 // labels without the view (the goal: at most 1.5x).
@@ -22,7 +31,9 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -48,8 +59,8 @@ const ScriptingInternalCall kEmptyCalls[] = {
         "EmptyCall", +[](int32_t hint, int32_t) { return hint; }),
 };
 
-constexpr const EngineSubsystem* kIMGUIScriptBenchmarkRows[] = {&kScriptingRuntimeSubsystem,
-                                                                &kScriptClassesSubsystem, &kIMGUISubsystem};
+constexpr const EngineSubsystem* kIMGUIScriptBenchmarkRows[] = {
+    &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem, &kFontTestSubsystem, &kIMGUISubsystem};
 
 // The runtime, the GUI and one behaviour start once per process.
 MonoBehaviour& ButtonsBehaviour()
@@ -69,6 +80,8 @@ MonoBehaviour& ButtonsBehaviour()
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
         CreateIMGUIManager();
+        // Measured text needs a font, as a player has: the skin of the scripts finds this one.
+        SetDefaultFont(LoadStoredFont(DynamicStoredFont(ReadDejaVuFile("DejaVuSans.ttf"), {"DejaVu Sans"})));
         MonoScript* script =
             CreateMonoScriptForClass(GetMonoManager().FindClass("VexelBenchmarks", "ButtonsGUIBehaviour"));
         if (script == nullptr)
@@ -141,6 +154,29 @@ BENCHMARK_CAPTURE(BM_OnGUI, Empty, 0);
 BENCHMARK_CAPTURE(BM_OnGUI, 100Buttons, 1);
 BENCHMARK_CAPTURE(BM_OnGUI, 100LayoutButtons, 2);
 
+// Frame i: a tap (press and release) on the fixed button, then a repaint.
+void TapFrame(IMGUIManager& manager, int64_t)
+{
+    for (int32_t type : {kGUIMouseDown, kGUIMouseUp})
+    {
+        InputEvent tap;
+        tap.type = type;
+        tap.mousePosition = Vector2f(60.0f, 25.0f);
+        manager.DoGUI(tap, 1);
+    }
+    InputEvent repaint;
+    repaint.type = kGUIRepaint;
+    repaint.mousePosition = Vector2f(60.0f, 25.0f);
+    manager.DoGUI(repaint, 0);
+}
+
+void BM_OnGUITap(benchmark::State& state, int32_t kind)
+{
+    RunFrames(state, kind, &TapFrame);
+}
+BENCHMARK_CAPTURE(BM_OnGUITap, GuiProbeFixed, 6)->Name("BM_OnGUI/GuiProbeFixed");
+BENCHMARK_CAPTURE(BM_OnGUITap, GuiProbe, 5)->Name("BM_OnGUI/GuiProbe");
+
 void BM_ScrollView(benchmark::State& state, int32_t kind)
 {
     RunFrames(state, kind, &WheelFrame);
@@ -194,4 +230,12 @@ void BM_TextGeneratorPopulate(benchmark::State& state, const char* method)
 }
 BENCHMARK_CAPTURE(BM_TextGeneratorPopulate, hit, "Hits")->Arg(1000);
 BENCHMARK_CAPTURE(BM_TextGeneratorPopulate, miss, "Misses")->Arg(1000);
+
+void BM_TextEditor(benchmark::State& state, const char* method)
+{
+    RunLoop(state, method, "TextEditorLoops");
+}
+BENCHMARK_CAPTURE(BM_TextEditor, Scan, "Scan")->Arg(1024)->Name("BM_TextEditor/Scan");
+BENCHMARK_CAPTURE(BM_TextEditor, WordRight, "WordRight")->Arg(1024)->Name("BM_TextEditor/WordRight");
+BENCHMARK_CAPTURE(BM_TextEditor, Paste, "Paste")->Arg(1024)->Name("BM_TextEditor/Paste");
 } // namespace

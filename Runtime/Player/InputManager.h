@@ -97,6 +97,11 @@ public:
     // Text typed since the last frame's end, written by the platform layer.
     void AppendInputString(core::string_view text) { m_InputString.append(text.data(), text.size()); }
     const core::string& GetCompositionString() const { return m_CompositionString; }
+    // What a composing input method has typed but not committed yet (UTF-8).
+    void SetCompositionString(core::string_view text)
+    {
+        m_CompositionString.assign(text.data(), text.size());
+    }
     bool GetIMEIsSelected() const { return m_IMEIsSelected; }
     // True when set, or else while the GUI shows a modal window.
     bool GetEatKeyPressOnTextFieldFocus() const;

@@ -294,6 +294,137 @@ namespace VexelEngine
             return INTERNAL_CALL_DoToggle(ref position, id, value, content, style);
         }
 
+        public static string TextField(Rect position, string text) { return DoTextControl(position, text, -1, false, s_Skin.textField); }
+        public static string TextField(Rect position, string text, int maxLength) { return DoTextControl(position, text, maxLength, false, s_Skin.textField); }
+        public static string TextField(Rect position, string text, GUIStyle style) { return DoTextControl(position, text, -1, false, style); }
+        // Decision kept as specified: this form is multi-line, unlike its siblings.
+        public static string TextField(Rect position, string text, int maxLength, GUIStyle style) { return DoTextControl(position, text, maxLength, true, style); }
+
+        public static string TextArea(Rect position, string text) { return DoTextControl(position, text, -1, true, s_Skin.textArea); }
+        public static string TextArea(Rect position, string text, int maxLength) { return DoTextControl(position, text, maxLength, true, s_Skin.textArea); }
+        public static string TextArea(Rect position, string text, GUIStyle style) { return DoTextControl(position, text, -1, true, style); }
+        // Decision kept as specified: the forms with a maximum length and a style are single-line.
+        public static string TextArea(Rect position, string text, int maxLength, GUIStyle style) { return DoTextControl(position, text, maxLength, false, style); }
+
+        public static string TextArea(Rect position, GUIContent content, int maxLength, GUIStyle style)
+        {
+            GUIContent temp = GUIContent.Temp(content.text, content.image);
+            return DoTextControl(position, temp, maxLength, false, style);
+        }
+
+        static string DoTextControl(Rect position, string text, int maxLength, bool multiline, GUIStyle style)
+        {
+            return DoTextControl(position, GUIContent.Temp(text), maxLength, multiline, style);
+        }
+
+        static string DoTextControl(Rect position, GUIContent content, int maxLength, bool multiline, GUIStyle style)
+        {
+            int id = GUIUtility.GetControlID(0, FocusType.Keyboard, position);
+            DoTextField(position, id, content, multiline, maxLength, style, null, '\0');
+            return content.text;
+        }
+
+        public static string PasswordField(Rect position, string password, char maskChar) { return PasswordField(position, password, maskChar, -1, s_Skin.textField); }
+        public static string PasswordField(Rect position, string password, char maskChar, int maxLength) { return PasswordField(position, password, maskChar, maxLength, s_Skin.textField); }
+        public static string PasswordField(Rect position, string password, char maskChar, GUIStyle style) { return PasswordField(position, password, maskChar, -1, style); }
+
+        // The field shows mask characters; the keyboard gets the real password, opened secure.
+        public static string PasswordField(Rect position, string password, char maskChar, int maxLength,
+                                           GUIStyle style)
+        {
+            GUIContent content = GUIContent.Temp(MaskedText(password, maskChar));
+            bool wasChanged = changed;
+            changed = false;
+            int id = GUIUtility.GetControlID(0, FocusType.Keyboard);
+            DoTextField(position, id, content, false, maxLength, style, password, maskChar);
+            if (changed)
+                password = content.text;
+            changed = changed || wasChanged;
+            return password;
+        }
+
+        // What a password field shows and is measured with: on repaint and mouse down one mask
+        // character per character, in other events the password itself.
+        internal static string MaskedText(string password, char maskChar)
+        {
+            EventType type = Event.current.type;
+            if (type == EventType.Repaint || type == EventType.MouseDown)
+                return new string(maskChar, password.Length);
+            return password;
+        }
+
+        // The worker of the text controls. A touch opens the on-screen keyboard; every repaint
+        // copies its text into the content, which holds the result.
+        public static void DoTextField(Rect position, int id, GUIContent content, bool multiline, int maxLength,
+                                       GUIStyle style, string secureText, char maskChar)
+        {
+            if (maxLength >= 0 && content.text.Length > maxLength)
+                content.text = content.text.Substring(0, maxLength);
+            GUIUtility.CheckOnGUI();
+            var editor = (TextEditor)GUIUtility.GetControlStateObject(typeof(TextEditor), id);
+            editor.content.text = content.text;
+            editor.StoreBackup();
+            editor.position = position;
+            editor.style = style;
+            editor.multiline = multiline;
+            editor.controlID = id;
+            editor.ClampIndices();
+            Event current = Event.current;
+            if (GUIUtility.keyboardControl == id && current.type != EventType.Layout)
+                editor.RefreshScrollOffsetIfTextChanged();
+            switch (current.type)
+            {
+                case EventType.MouseDown:
+                    if (position.Contains(current.mousePosition))
+                        TouchTextField(id, editor, content, multiline, secureText);
+                    break;
+                case EventType.Repaint:
+                    RepaintTextField(id, editor, content, maxLength, style, secureText, maskChar);
+                    break;
+            }
+        }
+
+        static void TouchTextField(int id, TextEditor editor, GUIContent content, bool multiline, string secureText)
+        {
+            // Decision kept as specified: the touched field stays the hot control until another
+            // control takes it.
+            GUIUtility.hotControl = id;
+            if (hotTextField != -1 && hotTextField != id)
+            {
+                var previous = (TextEditor)GUIUtility.QueryControlStateObject(typeof(TextEditor), hotTextField);
+                if (previous != null)
+                    previous.keyboard = null;
+            }
+            hotTextField = id;
+            if (GUIUtility.keyboardControl != id)
+                GUIUtility.keyboardControl = id;
+            editor.keyboard = TouchScreenKeyboard.Open(secureText ?? content.text, 0, true, multiline,
+                                                       secureText != null);
+            Event.current.Use();
+        }
+
+        static void RepaintTextField(int id, TextEditor editor, GUIContent content, int maxLength, GUIStyle style,
+                                     string secureText, char maskChar)
+        {
+            if (editor.keyboard != null)
+            {
+                string typed = editor.keyboard.text;
+                if (maxLength >= 0 && typed.Length > maxLength)
+                    typed = typed.Substring(0, maxLength);
+                content.text = typed;
+                if (editor.keyboard.done)
+                {
+                    editor.keyboard = null;
+                    changed = true;
+                }
+            }
+            string kept = content.text;
+            if (secureText != null)
+                content.text = new string(maskChar, content.text.Length);
+            style.Draw(editor.position, content, id, false);
+            content.text = kept;
+        }
+
         public static void DrawTexture(Rect position, Texture image)
         {
             DrawTexture(position, image, ScaleMode.StretchToFill, true, 0);
@@ -333,46 +464,7 @@ namespace VexelEngine
         public static bool CalculateScaledTextureRects(Rect position, ScaleMode scaleMode, float imageAspect,
                                                        out Rect outScreenRect, out Rect outSourceRect)
         {
-            float screenAspect = position.width / position.height;
-            switch (scaleMode)
-            {
-                case ScaleMode.StretchToFill:
-                    outScreenRect = position;
-                    outSourceRect = new Rect(0, 0, 1, 1);
-                    return true;
-                case ScaleMode.ScaleAndCrop:
-                    outScreenRect = position;
-                    if (imageAspect < screenAspect)
-                    {
-                        float f = imageAspect / screenAspect;
-                        outSourceRect = new Rect(0, (1 - f) * 0.5f, 1, f);
-                    }
-                    else
-                    {
-                        float f = screenAspect / imageAspect;
-                        outSourceRect = new Rect(0.5f - f * 0.5f, 0, f, 1);
-                    }
-                    return true;
-                case ScaleMode.ScaleToFit:
-                    outSourceRect = new Rect(0, 0, 1, 1);
-                    if (imageAspect < screenAspect)
-                    {
-                        float f = imageAspect / screenAspect;
-                        outScreenRect = new Rect(position.x + position.width * (1 - f) * 0.5f, position.y,
-                                                 f * position.width, position.height);
-                    }
-                    else
-                    {
-                        float f = screenAspect / imageAspect;
-                        outScreenRect = new Rect(position.x, position.y + position.height * (1 - f) * 0.5f,
-                                                 position.width, f * position.height);
-                    }
-                    return true;
-                default:
-                    outScreenRect = new Rect();
-                    outSourceRect = new Rect();
-                    return false;
-            }
+            return ScaledTextureRects.Calculate(position, scaleMode, imageAspect, out outScreenRect, out outSourceRect);
         }
 
         public static void DrawTextureWithTexCoords(Rect position, Texture image, Rect texCoords)
@@ -748,9 +840,15 @@ namespace VexelEngine
         public static int Toolbar(Rect position, int selected, GUIContent[] contents, GUIStyle style)
         {
             GUIStyle first, middle, last;
+            FindToolbarStyles(ref style, out first, out middle, out last);
+            return GUIButtonGrid.Do(position, selected, contents, contents.Length, style, first, middle, last);
+        }
+
+        internal static void FindToolbarStyles(ref GUIStyle style, out GUIStyle first, out GUIStyle middle,
+                                               out GUIStyle last)
+        {
             FindSegmentStyles(ref style, out first, out middle, out last, kToolbarFirstSuffix, kToolbarMiddleSuffix,
                               kToolbarLastSuffix);
-            return DoButtonGrid(position, selected, contents, contents.Length, style, first, middle, last);
         }
 
         public static int SelectionGrid(Rect position, int selected, string[] texts, int xCount) { return SelectionGrid(position, selected, GUIContent.Temp(texts), xCount, null); }
@@ -764,7 +862,7 @@ namespace VexelEngine
         {
             if (style == null)
                 style = s_Skin.button;
-            return DoButtonGrid(position, selected, contents, xCount, style, style, style, style);
+            return GUIButtonGrid.Do(position, selected, contents, xCount, style, style, style, style);
         }
 
         // The skin's styles named after the style and the suffixes; a missing middle style is
@@ -779,113 +877,6 @@ namespace VexelEngine
             middle = s_Skin.FindStyle(name + middleSuffix) ?? style;
             first = s_Skin.FindStyle(name + firstSuffix) ?? middle;
             last = s_Skin.FindStyle(name + lastSuffix) ?? middle;
-        }
-
-        // The worker of toolbars and grids: a press takes the grid, the release selects the
-        // button under the mouse or the nearest one, even outside the grid.
-        static int DoButtonGrid(Rect position, int selected, GUIContent[] contents, int xCount, GUIStyle style,
-                                GUIStyle first, GUIStyle middle, GUIStyle last)
-        {
-            GUIUtility.CheckOnGUI();
-            int count = contents.Length;
-            if (count == 0)
-                return selected;
-            if (xCount <= 0)
-            {
-                Debug.LogWarning("You are trying to create a SelectionGrid with zero or less elements to be displayed " +
-                                 "in the horizontal direction. Set xCount to a positive value.");
-                return selected;
-            }
-            int id = GUIUtility.GetControlID(s_ButtonGridHint, FocusType.Native, position);
-            int rows = count / xCount + (count % xCount != 0 ? 1 : 0);
-            int spacing = GUIButtonGrid.TotalHorizontalSpacing(xCount, style, first, middle, last);
-            float cellWidth = (position.width - spacing) / xCount;
-            float cellHeight = (position.height - Mathf.Max(style.margin.top, style.margin.bottom) * (rows - 1)) / rows;
-            if (style.fixedWidth != 0)
-                cellWidth = style.fixedWidth;
-            if (style.fixedHeight != 0)
-                cellHeight = style.fixedHeight;
-
-            Event current = Event.current;
-            switch (current.GetTypeForControl(id))
-            {
-                case EventType.MouseDown:
-                    Rect[] cells = GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first,
-                                                       middle, last, false);
-                    if (position.Contains(current.mousePosition) &&
-                        GUIButtonGrid.Selection(cells, current.mousePosition, true) != -1)
-                    {
-                        GUIUtility.hotControl = id;
-                        current.Use();
-                    }
-                    return selected;
-                case EventType.MouseDrag:
-                    if (GUIUtility.hotControl == id)
-                        current.Use();
-                    return selected;
-                case EventType.MouseUp:
-                    return ReleaseButtonGrid(id, selected, position, count, xCount, cellWidth, cellHeight, style,
-                                             first, middle, last);
-                case EventType.Repaint:
-                    DrawButtonGrid(id, selected, position, contents, xCount, cellWidth, cellHeight, style, first,
-                                   middle, last);
-                    return selected;
-                default:
-                    return selected;
-            }
-        }
-
-        static int ReleaseButtonGrid(int id, int selected, Rect position, int count, int xCount, float cellWidth,
-                                     float cellHeight, GUIStyle style, GUIStyle first, GUIStyle middle,
-                                     GUIStyle last)
-        {
-            if (GUIUtility.hotControl != id)
-                return selected;
-            GUIUtility.hotControl = 0;
-            Event.current.Use();
-            int picked = GUIButtonGrid.Selection(
-                GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first, middle, last, false),
-                Event.current.mousePosition, true);
-            // A release farther than any button picks none: the selection stays.
-            if (picked == -1)
-                return selected;
-            changed = true;
-            return picked;
-        }
-
-        static void DrawButtonGrid(int id, int selected, Rect position, GUIContent[] contents, int xCount,
-                                   float cellWidth, float cellHeight, GUIStyle style, GUIStyle first,
-                                   GUIStyle middle, GUIStyle last)
-        {
-            int count = contents.Length;
-            GUIClip.Push(position, Vector2.zero, Vector2.zero, false);
-            position = new Rect(0, 0, position.width, position.height);
-            Rect[] rects = GUIButtonGrid.Rects(position, count, xCount, cellWidth, cellHeight, style, first, middle,
-                                               last, false);
-            Vector2 mouse = Event.current.mousePosition;
-            bool isHot = GUIUtility.hotControl == id;
-            int hoverIndex = GUIButtonGrid.Selection(rects, mouse, isHot);
-            if (position.Contains(mouse))
-                GUIUtility.mouseUsed = true;
-            bool hoverAllowed = isHot || GUIUtility.hotControl == 0;
-            for (int i = 0; i < count; ++i)
-            {
-                if (i == selected)
-                    continue;
-                bool hover = i == hoverIndex && (enabled || isHot) && hoverAllowed;
-                GUIButtonGrid.SegmentStyle(i, count, style, first, middle, last)
-                    .Draw(rects[i], contents[i], hover, isHot && enabled, false, false);
-            }
-            // Drawn last, so it lies over its neighbours.
-            if (selected >= 0 && selected < count)
-            {
-                bool hover = selected == hoverIndex && (enabled || isHot) && hoverAllowed;
-                GUIButtonGrid.SegmentStyle(selected, count, style, first, middle, last)
-                    .Draw(rects[selected], contents[selected], hover, isHot, true, false);
-            }
-            if (hoverIndex >= 0)
-                tooltip = contents[hoverIndex].tooltip;
-            GUIClip.Pop();
         }
 
         internal static bool DoButton(Rect position, GUIContent content, IntPtr style)

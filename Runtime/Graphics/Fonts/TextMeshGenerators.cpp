@@ -89,9 +89,21 @@ struct GeneratorKey
 
     uint64_t Hash(bool withAnchor) const
     {
+        // Four units a step: long texts (a text editor's whole content) are hashed on every
+        // measure, and one multiply per unit was most of a lookup.
         uint64_t hash = 1469598103934665603ull;
-        for (int32_t i = 0; i < text.length(); ++i)
-            hash = (hash ^ text.data()[i]) * 1099511628211ull;
+        const uint16_t* units = text.data();
+        const int32_t length = text.length();
+        int32_t i = 0;
+        for (; i + 4 <= length; i += 4)
+        {
+            uint64_t word = 0;
+            std::memcpy(&word, units + i, sizeof word);
+            hash = (hash ^ word) * 1099511628211ull;
+        }
+        for (; i < length; ++i)
+            hash = (hash ^ units[i]) * 1099511628211ull;
+        hash = Mix(hash, static_cast<uint32_t>(length));
         hash = Mix(hash, static_cast<uint32_t>(font));
         hash = Mix(hash, FloatBits(wrapWidth) | (FloatBits(tabSize) << 32));
         hash =

@@ -59,9 +59,11 @@ void SetKeyboardControl(int32_t id)
         state->keyboardControl = id;
 }
 
+// Asks whether a GUI callback runs: without the GUI, none does, and the question is no error
+// (the editor and the GUI-callback check ask it from anywhere).
 int32_t GetGUIDepth()
 {
-    IMGUIState* state = ScriptGUIState();
+    IMGUIState* state = GetIMGUIState();
     return state != nullptr ? state->onGUIDepth : 0;
 }
 

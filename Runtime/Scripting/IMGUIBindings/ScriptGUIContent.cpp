@@ -21,9 +21,15 @@ const ManagedGUIContent& Fields(ScriptingObjectPtr managed)
                                                        g_ScriptingLayout.objectHeaderSize);
 }
 
+// Copies the managed string's UTF-16 units as they are: a round trip through UTF-8 cost more
+// than the measuring of a long text that asked for them. The copy is owned, since a managed
+// string may move once the call is over.
 UTF16String ToUTF16(ScriptingStringPtr text)
 {
-    return text != nullptr ? UTF16String(ScriptingStringToStd(text)) : UTF16String();
+    UTF16String borrowed;
+    if (text != nullptr)
+        borrowed.Borrow(ScriptingStringChars(text), ScriptingStringLength(text));
+    return UTF16String(borrowed);
 }
 } // namespace
 

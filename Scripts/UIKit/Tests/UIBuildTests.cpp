@@ -48,17 +48,14 @@ TEST(UISpringMover, PausedSnapClipShiftRestartNoPanelAndThrowingCallback)
     EXPECT_TRUE(thrown);
 }
 
-TEST(UIDebugOverlay, BoundedLinesLabelsHoveredPathAndBounds)
+TEST(UIDebugOverlay, BoundedLinesValuesAndBounds)
 {
     StartUIKitRuntime();
     LogCapture log;
     const std::vector<std::string> expected = {
         "not playing: lines 0, overlay False, hovered False",
         "lines 21: line 2 .. line 22, overlay True",
-        "labels 21: line 2 .. line 22",
         "values: 1, a, 2.5, ",
-        "hovered off: labels 0",
-        "hovered on: Hovered: Root/Button",
         "line -1 -2 1 1 -2 1 1 0 0 1 0 1",
         "line -1 -2 1 -1 2 1 1 0 0 1 0 1",
         "line 1 -2 1 1 2 1 1 0 0 1 0 1",

@@ -110,7 +110,6 @@ const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
 const ScriptingClassCalls kFont("VexelEngine.Font");
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
 const ScriptingClassCalls kQualitySettings("VexelEngine.QualitySettings");
-const ScriptingClassCalls kGUILayout("VexelEngine.GUILayout");
 const ScriptingClassCalls kDebug("VexelEngine.Debug");
 const ScriptingClassCalls kAnimator("VexelEngine.Animator");
 const ScriptingClassCalls kFrames("UIKitTests.Frames");
@@ -264,8 +263,6 @@ const ScriptingInternalCall kStandInCalls[] = {
                  { return GetKitStandIns().stateMachines[IDOf(animator)].plays; }),
     kNative.Call("SetStateMachineSpeed", [](ScriptingObjectPtr animator, float speed)
                  { GetKitStandIns().stateMachines[IDOf(animator)].speed = speed; }),
-    kGUILayout.Call("DoLabel", [](ScriptingStringPtr text, ScriptingArrayPtr)
-                    { GetKitStandIns().guiLabels.push_back(ScriptingStringToStd(text).c_str()); }),
     kDebug.Call("INTERNAL_CALL_DrawLine",
                 [](const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest)
                 {
@@ -273,9 +270,6 @@ const ScriptingInternalCall kStandInCalls[] = {
                                                            color.g, color.b, color.a, duration,
                                                            depthTest ? 1.0f : 0.0f});
                 }),
-    kNative.Call("GUILabelCount", [] { return static_cast<int32_t>(GetKitStandIns().guiLabels.size()); }),
-    kNative.Call("GUILabel", [](int32_t index)
-                 { return NewScriptingStringFromStd(core::string(GetKitStandIns().guiLabels.at(static_cast<size_t>(index)).c_str())); }),
     kNative.Call("DebugLineCount", [] { return static_cast<int32_t>(GetKitStandIns().debugLines.size()); }),
     kNative.Call("DebugLineValue", [](int32_t line, int32_t value)
                  { return GetKitStandIns().debugLines.at(static_cast<size_t>(line)).at(static_cast<size_t>(value)); }),

@@ -61,8 +61,6 @@ struct KitStandIns
 
     // VexelEngine.Application.isPlaying: -1 the player's own answer, else 0 or 1 as a test set.
     int32_t playing = -1;
-    // VexelEngine.GUILayout.Label: the texts, in call order.
-    std::vector<std::string> guiLabels;
     // VexelEngine.Debug.DrawLine: start xyz, end xyz, colour rgba, duration, depth test.
     std::vector<std::vector<float>> debugLines;
 

@@ -12,10 +12,9 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 
-inline void AddGUIProbe(SceneBuilder& scene)
+inline void AddGUIProbe(SceneBuilder& scene, const char* className = "GUIProbe")
 {
-    MonoScript* script =
-        CreateMonoScriptForClass(GetMonoManager().FindClass("IMGUIBindingTests", "GUIProbe"));
+    MonoScript* script = CreateMonoScriptForClass(GetMonoManager().FindClass("IMGUIBindingTests", className));
     ASSERT_NE(script, nullptr);
     GameObject& gameObject = scene.CreateGameObject("GUI");
     Object* object = CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault);

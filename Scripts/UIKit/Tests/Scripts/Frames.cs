@@ -94,13 +94,6 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void TypeText(string text);
 
-        // The labels the immediate-mode GUI was given, in call order.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int GUILabelCount();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string GUILabel(int index);
-
         // The debug lines drawn: values 0-2 start, 3-5 end, 6-9 colour, 10 duration, 11 depth test.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int DebugLineCount();

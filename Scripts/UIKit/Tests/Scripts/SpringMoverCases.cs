@@ -102,11 +102,6 @@ namespace UIKitTests
             return End();
         }
 
-        static void AddLabels(int from)
-        {
-            Add(Native.GUILabelCount() - from);
-        }
-
         public static string[] Overlay()
         {
             System.Collections.Generic.List<string> results = new System.Collections.Generic.List<string>();
@@ -125,31 +120,15 @@ namespace UIKitTests
             results.Add("lines " + UIDebugOverlay.GetLineCount() + ": " + UIDebugOverlay.GetLine(0) + " .. " +
                         UIDebugOverlay.GetLine(UIDebugOverlay.GetLineCount() - 1) + ", overlay " +
                         (overlay != null && overlay.gameObject.name == UIKitTexts.DebugOverlayName));
-            int before = Native.GUILabelCount();
-            overlay.OnGUI();
-            results.Add("labels " + (Native.GUILabelCount() - before) + ": " + Native.GUILabel(before) + " .. " +
-                        Native.GUILabel(Native.GUILabelCount() - 1));
+            // The overlay's GUI lays its labels out with GUILayout, which works only inside a
+            // GUI pass: the GUI pass tests of the engine draw it (LayoutPassTests).
 
             UIDebugOverlay.ClearLines();
             UIDebugOverlay.LogValues(1, "a", 2.5f, null);
             results.Add("values: " + UIDebugOverlay.GetLine(0));
             UIDebugOverlay.ClearLines();
 
-            // Nothing logged and the hovered display off: nothing drawn.
-            GameObject root = KitScene.Object("Root", null, 0, 0);
-            GameObject child = KitScene.Object("Button(Clone)", root, 0, 0);
-            UICamera.hoveredObject = child;
-            before = Native.GUILabelCount();
-            overlay.OnGUI();
-            results.Add("hovered off: labels " + (Native.GUILabelCount() - before));
-            UIDebugOverlay.SetShowHovered(true);
-            overlay.OnGUI();
-            results.Add("hovered on: " + Native.GUILabel(Native.GUILabelCount() - 1));
-            UIDebugOverlay.SetShowHovered(false);
-            UICamera.hoveredObject = null;
-            Object.DestroyImmediate(root);
-
-            before = Native.DebugLineCount();
+            int before = Native.DebugLineCount();
             UIDebugOverlay.DrawBounds(new Bounds(new Vector3(0f, 0f, 1f), new Vector3(2f, 4f, 0f)));
             for (int line = before; line < Native.DebugLineCount(); ++line)
             {

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -24,10 +27,12 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/DrawRecords.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/GUIProbeBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
@@ -71,6 +76,17 @@ inline const ScriptingInternalCall kRecordingStyleDrawCalls[] = {
         "Internal_Draw",
         +[](ScriptingObjectPtr, const RecordedStyleDraw* draw) { StyleDraws().push_back(*draw); }),
 };
+
+// The text of a managed content as a stand-in receives it (ASCII in the tests).
+inline std::string ContentText(ScriptingObjectPtr content)
+{
+    GUIContent converted;
+    ConvertGUIContent(content, converted);
+    std::string text;
+    for (int32_t i = 0; i < converted.text.length(); ++i)
+        text.push_back(static_cast<char>(converted.text.data()[i]));
+    return text;
+}
 
 // The doubles of a fixture's result array.
 inline std::vector<double> FixtureDoubles(ScriptingArrayPtr results)
@@ -164,4 +180,27 @@ protected:
 
     NullGfxDevice m_Device;
     SceneBuilder m_Scene;
+};
+
+// The pass fixture with an input manager, for the text controls: they read the input
+// method's composition, which a test may set on it.
+class GUIPassInputTest : public GUIPassTest
+{
+protected:
+    void SetUp() override
+    {
+        GUIPassTest::SetUp();
+        m_Input = static_cast<InputManager*>(
+            CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(m_Input, nullptr);
+        SetManagerPtrInContext(kInputManagerIndex, m_Input);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(kInputManagerIndex, nullptr);
+        DeleteObject(m_Input);
+        GUIPassTest::TearDown();
+    }
+
+    InputManager* m_Input = nullptr;
 };

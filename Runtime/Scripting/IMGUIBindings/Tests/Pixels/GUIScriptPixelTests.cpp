@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
@@ -22,8 +24,13 @@
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/InputEventQueue.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/CoreBindings/Testing/ScriptedKeyboard.h"
 #include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/IMGUIBindings/Tests/GUIProbeBehaviour.h"
@@ -191,6 +198,82 @@ TEST_F(GUIScriptPixelTest, AScrollViewKeepsItsLabelsInsideItsClipAndTheWheelMove
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(moved, 0);
+}
+// A game script's whole GUI end to end: queued taps reach the fixed and the laid-out button
+// once each, a tap on the laid-out field opens the keyboard whose typing the field returns,
+// and the frame shows the button's background and keeps the scroll view's labels in its clip.
+TEST_F(GUIScriptPixelTest, AGameScriptsGUIAnswersQueuedTapsAndTheKeyboardAndDrawsInsideItsClips)
+{
+    if (IsSkipped())
+        return;
+    ScriptedKeyboard keyboard;
+    auto* input = static_cast<InputManager*>(
+        CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(input, nullptr);
+    SetManagerPtrInContext(kInputManagerIndex, input);
+    CreateIMGUIManager();
+    GetScreenManager()->SetWidthAndHeight(kScreenWidth, kScreenHeight);
+    AddGUIProbe(m_Scene, "GuiProbe");
+    Frame();
+    const auto doubles = [&](const char* method)
+    {
+        const auto results = reinterpret_cast<ScriptingArrayPtr>(CallScript("GuiProbeFixtures", method, {}));
+        std::vector<double> values;
+        for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
+            values.push_back(*ScriptingArrayElementAddress<double>(results, i));
+        return values;
+    };
+    const std::vector<double> rects = doubles("Rects");
+    ASSERT_EQ(rects.size(), 12u);
+    const auto tap = [](double x, double y)
+    {
+        for (int32_t type : {kGUIMouseDown, kGUIMouseUp})
+        {
+            InputEvent event;
+            event.type = type;
+            event.mousePosition = Vector2f(float(x), float(y));
+            GetInputEventQueue().PushBack(event);
+        }
+        GetIMGUIManager()->ProcessEvents();
+        ClearInputEventQueue();
+    };
+    tap(60, 25);
+    EXPECT_EQ(doubles("Counts"), (std::vector<double>{1, 1, 0, 0})) << "the fixed button, once, with changed";
+    tap(rects[0] + rects[2] / 2, rects[1] + rects[3] / 2);
+    EXPECT_EQ(doubles("Counts"), (std::vector<double>{1, 1, 1, 1}))
+        << "the laid-out button, once, with changed";
+    tap(rects[4] + rects[6] / 2, rects[5] + rects[7] / 2);
+    ASSERT_EQ(keyboard.shows.size(), 1u);
+    keyboard.text = "ok";
+    keyboard.Finish(false);
+    const std::vector<Rgba> pixels = Frame();
+    const core::string field = ScriptingStringToStd(
+        reinterpret_cast<ScriptingStringPtr>(CallScript("GuiProbeFixtures", "Field", {})));
+    EXPECT_EQ(std::string(field.c_str()), "ok");
+
+    int inside = 0, lit = 0, strays = 0, inView = 0;
+    const int viewTop = int(rects[9]), viewBottom = int(rects[9] + rects[11]);
+    for (int guiY = 0; guiY < int(kScreenHeight); ++guiY)
+    {
+        for (int x = 0; x < int(kScreenWidth); ++x)
+        {
+            const bool drawn = At(pixels, x, guiY) != kBlack;
+            if (x >= 10 && x < 110 && guiY >= 10 && guiY < 40)
+            {
+                ++inside;
+                lit += drawn ? 1 : 0;
+            }
+            if (guiY >= viewBottom)
+                strays += drawn ? 1 : 0;
+            if (guiY >= viewTop && guiY < viewBottom)
+                inView += drawn ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lit, inside) << "the button's background fills its rectangle";
+    EXPECT_EQ(strays, 0) << "no label below the scroll view's clip at " << viewBottom;
+    EXPECT_GT(inView, 0);
+    SetManagerPtrInContext(kInputManagerIndex, nullptr);
+    DeleteObject(input);
 }
 } // namespace
 
