@@ -167,6 +167,39 @@ enum ShapeType : int32_t
     kShapeBox = 2,
     // Along the shape's Y axis.
     kShapeCapsule = 3,
+    // Over a HeightField, rows along x and columns along z from the shape's origin.
+    kShapeHeightField = 4,
+};
+
+// A grid of samples, one 32-bit word each, row by row: the raw height in bits 0-15 (signed),
+// the material index in bits 16-22 (the low seven bits; bits 24-30 repeat it) and bit 23
+// set; bit 31 clear. The kit copies the samples.
+struct HeightFieldDesc
+{
+    uint32_t nbRows = 0;
+    uint32_t nbColumns = 0;
+    // 1: the 32-bit sample word above; the only format.
+    int32_t format = 1;
+    uint32_t sampleStride = 4;
+    const void* samples = nullptr;
+    float convexEdgeThreshold = 0.0f;
+};
+
+class HeightField
+{
+public:
+    // Replaces the whole grid; false (the grid kept) for a descriptor the kit cannot use.
+    virtual bool loadFromDesc(const HeightFieldDesc& desc) = 0;
+    // Replaces a block of samples (rowStride bytes between its rows); false, changing
+    // nothing, when the block does not lie on the grid.
+    virtual bool modifySamples(uint32_t startRow, uint32_t startColumn, uint32_t nbRows, uint32_t nbColumns,
+                               uint32_t rowStride, const uint32_t* samples) = 0;
+    virtual uint32_t getNbRows() const = 0;
+    virtual uint32_t getNbColumns() const = 0;
+    virtual uint32_t getSample(uint32_t row, uint32_t column) const = 0;
+
+protected:
+    ~HeightField() = default;
 };
 
 // Shape flag bits.
@@ -220,6 +253,16 @@ struct ShapeDesc
     // The engine's object behind the shape (its collider); the kit never reads it.
     void* userData = nullptr;
     CCDSkeleton* ccdSkeleton = nullptr;
+    // Height field: the grid (not owned; it must outlive the shape), the world height of one
+    // raw unit, the distances between rows (x) and columns (z), the material index bits above
+    // the seven a sample carries, the material of holes and the mesh flags.
+    HeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    uint16_t materialIndexHighBits = 0;
+    uint16_t holeMaterial = 0;
+    uint32_t meshFlags = 0;
 
     // The kit's check: a finite local pose, a group below 32, a known type, a material
     // index other than 0xFFFF, and finite geometry (box extents at least 0, sphere and
@@ -621,6 +664,9 @@ public:
     // Null when the mesh is empty.
     virtual CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;
     virtual void releaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
+    // Null for a descriptor the kit cannot use (no samples, fewer than two rows or columns).
+    virtual HeightField* createHeightField(const HeightFieldDesc& desc) = 0;
+    virtual void releaseHeightField(HeightField& heightField) = 0;
     // Releases the SDK and everything it still holds.
     virtual void release() = 0;
 
@@ -650,6 +696,9 @@ inline bool ShapeDesc::isValid() const
         return std::isfinite(dimensions.x) && dimensions.x > 0.0f;
     case kShapeCapsule:
         return std::isfinite(dimensions.x) && dimensions.x > 0.0f && std::isfinite(height) && height > 0.0f;
+    case kShapeHeightField:
+        return heightField != nullptr && std::isfinite(heightScale) && std::isfinite(rowScale) &&
+               std::isfinite(columnScale) && rowScale > 0.0f && columnScale > 0.0f;
     default:
         return true;
     }

@@ -211,6 +211,8 @@ public:
     {
         static_cast<CapsuleCollider&>(capsule).SetHeight(height);
     }
+    PhysKit::HeightField* CreateHeightField(const PhysKit::HeightFieldDesc& desc) override;
+    void ReleaseHeightField(PhysKit::HeightField* heightField) override;
 };
 
 // The module's state; main thread, from InitializePhysics to CleanupPhysics.
@@ -228,6 +230,17 @@ struct PhysicsGlobals
 };
 
 PhysicsGlobals g_Physics;
+
+PhysKit::HeightField* PhysicsModule::CreateHeightField(const PhysKit::HeightFieldDesc& desc)
+{
+    return g_Physics.sdk != nullptr ? g_Physics.sdk->createHeightField(desc) : nullptr;
+}
+
+void PhysicsModule::ReleaseHeightField(PhysKit::HeightField* heightField)
+{
+    if (heightField != nullptr && g_Physics.sdk != nullptr)
+        g_Physics.sdk->releaseHeightField(*heightField);
+}
 
 const Vector3f kSceneGravity(0.0f, -9.81f, 0.0f);
 

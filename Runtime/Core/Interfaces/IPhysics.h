@@ -14,6 +14,13 @@ struct Matrix4x4f;
 // shape is made from (cooked on the loading thread, turned into a shape on the main thread).
 class PhysicsShape;
 class CookedShapeStream;
+// The physics kit's height field (Runtime/Physics/PhysKit.h): terrain builds it here and
+// then reloads it and replaces blocks of it through the kit object itself.
+namespace PhysKit
+{
+class HeightField;
+struct HeightFieldDesc;
+} // namespace PhysKit
 
 enum PhysicsMeshShapeKind
 {
@@ -47,6 +54,15 @@ public:
         (void)rigidbody;
         return Vector3f(0.0f, 0.0f, 0.0f);
     }
+    // A new height field of the kit from the description; null when the kit refuses it (or a
+    // module has none).
+    virtual PhysKit::HeightField* CreateHeightField(const PhysKit::HeightFieldDesc& desc)
+    {
+        (void)desc;
+        return nullptr;
+    }
+    // A null height field is ignored.
+    virtual void ReleaseHeightField(PhysKit::HeightField* heightField) { (void)heightField; }
     // Sets a capsule collider's (class 136) height; a module without colliders ignores it.
     virtual void SetCapsuleHeight(Component& capsule, float height)
     {

@@ -36,7 +36,7 @@ template <> class FakeModule<IRaycast> : public IRaycast
 template <> class FakeModule<ITerrainManager> : public ITerrainManager
 {
     void CullAllTerrains(uint32_t) override {}
-    void CollectTerrainNodes(const SceneNode*&, const AABB*&, int32_t&) override {}
+    void CollectCameraTreeData(const SceneNode*&, const AABB*&, int32_t&) override {}
 };
 template <> class FakeModule<IAnimation> : public IAnimation
 {

@@ -33,7 +33,7 @@ void Camera::GetSceneNodeSets(CullNodeSetView (&sets)[kNodeSetCount]) const
     if (ITerrainManager* terrain = GetITerrainManager())
     {
         CullNodeSetView& terrainNodes = sets[kTerrainNodes];
-        terrain->CollectTerrainNodes(terrainNodes.nodes, terrainNodes.bounds, terrainNodes.count);
+        terrain->CollectCameraTreeData(terrainNodes.nodes, terrainNodes.bounds, terrainNodes.count);
     }
 }
 

@@ -212,7 +212,8 @@ BulletShape* BulletActor::ShapeAt(int childIndex) const
 
 Shape* BulletActor::createShape(const ShapeDesc& desc)
 {
-    if (!m_IsBody || !desc.isValid())
+    // A height field is static ground: Bullet moves no concave shape.
+    if (!m_IsBody || !desc.isValid() || desc.type == kShapeHeightField)
         return nullptr;
     BulletShape* shape = KitNew<BulletShape>(*this, desc);
     if (shape == nullptr)

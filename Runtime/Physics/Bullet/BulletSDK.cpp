@@ -7,6 +7,7 @@
 
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
 #include "Runtime/Physics/Bullet/Internal/BulletDispatcher.h"
+#include "Runtime/Physics/Bullet/Internal/BulletHeightField.h"
 #include "Runtime/Physics/Bullet/Internal/BulletMaterial.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
 
@@ -52,6 +53,8 @@ void BulletSDK::release()
 {
     while (m_Scenes.size() > 0)
         releaseScene(*m_Scenes[m_Scenes.size() - 1]);
+    while (m_HeightFields.size() > 0)
+        releaseHeightField(*m_HeightFields[m_HeightFields.size() - 1]);
     KitDelete(this);
 }
 
@@ -81,6 +84,25 @@ CCDSkeleton* BulletSDK::createCCDSkeleton(const SimpleTriangleMesh& mesh)
 void BulletSDK::releaseCCDSkeleton(CCDSkeleton& skeleton)
 {
     KitDelete(static_cast<BulletSkeleton*>(&skeleton));
+}
+
+HeightField* BulletSDK::createHeightField(const HeightFieldDesc& desc)
+{
+    BulletHeightField* field = KitNew<BulletHeightField>();
+    if (field == nullptr || !field->loadFromDesc(desc))
+    {
+        KitDelete(field);
+        return nullptr;
+    }
+    m_HeightFields.push_back(field);
+    return field;
+}
+
+void BulletSDK::releaseHeightField(HeightField& heightField)
+{
+    auto* field = static_cast<BulletHeightField*>(&heightField);
+    m_HeightFields.remove(field);
+    KitDelete(field);
 }
 
 void BulletSDK::setParameter(SDKParameter parameter, float value)

@@ -2,6 +2,7 @@
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
+#include "Runtime/Physics/Bullet/Internal/BulletHeightField.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
 
 namespace PhysKit
@@ -16,6 +17,8 @@ btCollisionShape* CreateShape(const ShapeDesc& desc)
         return KitNew<btBoxShape>(ToBullet(desc.dimensions));
     case kShapeCapsule:
         return KitNew<btCapsuleShape>(desc.dimensions.x, desc.height);
+    case kShapeHeightField:
+        return CreateHeightFieldShape(desc);
     case kShapeSphere:
     default:
         return KitNew<btSphereShape>(desc.dimensions.x);

@@ -1,6 +1,7 @@
 #include "Runtime/Physics/Testing/RecordingPhysKit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "Runtime/Physics/PhysicsModule.h"
@@ -437,6 +438,57 @@ void RecordingSDK::releaseCCDSkeleton(PhysKit::CCDSkeleton& skeleton)
     skeletons.erase(std::remove_if(skeletons.begin(), skeletons.end(),
                                    [&](const auto& s) { return s.get() == &skeleton; }),
                     skeletons.end());
+}
+
+bool RecordingHeightField::loadFromDesc(const PhysKit::HeightFieldDesc& desc)
+{
+    Record("loadFromDesc " + std::to_string(desc.nbRows) + " " + std::to_string(desc.nbColumns));
+    if (desc.samples == nullptr || desc.nbRows < 2 || desc.nbColumns < 2 || desc.sampleStride < 4)
+        return false;
+    rows = desc.nbRows;
+    columns = desc.nbColumns;
+    samples.resize(size_t(rows) * columns);
+    const auto* bytes = static_cast<const uint8_t*>(desc.samples);
+    for (size_t i = 0; i < samples.size(); ++i)
+        std::memcpy(&samples[i], bytes + i * desc.sampleStride, 4);
+    return true;
+}
+
+bool RecordingHeightField::modifySamples(uint32_t startRow, uint32_t startColumn, uint32_t nbRows,
+                                         uint32_t nbColumns, uint32_t rowStride, const uint32_t* block)
+{
+    Record("modifySamples " + std::to_string(startRow) + " " + std::to_string(startColumn) + " " +
+           std::to_string(nbRows) + " " + std::to_string(nbColumns) + " " + std::to_string(rowStride));
+    if (block == nullptr || uint64_t(startRow) + nbRows > rows || uint64_t(startColumn) + nbColumns > columns)
+        return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block);
+    for (uint32_t r = 0; r < nbRows; ++r)
+        std::memcpy(&samples[size_t(startRow + r) * columns + startColumn], bytes + size_t(r) * rowStride,
+                    size_t(nbColumns) * 4);
+    return true;
+}
+
+uint32_t RecordingHeightField::getSample(uint32_t row, uint32_t column) const
+{
+    return row < rows && column < columns ? samples[size_t(row) * columns + column] : 0u;
+}
+
+PhysKit::HeightField* RecordingSDK::createHeightField(const PhysKit::HeightFieldDesc& desc)
+{
+    Record("createHeightField " + std::to_string(desc.nbRows) + " " + std::to_string(desc.nbColumns));
+    auto field = std::make_unique<RecordingHeightField>();
+    if (!field->loadFromDesc(desc))
+        return nullptr;
+    heightFields.push_back(std::move(field));
+    return heightFields.back().get();
+}
+
+void RecordingSDK::releaseHeightField(PhysKit::HeightField& heightField)
+{
+    Record("releaseHeightField");
+    heightFields.erase(std::remove_if(heightFields.begin(), heightFields.end(),
+                                      [&](const auto& f) { return f.get() == &heightField; }),
+                       heightFields.end());
 }
 
 void RecordingSDK::release()

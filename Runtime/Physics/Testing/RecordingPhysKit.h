@@ -284,6 +284,23 @@ public:
     std::vector<PhysKit::ActorDesc> createdActors;
 };
 
+// A height field that keeps its samples; its calls go to Calls(): "loadFromDesc 33 33",
+// "modifySamples 10 20 4 3 12".
+class RecordingHeightField final : public PhysKit::HeightField
+{
+public:
+    bool loadFromDesc(const PhysKit::HeightFieldDesc& desc) override;
+    bool modifySamples(uint32_t startRow, uint32_t startColumn, uint32_t nbRows, uint32_t nbColumns,
+                       uint32_t rowStride, const uint32_t* samples) override;
+    uint32_t getNbRows() const override { return rows; }
+    uint32_t getNbColumns() const override { return columns; }
+    uint32_t getSample(uint32_t row, uint32_t column) const override;
+
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    std::vector<uint32_t> samples;
+};
+
 class RecordingSDK final : public PhysKit::SDK
 {
 public:
@@ -298,8 +315,12 @@ public:
     // Records "createCCDSkeleton <vertices> <triangles>" and "releaseCCDSkeleton".
     PhysKit::CCDSkeleton* createCCDSkeleton(const PhysKit::SimpleTriangleMesh& mesh) override;
     void releaseCCDSkeleton(PhysKit::CCDSkeleton& skeleton) override;
+    // Records "createHeightField <rows> <columns>" and "releaseHeightField".
+    PhysKit::HeightField* createHeightField(const PhysKit::HeightFieldDesc& desc) override;
+    void releaseHeightField(PhysKit::HeightField& heightField) override;
     void release() override;
 
+    std::vector<std::unique_ptr<RecordingHeightField>> heightFields;
     float parameters[PhysKit::kParameterCount] = {};
     std::vector<std::unique_ptr<RecordingScene>> scenes;
     bool cookingFails = false;

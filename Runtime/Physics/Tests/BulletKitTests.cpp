@@ -197,3 +197,26 @@ TEST_F(BulletKitTest, ParametersStartAtTheKitsValues)
     EXPECT_EQ(0.0f, sdk->getParameter(PhysKit::SDKParameter(99)));
 }
 } // namespace
+
+TEST_F(BulletKitTest, HeightFieldsRefuseGridsAndBlocksTheyCannotHold)
+{
+    const uint32_t samples[4] = {1u << 23, 1u << 23, 1u << 23, 100u | 1u << 23};
+    PhysKit::HeightFieldDesc desc;
+    desc.nbRows = 2;
+    desc.nbColumns = 2;
+    EXPECT_EQ(sdk->createHeightField(desc), nullptr);
+    desc.samples = samples;
+    desc.nbColumns = 1;
+    EXPECT_EQ(sdk->createHeightField(desc), nullptr);
+    desc.nbColumns = 2;
+    PhysKit::HeightField* field = sdk->createHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getSample(1, 1), 100u | 1u << 23);
+    EXPECT_EQ(field->getSample(2, 0), 0u);
+    const uint32_t block[2] = {7, 7};
+    EXPECT_FALSE(field->modifySamples(1, 0, 2, 1, 4, block));
+    EXPECT_FALSE(field->modifySamples(0, 0, 1, 2, 4, block));
+    EXPECT_TRUE(field->modifySamples(0, 0, 1, 2, 8, block));
+    EXPECT_EQ(field->getSample(0, 1), 7u);
+    // Not released: the SDK's release frees what is left.
+}

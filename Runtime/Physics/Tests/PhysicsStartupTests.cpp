@@ -105,3 +105,26 @@ TEST_F(PhysicsTest, TheManagerSetsTheKitsSkinWidthAndContinuousCollision)
     EXPECT_EQ(0.0f, fallback.restitution);
 }
 } // namespace
+
+TEST(PhysicsStartup, HeightFieldsAreMadeAndReleasedByTheKit)
+{
+    RecordingKit::Calls().clear();
+    const uint32_t samples[6] = {1, 2, 3, 4, 5, 6};
+    PhysKit::HeightFieldDesc desc;
+    desc.nbRows = 2;
+    desc.nbColumns = 3;
+    desc.samples = samples;
+    PhysKit::HeightField* field = GetIPhysics()->CreateHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getSample(1, 2), 6u);
+    const uint32_t block[2] = {9, 8};
+    EXPECT_TRUE(field->modifySamples(1, 1, 1, 2, 8, block));
+    EXPECT_FALSE(field->modifySamples(1, 2, 1, 2, 8, block));
+    EXPECT_EQ(field->getSample(1, 1), 9u);
+    GetIPhysics()->ReleaseHeightField(field);
+    GetIPhysics()->ReleaseHeightField(nullptr);
+    EXPECT_EQ(
+        RecordingKit::Calls(),
+        (std::vector<std::string>{"createHeightField 2 3", "loadFromDesc 2 3", "modifySamples 1 1 1 2 8",
+                                  "modifySamples 1 2 1 2 8", "releaseHeightField"}));
+}

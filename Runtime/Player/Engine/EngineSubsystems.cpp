@@ -43,6 +43,7 @@
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/UI/UIModule.h"
+#include "Runtime/Terrain/TerrainModule.h"
 
 namespace
 {
@@ -120,6 +121,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kGraphicsStateRow,
     &kPhysicsSubsystem,
     &kPhysics2DSubsystem,
+    &kTerrainSubsystem,
     &kAudioSubsystem,
     &kRecordingAuthorizationRow,
     &kAnimationSubsystem,

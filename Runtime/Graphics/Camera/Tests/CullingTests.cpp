@@ -350,7 +350,7 @@ class FakeTerrains : public ITerrainManager
 {
 public:
     void CullAllTerrains(uint32_t cullingMask) override { culledWithMasks.push_back(cullingMask); }
-    void CollectTerrainNodes(const SceneNode*& outNodes, const AABB*& outBounds, int32_t& count) override
+    void CollectCameraTreeData(const SceneNode*& outNodes, const AABB*& outBounds, int32_t& count) override
     {
         outNodes = nodes.data();
         outBounds = bounds.data();

@@ -6,6 +6,7 @@
 
 namespace PhysKit
 {
+class BulletHeightField;
 class BulletScene;
 
 class BulletSDK final : public SDK
@@ -29,6 +30,8 @@ public:
     // Bullet sweeps a sphere for continuous collision; the skeleton is kept as given.
     CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
+    HeightField* createHeightField(const HeightFieldDesc& desc) override;
+    void releaseHeightField(HeightField& heightField) override;
     void release() override;
 
     OutputStream& GetOutput() const { return m_Output; }
@@ -37,5 +40,7 @@ private:
     OutputStream& m_Output;
     float m_Parameters[kParameterCount] = {};
     btAlignedObjectArray<BulletScene*> m_Scenes;
+    // Released with the SDK when their owners have not released them first.
+    btAlignedObjectArray<BulletHeightField*> m_HeightFields;
 };
 } // namespace PhysKit

@@ -1,0 +1,38 @@
+#pragma once
+
+// The one ITerrainManager: the enabled terrains in the order of enabling, the active (most
+// recently enabled) one, and the heightmap queries of physics and navigation. Created by the
+// class initialisation of TerrainData and published as the module interface; destroyed by its
+// class clean-up. Main thread.
+
+#include <vector>
+
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
+
+class TerrainManager final : public ITerrainManager
+{
+public:
+    PhysKit::HeightField* GetPhysicsHeightField(Heightmap& heightmap) override;
+    int32_t GetPhysicMaterialIndex(const Heightmap& heightmap) override;
+    Vector3f GetTerrainSize(const Heightmap& heightmap) override;
+    bool SampleHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
+                      float& height) override;
+    void CullAllTerrains(uint32_t cullingMask) override;
+    void SetLightmapIndexOnAllTerrains(int32_t lightmapIndex) override;
+    void AddTerrain(TerrainInstance* terrain) override;
+    void RemoveTerrain(TerrainInstance* terrain) override;
+    TerrainInstance* GetActiveTerrain() override { return m_ActiveTerrain; }
+    const std::vector<TerrainInstance*>& GetActiveTerrains() override { return m_ActiveTerrains; }
+    void UnloadTerrainsFromGfxDevice() override {}
+    void ReloadTerrainsToGfxDevice() override {}
+    void CollectCameraTreeData(const SceneNode*& nodes, const AABB*& bounds, int32_t& count) override;
+
+private:
+    std::vector<TerrainInstance*> m_ActiveTerrains;
+    TerrainInstance* m_ActiveTerrain = nullptr;
+};
+
+// The class initialisation and clean-up of TerrainData: create and publish the manager,
+// destroy it and clear the slot.
+void CreateTerrainManager();
+void DestroyTerrainManager();
