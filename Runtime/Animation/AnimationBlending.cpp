@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 
 namespace animation_blending
@@ -45,12 +46,12 @@ Transform& TargetTransform(const BoundCurve& bound)
     return *static_cast<Transform*>(bound.targetObject);
 }
 
+// The clips' rotations normalise as the animator runtime's do, one rule for both: a
+// quaternion without direction (a zero key) becomes the identity, never NaN.
 Quaternionf NormalizeOrIdentity(const Quaternionf& q)
 {
-    const float length = std::sqrt(QuatDot(q, q));
-    if (length < 0.00001f)
-        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
-    return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+    const math::float4 n = math::normalise(math::float4{q.x, q.y, q.z, q.w});
+    return Quaternionf(n.x, n.y, n.z, n.w);
 }
 
 ScratchFloats::ScratchFloats(size_t count)

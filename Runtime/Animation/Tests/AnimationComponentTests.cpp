@@ -514,6 +514,43 @@ TEST_F(AnimationComponentTest, OppositeSignedEqualRotationsBlendToThatRotation)
     EXPECT_NEAR(std::fabs(q.w), s, 1e-5f);
 }
 
+TEST_F(AnimationComponentTest, AZeroRotationKeyWritesTheIdentityAloneAndBlended)
+{
+    // A zero key has no direction: alone or blended with another zero, the rotation
+    // written is the identity, never NaN.
+    const char* names[2] = {"zero-a", "zero-b"};
+    for (const char* name : names)
+    {
+        AnimationClip* clip = NewClip();
+        clips.push_back(clip);
+        clip->SetName(name);
+        QuaternionCurve record;
+        for (float time : {0.0f, 1.0f})
+        {
+            KeyframeTpl<Quaternionf> key;
+            key.time = time;
+            key.value = Quaternionf(0.0f, 0.0f, 0.0f, 0.0f);
+            record.curve.AddKey(key);
+        }
+        clip->GetRotationCurves().push_back(record);
+        clip->ClipWasModified(false);
+        PPtr<AnimationClip> entry;
+        entry.SetInstanceID(clip->GetInstanceID());
+        animation.GetClips().push_back(entry);
+    }
+    for (const char* name : names)
+    {
+        animation.Blend(name, 1.0f, 0.0f);
+        animation.GetState(name)->SetWeight(1.0f);
+        animation.Sample();
+        const Quaternionf q = root.GetTransform()->GetLocalRotation();
+        EXPECT_EQ(q.x, 0.0f) << name;
+        EXPECT_EQ(q.y, 0.0f) << name;
+        EXPECT_EQ(q.z, 0.0f) << name;
+        EXPECT_EQ(q.w, 1.0f) << name;
+    }
+}
+
 TEST_F(AnimationComponentTest, ThirtyThreeStatesTakeTheSlowPathAndMasksFollowWhenMostStop)
 {
     std::vector<core::string> names;
