@@ -95,8 +95,21 @@ std::vector<TableRow> ReadTargetTable()
 class Map : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_Graph = new LinkGraph(ReadLinkGraph()); }
-    static void TearDownTestSuite() { delete s_Graph; }
+    void SetUp() override
+    {
+#if defined(VEXEL_MAP_OF_ANOTHER_CONFIGURATION)
+        GTEST_SKIP() << "the map lists the plain configuration's targets; this tree adds and drops "
+                        "test support of its own";
+#endif
+    }
+    static void SetUpTestSuite()
+    {
+        s_Graph = new LinkGraph(ReadLinkGraph());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Graph;
+    }
 
     static LinkGraph* s_Graph;
 };
