@@ -24,6 +24,8 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
@@ -38,6 +40,10 @@ MonoScript& GUIBehaviourScript()
     {
         StartSceneRuntime(kIMGUIBenchmarkRows);
         RegisterScriptModules();
+        // A callback run makes the script-side event and logs through the engine: without
+        // their internal calls each run would measure a thrown exception.
+        AddCoreScriptBindings();
+        AddIMGUIScriptBindings();
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
         CreateIMGUIManager();
