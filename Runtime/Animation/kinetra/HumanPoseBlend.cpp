@@ -17,19 +17,18 @@ using math::xform;
 
 namespace
 {
-bool UnitMagnitudes(vec4 s)
+inline bool UnitMagnitudes(vec4 s)
 {
     const vec4 magnitude = _mm_andnot_ps(math::SignMask(true, true, true, true), s);
     return _mm_movemask_ps(_mm_cmpeq_ps(magnitude, math::Splat(1.0f))) == 0xF;
 }
 
 // value × sign(factor) × |factor|^weight.
-float4 MulScalePower(const float4& value, const float4& factor, float weight)
+inline vec4 MulScalePower(vec4 value, vec4 factor, float weight)
 {
-    const vec4 f = math::Load(factor);
-    if (UnitMagnitudes(f))
-        return math::Store(_mm_xor_ps(math::Load(value), math::SignBits(f)));
-    return math::MulSignedPower(value, factor, weight);
+    if (UnitMagnitudes(factor))
+        return _mm_xor_ps(value, math::SignBits(factor));
+    return math::Load(math::MulSignedPower(math::Store(value), math::Store(factor), weight));
 }
 
 xform ScaleXform(const xform& x, float weight)
@@ -37,7 +36,7 @@ xform ScaleXform(const xform& x, float weight)
     xform result;
     result.t = math::Store(_mm_mul_ps(math::Splat(weight), math::Load(x.t)));
     result.q = math::Store(math::WeightQuat(math::Load(x.q), weight));
-    result.s = MulScalePower(float4{1.0f, 1.0f, 1.0f, 1.0f}, x.s, weight);
+    result.s = math::Store(MulScalePower(math::Splat(1.0f), math::Load(x.s), weight));
     return result;
 }
 
@@ -69,12 +68,21 @@ template <int32_t N> void AddWeighted(float (&out)[N], const float (&in)[N], flo
         out[i] += weight * in[i];
 }
 
-void AccumulateXform(xform& sum, const xform& x, float weight)
+// The weighted sum of one xform of every pose; the rotation is left unnormalised.
+template <class Part>
+xform WeightedXform(const HumanPose* const* poses, const float* weights, uint32_t count, Part part)
 {
-    const vec4 w = math::Splat(weight);
-    sum.t = math::Store(_mm_add_ps(math::Load(sum.t), _mm_mul_ps(w, math::Load(x.t))));
-    sum.q = math::Store(math::AddQuat(math::Load(sum.q), math::Load(x.q), weight));
-    sum.s = MulScalePower(sum.s, x.s, weight);
+    vec4 t = _mm_setzero_ps();
+    vec4 q = _mm_setzero_ps();
+    vec4 s = math::Splat(1.0f);
+    for (uint32_t p = 0; p < count; ++p)
+    {
+        const xform& x = part(*poses[p]);
+        t = _mm_add_ps(t, _mm_mul_ps(math::Splat(weights[p]), math::Load(x.t)));
+        q = math::AddQuat(q, math::Load(x.q), weights[p]);
+        s = MulScalePower(s, math::Load(x.s), weights[p]);
+    }
+    return {math::Store(t), math::Store(q), math::Store(s)};
 }
 } // namespace
 
@@ -93,37 +101,34 @@ void HumanPoseScale(HumanPose& out, const HumanPose& a, float weight)
 
 void HumanPoseBlend(HumanPose& out, const HumanPose* const* poses, const float* weights, uint32_t count)
 {
-    const xform start{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
     std::fill(std::begin(out.m_DoFArray.data), std::end(out.m_DoFArray.data), 0.0f);
     std::fill(std::begin(out.m_LeftHandPose.m_DoFArray.data), std::end(out.m_LeftHandPose.m_DoFArray.data),
               0.0f);
     std::fill(std::begin(out.m_RightHandPose.m_DoFArray.data), std::end(out.m_RightHandPose.m_DoFArray.data),
               0.0f);
-    for (HumanGoal& goal : out.m_GoalArray.data)
-        goal.m_X = start;
-    out.m_RootX = start;
-
-    float total = 0.0f;
     for (uint32_t p = 0; p < count; ++p)
     {
         const HumanPose& pose = *poses[p];
-        const float w = weights[p];
-        AddWeighted(out.m_DoFArray.data, pose.m_DoFArray.data, w);
-        AddWeighted(out.m_LeftHandPose.m_DoFArray.data, pose.m_LeftHandPose.m_DoFArray.data, w);
-        AddWeighted(out.m_RightHandPose.m_DoFArray.data, pose.m_RightHandPose.m_DoFArray.data, w);
-        for (int32_t k = 0; k < HumanPose::kGoalCount; ++k)
-            AccumulateXform(out.m_GoalArray[k].m_X, pose.m_GoalArray[k].m_X, w);
-        AccumulateXform(out.m_RootX, pose.m_RootX, w);
-        total += w;
+        AddWeighted(out.m_DoFArray.data, pose.m_DoFArray.data, weights[p]);
+        AddWeighted(out.m_LeftHandPose.m_DoFArray.data, pose.m_LeftHandPose.m_DoFArray.data, weights[p]);
+        AddWeighted(out.m_RightHandPose.m_DoFArray.data, pose.m_RightHandPose.m_DoFArray.data, weights[p]);
     }
 
+    float total = 0.0f;
+    for (uint32_t p = 0; p < count; ++p)
+        total += weights[p];
     // What the weights leave short of 1 is filled with the identity rotation.
     const vec4 fill = _mm_set_ps(std::min(1.0f, std::max(0.0f, 1.0f - total)), 0.0f, 0.0f, 0.0f);
-    const auto finish = [fill](float4& q)
-    { q = math::Store(math::normalise(_mm_add_ps(math::Load(q), fill))); };
-    for (HumanGoal& goal : out.m_GoalArray.data)
-        finish(goal.m_X.q);
-    finish(out.m_RootX.q);
+    const auto finish = [fill](xform x)
+    {
+        x.q = math::Store(math::normalise(_mm_add_ps(math::Load(x.q), fill)));
+        return x;
+    };
+    for (int32_t k = 0; k < HumanPose::kGoalCount; ++k)
+        out.m_GoalArray[k].m_X = finish(WeightedXform(
+            poses, weights, count, [k](const HumanPose& p) -> const xform& { return p.m_GoalArray[k].m_X; }));
+    out.m_RootX = finish(
+        WeightedXform(poses, weights, count, [](const HumanPose& p) -> const xform& { return p.m_RootX; }));
 }
 
 void HumanPoseOverrideBlend(HumanPose& out, const HumanPose& in, float weight, const HumanPoseMask& mask)
