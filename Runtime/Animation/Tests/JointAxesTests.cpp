@@ -20,17 +20,18 @@ float4 AxisAngle(int axis, float angle)
     return q;
 }
 
-// Node 0 a root, node 1 its child with axes slot 0 (node 1's axes are `axes`), node 2 a
-// child of node 1 without axes.
-class JointAxesTest : public testing::Test
+// Node 0 a root, node 1 its child with axes slot 0, node 2 a child of node 1 with the
+// given slot (-1 for none).
+class AxesChainTest : public testing::Test
 {
 protected:
-    void SetUp() override
+    void MakeChain(int32_t lastAxes)
     {
-        skeleton = Skeleton::Create(3, 1, memory.allocator);
+        skeleton = Skeleton::Create(3, lastAxes < 0 ? 1 : 2, memory.allocator);
         skeleton->m_Node[1].m_ParentId = 0;
         skeleton->m_Node[1].m_AxesId = 0;
         skeleton->m_Node[2].m_ParentId = 1;
+        skeleton->m_Node[2].m_AxesId = lastAxes;
         pose = SkeletonPose::Create(*skeleton, memory.allocator);
     }
     void TearDown() override
@@ -39,6 +40,16 @@ protected:
         Skeleton::Destroy(skeleton, memory.allocator);
         EXPECT_EQ(0, memory.counter.GetLive());
     }
+
+    CountedAllocator memory;
+    Skeleton* skeleton = nullptr;
+    SkeletonPose* pose = nullptr;
+};
+
+class JointAxesTest : public AxesChainTest
+{
+protected:
+    void SetUp() override { MakeChain(-1); }
     Axes& axes() { return skeleton->m_AxesArray[0]; }
     float4 To(const float4& q, int32_t node = 1)
     {
@@ -57,10 +68,6 @@ protected:
         axes().m_Limit.m_Min = {low, low, low, 0};
         axes().m_Limit.m_Max = {high, high, high, 0};
     }
-
-    CountedAllocator memory;
-    Skeleton* skeleton = nullptr;
-    SkeletonPose* pose = nullptr;
 };
 } // namespace
 
@@ -149,27 +156,16 @@ TEST(RationalTanTest, FollowsTheTangentAndStaysFinite)
 
 namespace
 {
-// A chain of three nodes with axes, for the set-up; global pose with identity rotations.
-class SetupAxesTest : public testing::Test
+// The chain with axes on both children, for the set-up; global rotations the identity.
+class SetupAxesTest : public AxesChainTest
 {
 protected:
     void SetUp() override
     {
-        skeleton = Skeleton::Create(3, 2, memory.allocator);
-        skeleton->m_Node[1].m_ParentId = 0;
-        skeleton->m_Node[1].m_AxesId = 0;
-        skeleton->m_Node[2].m_ParentId = 1;
-        skeleton->m_Node[2].m_AxesId = 1;
-        pose = SkeletonPose::Create(*skeleton, memory.allocator);
+        MakeChain(1);
         pose->m_X[1].t = {0, 1, 0, 0};
         pose->m_X[2].t = {0.5f, 1, 0, 0};
         description = {{0, 0, 0, 1}, {0, 0, 1, 0}, {-10, -20, -30, 0}, {10, 20, 30, 0}, {1, -1, 1, 1}, 1, 1};
-    }
-    void TearDown() override
-    {
-        SkeletonPose::Destroy(pose, memory.allocator);
-        Skeleton::Destroy(skeleton, memory.allocator);
-        EXPECT_EQ(0, memory.counter.GetLive());
     }
     const Axes& Setup(int32_t reference, int32_t left = 1, float factor = 1.0f)
     {
@@ -179,9 +175,6 @@ protected:
     // The joint frame Q: PostQ = conj(P[n].q) ⊗ Q with an identity global rotation.
     float4 Frame(const Axes& axes) const { return axes.m_PostQ; }
 
-    CountedAllocator memory;
-    Skeleton* skeleton = nullptr;
-    SkeletonPose* pose = nullptr;
     AxesDefault description;
 };
 } // namespace

@@ -34,26 +34,29 @@ vec4 SideLimit(vec4 value, const Limit& limit)
     return Select(negative, math::Load(limit.m_Min), math::Load(limit.m_Max));
 }
 
-// Same side of 0 as its limit: divided by the limit's magnitude (so the result keeps the
-// angle's sign); a limit of the other sign passes the angle; a limit of 0 gives 0.
-vec4 Project(vec4 angle, const Limit& limit)
-{
-    const vec4 side = SideLimit(angle, limit);
-    const vec4 zero = _mm_setzero_ps();
-    const vec4 magnitude = _mm_andnot_ps(math::SignMask(true, true, true, true), side);
-    const vec4 sameSide = _mm_cmpeq_ps(_mm_xor_ps(math::SignBits(angle), math::SignBits(side)), zero);
-    const vec4 passing = _mm_cmpneq_ps(side, zero);
-    return _mm_and_ps(passing, Select(sameSide, _mm_mul_ps(angle, math::rcp(magnitude)), angle));
-}
-
-vec4 Unproject(vec4 value, const Limit& limit)
+// A value on the same side of 0 as its limit is multiplied by the limit's magnitude, or
+// divided by it, so that it keeps its sign; a limit of the other sign passes the value and a
+// limit of 0 gives 0.
+template <bool kDivide> vec4 ApplyLimit(vec4 value, const Limit& limit)
 {
     const vec4 side = SideLimit(value, limit);
     const vec4 zero = _mm_setzero_ps();
     const vec4 magnitude = _mm_andnot_ps(math::SignMask(true, true, true, true), side);
     const vec4 sameSide = _mm_cmpeq_ps(_mm_xor_ps(math::SignBits(value), math::SignBits(side)), zero);
     const vec4 passing = _mm_cmpneq_ps(side, zero);
-    return _mm_and_ps(passing, Select(sameSide, _mm_mul_ps(value, magnitude), value));
+    const vec4 scaled = _mm_mul_ps(value, kDivide ? math::rcp(magnitude) : magnitude);
+    return _mm_and_ps(passing, Select(sameSide, scaled, value));
+}
+
+// Angles to limit-normalised values, -1 at the minimum and 1 at the maximum.
+vec4 Project(vec4 angle, const Limit& limit)
+{
+    return ApplyLimit<true>(angle, limit);
+}
+
+vec4 Unproject(vec4 value, const Limit& limit)
+{
+    return ApplyLimit<false>(value, limit);
 }
 
 // (x, y, z) / w with an exact zero w replaced by the guard.
