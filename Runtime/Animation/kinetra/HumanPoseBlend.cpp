@@ -11,7 +11,6 @@
 #include "Runtime/Animation/kinetra/BlendArithmetic.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
 
-using math::float4;
 using math::vec4;
 using math::xform;
 
