@@ -1,13 +1,17 @@
 // The animator runtime's per-frame kernels against the plainest loops doing the same
 // arithmetic: the pose's local-to-global pass against the same composition over a straight
-// array (no parent indirection), and the value array blend against a weighted sum of the
-// same floats. BM_*Ratio time both sides alternately and report kernel / reference.
+// array (no parent indirection), the value array blend against a weighted sum of the same
+// floats, and the human pose blend of four poses against an SSE weighted sum of their 92
+// muscle and finger values and 5 xforms. BM_*Ratio time both sides alternately and report
+// kernel / reference.
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "Runtime/Animation/kinetra/HumanPoseOps.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/Skeleton.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
@@ -107,6 +111,71 @@ struct Values
     std::vector<float> plainOut;
 };
 
+// Poses as blend trees give them: every part distinct, unit scales.
+struct Poses
+{
+    // The pose's values and xforms as plain lanes: 92 values padded to 96, then 5 xforms.
+    static constexpr int kValueLanes = 96 / 4;
+    static constexpr int kXformLanes = 5 * 3;
+    struct alignas(16) Flat
+    {
+        float4 lanes[kValueLanes + kXformLanes];
+    };
+
+    explicit Poses(uint32_t count) : count(count), pointers(count), weights(count), flat(count)
+    {
+        poses.resize(count);
+        for (uint32_t p = 0; p < count; ++p)
+        {
+            HumanPose& pose = poses[p];
+            for (int32_t i = 0; i < HumanPose::kDoFCount; ++i)
+                pose.m_DoFArray[i] = 0.01f * i - 0.1f * p;
+            for (int32_t i = 0; i < HandPose::kDoFCount; ++i)
+                pose.m_LeftHandPose.m_DoFArray[i] = pose.m_RightHandPose.m_DoFArray[i] = 0.02f * i + p;
+            for (int32_t k = 0; k <= HumanPose::kGoalCount; ++k)
+            {
+                xform& x = k < HumanPose::kGoalCount ? pose.m_GoalArray[k].m_X : pose.m_RootX;
+                x.t = {0.1f * k, 0.2f * p, -0.3f, 0};
+                x.q = math::normalise(float4{0.1f * k, -0.05f * p, 0.2f, 1});
+            }
+            pointers[p] = &pose;
+            weights[p] = 1.0f / float(count);
+            float* values = &flat[p].lanes[0].x;
+            std::copy(pose.m_DoFArray.data, pose.m_DoFArray.data + HumanPose::kDoFCount, values);
+            std::copy(pose.m_LeftHandPose.m_DoFArray.data, pose.m_LeftHandPose.m_DoFArray.data + 20,
+                      values + 52);
+            std::copy(pose.m_RightHandPose.m_DoFArray.data, pose.m_RightHandPose.m_DoFArray.data + 20,
+                      values + 72);
+            for (int32_t k = 0; k <= HumanPose::kGoalCount; ++k)
+            {
+                const xform& x = k < HumanPose::kGoalCount ? pose.m_GoalArray[k].m_X : pose.m_RootX;
+                flat[p].lanes[kValueLanes + 3 * k] = x.t;
+                flat[p].lanes[kValueLanes + 3 * k + 1] = x.q;
+                flat[p].lanes[kValueLanes + 3 * k + 2] = x.s;
+            }
+        }
+    }
+    void Kernel() { HumanPoseBlend(out, pointers.data(), weights.data(), count); }
+    void Reference()
+    {
+        for (int i = 0; i < kValueLanes + kXformLanes; ++i)
+        {
+            math::vec4 sum = _mm_setzero_ps();
+            for (uint32_t p = 0; p < count; ++p)
+                sum = _mm_add_ps(sum, _mm_mul_ps(math::Splat(weights[p]), math::Load(flat[p].lanes[i])));
+            flatOut.lanes[i] = math::Store(sum);
+        }
+    }
+
+    uint32_t count;
+    std::vector<HumanPose> poses;
+    std::vector<const HumanPose*> pointers;
+    std::vector<float> weights;
+    std::vector<Flat> flat;
+    HumanPose out;
+    Flat flatOut;
+};
+
 template <class Subject> void RunKernel(benchmark::State& state)
 {
     Subject subject(uint32_t(state.range(0)));
@@ -180,6 +249,14 @@ void BM_ValueArrayBlendRatio(benchmark::State& state)
 {
     RunRatio<Values>(state);
 }
+void BM_PoseBlend(benchmark::State& state)
+{
+    RunKernel<Poses>(state);
+}
+void BM_PoseBlendRatio(benchmark::State& state)
+{
+    RunRatio<Poses>(state);
+}
 } // namespace
 
 BENCHMARK(BM_LocalToGlobal)->Arg(64);
@@ -188,3 +265,8 @@ BENCHMARK(BM_LocalToGlobalRatio)->Arg(64);
 BENCHMARK(BM_ValueArrayBlend)->Arg(500);
 BENCHMARK(BM_RefWeightedSum)->Arg(500);
 BENCHMARK(BM_ValueArrayBlendRatio)->Arg(500);
+BENCHMARK(BM_PoseBlend)->Arg(4);
+// The pose blend's peer; its argument counts poses, where the value blend's counts values.
+const auto* const g_PoseWeightedSum =
+    benchmark::RegisterBenchmark("BM_RefWeightedSum", RunReference<Poses>) -> Arg(4);
+BENCHMARK(BM_PoseBlendRatio)->Arg(4);

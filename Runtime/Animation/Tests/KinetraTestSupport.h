@@ -34,6 +34,12 @@ inline bool Near4(const math::float4& a, const math::float4& b, float tolerance)
            std::fabs(a.z - b.z) <= tolerance && std::fabs(a.w - b.w) <= tolerance;
 }
 
+// Equal as rotations: q and -q are one.
+inline bool SameRotation(const math::float4& a, const math::float4& b, float tolerance)
+{
+    return Near4(a, b, tolerance) || Near4(a, math::float4{-b.x, -b.y, -b.z, -b.w}, tolerance);
+}
+
 inline bool NearXform(const math::xform& a, const math::xform& b, float tolerance)
 {
     return Near4(a.t, b.t, tolerance) && Near4(a.q, b.q, tolerance) && Near4(a.s, b.s, tolerance);

@@ -40,6 +40,11 @@ inline vec4 SignMask(bool x, bool y, bool z, bool w)
     return _mm_castsi128_ps(_mm_set_epi32(w ? int32_t(0x80000000) : 0, z ? int32_t(0x80000000) : 0,
                                           y ? int32_t(0x80000000) : 0, x ? int32_t(0x80000000) : 0));
 }
+// Only the sign bit of every lane.
+inline vec4 SignBits(vec4 v)
+{
+    return _mm_and_ps(v, SignMask(true, true, true, true));
+}
 // Lanes x, y, z of a, lane w of b.
 inline vec4 SelectW(vec4 a, vec4 b)
 {

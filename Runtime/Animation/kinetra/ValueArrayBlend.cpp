@@ -7,11 +7,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Animation/kinetra/BlendArithmetic.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
 
+using math::AddQuat;
 using math::float4;
+using math::LayerScaleOverride;
+using math::MulSignedPower;
 using math::vec4;
+using math::WeightQuat;
 
 namespace
 {
@@ -21,27 +26,6 @@ float4 ScalePower(const float4& accumulator, const float4& factor, float weight)
     { return std::copysign(std::fabs(a) * std::pow(std::fabs(s), weight), s); };
     return {one(accumulator.x, factor.x), one(accumulator.y, factor.y), one(accumulator.z, factor.z),
             one(accumulator.w, factor.w)};
-}
-
-// value × sign(factor) × |factor|^weight per component: the value keeps its own sign.
-float4 MulSignedPower(const float4& value, const float4& factor, float weight)
-{
-    auto one = [weight](float v, float f) { return v * std::copysign(std::pow(std::fabs(f), weight), f); };
-    return {one(value.x, factor.x), one(value.y, factor.y), one(value.z, factor.z), one(value.w, factor.w)};
-}
-
-// accumulator ± weight × q, turned to the accumulator's hemisphere.
-vec4 AddQuat(vec4 accumulator, vec4 q, float weight)
-{
-    const vec4 scaled = _mm_mul_ps(math::Splat(weight), q);
-    return _mm_cvtss_f32(math::Dot4(accumulator, q)) < 0.0f ? _mm_sub_ps(accumulator, scaled)
-                                                            : _mm_add_ps(accumulator, scaled);
-}
-
-// The rotation w scaled toward the identity: normalise(w x, w y, w z, q.w).
-vec4 WeightQuat(vec4 q, float weight)
-{
-    return math::normalise(math::SelectW(_mm_mul_ps(math::Splat(weight), q), q));
 }
 
 struct BlendInputs
@@ -225,11 +209,6 @@ void LayerValues(const OffsetPtr<T>& defaults, const OffsetPtr<T>& layer, const 
     }
 }
 
-float LayerScaleOverride(float base, float value, float weight)
-{
-    const float magnitude = std::pow(std::fabs(base), 1.0f - weight) * std::pow(std::fabs(value), weight);
-    return std::copysign(magnitude, weight > 0.5f ? value : base);
-}
 } // namespace
 
 void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer,
