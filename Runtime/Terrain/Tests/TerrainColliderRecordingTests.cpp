@@ -291,6 +291,25 @@ TEST_F(TerrainColliderTest, TreeCapsulesOnlyWhenAskedAndInAPlayer)
     EXPECT_EQ(Scene().actors.size(), 2u);
 }
 
+TEST_F(TerrainColliderTest, TreeActorsTakeTheGroupOfTheTerrainsListeners)
+{
+    GameObject& pine = AddTreePrefab();
+    PlaceTrees({&pine}, {Tree(0, 1.0f, 1.0f)});
+    GameObject& object = m_Scene.CreateGameObject("Terrain");
+    TestComponent& listener = m_Scene.AddTestComponent(object);
+    TerrainCollider& collider = AddCollider(object, m_Data);
+    // Bit 0 (continued touch) gives 2, bit 1 alone 1, neither 0.
+    const uint32_t groups[][2] = {{1, 2}, {3, 2}, {2, 1}, {0, 0}};
+    for (const auto& group : groups)
+    {
+        listener.interest = group[0];
+        object.UpdateMessageInterest();
+        collider.ForceRecreate();
+        ASSERT_EQ(collider.GetTreeShapes().size(), 1u);
+        EXPECT_EQ(collider.GetTreeShapes()[0]->getActor().getGroup(), group[1]) << group[0];
+    }
+}
+
 TEST_F(TerrainColliderTest, NoShapeWithoutAGrid)
 {
     GameObject& object = m_Scene.CreateGameObject("Terrain");
