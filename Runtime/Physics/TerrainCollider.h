@@ -14,14 +14,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 #include "Runtime/Physics/Collider.h"
-
-class TerrainData;
-
-// The terrain data's class lives in the terrain module; its references name it.
-template <> struct PPtrClassName<TerrainData>
-{
-    static const char* Get() { return "TerrainData"; }
-};
+#include "Runtime/Physics/TerrainDataReference.h"
 
 class TerrainCollider final : public Collider
 {
