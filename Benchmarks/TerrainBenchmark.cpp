@@ -71,14 +71,19 @@ void BM_InterpolatedHeightRatio(benchmark::State& state)
     float sum = 0.0f;
     for (auto _ : state)
     {
+        // Each loop sums into a local of its own: the escaping total would be stored to
+        // memory every step, and the heightmap's members then reloaded after each store.
         auto begin = std::chrono::steady_clock::now();
+        float bare = 0.0f;
         for (int i = 0; i < kPoints; ++i)
-            sum += BareInterpolation(samples, 513, 200.0f, us[size_t(i)], vs[size_t(i)]);
+            bare += BareInterpolation(samples, 513, 200.0f, us[size_t(i)], vs[size_t(i)]);
         bareTime += Seconds(begin);
         begin = std::chrono::steady_clock::now();
+        float sampled = 0.0f;
         for (int i = 0; i < kPoints; ++i)
-            sum -= map.GetInterpolatedHeight(us[size_t(i)], vs[size_t(i)]);
+            sampled += map.GetInterpolatedHeight(us[size_t(i)], vs[size_t(i)]);
         heightmapTime += Seconds(begin);
+        sum += bare - sampled;
     }
     benchmark::DoNotOptimize(sum);
     const double ratio = bareTime > 0.0 ? heightmapTime / bareTime : 0.0;

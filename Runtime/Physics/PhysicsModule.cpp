@@ -26,6 +26,7 @@
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
@@ -384,6 +385,9 @@ void RegisterPhysicsClasses(void*)
     rigidbody.init = &Rigidbody::InitializeClass;
     InstallClassImplementation(ClassID::Rigidbody, rigidbody);
     InstallClassImplementation(ClassID::ConstantForce, LabelConstructedClass<ConstantForce>());
+    ClassImplementation terrainCollider = LabelConstructedClass<TerrainCollider>();
+    terrainCollider.init = &TerrainCollider::InitializeClass;
+    InstallClassImplementation(ClassID::TerrainCollider, terrainCollider);
     for (const PhysicsClass& physicsClass : kPhysicsClasses)
         RegisterDescribedModuleClass(physicsClass.classID);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainMath.h"
 
@@ -31,6 +32,13 @@ int32_t LevelsForResolution(int32_t requested)
 
 Heightmap::~Heightmap()
 {
+    // The colliders' shapes read the height field's samples: they go first.
+    std::vector<TerrainCollider*> colliders;
+    for (auto* node = m_Colliders.begin(); node != m_Colliders.end(); node = node->GetNext())
+        colliders.push_back(node->GetOwner());
+    for (TerrainCollider* collider : colliders)
+        collider->Cleanup();
+    m_Colliders.clear();
     if (m_PhysicsHeightField != nullptr && GetIPhysics() != nullptr)
         GetIPhysics()->ReleaseHeightField(m_PhysicsHeightField);
 }
@@ -125,6 +133,7 @@ void Heightmap::SetHeights(int32_t xBase, int32_t zBase, int32_t width, int32_t 
         const std::vector<uint32_t> block = PhysicsSamples(x0, z0, x1 - x0, z1 - z0);
         m_PhysicsHeightField->modifySamples(uint32_t(x0), uint32_t(z0), uint32_t(x1 - x0), uint32_t(z1 - z0),
                                             uint32_t(z1 - z0) * 4u, block.data());
+        RecreateColliders();
     }
     PrecomputeError(x0, z0, x1 - x0, z1 - z0, delayed);
     NotifyUsers(delayed ? kTerrainChangedDelayedHeightmap : kTerrainChangedHeightmap);
@@ -167,6 +176,7 @@ bool Heightmap::SetResolution(int32_t requested)
     m_PrecomputedError.swap(errors);
     m_MinMaxPatchHeights.swap(minMax);
     RefreshPhysicsHeightField();
+    RecreateColliders();
     NotifyUsers(kTerrainChangedHeightmap);
     return true;
 }
@@ -186,6 +196,7 @@ void Heightmap::SetSize(const Vector3f& size)
     m_Scale.z = size.z / static_cast<float>(m_Height - 1);
     PrecomputeError(0, 0, m_Width, m_Height, false);
     RefreshPhysicsHeightField();
+    RecreateColliders();
     NotifyUsers(kTerrainChangedHeightmap);
 }
 
@@ -193,6 +204,7 @@ void Heightmap::SetDefaultPhysicMaterial(PPtr<PhysicMaterial> material)
 {
     m_DefaultPhysicMaterial = material;
     RefreshPhysicsHeightField();
+    RecreateColliders();
 }
 
 std::vector<uint32_t> Heightmap::PhysicsSamples(int32_t x0, int32_t z0, int32_t width, int32_t height) const
@@ -252,6 +264,28 @@ void Heightmap::PostLoad()
         RefreshPhysicsHeightField();
     else
         GetPhysicsHeightField();
+    RecreateColliders();
+}
+
+int32_t Heightmap::GetColliderCount() const
+{
+    int32_t count = 0;
+    for (auto* node = m_Colliders.begin(); node != m_Colliders.end(); node = node->GetNext())
+        ++count;
+    return count;
+}
+
+void Heightmap::RecreateColliders()
+{
+    // By instance ID: recreating one collider may destroy another (a script hearing of it).
+    std::vector<int32_t> colliders;
+    for (auto* node = m_Colliders.begin(); node != m_Colliders.end(); node = node->GetNext())
+        colliders.push_back(node->GetOwner()->GetInstanceID());
+    for (int32_t id : colliders)
+    {
+        if (auto* collider = dynamic_cast<TerrainCollider*>(FindObjectInInstanceIDMap(id)))
+            collider->ForceRecreate();
+    }
 }
 
 int32_t Heightmap::GetMaterialIndex() const

@@ -13,9 +13,11 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class TerrainData;
+class TerrainCollider;
 class PhysicMaterial;
 namespace PhysKit
 {
@@ -32,7 +34,7 @@ public:
     static constexpr int32_t kMaximumResolution = 4097;
 
     explicit Heightmap(TerrainData* owner) : m_Owner(owner) {}
-    // Releases the physics height field.
+    // Cleans the listed colliders, then releases the physics height field their shapes read.
     virtual ~Heightmap();
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;
@@ -84,8 +86,13 @@ public:
     // The physics kit's height field of the grid, made on first use; null on an empty grid or
     // without the physics module.
     PhysKit::HeightField* GetPhysicsHeightField();
-    // After reading: makes or reloads the physics height field.
+    // After reading: makes or reloads the physics height field and recreates the colliders.
     void PostLoad();
+
+    // The colliders built on this grid: each one is recreated after a change of the heights,
+    // the size, the resolution or the material, and after post-load.
+    void AddCollider(ListNode<TerrainCollider>& node) { m_Colliders.push_back(node); }
+    int32_t GetColliderCount() const;
 
     // After reading: brings arrays of the wrong length back to the grid's (logged once).
     void CheckStoredArrays();
@@ -115,6 +122,8 @@ private:
     float ComputePatchError(int32_t x, int32_t z, int32_t level) const;
     void ComputePatchMinMax(int32_t x, int32_t z, int32_t level);
     void NotifyUsers(int32_t flags) const;
+    // Over a copy of the list: a collider's creation moves it in the list.
+    void RecreateColliders();
     // Reloads an existing physics height field from the whole grid.
     void RefreshPhysicsHeightField();
     // The sample words of a block, row (x) by row.
@@ -131,6 +140,7 @@ private:
     PPtr<PhysicMaterial> m_DefaultPhysicMaterial;
     // Owned; made through IPhysics.
     PhysKit::HeightField* m_PhysicsHeightField = nullptr;
+    IntrusiveList<TerrainCollider> m_Colliders;
 };
 
 inline float Heightmap::GetInterpolatedHeight(float u, float v) const

@@ -48,13 +48,14 @@ float Heightmap::ComputePatchError(int32_t x, int32_t z, int32_t level) const
     for (int32_t i = 0; i <= kPatchCells * step; ++i)
     {
         const float gx = static_cast<float>(i) * inverseStep;
-        const int32_t ix = std::min(i / step, kPatchCells - 1);
+        // The step is a power of two: shifts, not divisions, in the sweep.
+        const int32_t ix = std::min(i >> level, kPatchCells - 1);
         const float tx = gx - static_cast<float>(ix);
         const int16_t* row = m_Heights.data() + size_t(x0 + i) * stride + size_t(z0);
         for (int32_t j = 0; j <= kPatchCells * step; ++j)
         {
             const float gz = static_cast<float>(j) * inverseStep;
-            const int32_t iz = std::min(j / step, kPatchCells - 1);
+            const int32_t iz = std::min(j >> level, kPatchCells - 1);
             const float tz = gz - static_cast<float>(iz);
             const float bottom = grid[ix][iz] + tx * (grid[ix + 1][iz] - grid[ix][iz]);
             const float top = grid[ix][iz + 1] + tx * (grid[ix + 1][iz + 1] - grid[ix][iz + 1]);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Runtime/Core/Objects/Named/NamedObject.h"
+#include "Runtime/Physics/TerrainDataReference.h"
 #include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/SplatDatabase.h"

@@ -20,6 +20,36 @@ Vector3f TerrainManager::GetTerrainSize(const Heightmap& heightmap)
     return heightmap.GetSize();
 }
 
+Heightmap* TerrainManager::GetHeightmap(Object* object)
+{
+    auto* terrainData = dynamic_cast<TerrainData*>(object);
+    return terrainData != nullptr ? &terrainData->GetHeightmap() : nullptr;
+}
+
+void TerrainManager::AddTerrainCollider(Heightmap& heightmap, ListNode<TerrainCollider>& node)
+{
+    heightmap.AddCollider(node);
+}
+
+void TerrainManager::GetTreePlacements(Object* object, std::vector<TerrainTreePlacement>& trees)
+{
+    auto* terrainData = dynamic_cast<TerrainData*>(object);
+    if (terrainData == nullptr)
+        return;
+    TreeDatabase& database = terrainData->GetTreeDatabase();
+    const dynamic_array<TreePrototype>& prototypes = database.GetTreePrototypes();
+    for (const TreeInstance& instance : database.GetInstances())
+    {
+        TerrainTreePlacement tree;
+        if (instance.index >= 0 && size_t(instance.index) < prototypes.size())
+            tree.prefabInstanceID = prototypes[size_t(instance.index)].prefab.GetInstanceID();
+        tree.position = instance.position;
+        tree.widthScale = instance.widthScale;
+        tree.heightScale = instance.heightScale;
+        trees.push_back(tree);
+    }
+}
+
 bool TerrainManager::SampleHeight(Object* object, const Vector3f& terrainPosition,
                                   const Vector3f& worldPosition, float& height)
 {

@@ -26,6 +26,10 @@ public:
     void UnloadTerrainsFromGfxDevice() override {}
     void ReloadTerrainsToGfxDevice() override {}
     void CollectCameraTreeData(const SceneNode*& nodes, const AABB*& bounds, int32_t& count) override;
+    Heightmap* GetHeightmap(Object* terrainData) override;
+    void AddTerrainCollider(Heightmap& heightmap, ListNode<TerrainCollider>& node) override;
+    // A tree whose prototype index is out of range gets prefab 0, which builds nothing.
+    void GetTreePlacements(Object* terrainData, std::vector<TerrainTreePlacement>& trees) override;
 
 private:
     std::vector<TerrainInstance*> m_ActiveTerrains;

@@ -3,16 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Graphics/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Terrain/Heightmap.h"
 #include "Runtime/Terrain/TerrainData.h"
 
 namespace
 {
+void DeleteMaterialCopy(Material*& material)
+{
+    if (material != nullptr)
+        DeleteObject(material);
+    material = nullptr;
+}
+
 // [0, 1]; NaN becomes 0.
 float Clamp01(float value)
 {
@@ -40,23 +53,101 @@ void TreeDatabase::Prototype::SetBounds(const AABB& meshBounds)
         treeAspectRatio = treeWidth == 0.0f ? 0.0f : 1.0f;
 }
 
+TreeDatabase::Prototype::~Prototype()
+{
+    for (Material* material : materials)
+        DeleteMaterialCopy(material);
+    for (Material* material : imposterMaterials)
+        DeleteMaterialCopy(material);
+}
+
+void TreeDatabase::Prototype::Set(const TreePrototype& source, float bend, TerrainData& terrainData)
+{
+    prefab = source.prefab;
+    auto* gameObject = dynamic_cast<GameObject*>(InstanceIDToObject(prefab.GetInstanceID()));
+    if (gameObject == nullptr)
+    {
+        ErrorStringObject(
+            Format("A tree couldn't be loaded because the prefab is missing.\nPlease select any "
+                   "instance of the %s asset in a scene and make it reference only tree prefabs "
+                   "that exist.",
+                   terrainData.GetName()),
+            terrainData.GetInstanceID());
+        return;
+    }
+    const std::string name = std::string("The tree ") + gameObject->GetName();
+    const auto* filter = gameObject->QueryComponent<MeshFilter>();
+    const auto* renderer = gameObject->QueryComponent<Renderer>();
+    const auto* prefabMesh =
+        filter != nullptr ? dynamic_cast<Mesh*>(InstanceIDToObject(filter->GetMeshReference())) : nullptr;
+    if (prefabMesh == nullptr || renderer == nullptr)
+    {
+        WarningStringObject(name +
+                                " couldn't be instanced because the prefab contains no valid mesh renderer",
+                            gameObject->GetInstanceID());
+        return;
+    }
+    mesh = PPtr<Mesh>(filter->GetMeshReference());
+
+    std::vector<Material*> sources;
+    for (int32_t slot = 0; slot < renderer->GetMaterialCount(); ++slot)
+    {
+        auto* material = dynamic_cast<Material*>(InstanceIDToObject(renderer->GetMaterial(slot)));
+        if (material == nullptr)
+        {
+            WarningStringObject(name + " couldn't be instanced because one of the materials is missing",
+                                gameObject->GetInstanceID());
+            return;
+        }
+        sources.push_back(material);
+    }
+    imposterMaterials.resize(sources.size(), nullptr);
+    materials.resize(sources.size(), nullptr);
+    materialColors.resize(sources.size(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    inverseAlphaCutoff.resize(sources.size(), 1.0f);
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        if (!SetMaterial(i, *sources[i]))
+            WarningStringObject(
+                name + " must use the Nature/Soft Occlusion shader. Otherwise billboarding/lighting "
+                       "will not work correctly.",
+                gameObject->GetInstanceID());
+    }
+    SetBounds(prefabMesh->GetLocalAABB());
+    bendFactor = bend;
+}
+
+bool TreeDatabase::Prototype::SetMaterial(size_t i, Material& material)
+{
+    if (i >= materials.size() || i >= imposterMaterials.size() || i >= materialColors.size() ||
+        i >= inverseAlphaCutoff.size())
+        return true;
+    static const FastPropertyName colorName = InternPropertyName("_Color");
+    static const FastPropertyName cutoffName = InternPropertyName("_Cutoff");
+    materialColors[i] =
+        material.HasProperty(colorName) ? material.GetColor(colorName) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    inverseAlphaCutoff[i] = material.HasProperty(cutoffName) ? 0.5f / material.GetFloat(cutoffName) : 1.0f;
+    DeleteMaterialCopy(materials[i]);
+    materials[i] = Material::CreateMaterialCopy(material, kMaterialCopyHideFlags);
+    DeleteMaterialCopy(imposterMaterials[i]);
+    imposterMaterials[i] = Material::CreateMaterialCopy(material, kMaterialCopyHideFlags);
+    Material* imposter = imposterMaterials[i];
+    Shader* shader = imposter != nullptr ? imposter->GetShader() : nullptr;
+    Shader* billboard = shader != nullptr ? shader->FindDependency("BillboardShader") : nullptr;
+    if (billboard == nullptr)
+        return false;
+    imposter->SetShader(billboard);
+    return true;
+}
+
 void TreeDatabase::RefreshPrototypes()
 {
+    // The old prototypes (and their material copies) go before the new ones are made.
     m_RuntimePrototypes.clear();
-    m_RuntimePrototypes.resize_initialized(m_Prototypes.size());
+    std::vector<Prototype> fresh(m_Prototypes.size());
+    m_RuntimePrototypes.swap(fresh);
     for (size_t i = 0; i < m_Prototypes.size(); ++i)
-    {
-        Prototype& runtime = m_RuntimePrototypes[i];
-        runtime.prefab = m_Prototypes[i].prefab;
-        runtime.bendFactor = m_Prototypes[i].bendFactor;
-        if (dynamic_cast<GameObject*>(InstanceIDToObject(runtime.prefab.GetInstanceID())) == nullptr)
-            ErrorStringObject(
-                Format("A tree couldn't be loaded because the prefab is missing.\nPlease select any "
-                       "instance of the %s asset in a scene and make it reference only tree prefabs "
-                       "that exist.",
-                       m_TerrainData.GetName()),
-                m_TerrainData.GetInstanceID());
-    }
+        m_RuntimePrototypes[i].Set(m_Prototypes[i], m_Prototypes[i].bendFactor, m_TerrainData);
     m_TerrainData.NotifyUsers(kTerrainChangedFlushEverything);
 }
 

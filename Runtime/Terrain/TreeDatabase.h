@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Color.h"
@@ -17,6 +18,8 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class GameObject;
+class Material;
+class Mesh;
 class TerrainData;
 
 struct TreePrototype
@@ -46,10 +49,26 @@ static_assert(offsetof(TreeInstance, index) == 28);
 class TreeDatabase
 {
 public:
-    // What the renderers need of one prototype.
+    // What the renderers need of one prototype. It owns its material copies (hide flags 13):
+    // replacing one deletes the previous copy, and so does its destruction.
     struct Prototype
     {
+        static constexpr uint32_t kMaterialCopyHideFlags = 13;
+
+        Prototype() = default;
+        ~Prototype();
+        Prototype(const Prototype&) = delete;
+        Prototype& operator=(const Prototype&) = delete;
+
         PPtr<GameObject> prefab;
+        PPtr<Mesh> mesh;
+        // 0.5 / the material's _Cutoff, 1 without one.
+        std::vector<float> inverseAlphaCutoff;
+        std::vector<Material*> materials;
+        // _Color, white without one.
+        std::vector<ColorRGBAf> materialColors;
+        // Copies drawn as imposters, on the shader's "BillboardShader" dependency.
+        std::vector<Material*> imposterMaterials;
         float treeHeight = 0.0f;
         float treeVisibleHeight = 0.0f;
         float treeWidth = 0.0f;
@@ -57,6 +76,14 @@ public:
         AABB bounds;
         float bendFactor = 1.0f;
 
+        // From the prefab: its mesh, copies of its renderer's materials and the metrics of the
+        // mesh bounds. A missing prefab, mesh, renderer or material logs and leaves the
+        // prototype without materials.
+        void Set(const TreePrototype& source, float bend, TerrainData& terrainData);
+        // Colour, cut-off and the two copies of material i; false when its shader has no
+        // "BillboardShader" (the imposter copy keeps the material's shader). An index outside
+        // the vectors answers true.
+        bool SetMaterial(size_t i, Material& material);
         // Height, visible height, width and aspect ratio from the mesh's local bounds. A flat
         // mesh has aspect ratio 0 when it is also without width, else 1.
         void SetBounds(const AABB& meshBounds);
@@ -78,7 +105,7 @@ public:
 
     dynamic_array<TreePrototype>& GetTreePrototypes() { return m_Prototypes; }
     dynamic_array<TreeInstance>& GetInstances() { return m_Instances; }
-    const dynamic_array<Prototype>& GetRuntimePrototypes() const { return m_RuntimePrototypes; }
+    const std::vector<Prototype>& GetRuntimePrototypes() const { return m_RuntimePrototypes; }
     TerrainData& GetTerrainData() { return m_TerrainData; }
 
 private:
@@ -87,5 +114,5 @@ private:
     TerrainData& m_TerrainData;
     dynamic_array<TreePrototype> m_Prototypes{kMemTerrain};
     dynamic_array<TreeInstance> m_Instances{kMemTerrain};
-    dynamic_array<Prototype> m_RuntimePrototypes{kMemTerrain};
+    std::vector<Prototype> m_RuntimePrototypes;
 };

@@ -13,12 +13,24 @@
 class AABB;
 class Heightmap;
 class Object;
+class TerrainCollider;
 class TerrainInstance;
 struct SceneNode;
+template <class T> class ListNode;
 namespace PhysKit
 {
 class HeightField;
 } // namespace PhysKit
+
+// One placed tree as a terrain collider builds its capsule from it: the prefab of the tree's
+// prototype (0 when the prototype index is out of range), the normalised position and the scales.
+struct TerrainTreePlacement
+{
+    int32_t prefabInstanceID = 0;
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    float widthScale = 0.0f;
+    float heightScale = 0.0f;
+};
 
 class ITerrainManager
 {
@@ -71,6 +83,26 @@ public:
     // The terrain nodes of the camera's cull (the fifth node set): parallel node and bounds
     // arrays that stay valid until the next cull.
     virtual void CollectCameraTreeData(const SceneNode*& nodes, const AABB*& bounds, int32_t& count) = 0;
+
+    // What a terrain collider (3D physics, below this module) needs of its terrain data beyond
+    // the heightmap queries above. The heightmap of a terrain data; null for null or an object
+    // of another class.
+    virtual Heightmap* GetHeightmap(Object* terrainData)
+    {
+        (void)terrainData;
+        return nullptr;
+    }
+    // Moves the collider's node into the heightmap's collider list: the heightmap recreates
+    // every listed collider after its grid changes and cleans them before it goes.
+    virtual void AddTerrainCollider(Heightmap& heightmap, ListNode<TerrainCollider>& node)
+    {
+        (void)heightmap, (void)node;
+    }
+    // The terrain data's trees in instance order; nothing for an object of another class.
+    virtual void GetTreePlacements(Object* terrainData, std::vector<TerrainTreePlacement>& trees)
+    {
+        (void)terrainData, (void)trees;
+    }
 };
 
 inline ITerrainManager::~ITerrainManager() = default;

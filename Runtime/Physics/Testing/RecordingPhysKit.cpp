@@ -263,6 +263,8 @@ PhysKit::Actor* RecordingScene::createActor(const PhysKit::ActorDesc& desc)
 {
     createdActors.push_back(desc);
     Record("createActor");
+    if (failingActor != 0 && createdActors.size() == failingActor)
+        return nullptr;
     RecordingActor& actor = AddActor("actor", desc.mass > 0.0f || desc.body != nullptr);
     actor.position = desc.position;
     actor.orientation = desc.orientation;

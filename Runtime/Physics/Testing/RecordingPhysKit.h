@@ -282,6 +282,9 @@ public:
     bool refuseMaterials = false;
     // The descriptors of createActor, in order.
     std::vector<PhysKit::ActorDesc> createdActors;
+    // The createActor call whose number this is (the size of createdActors once it is
+    // recorded: 1 for the scene's first) makes no actor and answers null; 0 for none.
+    size_t failingActor = 0;
 };
 
 // A height field that keeps its samples; its calls go to Calls(): "loadFromDesc 33 33",

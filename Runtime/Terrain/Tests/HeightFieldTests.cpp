@@ -7,20 +7,13 @@
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
+#include "Runtime/Terrain/Tests/TerrainPhysicsSupport.h"
 
 namespace
 {
-class HeightFieldTest : public testing::Test
+class HeightFieldTest : public TerrainPhysicsTest
 {
 protected:
-    void TearDown() override
-    {
-        for (PhysKit::Actor* actor : m_Actors)
-            GetMainScene()->releaseActor(*actor);
-        DestroyTerrainData(m_Data);
-    }
-    Heightmap& Map() { return m_Data.GetHeightmap(); }
-
     // A static actor with the heightmap's shape, its first sample at `position`.
     PhysKit::Actor& AddGround(const Vector3f& position)
     {
@@ -38,9 +31,6 @@ protected:
         m_Actors.push_back(actor);
         return *actor;
     }
-
-    TerrainData& m_Data = CreateTerrainData();
-    std::vector<PhysKit::Actor*> m_Actors;
 };
 
 TEST_F(HeightFieldTest, AnEmptyGridHasNoHeightField)
@@ -77,14 +67,9 @@ TEST_F(HeightFieldTest, EditedBlocksReachTheKit)
 
 TEST_F(HeightFieldTest, RaysDownHitTheInterpolatedSurface)
 {
-    Map().SetResolution(65);
     std::mt19937 random(175);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::vector<float> heights(65 * 65);
-    for (float& h : heights)
-        h = unit(random);
-    Map().SetHeights(0, 0, 65, 65, heights.data(), false);
-    Map().SetSize(Vector3f(128.0f, 10.0f, 192.0f));
+    MakeRandomHills(Map(), random);
     const Vector3f p(3.0f, 2.0f, -7.0f);
     AddGround(p);
     const Vector3f size = Map().GetSize();
@@ -92,8 +77,7 @@ TEST_F(HeightFieldTest, RaysDownHitTheInterpolatedSurface)
     {
         const float x = p.x + unit(random) * size.x, z = p.z + unit(random) * size.z;
         PhysKit::RayHit hit;
-        ASSERT_TRUE(GetMainScene()->raycastClosestShape(Vector3f(x, 100.0f, z), Vector3f(0.0f, -1.0f, 0.0f),
-                                                        1000.0f, 0xFFFFFFFFu, hit));
+        ASSERT_TRUE(RayDown(x, z, hit));
         const float u = (x - p.x) / size.x, v = (z - p.z) / size.z;
         EXPECT_NEAR(hit.point.y, p.y + Map().GetInterpolatedHeight(u, v), 1e-4f) << u << " " << v;
     }
@@ -101,38 +85,10 @@ TEST_F(HeightFieldTest, RaysDownHitTheInterpolatedSurface)
 
 TEST_F(HeightFieldTest, ASphereComesToRestOnTheSurface)
 {
-    Map().SetResolution(0);
-    std::vector<float> heights(33 * 33);
-    for (int32_t z = 0; z < 33; ++z)
-        for (int32_t x = 0; x < 33; ++x)
-            heights[size_t(z) * 33 + size_t(x)] = 0.3f + 0.01f * float(x);
-    Map().SetHeights(0, 0, 33, 33, heights.data(), false);
-    Map().SetSize(Vector3f(32.0f, 10.0f, 32.0f));
+    MakeSlope(0.3f, 0.01f, 0.0f);
     const Vector3f p(-5.0f, 1.0f, 4.0f);
     AddGround(p);
     // A body as a rigid body component makes one: a dynamic actor, then its collider's shape.
-    PhysKit::BodyDesc body;
-    body.mass = 1.0f;
-    body.massSpaceInertia = Vector3f(0.1f, 0.1f, 0.1f);
-    PhysKit::ActorDesc desc;
-    desc.body = &body;
-    desc.position = Vector3f(p.x + 16.0f, 8.0f, p.z + 16.0f);
-    PhysKit::Actor* ball = GetMainScene()->createActor(desc);
-    ASSERT_NE(ball, nullptr);
-    m_Actors.push_back(ball);
-    PhysKit::ShapeDesc sphere;
-    sphere.type = PhysKit::kShapeSphere;
-    sphere.dimensions = Vector3f(0.5f, 0.5f, 0.5f);
-    ASSERT_NE(ball->createShape(sphere), nullptr);
-    ball->updateMassFromShapes(0.0f, 1.0f);
-    for (int step = 0; step < 100; ++step)
-    {
-        GetMainScene()->simulate(0.02f);
-        GetMainScene()->flushStream();
-        GetMainScene()->fetchResults(true);
-    }
-    const Vector3f at = ball->getGlobalPosition();
-    const float surface = p.y + Map().GetInterpolatedHeight((at.x - p.x) / 32.0f, (at.z - p.z) / 32.0f);
-    EXPECT_NEAR(at.y, surface + 0.5f, 0.02f);
+    ExpectABallToRest(p, 8.0f);
 }
 } // namespace

@@ -12,14 +12,19 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Terrain/TerrainModule.h"
+#if VEXEL_TERRAIN_RECORDING_KIT
+#include "Runtime/Physics/Testing/RecordingPhysKit.h"
+#endif
 
 namespace
 {
 constexpr const EngineSubsystem* kTerrainTestRows[] = {&kTerrainSubsystem, &kMeshesSubsystem,
-                                                       &kSceneLightingSubsystem, &kPhysicsSubsystem};
+                                                       &kSceneLightingSubsystem, &kPhysicsSubsystem,
+                                                       &kShaderAssetsSubsystem};
 
 void RecordTerrainMessage(Object* receiver, int32_t, MessageData& data)
 {
@@ -51,13 +56,19 @@ class TerrainEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
+#if VEXEL_TERRAIN_RECORDING_KIT
+        RecordingKit::UseRecordingKit();
+#endif
         StartSceneRuntime(kTerrainTestRows, &InstallTerrainTestClasses);
         // Wind pulses with the level's time.
         Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
         time->Reset();
         SetManagerPtrInContext(kTimeManagerIndex, time);
     }
-    void TearDown() override { StopSceneRuntime(); }
+    void TearDown() override
+    {
+        StopSceneRuntime();
+    }
 };
 
 const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new TerrainEnvironment);

@@ -1,6 +1,7 @@
 #pragma once
 
-// The terrain tests' process: the scene runtime with the terrain module, and a test
+// The terrain tests' process: the scene runtime with the terrain module and 3D physics (over
+// Bullet, or over the recording kit where VEXEL_TERRAIN_RECORDING_KIT is 1), and a test
 // component that records every "OnTerrainChanged" it receives.
 
 #include <cstdint>

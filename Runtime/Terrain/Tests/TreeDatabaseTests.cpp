@@ -3,7 +3,18 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
 
 namespace
@@ -95,5 +106,164 @@ TEST_F(TreeDatabaseTest, MissingPrefabIsNamedWithTheAsset)
             "Hills asset in a scene and make it reference only tree prefabs that exist."),
         5);
     EXPECT_EQ(Trees().GetRuntimePrototypes().size(), 5u);
+}
+
+constexpr const char kBark[] = R"(Shader "Bark" {
+Properties {
+    _Color ("Color", Color) = (0.5, 0.25, 1, 1)
+    _Cutoff ("Cutoff", Float) = 0.25
+}
+SubShader { Pass { } }
+})";
+constexpr const char kLeaves[] = R"(Shader "Leaves" { SubShader { Pass { } } })";
+constexpr const char kSoftBark[] =
+    R"(Shader "Soft Bark" { Dependency "BillboardShader" = "Billboard" SubShader { Pass { } } })";
+
+// Prototypes whose prefabs carry a mesh centred at (0, 5, 0) with extents (2, 5, 1), shown by a
+// renderer with the given materials.
+class TreePrototypeMaterialTest : public TreeDatabaseTest
+{
+protected:
+    // Shaders parse against a device; the script mapper names the billboard shader.
+    void SetUp() override
+    {
+        TreeDatabaseTest::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        SetGfxDevice(&m_Device);
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
+        CreateBuiltinResourceTables();
+    }
+    void TearDown() override
+    {
+        TreeDatabaseTest::TearDown();
+        for (Object* object : m_Owned)
+            DeleteObject(object);
+        DeleteObject(m_Mapper);
+        SetGfxDevice(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+        DestroyBuiltinResourceTables();
+    }
+    Material& MakeMaterial(const char* text)
+    {
+        Material* material = Material::CreateWithShaderText(text, 0);
+        EXPECT_NE(material, nullptr);
+        m_Owned.push_back(material);
+        m_Owned.push_back(InstanceIDToObject(material->GetShaderReference().GetInstanceID()));
+        return *material;
+    }
+    GameObject& MakePrefab(const char* name, const std::vector<int32_t>& materials, bool withRenderer = true)
+    {
+        Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+        m_Owned.push_back(mesh);
+        mesh->SetBounds(AABB(Vector3f(0.0f, 5.0f, 0.0f), Vector3f(2.0f, 5.0f, 1.0f)));
+        GameObject& prefab = m_Scene.CreateGameObject(name, nullptr, false);
+        m_Scene.AddComponent<MeshFilter>(prefab, ClassID::MeshFilter).SetMesh(mesh);
+        if (withRenderer)
+        {
+            auto& renderer = m_Scene.AddComponent<MeshRenderer>(prefab, ClassID::MeshRenderer);
+            renderer.SetMaterialCount(static_cast<int32_t>(materials.size()));
+            for (size_t i = 0; i < materials.size(); ++i)
+                renderer.SetMaterial(materials[i], static_cast<int32_t>(i));
+        }
+        return prefab;
+    }
+    void UsePrefabs(const std::vector<GameObject*>& prefabs)
+    {
+        dynamic_array<TreePrototype> prototypes(kMemTerrain);
+        for (GameObject* prefab : prefabs)
+        {
+            TreePrototype prototype;
+            prototype.prefab = PPtr<GameObject>(prefab->GetInstanceID());
+            prototype.bendFactor = 0.5f;
+            prototypes.push_back(prototype);
+        }
+        Trees().SetTreePrototypes(prototypes);
+    }
+    static int32_t MaterialCount() { return FindAllDerivedObjectIDs(ClassID::Material, nullptr, false); }
+
+    NullGfxDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+    ScriptMapper* m_Mapper = nullptr;
+    SceneBuilder m_Scene;
+    std::vector<Object*> m_Owned;
+};
+
+TEST_F(TreePrototypeMaterialTest, MaterialsAreCopiedWithTheirColourAndCutOff)
+{
+    Material& bark = MakeMaterial(kBark);
+    Material& leaves = MakeMaterial(kLeaves);
+    GameObject& oak = MakePrefab("Oak", {bark.GetInstanceID(), leaves.GetInstanceID()});
+    LogCapture log;
+    const int32_t before = MaterialCount();
+    UsePrefabs({&oak});
+    // Neither shader has a billboard variant.
+    const std::string shaderWarning = "The tree Oak must use the Nature/Soft Occlusion shader. Otherwise "
+                                      "billboarding/lighting will not work correctly.";
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{shaderWarning, shaderWarning}));
+    EXPECT_EQ(MaterialCount(), before + 4);
+
+    ASSERT_EQ(Trees().GetRuntimePrototypes().size(), 1u);
+    const TreeDatabase::Prototype& prototype = Trees().GetRuntimePrototypes()[0];
+    EXPECT_EQ(prototype.mesh.GetInstanceID(), oak.QueryComponent<MeshFilter>()->GetMeshReference());
+    EXPECT_EQ(prototype.inverseAlphaCutoff, (std::vector<float>{2.0f, 1.0f}));
+    ASSERT_EQ(prototype.materialColors.size(), 2u);
+    EXPECT_LT(prototype.materialColors[0].g, 1.0f);
+    const ColorRGBAf white = prototype.materialColors[1];
+    EXPECT_TRUE(white.r == 1.0f && white.g == 1.0f && white.b == 1.0f && white.a == 1.0f);
+    const Material* sources[] = {&bark, &leaves};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        for (const Material* copy : {prototype.materials[i], prototype.imposterMaterials[i]})
+        {
+            ASSERT_NE(copy, nullptr) << i;
+            EXPECT_NE(copy, sources[i]) << i;
+            EXPECT_EQ(copy->GetHideFlags(), 13u) << i;
+            EXPECT_EQ(copy->GetShaderReference(), sources[i]->GetShaderReference()) << i;
+        }
+        EXPECT_NE(prototype.materials[i], prototype.imposterMaterials[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(prototype.treeHeight, 10.0f);
+    EXPECT_FLOAT_EQ(prototype.treeWidth, 3.8f);
+    EXPECT_FLOAT_EQ(prototype.bendFactor, 0.5f);
+
+    // A refresh replaces the copies: the number of objects stays; no prototypes, no copies.
+    Trees().RefreshPrototypes();
+    EXPECT_EQ(MaterialCount(), before + 4);
+    UsePrefabs({});
+    EXPECT_EQ(MaterialCount(), before);
+}
+
+TEST_F(TreePrototypeMaterialTest, PrefabsWithoutWhatATreeNeedsAreNamed)
+{
+    Material& bark = MakeMaterial(kBark);
+    GameObject& stump = MakePrefab("Stump", {}, false);
+    GameObject& bush = MakePrefab("Bush", {bark.GetInstanceID(), 0});
+    LogCapture log;
+    UsePrefabs({&stump, &bush});
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "The tree Stump couldn't be instanced because the prefab contains no valid mesh renderer",
+                  "The tree Bush couldn't be instanced because one of the materials is missing"}));
+    for (const TreeDatabase::Prototype& prototype : Trees().GetRuntimePrototypes())
+    {
+        EXPECT_TRUE(prototype.materials.empty());
+        EXPECT_TRUE(prototype.inverseAlphaCutoff.empty());
+    }
+}
+
+TEST_F(TreePrototypeMaterialTest, TheImposterCopyTakesTheBillboardShader)
+{
+    Material& billboard = MakeMaterial(R"(Shader "Billboard" { SubShader { Pass { } } })");
+    m_Mapper->GetShaders().Add(billboard.GetShaderReference().GetInstanceID(), "Billboard");
+    Material& bark = MakeMaterial(kSoftBark);
+    GameObject& pine = MakePrefab("Pine", {bark.GetInstanceID()});
+    LogCapture log;
+    UsePrefabs({&pine});
+    EXPECT_TRUE(log.Texts().empty());
+    const TreeDatabase::Prototype& prototype = Trees().GetRuntimePrototypes()[0];
+    EXPECT_EQ(prototype.materials[0]->GetShaderReference(), bark.GetShaderReference());
+    EXPECT_EQ(prototype.imposterMaterials[0]->GetShaderReference(), billboard.GetShaderReference());
 }
 } // namespace
