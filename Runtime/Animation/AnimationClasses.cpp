@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -43,6 +44,9 @@ void InstallAnimationClasses()
         CleanupCurveBinder();
     };
     InstallClassImplementation(ClassID::AnimationClip, clip);
+    ClassImplementation controller = LabelConstructedClass<AnimatorController>();
+    controller.init = &AnimatorController::InitializeClass;
+    InstallClassImplementation(ClassID::AnimatorController, controller);
 }
 
 namespace
