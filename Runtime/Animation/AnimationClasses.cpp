@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animation.h"
 
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/AnimatorController.h"
@@ -42,6 +43,7 @@ void InstallAnimationClasses()
     {
         AnimationClip::SetClipModifiedCallback(nullptr);
         CleanupCurveBinder();
+        GetAnimationBindingRegistry().ClearFieldTables();
     };
     InstallClassImplementation(ClassID::AnimationClip, clip);
     ClassImplementation controller = LabelConstructedClass<AnimatorController>();
