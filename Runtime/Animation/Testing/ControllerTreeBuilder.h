@@ -17,7 +17,7 @@ public:
     template <class T> T* Make(uint32_t count = 1)
     {
         T* elements = static_cast<T*>(m_Allocator.Allocate(sizeof(T) * count, alignof(T)));
-        for (uint32_t i = 0; i < count; ++i)
+        for (uint32_t i = 0; elements != nullptr && i < count; ++i)
             new (elements + i) T();
         return elements;
     }

@@ -238,6 +238,35 @@ TEST(AnimatorController, BoolValuesArePaddedToFourBytesAndSharedCountsAreWritten
     EXPECT_EQ(leafCount, 3u);
 }
 
+// A state's two motion-set arrays stored with different counts: the shared count keeps the
+// smaller, so that neither array is walked past its elements.
+TEST(AnimatorController, DifferingMotionSetCountsKeepTheSmaller)
+{
+    zarvik::memory::ChainedAllocator allocator(4096);
+    TreeBuilder make(allocator);
+    StateConstant written;
+    make.Array(written.m_BlendTreeCount, written.m_BlendTreeConstantIndexArray, 3);
+    make.Array(written.m_BlendTreeCount, written.m_LeafInfoArray, 3);
+    std::vector<uint8_t> stored = WriteToBytes(written);
+    // Two indices stored (the index count follows the transitions' count), three leaves.
+    constexpr size_t kIndexCount = 4;
+    const uint32_t two = 2;
+    std::memcpy(&stored[kIndexCount], &two, 4);
+    stored.erase(stored.begin() + kIndexCount + 4 + 2 * 4, stored.begin() + kIndexCount + 4 + 3 * 4);
+
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(stored.begin(), stored.end());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    transfer.SetUserData(static_cast<zarvik::memory::Allocator*>(&allocator));
+    StateConstant read;
+    transfer.Transfer(read, "Base");
+    EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+    EXPECT_EQ(read.m_BlendTreeCount, 2u);
+    EXPECT_EQ(read.m_Speed, 1.0f);
+}
+
 TEST(AnimatorController, StringLookupsInsertNothingAndARepeatedKeyKeepsTheFirstString)
 {
     auto* written = New<AnimatorController>(ClassID::AnimatorController);
