@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -68,11 +69,7 @@ template <class T> T* New(int32_t classID)
 std::vector<uint8_t> Write(AnimatorController& controller)
 {
     dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetCachedWriter().InitWrite(sink);
-    controller.VirtualTransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
+    WriteObjectToMemory(controller, bytes, 0);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -80,11 +77,7 @@ void Read(AnimatorController& controller, const std::vector<uint8_t>& stored)
 {
     dynamic_array<uint8_t> bytes;
     bytes.assign(stored.begin(), stored.end());
-    MemoryCacheReader source(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
-    controller.VirtualTransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadObjectFromMemory(controller, bytes, 0);
 }
 
 TEST(AnimatorController, AWrittenTreeReadsBackAndWritesTheSameBytes)

@@ -88,7 +88,7 @@ struct TreeWalk
     {
         for (uint32_t i = 0; i < count; ++i)
             if (!array[i].IsNull())
-                Visit(*array[i]);
+                Visit(*array[i].Get());
     }
     void Visit(uint32_t value) { sum += value; }
     void Visit(int32_t value) { sum += uint32_t(value); }
