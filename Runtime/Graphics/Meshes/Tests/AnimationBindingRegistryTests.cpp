@@ -248,6 +248,9 @@ TEST_F(AnimationBindingRegistryTest, EachKindOfBindingResolvesAsTabled)
         {Binding(ClassID::Renderer, 22, "A", MaterialAttribute("material._Color.r")), 100002, 22, skinned},
         {Binding(ClassID::SpriteRenderer, 23, "S", 0), ClassID::Sprite, 23, sprite},
         {Binding(ClassID::SpriteRenderer, 23, "A", 0), -1, 0, nullptr},
+        // The custom type and the class come apart in data: the sprite binding refuses the
+        // skinned renderer that class 25 finds.
+        {Binding(ClassID::Renderer, 23, "A", 0), -1, 0, nullptr},
         {Binding(AnimatedFields::kClassID, 0, "A", Hash("offset.y")), 100002, 5, fields},
         {Binding(AnimatedFields::kClassID, 0, "A", Hash("flag")), 100001, 6, fields},
         {Binding(AnimatedFields::kClassID, 0, "A", Hash("offset")), -1, 0, nullptr},
