@@ -4,9 +4,14 @@
 // twice the time of unpacking its three bit vectors alone). Legacy sampling: one state's
 // sample at most 1.5x the plain evaluation of its curves, and a frame of 50 components at
 // most 1.2x fifty single samples. Events: a forward update with 100 events not crossed at
-// most 1.1x the same update without events.
+// most 1.1x the same update without events. Generic binding: binding one of 500 fields of an
+// engine class, once its field table is built, at most 3x a lower bound over the same sorted
+// hashes (the "ratio" counter).
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ChainedAllocator.h"
@@ -22,6 +28,7 @@
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -32,7 +39,9 @@
 #include "Runtime/Serialize/AnimationCurveTransfer.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/CRC32.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
 
 namespace
 {
@@ -207,13 +216,58 @@ BENCHMARK(BM_UnpackQuatBits);
 
 namespace
 {
+constexpr int kBoundFields = 500;
+
+// The field names "f0" to "f499".
+const std::vector<std::string>& FieldNames()
+{
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> made;
+        for (int i = 0; i < kBoundFields; ++i)
+        {
+            char name[8];
+            std::snprintf(name, sizeof(name), "f%d", i);
+            made.emplace_back(name);
+        }
+        return made;
+    }();
+    return names;
+}
+
+// An engine component of 500 animatable float fields.
+class ManyFields : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID::Projector;
+    explicit ManyFields(MemoryLabel label) : Component(label) {}
+    DECLARE_OBJECT_SERIALIZE(ManyFields)
+    int32_t GetClassID() const override { return kClassID; }
+
+    float values[kBoundFields] = {};
+};
+
+template <class TransferFunction> void ManyFields::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    for (int i = 0; i < kBoundFields; ++i)
+        transfer.Transfer(values[i], FieldNames()[size_t(i)].c_str());
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(ManyFields)
+
+void InstallBenchmarkClasses()
+{
+    InstallClassImplementation(ManyFields::kClassID, LabelConstructedClass<ManyFields>());
+}
+
 // The scene runtime with the animation classes and a time manager, started once.
 void StartAnimationRuntime()
 {
     static const bool started = []
     {
         static constexpr const EngineSubsystem* kRows[] = {&kAnimationSubsystem};
-        StartSceneRuntime(kRows);
+        StartSceneRuntime(kRows, &InstallBenchmarkClasses);
         Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
         time->Reset();
         SetManagerPtrInContext(kTimeManagerIndex, time);
@@ -513,3 +567,75 @@ static void BM_UpdateWithoutEvents(benchmark::State& state)
     RunForwardUpdates(state, false);
 }
 BENCHMARK(BM_UpdateWithoutEvents);
+
+namespace
+{
+// A game object "A" below the root with the field component, and its fields' bindings in a
+// scattered order.
+struct FieldBindingFixture
+{
+    GameObject* target = nullptr;
+    std::vector<GenericBinding> bindings;
+    std::vector<uint32_t> sortedHashes;
+};
+
+const FieldBindingFixture& FieldBindings()
+{
+    static FieldBindingFixture* fixture = []
+    {
+        StartAnimationRuntime();
+        auto* scene = new SceneBuilder;
+        auto* made = new FieldBindingFixture;
+        GameObject& root = scene->CreateGameObject("Root");
+        made->target = &scene->CreateGameObject("A", root);
+        scene->AddComponent(*made->target, ManyFields::kClassID);
+        for (const std::string& name : FieldNames())
+        {
+            GenericBinding binding;
+            binding.path = FinishCRC32(ComputeCRC32(kCRC32Start, "A", 1));
+            binding.classID = ManyFields::kClassID;
+            binding.attribute = FinishCRC32(ComputeCRC32(kCRC32Start, name.data(), name.size()));
+            made->bindings.push_back(binding);
+            made->sortedHashes.push_back(binding.attribute);
+        }
+        std::sort(made->sortedHashes.begin(), made->sortedHashes.end());
+        // The first bind builds the class's table; the timed ones find it.
+        BoundValue bound;
+        GetAnimationBindingRegistry().BindGeneric(made->bindings[0], *made->target->GetTransform(), bound);
+        return made;
+    }();
+    return *fixture;
+}
+} // namespace
+
+// Alternating batches of both sides, so that both see the same machine state.
+static void BM_BindGeneric_Field(benchmark::State& state)
+{
+    const FieldBindingFixture& fixture = FieldBindings();
+    AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+    Transform& transform = *fixture.target->GetTransform();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration binds{}, searches{};
+    uintptr_t sink = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        for (const GenericBinding& binding : fixture.bindings)
+        {
+            BoundValue bound;
+            registry.BindGeneric(binding, transform, bound);
+            sink += bound.targetPtr;
+        }
+        const Clock::time_point middle = Clock::now();
+        for (const GenericBinding& binding : fixture.bindings)
+            sink += uintptr_t(std::lower_bound(fixture.sortedHashes.begin(), fixture.sortedHashes.end(),
+                                               binding.attribute) -
+                              fixture.sortedHashes.begin());
+        benchmark::DoNotOptimize(sink);
+        binds += middle - start;
+        searches += Clock::now() - middle;
+    }
+    state.SetItemsProcessed(state.iterations() * kBoundFields);
+    state.counters["ratio"] = double(binds.count()) / double(searches.count());
+}
+BENCHMARK(BM_BindGeneric_Field);

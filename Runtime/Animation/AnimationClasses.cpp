@@ -2,8 +2,10 @@
 
 #include "Runtime/Animation/Animation.h"
 
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -41,8 +43,12 @@ void InstallAnimationClasses()
     {
         AnimationClip::SetClipModifiedCallback(nullptr);
         CleanupCurveBinder();
+        GetAnimationBindingRegistry().ClearFieldTables();
     };
     InstallClassImplementation(ClassID::AnimationClip, clip);
+    ClassImplementation controller = LabelConstructedClass<AnimatorController>();
+    controller.init = &AnimatorController::InitializeClass;
+    InstallClassImplementation(ClassID::AnimatorController, controller);
 }
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // Installs the animation subsystem's classes in their class-table slots: Motion and
-// RuntimeAnimatorController (both abstract: no factory), AnimationClip and the Animation component. Main
+// RuntimeAnimatorController (both abstract: no factory), AnimationClip, AnimatorController and the Animation component. Main
 // thread, before RegisterCoreClasses, like every owner of classes.
 
 #include <cstdint>

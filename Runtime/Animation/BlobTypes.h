@@ -55,11 +55,14 @@ public:
         std::memcpy(&offset, m_Bytes, sizeof(offset));
         return offset;
     }
-    // Null for a null pointer.
+    // Null for a null pointer. The address is formed as an integer: the pointee lies
+    // outside the field, which the compiler's bounds tracking of m_Bytes would not know.
     T* Get() const
     {
         const int64_t offset = GetOffset();
-        return offset == 0 ? nullptr : reinterpret_cast<T*>(const_cast<uint8_t*>(m_Bytes) + offset);
+        return offset == 0 ? nullptr
+                           : reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(m_Bytes) +
+                                                  static_cast<uintptr_t>(offset));
     }
     void Set(T* pointee)
     {

@@ -15,12 +15,24 @@
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
-#include "Runtime/Core/Objects/AnimationBindings.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
 class Object;
 class Transform;
 struct TypeTreeNode;
+
+// A curve the legacy binder bound: what its writes act on.
+struct BoundCurve
+{
+    int32_t targetInstanceID = 0;
+    // The address of the animated value, or the material index for the material kinds.
+    uintptr_t targetPtr = 0;
+    // The bound kind in the low four bits (0: unbound); some kinds pack more above.
+    uint32_t targetType = 0;
+    // Which active states animate the curve; the blend's, never touched by binding.
+    uint32_t stateMask = 0;
+    Object* targetObject = nullptr;
+};
 
 // The identity of one curve. Path and attribute are borrowed from the clip's curve.
 struct CurveID

@@ -60,6 +60,7 @@ struct HumanPose
 // Which parts of a human pose an operation touches: 59 bits, bit i in word i / 32.
 struct HumanPoseMask
 {
+    DECLARE_SERIALIZE(HumanPoseMask)
     uint32_t m_Word0 = 0;
     uint32_t m_Word1 = 0;
 };
@@ -68,6 +69,7 @@ struct HumanPoseMask
 // array a named value occupies.
 struct ValueArray
 {
+    DECLARE_SERIALIZE(ValueArray)
     uint32_t m_BoolCount = 0;
     OffsetPtr<bool> m_BoolValues;
     uint32_t m_IntCount = 0;
@@ -80,8 +82,6 @@ struct ValueArray
     OffsetPtr<math::float4> m_QuaternionValues;
     uint32_t m_ScaleCount = 0;
     OffsetPtr<math::float4> m_ScaleValues;
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // One flag per value of a ValueArray, in the same layout.
@@ -250,11 +250,20 @@ template <class TransferFunction, class Array>
 void TransferTypedArrays(TransferFunction& transfer, Array& array)
 {
     TransferManualArray(transfer, array.m_BoolCount, array.m_BoolValues, "m_BoolValues");
+    // The stored form steps to 4 bytes after the bools; the blob layout has its own.
+    if constexpr (requires { transfer.Align(); })
+        transfer.Align();
     TransferManualArray(transfer, array.m_IntCount, array.m_IntValues, "m_IntValues");
     TransferManualArray(transfer, array.m_FloatCount, array.m_FloatValues, "m_FloatValues");
     TransferManualArray(transfer, array.m_PositionCount, array.m_PositionValues, "m_PositionValues");
     TransferManualArray(transfer, array.m_QuaternionCount, array.m_QuaternionValues, "m_QuaternionValues");
     TransferManualArray(transfer, array.m_ScaleCount, array.m_ScaleValues, "m_ScaleValues");
+}
+
+template <class TransferFunction> void HumanPoseMask::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Word0, "word0");
+    transfer.Transfer(m_Word1, "word1");
 }
 
 template <class TransferFunction> void ValueArray::Transfer(TransferFunction& transfer)

@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstring>
 
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Core/Objects/AnimationBindings.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -51,9 +51,14 @@ float ColorComponent(const ColorRGBAf& color, int32_t component)
     return values[component & 3];
 }
 
-Renderer* BoundRenderer(const BoundCurve& bound)
+Renderer* BoundRenderer(const BoundValue& bound)
 {
     return static_cast<Renderer*>(GetBoundTarget(bound));
+}
+
+bool IsRenderer(const Object& target)
+{
+    return IsDerivedFromClassID(target.GetClassID(), ClassID::Renderer);
 }
 
 SkinnedMeshRenderer* SkinnedTarget(Object& target)
@@ -62,20 +67,13 @@ SkinnedMeshRenderer* SkinnedTarget(Object& target)
                                                                : nullptr;
 }
 
-void FillTarget(Object& target, uintptr_t payload, BoundCurve& bound)
-{
-    bound.targetObject = &target;
-    bound.targetInstanceID = target.GetInstanceID();
-    bound.targetPtr = payload;
-}
-
 // The renderer's material references, by slot.
 class RendererAnimationBinding final : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const override
+    float GetFloatValue(const BoundValue&) const override { return 0.0f; }
+    void SetFloatValue(const BoundValue&, float) const override {}
+    void SetPPtrValue(const BoundValue& bound, int32_t instanceID) const override
     {
         Renderer* renderer = BoundRenderer(bound);
         if (renderer == nullptr || bound.targetPtr >= static_cast<uintptr_t>(renderer->GetMaterialCount()))
@@ -89,42 +87,39 @@ public:
         }
         renderer->SetMaterial(instanceID, static_cast<int32_t>(bound.targetPtr));
     }
-    int32_t GetPPtrValue(const BoundCurve& bound) const override
+    int32_t GetPPtrValue(const BoundValue& bound) const override
     {
         const Renderer* renderer = BoundRenderer(bound);
         if (renderer == nullptr || bound.targetPtr >= static_cast<uintptr_t>(renderer->GetMaterialCount()))
             return 0;
         return renderer->GetMaterial(static_cast<int32_t>(bound.targetPtr));
     }
-    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve) const override
-    {
-        uint32_t key = 0;
-        return GenerateBindingKey(attribute, isPPtrCurve, key);
-    }
-    bool GenerateBindingKey(const core::string& attribute, bool isPPtrCurve, uint32_t& key) const override
+    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                         GenericBinding& binding) const override
     {
         const int32_t slot = isPPtrCurve ? ParseClosingIndex(AfterPrefix(attribute, kMaterialsPrefix)) : -1;
-        key = slot < 0 ? 0 : static_cast<uint32_t>(slot);
-        return slot >= 0;
-    }
-    bool BindValue(Object& target, uint32_t key, BoundCurve& bound) const override
-    {
-        if (!IsDerivedFromClassID(target.GetClassID(), ClassID::Renderer))
+        if (slot < 0)
             return false;
-        FillTarget(target, key, bound);
+        binding.attribute = static_cast<uint32_t>(slot);
         return true;
     }
-    int32_t GetValueKind() const override { return ClassID::Material; }
+    int32_t BindValue(Object& target, const GenericBinding& binding, BoundValue& bound) const override
+    {
+        if (!IsRenderer(target))
+            return kBoundValueTypeNone;
+        bound.targetPtr = binding.attribute;
+        return ClassID::Material;
+    }
 };
 
 // Material property values seen through the renderer, written into its own block.
 class RendererMaterialAnimationBinding final : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override
+    float GetFloatValue(const BoundValue& bound) const override
     {
         const Renderer* renderer = BoundRenderer(bound);
-        if (renderer == nullptr)
+        if (renderer == nullptr || IsUnknownProperty(bound))
             return 0.0f;
         const FastPropertyName name = BoundName(bound);
         const MaterialBindingKind kind = BoundKind(bound);
@@ -142,10 +137,10 @@ public:
         }
         return 0.0f;
     }
-    void SetFloatValue(const BoundCurve& bound, float value) const override
+    void SetFloatValue(const BoundValue& bound, float value) const override
     {
         Renderer* renderer = BoundRenderer(bound);
-        if (renderer == nullptr)
+        if (renderer == nullptr || IsUnknownProperty(bound))
             return;
         const FastPropertyName name = BoundName(bound);
         MaterialPropertyBlock& block = renderer->GetOrCreateCustomProperties();
@@ -163,18 +158,13 @@ public:
         }
         renderer->UpdateCustomPropertiesHash();
     }
-    void SetPPtrValue(const BoundCurve&, int32_t) const override {}
-    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve) const override
-    {
-        uint32_t key = 0;
-        return GenerateBindingKey(attribute, isPPtrCurve, key);
-    }
+    void SetPPtrValue(const BoundValue&, int32_t) const override {}
+    int32_t GetPPtrValue(const BoundValue&) const override { return 0; }
     // The property part shares the curve binder's material-attribute grammar, without its
     // material index and texture placements.
-    bool GenerateBindingKey(const core::string& attribute, bool isPPtrCurve, uint32_t& key) const override
+    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                         GenericBinding& binding) const override
     {
-        key = 0;
         const char* property = isPPtrCurve ? nullptr : AfterPrefix(attribute, kMaterialPrefix);
         MaterialAttribute parsed;
         if (property == nullptr || !ParseMaterialAttribute(property, parsed) || parsed.indexed)
@@ -186,41 +176,44 @@ public:
             kind = parsed.vectorLetter ? kMaterialBindingVector : kMaterialBindingColor;
         else
             return false;
-        key = MaterialBindingKey(FastPropertyName::ComputeNameHash(parsed.property.c_str()), parsed.component,
-                                 kind);
+        binding.attribute = MaterialBindingKey(FastPropertyName::ComputeNameHash(parsed.property.c_str()),
+                                               parsed.component, kind);
         return true;
     }
-    // The payload is the property ID; the component and kind stay in targetType's top bits.
-    bool BindValue(Object& target, uint32_t key, BoundCurve& bound) const override
+    // The stored value keeps the type and component bits with the property ID in place of
+    // the name hash; a name no property has keeps the marker, and reads and writes nothing.
+    int32_t BindValue(Object& target, const GenericBinding& binding, BoundValue& bound) const override
     {
-        if (!IsDerivedFromClassID(target.GetClassID(), ClassID::Renderer))
-            return false;
-        const int32_t id = FastPropertyName::FindIDByNameHash(key & 0x0FFFFFFFu);
-        if (id == -1)
-            return false;
-        FillTarget(target, static_cast<uint32_t>(id), bound);
-        bound.targetType = (bound.targetType & 0xFu) | (key & 0xF0000000u);
-        return true;
+        if (!IsRenderer(target))
+            return kBoundValueTypeNone;
+        const int32_t id = FastPropertyName::FindIDByNameHash(binding.attribute & kNameBits);
+        bound.targetPtr = (binding.attribute & ~kNameBits) | (static_cast<uint32_t>(id) & kNameBits);
+        return kBoundValueTypeFloat;
     }
-    int32_t GetValueKind() const override { return kMessageParameterFloat; }
 
 private:
-    static FastPropertyName BoundName(const BoundCurve& bound)
+    static constexpr uint32_t kNameBits = 0x0FFFFFFFu;
+
+    static bool IsUnknownProperty(const BoundValue& bound)
+    {
+        return (bound.targetPtr & kNameBits) == kNameBits;
+    }
+    static FastPropertyName BoundName(const BoundValue& bound)
     {
         FastPropertyName name;
-        name.index = static_cast<int32_t>(static_cast<uint32_t>(bound.targetPtr));
+        name.index = static_cast<int32_t>(bound.targetPtr & kNameBits);
         return name;
     }
-    static MaterialBindingKind BoundKind(const BoundCurve& bound)
+    static MaterialBindingKind BoundKind(const BoundValue& bound)
     {
-        const uint32_t kind = bound.targetType >> 30;
+        const uint32_t kind = static_cast<uint32_t>(bound.targetPtr >> 30) & 3u;
         return kind == kMaterialBindingColor   ? kMaterialBindingColor
                : kind == kMaterialBindingFloat ? kMaterialBindingFloat
                                                : kMaterialBindingVector;
     }
-    static int32_t BoundComponent(const BoundCurve& bound)
+    static int32_t BoundComponent(const BoundValue& bound)
     {
-        return static_cast<int32_t>((bound.targetType >> 28) & 3u);
+        return static_cast<int32_t>((bound.targetPtr >> 28) & 3u);
     }
 
     static bool ReadBlock(const MaterialPropertyBlock& block, FastPropertyName name, MaterialBindingKind kind,
@@ -277,49 +270,44 @@ private:
 class BlendshapePropertyBinding final : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override
+    float GetFloatValue(const BoundValue& bound) const override
     {
         const Object* target = GetBoundTarget(bound);
         return target != nullptr ? static_cast<const SkinnedMeshRenderer*>(target)->GetBlendShapeWeight(
                                        static_cast<int32_t>(bound.targetPtr))
                                  : 0.0f;
     }
-    void SetFloatValue(const BoundCurve& bound, float value) const override
+    void SetFloatValue(const BoundValue& bound, float value) const override
     {
         if (Object* target = GetBoundTarget(bound))
             static_cast<SkinnedMeshRenderer*>(target)->SetBlendShapeWeight(
                 static_cast<int32_t>(bound.targetPtr), value);
     }
-    void SetPPtrValue(const BoundCurve&, int32_t) const override {}
-    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve) const override
-    {
-        uint32_t key = 0;
-        return GenerateBindingKey(attribute, isPPtrCurve, key);
-    }
-    bool GenerateBindingKey(const core::string& attribute, bool isPPtrCurve, uint32_t& key) const override
+    void SetPPtrValue(const BoundValue&, int32_t) const override {}
+    int32_t GetPPtrValue(const BoundValue&) const override { return 0; }
+    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                         GenericBinding& binding) const override
     {
         const char* channel = isPPtrCurve ? nullptr : AfterPrefix(attribute, kBlendShapePrefix);
-        key = channel != nullptr ? ChannelNameHash(channel) : 0;
-        return channel != nullptr;
-    }
-    bool BindValue(Object& target, uint32_t key, BoundCurve& bound) const override
-    {
-        const int32_t channel = FindChannel(target, key);
-        if (channel < 0)
+        if (channel == nullptr)
             return false;
-        FillTarget(target, static_cast<uintptr_t>(channel), bound);
+        binding.attribute = ChannelNameHash(channel);
         return true;
     }
-    int32_t GetValueKind() const override { return kMessageParameterFloat; }
-
-    core::string CurveAttributeToSerializedPath(Object& target, const core::string& attribute) const override
+    int32_t BindValue(Object& target, const GenericBinding& binding, BoundValue& bound) const override
     {
-        const char* name = AfterPrefix(attribute, kBlendShapePrefix);
-        const int32_t channel = name != nullptr ? FindChannel(target, ChannelNameHash(name)) : -1;
-        return channel < 0 ? core::string() : Format("%s[%d]", kBlendShapeWeightsPrefix, channel);
+        const int32_t channel = FindChannel(target, binding.attribute);
+        if (channel < 0)
+            return kBoundValueTypeNone;
+        bound.targetPtr = static_cast<uintptr_t>(channel);
+        return kBoundValueTypeFloat;
     }
-    core::string SerializedPathToCurveAttribute(Object& target, const core::string& path) const override
+
+    core::string AttributeToPropertyPath(const BoundValue& bound) const override
+    {
+        return Format("%s[%d]", kBlendShapeWeightsPrefix, static_cast<int32_t>(bound.targetPtr));
+    }
+    core::string PropertyPathToAttribute(Object& target, const core::string& path) const override
     {
         const char* index = AfterPrefix(path, kBlendShapeWeightsPrefix);
         const SkinnedMeshRenderer* skinned = SkinnedTarget(target);

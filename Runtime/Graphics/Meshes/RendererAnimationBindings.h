@@ -1,16 +1,18 @@
 #pragma once
 
-// The renderers' custom animation bindings (AnimationBindings.h), registered by their class
+// The renderers' custom animation bindings (Runtime/Animation/AnimationBinding.h), registered by their class
 // set-up and released by their clean-up. Main thread.
 //  - Renderer (class 25, type 21): object-reference curves "m_Materials.Array.data[n]" swap
 //    the renderer's material n (a Material, class 21).
 //  - Renderer (class 25, type 22): float curves "material.<property>" (a float) or
 //    "material.<property>.<letter>" (r, g, b, a: a colour component; x, y, z, w: a vector
-//    component) write the renderer's own property block, never its shared materials. The key
-//    is the property name's 28-bit hash with the component in bits 28-29 and the kind in bits
-//    30-31 (kMaterialBindingVector, kMaterialBindingColor, kMaterialBindingFloat).
+//    component) write the renderer's own property block, never its shared materials. The
+//    attribute is the property name's 28-bit hash with the component in bits 28-29 and the
+//    kind in bits 30-31 (kMaterialBindingVector, kMaterialBindingColor, kMaterialBindingFloat);
+//    the bound value keeps the property ID in place of the hash, 0x0FFFFFFF when no
+//    property has the name (such a value reads 0 and writes nothing).
 //  - SkinnedMeshRenderer (class 137, type 20): float curves "blendShape.<channel>" drive a
-//    blend-shape weight; the key is the CRC-32 of the channel name, as the mesh stores it.
+//    blend-shape weight; the attribute is the CRC-32 of the channel name, as the mesh stores it.
 //    The serialized form of a weight is "m_BlendShapeWeights.Array.data[n]".
 
 #include <cstdint>

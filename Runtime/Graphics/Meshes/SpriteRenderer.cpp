@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Core/Objects/AnimationBindings.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -36,22 +36,31 @@ namespace
 class SpriteRendererAnimationBinding final : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const override
+    float GetFloatValue(const BoundValue&) const override { return 0.0f; }
+    void SetFloatValue(const BoundValue&, float) const override {}
+    void SetPPtrValue(const BoundValue& bound, int32_t instanceID) const override
     {
-        static_cast<SpriteRenderer*>(bound.targetObject)->SetSprite(instanceID);
+        if (Object* target = GetBoundTarget(bound))
+            static_cast<SpriteRenderer*>(target)->SetSprite(instanceID);
     }
-    int32_t GetPPtrValue(const BoundCurve& bound) const override
+    int32_t GetPPtrValue(const BoundValue& bound) const override
     {
-        return static_cast<const SpriteRenderer*>(bound.targetObject)->GetSprite();
+        const Object* target = GetBoundTarget(bound);
+        return target != nullptr ? static_cast<const SpriteRenderer*>(target)->GetSprite() : 0;
     }
-    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve) const override
+    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                         GenericBinding& binding) const override
     {
-        return isPPtrCurve && attribute == "m_Sprite";
+        if (!isPPtrCurve || attribute != "m_Sprite")
+            return false;
+        binding.attribute = 0;
+        return true;
     }
     // The curve's values are sprites.
-    int32_t GetValueKind() const override { return ClassID::Sprite; }
+    int32_t BindValue(Object& target, const GenericBinding&, BoundValue&) const override
+    {
+        return target.GetClassID() == ClassID::SpriteRenderer ? ClassID::Sprite : kBoundValueTypeNone;
+    }
 };
 
 // Main thread: written only at class set-up and cleanup (and by the graphics start-up).

@@ -1,7 +1,7 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviourPropertyBinding.h"
 
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
 namespace
@@ -11,30 +11,34 @@ constexpr float kEnabledThreshold = 0.001f;
 // Main thread: the one binding object while registered.
 MonoBehaviourPropertyBinding* g_Binding = nullptr;
 
-MonoBehaviour& BoundBehaviour(const BoundCurve& bound)
+MonoBehaviour* BoundBehaviour(const BoundValue& bound)
 {
-    return *static_cast<MonoBehaviour*>(bound.targetObject);
+    return static_cast<MonoBehaviour*>(GetBoundTarget(bound));
 }
 } // namespace
 
-float MonoBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bound) const
+float MonoBehaviourPropertyBinding::GetFloatValue(const BoundValue& bound) const
 {
-    return BoundBehaviour(bound).GetEnabled() ? 1.0f : 0.0f;
+    const MonoBehaviour* behaviour = BoundBehaviour(bound);
+    return behaviour != nullptr && behaviour->GetEnabled() ? 1.0f : 0.0f;
 }
 
-void MonoBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void MonoBehaviourPropertyBinding::SetFloatValue(const BoundValue& bound, float value) const
 {
-    BoundBehaviour(bound).SetEnabled(value > kEnabledThreshold || value < -kEnabledThreshold);
+    if (MonoBehaviour* behaviour = BoundBehaviour(bound))
+        behaviour->SetEnabled(value > kEnabledThreshold || value < -kEnabledThreshold);
 }
 
-bool MonoBehaviourPropertyBinding::GenerateBinding(const core::string& attribute, bool isPPtrCurve) const
+bool MonoBehaviourPropertyBinding::GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                                                   GenericBinding&) const
 {
     return !isPPtrCurve && attribute == "m_Enabled";
 }
 
-int32_t MonoBehaviourPropertyBinding::GetValueKind() const
+int32_t MonoBehaviourPropertyBinding::BindValue(Object& target, const GenericBinding&, BoundValue&) const
 {
-    return kMessageParameterBool;
+    return IsDerivedFromClassID(target.GetClassID(), ClassID::MonoBehaviour) ? kBoundValueTypeBool
+                                                                             : kBoundValueTypeNone;
 }
 
 void RegisterMonoBehaviourPropertyBinding()

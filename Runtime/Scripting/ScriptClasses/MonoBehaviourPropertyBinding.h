@@ -7,19 +7,21 @@
 
 #include <cstdint>
 
-#include "Runtime/Core/Objects/AnimationBindings.h"
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 
 constexpr int32_t kMonoBehaviourBindingType = 24;
 
 class MonoBehaviourPropertyBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override;
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int32_t) const override {}
-    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve) const override;
-    int32_t GetValueKind() const override;
+    float GetFloatValue(const BoundValue& bound) const override;
+    void SetFloatValue(const BoundValue& bound, float value) const override;
+    void SetPPtrValue(const BoundValue&, int32_t) const override {}
+    int32_t GetPPtrValue(const BoundValue&) const override { return 0; }
+    // The attribute stays as the caller set it.
+    bool GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                         GenericBinding& binding) const override;
+    int32_t BindValue(Object& target, const GenericBinding& binding, BoundValue& bound) const override;
 };
 
 void RegisterMonoBehaviourPropertyBinding();

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/Core/Objects/AnimationBindings.h"
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
@@ -55,11 +55,24 @@ constexpr uint32_t kGlossinessHash = 0x03d467ddu;
 constexpr uint32_t kSmileCRC = 0xc34b2c0bu;
 constexpr uint32_t kFrownCRC = 0x59581d90u;
 
-TEST(RendererAnimationBindingTest, EachRendererBindingIsRegisteredWithItsValueKind)
+// A bound value as the registry prepares it before the binding's BindValue.
+BoundValue Prepared(IAnimationBinding& binding, Object& target)
 {
-    EXPECT_EQ(MaterialReferences().GetValueKind(), ClassID::Material);
-    EXPECT_EQ(MaterialProperties().GetValueKind(), kMessageParameterFloat);
-    EXPECT_EQ(BlendShapes().GetValueKind(), kMessageParameterFloat);
+    BoundValue bound;
+    bound.customBinding = &binding;
+    bound.targetObject = &target;
+    bound.targetInstanceID = target.GetInstanceID();
+    return bound;
+}
+
+// A renderer binding is found by its custom type alone, as the registry binds.
+TEST(RendererAnimationBindingTest, EachRendererBindingIsRegisteredUnderItsCustomType)
+{
+    EXPECT_EQ(GetAnimationBindingRegistry().GetBinding(kRendererMaterialReferenceBinding),
+              &MaterialReferences());
+    EXPECT_EQ(GetAnimationBindingRegistry().GetBinding(kRendererMaterialPropertyBinding),
+              &MaterialProperties());
+    EXPECT_EQ(GetAnimationBindingRegistry().GetBinding(kBlendShapeWeightBinding), &BlendShapes());
 }
 
 TEST(RendererAnimationBindingTest, TheRendererPairIsRegisteredBeforeTheSkinnedOne)
@@ -146,13 +159,10 @@ TEST(RendererAnimationBindingTest, AttributesGiveTheirKeysOrAreRefused)
     {
         SCOPED_TRACE(c.attribute);
         IAnimationBinding& binding = Binding(c.classID, c.type);
-        uint32_t key = 0xdeadu;
-        EXPECT_EQ(binding.GenerateBindingKey(c.attribute, c.pptr, key), c.accepted);
-        EXPECT_EQ(binding.GenerateBinding(c.attribute, c.pptr), c.accepted);
-        if (c.accepted)
-        {
-            EXPECT_EQ(key, c.key);
-        }
+        GenericBinding generic;
+        generic.attribute = 0xdeadu;
+        EXPECT_EQ(binding.GenerateBinding(c.attribute, c.pptr, generic), c.accepted);
+        EXPECT_EQ(generic.attribute, c.accepted ? c.key : 0xdeadu);
     }
 }
 
@@ -198,14 +208,16 @@ protected:
         return name;
     }
 
-    // The curve bound on the renderer; targetInstanceID 0 when the binding refused it.
-    static BoundCurve Bind(IAnimationBinding& binding, Object& target, const char* attribute, bool pptr)
+    // The value bound on the renderer; empty when the binding refused it.
+    static BoundValue Bind(IAnimationBinding& binding, Object& target, const char* attribute, bool pptr)
     {
-        BoundCurve bound;
-        uint32_t key = 0;
-        if (binding.GenerateBindingKey(attribute, pptr, key))
-            binding.BindValue(target, key, bound);
-        return bound;
+        GenericBinding generic;
+        if (!binding.GenerateBinding(attribute, pptr, generic))
+            return BoundValue();
+        BoundValue bound = Prepared(binding, target);
+        const int32_t type = binding.BindValue(target, generic, bound);
+        EXPECT_EQ(type, &binding == &MaterialReferences() ? ClassID::Material : kBoundValueTypeFloat);
+        return type != kBoundValueTypeNone ? bound : BoundValue();
     }
 
     SceneBuilder builder;
@@ -219,14 +231,14 @@ protected:
 TEST_F(RendererBindingTest, MaterialReferencesAreSwappedOnlyWithinTheMaterialCount)
 {
     Material* other = Material::CreateMaterial(shader, 0);
-    const BoundCurve second = Bind(MaterialReferences(), renderer, "m_Materials.Array.data[1]", true);
+    const BoundValue second = Bind(MaterialReferences(), renderer, "m_Materials.Array.data[1]", true);
     ASSERT_EQ(second.targetObject, &renderer);
     EXPECT_EQ(MaterialReferences().GetPPtrValue(second), shared[1]->GetInstanceID());
     MaterialReferences().SetPPtrValue(second, other->GetInstanceID());
     EXPECT_EQ(renderer.GetMaterial(1), other->GetInstanceID());
     EXPECT_EQ(renderer.GetMaterial(0), shared[0]->GetInstanceID());
 
-    const BoundCurve beyond = Bind(MaterialReferences(), renderer, "m_Materials.Array.data[2]", true);
+    const BoundValue beyond = Bind(MaterialReferences(), renderer, "m_Materials.Array.data[2]", true);
     ASSERT_EQ(beyond.targetObject, &renderer);
     EXPECT_EQ(MaterialReferences().GetPPtrValue(beyond), 0);
     MaterialReferences().SetPPtrValue(beyond, other->GetInstanceID());
@@ -244,10 +256,10 @@ TEST_F(RendererBindingTest, MaterialReferencesAreSwappedOnlyWithinTheMaterialCou
 TEST_F(RendererBindingTest, PropertySetsWriteTheRenderersBlockAndLeaveTheMaterials)
 {
     Name("_MainTex_ST");
-    const BoundCurve green = Bind(MaterialProperties(), renderer, "material._Color.g", false);
-    const BoundCurve offsetW = Bind(MaterialProperties(), renderer, "material._Offsets.w", false);
-    const BoundCurve gloss = Bind(MaterialProperties(), renderer, "material._Glossiness", false);
-    for (const BoundCurve* bound : {&green, &offsetW, &gloss})
+    const BoundValue green = Bind(MaterialProperties(), renderer, "material._Color.g", false);
+    const BoundValue offsetW = Bind(MaterialProperties(), renderer, "material._Offsets.w", false);
+    const BoundValue gloss = Bind(MaterialProperties(), renderer, "material._Glossiness", false);
+    for (const BoundValue* bound : {&green, &offsetW, &gloss})
         ASSERT_EQ(bound->targetObject, &renderer);
     const uint32_t hashBefore = renderer.GetCustomPropertiesHash();
 
@@ -294,7 +306,7 @@ TEST_F(RendererBindingTest, PropertyGetsReadTheBlockThenEachMaterialElseZero)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.attribute);
-        const BoundCurve bound = Bind(MaterialProperties(), renderer, c.attribute, false);
+        const BoundValue bound = Bind(MaterialProperties(), renderer, c.attribute, false);
         ASSERT_EQ(bound.targetObject, &renderer);
         EXPECT_EQ(MaterialProperties().GetFloatValue(bound), c.expected);
     }
@@ -303,21 +315,26 @@ TEST_F(RendererBindingTest, PropertyGetsReadTheBlockThenEachMaterialElseZero)
 
 TEST_F(RendererBindingTest, StaleOrUnknownTargetsAreNeitherBoundNorWritten)
 {
-    uint32_t key = 0;
-    ASSERT_TRUE(MaterialProperties().GenerateBindingKey("material._NeverNamedAnywhere", false, key));
-    BoundCurve unbound;
-    EXPECT_FALSE(MaterialProperties().BindValue(renderer, key, unbound));
+    // A property no shader names binds with the unknown-ID marker, and reads and writes nothing.
+    const BoundValue unknown = Bind(MaterialProperties(), renderer, "material._NeverNamedAnywhere", false);
+    ASSERT_EQ(unknown.targetObject, &renderer);
+    EXPECT_EQ(unknown.targetPtr & 0x0FFFFFFFu, 0x0FFFFFFFu);
+    MaterialProperties().SetFloatValue(unknown, 1.0f);
+    EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
+    EXPECT_EQ(MaterialProperties().GetFloatValue(unknown), 0.0f);
+    GenericBinding generic;
+    ASSERT_TRUE(MaterialProperties().GenerateBinding("material._Glossiness", false, generic));
+    BoundValue unbound;
+    EXPECT_EQ(MaterialProperties().BindValue(*shared[0], generic, unbound), kBoundValueTypeNone);
+    EXPECT_EQ(MaterialReferences().BindValue(*shared[0], GenericBinding(), unbound), kBoundValueTypeNone);
     EXPECT_EQ(unbound.targetObject, nullptr);
-    ASSERT_TRUE(MaterialProperties().GenerateBindingKey("material._Glossiness", false, key));
-    EXPECT_FALSE(MaterialProperties().BindValue(*shared[0], key, unbound));
-    EXPECT_FALSE(MaterialReferences().BindValue(*shared[0], 0, unbound));
 
     // A binding whose renderer went away reads 0 and writes nothing.
     GameObject& other = builder.CreateGameObject("Other");
     Renderer& gone = builder.AddComponent<BoxRenderer>(other, ClassID::LineRenderer);
-    const BoundCurve stale = Bind(MaterialProperties(), gone, "material._Glossiness", false);
+    const BoundValue stale = Bind(MaterialProperties(), gone, "material._Glossiness", false);
     ASSERT_EQ(stale.targetObject, &gone);
-    BoundCurve moved = stale;
+    BoundValue moved = stale;
     moved.targetObject = &renderer;
     MaterialProperties().SetFloatValue(moved, 1.0f);
     EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
@@ -355,23 +372,23 @@ protected:
 
 TEST_F(BlendShapeBindingTest, ChannelsBindByNameHashIntoTheWeightCalls)
 {
-    uint32_t key = 0;
-    ASSERT_TRUE(BlendShapes().GenerateBindingKey("blendShape.Frown", false, key));
-    BoundCurve bound;
-    ASSERT_TRUE(BlendShapes().BindValue(*renderer, key, bound));
+    GenericBinding generic;
+    ASSERT_TRUE(BlendShapes().GenerateBinding("blendShape.Frown", false, generic));
+    BoundValue bound = Prepared(BlendShapes(), *renderer);
+    ASSERT_EQ(BlendShapes().BindValue(*renderer, generic, bound), kBoundValueTypeFloat);
     EXPECT_EQ(bound.targetPtr, 1u);
     BlendShapes().SetFloatValue(bound, 40.0f);
     EXPECT_EQ(renderer->GetBlendShapeWeight(1), 40.0f);
     EXPECT_EQ(renderer->GetBlendShapeWeight(0), 0.0f);
     EXPECT_EQ(BlendShapes().GetFloatValue(bound), 40.0f);
 
-    BoundCurve refused;
-    ASSERT_TRUE(BlendShapes().GenerateBindingKey("blendShape.Wink", false, key));
-    EXPECT_FALSE(BlendShapes().BindValue(*renderer, key, refused));
-    ASSERT_TRUE(BlendShapes().GenerateBindingKey("blendShape.Smile", false, key));
-    EXPECT_FALSE(BlendShapes().BindValue(*mesh, key, refused));
+    BoundValue refused;
+    ASSERT_TRUE(BlendShapes().GenerateBinding("blendShape.Wink", false, generic));
+    EXPECT_EQ(BlendShapes().BindValue(*renderer, generic, refused), kBoundValueTypeNone);
+    ASSERT_TRUE(BlendShapes().GenerateBinding("blendShape.Smile", false, generic));
+    EXPECT_EQ(BlendShapes().BindValue(*mesh, generic, refused), kBoundValueTypeNone);
     renderer->SetMesh(0);
-    EXPECT_FALSE(BlendShapes().BindValue(*renderer, key, refused));
+    EXPECT_EQ(BlendShapes().BindValue(*renderer, generic, refused), kBoundValueTypeNone);
     EXPECT_EQ(refused.targetObject, nullptr);
 }
 
@@ -393,22 +410,21 @@ TEST_F(BlendShapeBindingTest, SerializedWeightPathsAndChannelNamesConvertBothWay
     for (const Case& c : toAttribute)
     {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(std::string(BlendShapes().SerializedPathToCurveAttribute(*renderer, c.path).c_str()),
-                  c.attribute);
+        EXPECT_EQ(std::string(BlendShapes().PropertyPathToAttribute(*renderer, c.path).c_str()), c.attribute);
     }
     const Case toPath[] = {
         {"m_BlendShapeWeights.Array.data[2]", "blendShape.Blink"},
         {"m_BlendShapeWeights.Array.data[0]", "blendShape.Smile"},
-        {"", "blendShape.Wink"},
-        {"", "material._Color.r"},
     };
     for (const Case& c : toPath)
     {
         SCOPED_TRACE(c.attribute);
-        EXPECT_EQ(std::string(BlendShapes().CurveAttributeToSerializedPath(*renderer, c.attribute).c_str()),
-                  c.path);
+        GenericBinding generic;
+        ASSERT_TRUE(BlendShapes().GenerateBinding(c.attribute, false, generic));
+        BoundValue bound = Prepared(BlendShapes(), *renderer);
+        ASSERT_EQ(BlendShapes().BindValue(*renderer, generic, bound), kBoundValueTypeFloat);
+        EXPECT_EQ(std::string(BlendShapes().AttributeToPropertyPath(bound).c_str()), c.path);
     }
-    EXPECT_TRUE(
-        BlendShapes().SerializedPathToCurveAttribute(*mesh, "m_BlendShapeWeights.Array.data[1]").empty());
+    EXPECT_TRUE(BlendShapes().PropertyPathToAttribute(*mesh, "m_BlendShapeWeights.Array.data[1]").empty());
 }
 } // namespace

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "Runtime/Core/Objects/AnimationBindings.h"
+#include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -292,13 +292,18 @@ TEST_F(SpriteRendererTest, TheAnimationBindingSwitchesOnlyTheSprite)
 {
     IAnimationBinding* binding = GetAnimationBindingRegistry().Find(ClassID::SpriteRenderer, 23);
     ASSERT_NE(binding, nullptr);
-    EXPECT_TRUE(binding->GenerateBinding("m_Sprite", true));
-    EXPECT_FALSE(binding->GenerateBinding("m_Sprite", false));
-    EXPECT_FALSE(binding->GenerateBinding("m_Color", true));
-    EXPECT_EQ(binding->GetValueKind(), ClassID::Sprite);
+    GenericBinding generic;
+    generic.attribute = 7;
+    EXPECT_FALSE(binding->GenerateBinding("m_Sprite", false, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_Color", true, generic));
+    EXPECT_EQ(generic.attribute, 7u);
+    EXPECT_TRUE(binding->GenerateBinding("m_Sprite", true, generic));
+    EXPECT_EQ(generic.attribute, 0u);
     SpriteRenderer& renderer = MakeRenderer(nullptr);
     Sprite& sprite = MakeSprite(6, 4);
-    BoundCurve bound{.targetObject = &renderer};
+    BoundValue bound{.targetObject = &renderer, .targetInstanceID = renderer.GetInstanceID()};
+    EXPECT_EQ(binding->BindValue(renderer, generic, bound), ClassID::Sprite);
+    EXPECT_EQ(binding->BindValue(sprite, generic, bound), kBoundValueTypeNone);
     binding->SetPPtrValue(bound, sprite.GetInstanceID());
     EXPECT_EQ(renderer.GetSprite(), sprite.GetInstanceID());
     EXPECT_EQ(binding->GetPPtrValue(bound), sprite.GetInstanceID());

@@ -4,6 +4,7 @@
 
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Scripting/ScriptClasses/Testing/ScriptTestHarness.h"
+#include "Runtime/Serialize/CRC32.h"
 
 using namespace scripttest;
 
@@ -13,14 +14,16 @@ TEST(MonoBehaviourPropertyBinding, CurvesOnEnabledSwitchTheBehaviour)
     const IAnimationBinding* binding =
         GetAnimationBindingRegistry().Find(ClassID::MonoBehaviour, kMonoBehaviourBindingType);
     ASSERT_NE(binding, nullptr);
-    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false));
-    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true));
-    EXPECT_FALSE(binding->GenerateBinding("m_Speed", false));
-    EXPECT_EQ(binding->GetValueKind(), 100001);
+    GenericBinding generic;
+    generic.attribute = 9;
+    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_Speed", false, generic));
+    EXPECT_EQ(generic.attribute, 9u);
 
     SceneBuilder scene;
     MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Recorder"));
-    const BoundCurve bound{.targetObject = &behaviour};
+    const BoundValue bound{.targetObject = &behaviour, .targetInstanceID = behaviour.GetInstanceID()};
     const struct
     {
         float value;
@@ -33,4 +36,24 @@ TEST(MonoBehaviourPropertyBinding, CurvesOnEnabledSwitchTheBehaviour)
         EXPECT_EQ(binding->GetFloatValue(bound), test.enabled ? 1.0f : 0.0f) << test.value;
     }
     EXPECT_EQ(binding->GetPPtrValue(bound), 0);
+}
+
+TEST(MonoBehaviourPropertyBinding, TheRegistryBindsTheEnabledFlagOfTheScriptsBehaviour)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    GameObject& child = scene.CreateGameObject("A", scene.CreateGameObject("Root"));
+    MonoBehaviour& behaviour = AddScript(scene, child, CreateScript("Recorder"));
+    GenericBinding binding;
+    binding.path = FinishCRC32(ComputeCRC32(kCRC32Start, "A", 1));
+    binding.classID = ClassID::MonoBehaviour;
+    binding.customType = kMonoBehaviourBindingType;
+    binding.script = PPtr<Object>(behaviour.GetScriptInstanceID());
+    BoundValue bound;
+    ASSERT_EQ(GetAnimationBindingRegistry().BindGeneric(binding, *child.GetTransform(), bound), 100001);
+    EXPECT_EQ(bound.targetType, kMonoBehaviourBindingType);
+    EXPECT_EQ(bound.targetObject, &behaviour);
+    ASSERT_NE(bound.customBinding, nullptr);
+    bound.customBinding->SetFloatValue(bound, 0.0005f);
+    EXPECT_FALSE(behaviour.GetEnabled());
 }

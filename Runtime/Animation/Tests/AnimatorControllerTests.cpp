@@ -1,0 +1,323 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/Testing/TransferTestSupport.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+namespace
+{
+int g_ControllerMessages = 0;
+
+// A user of a controller (under the override controller's class ID) that stays linked and
+// counts "OnDidModifyAnimatorController".
+class ControllerUser : public Object
+{
+public:
+    explicit ControllerUser(MemoryLabel label) : Object(label) {}
+    int32_t GetClassID() const override { return ClassID::AnimatorOverrideController; }
+    BackReferenceSlot slot{this};
+};
+
+void CountControllerMessage(Object*, int32_t, MessageData&)
+{
+    ++g_ControllerMessages;
+}
+
+void InstallControllerTestClasses()
+{
+    ClassImplementation user = LabelConstructedClass<ControllerUser>();
+    user.init = []
+    {
+        RegisterMessageCallback(ClassID::AnimatorOverrideController, kOnDidModifyAnimatorController,
+                                &CountControllerMessage, 0);
+    };
+    InstallClassImplementation(ClassID::AnimatorOverrideController, user);
+}
+
+constexpr const EngineSubsystem* kControllerTestRows[] = {&kAnimationSubsystem};
+
+class ControllerTestEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { StartSceneRuntime(kControllerTestRows, &InstallControllerTestClasses); }
+    void TearDown() override { StopSceneRuntime(); }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new ControllerTestEnvironment);
+
+template <class T> T* New(int32_t classID)
+{
+    return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemDefault, kCreateObjectDefault));
+}
+
+std::vector<uint8_t> Write(AnimatorController& controller)
+{
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToMemory(controller, bytes, 0);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void Read(AnimatorController& controller, const std::vector<uint8_t>& stored)
+{
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(stored.begin(), stored.end());
+    ReadObjectFromMemory(controller, bytes, 0);
+}
+
+TEST(AnimatorController, AWrittenTreeReadsBackAndWritesTheSameBytes)
+{
+    auto* written = New<AnimatorController>(ClassID::AnimatorController);
+    written->SetName("Locomotion");
+    BuildSampleController(*written);
+    const std::vector<uint8_t> bytes = Write(*written);
+
+    auto* read = New<AnimatorController>(ClassID::AnimatorController);
+    Read(*read, bytes);
+    EXPECT_EQ(bytes, Write(*read));
+
+    const ControllerConstant* root = read->GetControllerConstant();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->m_LayerCount, 2u);
+    EXPECT_EQ(root->m_LayerArray[0]->m_BodyMask.m_Word1, 0x07FFFFFFu);
+    EXPECT_EQ(root->m_LayerArray[1]->m_LayerBlendingMode, 1);
+    EXPECT_FALSE(root->m_LayerArray[1]->m_IKPass);
+    EXPECT_EQ(root->m_LayerArray[1]->m_SkeletonMask->m_Data[1].m_PathHash, 0x5678u);
+    const StateConstant& state = *root->m_StateMachineArray[0]->m_StateConstantArray[1].Get();
+    EXPECT_EQ(state.m_PathID, 0x201u);
+    const BlendTreeNodeConstant& blend2d = *state.m_BlendTreeConstantArray[0]->m_NodeArray[0].Get();
+    EXPECT_EQ(blend2d.m_Blend2dData->m_ChildPositionArray[1].y, -1.0f);
+    const TransitionConstant& transition =
+        *root->m_StateMachineArray[0]->m_StateConstantArray[0]->m_TransitionConstantArray[0].Get();
+    ASSERT_EQ(transition.m_ConditionConstantCount, 2u);
+    EXPECT_EQ(transition.m_ConditionConstantArray[1]->m_ConditionMode, 3u);
+    EXPECT_EQ(root->m_DefaultValues->m_FloatValues[0], 2.0f);
+    EXPECT_EQ(read->StringFromID(0x101u), "Run");
+    DeleteObject(read);
+    DeleteObject(written);
+}
+
+TEST(AnimatorController, TheTypeTreeNamesBothBlendRecordsAsTheTwoDimensionalOne)
+{
+    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
+    TypeTreeNode tree;
+    GenerateTypeTree(*controller, tree, 0);
+    EXPECT_EQ(tree.version, 2);
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+        fields.push_back(child.fieldName.c_str());
+    EXPECT_EQ(fields, (std::vector<std::string>{"m_Name", "m_ControllerSize", "m_Controller", "m_TOS",
+                                                "m_AnimationClips"}));
+    EXPECT_EQ(std::string(FindTypeTreeNodeByPath(tree, "m_TOS")->typeName.c_str()), "map");
+    const char* const layer = "m_Controller.m_LayerArray.Array.data.data";
+    ASSERT_NE(FindTypeTreeNodeByPath(tree, layer), nullptr);
+    EXPECT_EQ(std::string(FindTypeTreeNodeByPath(tree, layer)->typeName.c_str()), "LayerConstant");
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, (std::string(layer) + ".(int&)m_LayerBlendingMode").c_str()),
+              nullptr);
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, (std::string(layer) + ".m_BodyMask.word1").c_str()), nullptr);
+
+    const TypeTreeNode* node = FindTypeTreeNodeByPath(
+        tree, "m_Controller.m_StateMachineArray.Array.data.data.m_StateConstantArray.Array.data.data."
+              "m_BlendTreeConstantArray.Array.data.data.m_NodeArray.Array.data.data");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->version, 2);
+    const TypeTreeNode* blend1d = FindTypeTreeNodeByPath(*node, "m_Blend1dData.data");
+    const TypeTreeNode* blend2d = FindTypeTreeNodeByPath(*node, "m_Blend2dData.data");
+    ASSERT_NE(blend1d, nullptr);
+    ASSERT_NE(blend2d, nullptr);
+    EXPECT_EQ(std::string(blend1d->typeName.c_str()), "Blend2dDataConstant");
+    EXPECT_EQ(std::string(blend2d->typeName.c_str()), "Blend2dDataConstant");
+    ASSERT_EQ(blend1d->children.size(), 1u);
+    EXPECT_EQ(std::string(blend1d->children.front().fieldName.c_str()), "m_ChildThresholdArray");
+    EXPECT_EQ(blend2d->children.size(), 5u);
+    DeleteObject(controller);
+}
+
+TEST(AnimatorController, NewRecordsTakeTheirDefaults)
+{
+    const ConditionConstant condition;
+    const TransitionConstant transition;
+    const StateConstant state;
+    const LayerConstant layer;
+    const BlendTreeNodeConstant node;
+    EXPECT_EQ(condition.m_ConditionMode, 1u);
+    EXPECT_TRUE(transition.m_Atomic);
+    EXPECT_FALSE(transition.m_CanTransitionToSelf);
+    EXPECT_EQ(state.m_Speed, 1.0f);
+    EXPECT_TRUE(state.m_IKOnFeet);
+    EXPECT_TRUE(layer.m_IKPass);
+    EXPECT_EQ(layer.m_LayerBlendingMode, 0);
+    for (uint32_t id : {node.m_BlendEventID, node.m_BlendEventYID, node.m_ClipID, node.m_ClipIndex})
+        EXPECT_EQ(id, 0xFFFFFFFFu);
+}
+
+TEST(AnimatorController, AnEmptyControllerLoadsAnEmptyConstantInOrdinaryBlocks)
+{
+    auto* empty = New<AnimatorController>(ClassID::AnimatorController);
+    EXPECT_EQ(empty->GetControllerConstant(), nullptr);
+    const std::vector<uint8_t> bytes = Write(*empty);
+    // The writer made a root for itself.
+    EXPECT_NE(empty->GetControllerConstant(), nullptr);
+
+    auto* read = New<AnimatorController>(ClassID::AnimatorController);
+    Read(*read, bytes);
+    const ControllerConstant* root = read->GetControllerConstant();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->m_LayerCount, 0u);
+    EXPECT_EQ(root->m_StateMachineCount, 0u);
+    ASSERT_NE(read->GetAllocator().GetFirstBlock(), nullptr);
+    EXPECT_EQ(read->GetAllocator().GetFirstBlock()->capacity, 4096u);
+    EXPECT_EQ(read->GetControllerBindingSet(), nullptr);
+    DeleteObject(read);
+
+    // A stored size reserves one block of it, unless the stream cannot hold that many bytes.
+    struct Case
+    {
+        uint32_t size;
+        size_t capacity;
+    };
+    for (const Case& c : {Case{10000u, 10000u}, Case{0x40000000u, 4096u}})
+    {
+        SCOPED_TRACE(c.size);
+        auto* sized = New<AnimatorController>(ClassID::AnimatorController);
+        sized->SetControllerSize(c.size);
+        std::vector<uint8_t> stored = Write(*sized);
+        stored.resize(stored.size() + 12000, 0);
+        auto* reread = New<AnimatorController>(ClassID::AnimatorController);
+        Read(*reread, stored);
+        ASSERT_NE(reread->GetAllocator().GetFirstBlock(), nullptr);
+        EXPECT_EQ(reread->GetAllocator().GetFirstBlock()->capacity, c.capacity);
+        DeleteObject(reread);
+        DeleteObject(sized);
+    }
+    DeleteObject(empty);
+}
+
+TEST(AnimatorController, BoolValuesArePaddedToFourBytesAndSharedCountsAreWrittenTwice)
+{
+    zarvik::memory::ChainedAllocator allocator(4096);
+    TreeBuilder make(allocator);
+    ValueArray values;
+    make.Array(values.m_BoolCount, values.m_BoolValues, 5)[4] = true;
+    const std::vector<uint8_t> bytes = WriteToBytes(values);
+    ExpectedBytes expected;
+    expected.Int(5).Byte(0).Byte(0).Byte(0).Byte(0).Byte(1).Align().Int(0).Int(0).Int(0).Int(0).Int(0);
+    EXPECT_EQ(bytes, expected.bytes);
+
+    StateConstant state;
+    make.Array(state.m_BlendTreeCount, state.m_BlendTreeConstantIndexArray, 3);
+    make.Array(state.m_BlendTreeCount, state.m_LeafInfoArray, 3);
+    const std::vector<uint8_t> stored = WriteToBytes(state);
+    uint32_t indexCount = 0;
+    uint32_t leafCount = 0;
+    std::memcpy(&indexCount, &stored[4], 4);
+    std::memcpy(&leafCount, &stored[4 + 4 + 3 * 4], 4);
+    EXPECT_EQ(indexCount, 3u);
+    EXPECT_EQ(leafCount, 3u);
+}
+
+// A state's two motion-set arrays stored with different counts: the shared count keeps the
+// smaller, so that neither array is walked past its elements.
+TEST(AnimatorController, DifferingMotionSetCountsKeepTheSmaller)
+{
+    zarvik::memory::ChainedAllocator allocator(4096);
+    TreeBuilder make(allocator);
+    StateConstant written;
+    make.Array(written.m_BlendTreeCount, written.m_BlendTreeConstantIndexArray, 3);
+    make.Array(written.m_BlendTreeCount, written.m_LeafInfoArray, 3);
+    std::vector<uint8_t> stored = WriteToBytes(written);
+    // Two indices stored (the index count follows the transitions' count), three leaves.
+    constexpr size_t kIndexCount = 4;
+    const uint32_t two = 2;
+    std::memcpy(&stored[kIndexCount], &two, 4);
+    stored.erase(stored.begin() + kIndexCount + 4 + 2 * 4, stored.begin() + kIndexCount + 4 + 3 * 4);
+
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(stored.begin(), stored.end());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    transfer.SetUserData(static_cast<zarvik::memory::Allocator*>(&allocator));
+    StateConstant read;
+    transfer.Transfer(read, "Base");
+    EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+    EXPECT_EQ(read.m_BlendTreeCount, 2u);
+    EXPECT_EQ(read.m_Speed, 1.0f);
+}
+
+TEST(AnimatorController, StringLookupsInsertNothingAndARepeatedKeyKeepsTheFirstString)
+{
+    auto* written = New<AnimatorController>(ClassID::AnimatorController);
+    written->GetStringTable().entries = {{7u, "Jump"}, {3u, "Base"}, {7u, "Later"}};
+    auto* read = New<AnimatorController>(ClassID::AnimatorController);
+    Read(*read, Write(*written));
+    EXPECT_EQ(read->StringFromID(7u), "Jump");
+    EXPECT_EQ(read->StringFromID(3u), "Base");
+    EXPECT_EQ(read->StringFromID(8u), "");
+    EXPECT_EQ(read->GetStringTable().entries.size(), 2u);
+    DeleteObject(read);
+    DeleteObject(written);
+}
+
+TEST(AnimatorController, OldFieldNamesReadIntoTheirNewFields)
+{
+    struct Case
+    {
+        const char* className;
+        const char* newName;
+        const char* oldName;
+    };
+    for (const Case& c : {Case{"ControllerConstant", "m_LayerCount", "m_HumanLayerCount"},
+                          Case{"ControllerConstant", "m_LayerArray", "m_HumanLayerArray"},
+                          Case{"StateConstant", "m_PathID", "m_ID"}})
+    {
+        const auto oldNames = GetRenamedFieldOldNames(c.className, c.newName);
+        ASSERT_EQ(oldNames.size(), 1u) << c.newName;
+        EXPECT_EQ(std::string(oldNames[0].c_str()), c.oldName);
+    }
+}
+
+TEST(AnimatorController, PostLoadLinksEachClipOnceAndClipChangesReachTheUsers)
+{
+    auto* clip = New<AnimationClip>(ClassID::AnimationClip);
+    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
+    controller->GetClipList() = {PPtr<AnimationClip>(clip->GetInstanceID())};
+    // Without a constant nothing is linked.
+    controller->PostLoad(0);
+    EXPECT_EQ(clip->GetUsers().GetCount(), 0);
+    controller->EnsureControllerConstant();
+    controller->PostLoad(0);
+    controller->PostLoad(0);
+    EXPECT_EQ(clip->GetUsers().GetCount(), 1);
+    EXPECT_EQ(controller->GetAnimationClips().size(), 1u);
+
+    auto* user = New<ControllerUser>(ClassID::AnimatorOverrideController);
+    user->slot.LinkTo(controller->GetUsers());
+    g_ControllerMessages = 0;
+    clip->NotifyUsers(kOnDidModifyMotion);
+    EXPECT_EQ(g_ControllerMessages, 1);
+
+    // Destruction tells the users twice: once itself, once through the base.
+    g_ControllerMessages = 0;
+    DeleteObject(controller);
+    EXPECT_EQ(g_ControllerMessages, 2);
+    EXPECT_EQ(clip->GetUsers().GetCount(), 0);
+    DeleteObject(user);
+    DeleteObject(clip);
+}
+} // namespace

@@ -1,0 +1,194 @@
+// Reads arbitrary bytes as a stored animator controller or animation clip, post-loads it,
+// walks what was read and writes it again. Byte 0: bit 0 as FuzzedStoredBytes (the rest laid
+// over a valid seed with exclusive or, or the bytes as they are); bit 1 the clip, else the
+// controller. Every input must load or be refused without reading outside its bytes or
+// walking an array past its elements.
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/FuzzInput.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+
+namespace
+{
+constexpr const EngineSubsystem* kAnimationFuzzRows[] = {&kAnimationSubsystem};
+
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+
+template <class T> T* New(int32_t classID)
+{
+    return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemDefault, kCreateObjectDefault));
+}
+
+dynamic_array<uint8_t> StoredSeedController()
+{
+    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
+    BuildSampleController(*controller);
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    WriteObjectToMemory(*controller, bytes, 0);
+    DeleteObject(controller);
+    return bytes;
+}
+
+dynamic_array<uint8_t> StoredSeedClip()
+{
+    auto* clip = New<AnimationClip>(ClassID::AnimationClip);
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0.0f, 1.0f));
+    curve.AddKey(Keyframe(1.0f, 2.0f));
+    clip->SetCurve("A/B", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &curve);
+    clip->SetCurve("A", ClassID::GameObject, PPtr<MonoScript>(), "m_IsActive", &curve);
+    AnimationEvent event;
+    event.time = 0.5f;
+    event.functionName = "Step";
+    clip->AddRuntimeEvent(event);
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    WriteObjectToMemory(*clip, bytes, 0);
+    DeleteObject(clip);
+    return bytes;
+}
+
+struct Setup
+{
+    Setup()
+    {
+        StartSceneRuntime(kAnimationFuzzRows);
+        SetLogPrintHook(&Quiet);
+        controller = StoredSeedController();
+        clip = StoredSeedClip();
+    }
+    dynamic_array<uint8_t> controller{kMemDefault};
+    dynamic_array<uint8_t> clip{kMemDefault};
+};
+
+// Sums every element the arrays' counts promise, so a count beyond its elements is a read
+// outside the allocation.
+struct TreeWalk
+{
+    uint64_t sum = 0;
+
+    template <class T> void Elements(uint32_t count, const OffsetPtr<T>& array)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            Visit(array[i]);
+    }
+    template <class T> void Records(uint32_t count, const OffsetPtr<OffsetPtr<T>>& array)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (!array[i].IsNull())
+                Visit(*array[i].Get());
+    }
+    void Visit(uint32_t value) { sum += value; }
+    void Visit(int32_t value) { sum += uint32_t(value); }
+    void Visit(float value) { sum += value != 0.0f; }
+    void Visit(const BlendPosition& position) { sum += position.x != position.y; }
+    void Visit(const MotionNeighborList& list) { Elements(list.m_Count, list.m_NeighborArray); }
+    void Visit(const LeafInfoConstant& leaf) { Elements(leaf.m_Count, leaf.m_IDArray); }
+    void Visit(const ConditionConstant& condition) { sum += condition.m_EventID; }
+    void Visit(const TransitionConstant& transition)
+    {
+        Records(transition.m_ConditionConstantCount, transition.m_ConditionConstantArray);
+    }
+    void Visit(const BlendTreeNodeConstant& node)
+    {
+        Elements(node.m_ChildCount, node.m_ChildIndices);
+        if (const Blend1dDataConstant* data = node.m_Blend1dData.Get())
+            Elements(data->m_ChildCount, data->m_ChildThresholdArray);
+        if (const Blend2dDataConstant* data = node.m_Blend2dData.Get())
+        {
+            Elements(data->m_ChildPositionCount, data->m_ChildPositionArray);
+            Elements(data->m_ChildMagnitudeCount, data->m_ChildMagnitudeArray);
+            Elements(data->m_ChildPairVectorCount, data->m_ChildPairVectorArray);
+            Elements(data->m_ChildPairAvgMagInvCount, data->m_ChildPairAvgMagInvArray);
+            Elements(data->m_ChildNeighborListCount, data->m_ChildNeighborListArray);
+        }
+    }
+    void Visit(const BlendTreeConstant& tree) { Records(tree.m_NodeCount, tree.m_NodeArray); }
+    void Visit(const StateConstant& state)
+    {
+        Records(state.m_TransitionConstantCount, state.m_TransitionConstantArray);
+        Elements(state.m_BlendTreeCount, state.m_BlendTreeConstantIndexArray);
+        Elements(state.m_BlendTreeCount, state.m_LeafInfoArray);
+        Records(state.m_BlendTreeConstantCount, state.m_BlendTreeConstantArray);
+    }
+    void Visit(const StateMachineConstant& machine)
+    {
+        Records(machine.m_StateConstantCount, machine.m_StateConstantArray);
+        Records(machine.m_AnyStateTransitionConstantCount, machine.m_AnyStateTransitionConstantArray);
+    }
+    void Visit(const LayerConstant& layer)
+    {
+        if (const SkeletonMask* mask = layer.m_SkeletonMask.Get())
+            for (uint32_t i = 0; i < mask->m_Count; ++i)
+                sum += mask->m_Data[i].m_PathHash;
+    }
+    void Visit(const ControllerConstant& root)
+    {
+        Records(root.m_LayerCount, root.m_LayerArray);
+        Records(root.m_StateMachineCount, root.m_StateMachineArray);
+        if (const ValueArrayConstant* values = root.m_Values.Get())
+            for (uint32_t i = 0; i < values->m_ValueCount; ++i)
+                sum += values->m_ValueArray[i].m_Type;
+        if (const ValueArray* defaults = root.m_DefaultValues.Get())
+        {
+            for (uint32_t i = 0; i < defaults->m_BoolCount; ++i)
+                sum += defaults->m_BoolValues[i];
+            Elements(defaults->m_IntCount, defaults->m_IntValues);
+            Elements(defaults->m_FloatCount, defaults->m_FloatValues);
+        }
+    }
+};
+
+void UseController(const dynamic_array<uint8_t>& bytes)
+{
+    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
+    ReadObjectFromMemory(*controller, bytes, 0);
+    controller->PostLoad(0);
+    TreeWalk walk;
+    if (const ControllerConstant* root = controller->GetControllerConstant())
+        walk.Visit(*root);
+    controller->StringFromID(static_cast<uint32_t>(walk.sum));
+    dynamic_array<uint8_t> written(kMemDefault);
+    WriteObjectToMemory(*controller, written, 0);
+    DeleteObject(controller);
+}
+
+void UseClip(const dynamic_array<uint8_t>& bytes)
+{
+    auto* clip = New<AnimationClip>(ClassID::AnimationClip);
+    ReadObjectFromMemory(*clip, bytes, 0);
+    clip->PostLoad(0);
+    clip->GetRange();
+    AnimationClipStats stats;
+    clip->GetStats(stats);
+    dynamic_array<uint8_t> written(kMemDefault);
+    WriteObjectToMemory(*clip, written, 0);
+    DeleteObject(clip);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Setup setup;
+    if (size == 0)
+        return 0;
+    const bool clip = (data[0] & 2) != 0;
+    const dynamic_array<uint8_t> bytes = FuzzedStoredBytes(clip ? setup.clip : setup.controller, data, size);
+    if (clip)
+        UseClip(bytes);
+    else
+        UseController(bytes);
+    return 0;
+}
