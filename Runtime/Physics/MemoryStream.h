@@ -6,6 +6,7 @@
 // that would take them past 4 GiB is refused. One thread at a time.
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Physics/PhysKit.h"
 
@@ -25,7 +26,14 @@ public:
     bool readBuffer(void* destination, uint32_t length) override;
     // In place while write size + length stays strictly below the capacity; otherwise the
     // buffer grows by 4096 bytes, or by twice the length when the length exceeds 4096.
-    PhysKit::Stream& storeBuffer(const void* source, uint32_t length) override;
+    PhysKit::Stream& storeBuffer(const void* source, uint32_t length) final;
+    // The typed stores on a MemoryStream itself copy in place when the value fits, without the
+    // call through storeBuffer (the same rule, the same bytes).
+    MemoryStream& storeByte(uint8_t value) { return StoreInline(value); }
+    MemoryStream& storeWord(uint16_t value) { return StoreInline(value); }
+    MemoryStream& storeDword(uint32_t value) { return StoreInline(value); }
+    MemoryStream& storeFloat(float value) { return StoreInline(value); }
+    MemoryStream& storeDouble(double value) { return StoreInline(value); }
 
     const uint8_t* GetData() const { return m_Buffer; }
     uint32_t GetWriteSize() const { return m_WriteSize; }
@@ -37,6 +45,19 @@ public:
 
 private:
     bool Grow(uint32_t length);
+    template <class T> MemoryStream& StoreInline(T value)
+    {
+        // Below the capacity, and the capacity fits in 32 bits: no overflow.
+        if (m_OwnsBuffer && m_WriteSize + sizeof(T) < m_Capacity)
+        {
+            std::memcpy(m_Buffer + m_WriteSize, &value, sizeof(T));
+            m_WriteSize += sizeof(T);
+            m_DataSize = m_WriteSize > m_DataSize ? m_WriteSize : m_DataSize;
+        }
+        else
+            storeBuffer(&value, sizeof(T));
+        return *this;
+    }
 
     bool m_OwnsBuffer = false;
     uint32_t m_ReadPosition = 0;

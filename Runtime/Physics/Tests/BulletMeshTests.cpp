@@ -10,29 +10,12 @@
 
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/PhysKit.h"
+#include "Runtime/Physics/Tests/BulletKitTestSupport.h"
 
 namespace
 {
-class MeshKitAllocator final : public PhysKit::Allocator
-{
-public:
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) / 16 * 16); }
-    void* mallocDEBUG(size_t size, const char*, int32_t) override { return malloc(size); }
-    void* realloc(void* block, size_t size) override { return std::realloc(block, size); }
-    void free(void* block) override { std::free(block); }
-    void check() override {}
-};
-
-class MeshKitOutput final : public PhysKit::OutputStream
-{
-public:
-    void reportError(int32_t, const char*, const char*, int32_t) override {}
-    int32_t reportAssertViolation(const char*, const char*, int32_t) override { return 0; }
-    void print(const char*) override {}
-};
-
-MeshKitAllocator g_MeshAllocator;
-MeshKitOutput g_MeshOutput;
+KitTestAllocator g_MeshAllocator;
+KitTestOutput g_MeshOutput;
 
 // A 2 x 2 grid of unit quads on y = 0 from the origin, two triangles a quad facing up:
 // quad (x, z) holds triangles 4z + 2x and 4z + 2x + 1.
