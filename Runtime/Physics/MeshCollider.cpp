@@ -96,16 +96,15 @@ void MeshCollider::Create()
 bool MeshCollider::BuildOnKitMesh()
 {
     PhysKit::ShapeDesc desc;
-    auto* kitMesh = static_cast<PhysicsShape*>(m_KitMesh);
     if (m_KitMeshIsConvex)
     {
         desc.type = PhysKit::kShapeConvex;
-        desc.convexMesh = ToConvexMesh(kitMesh);
+        desc.convexMesh = ToConvexMesh(m_KitMesh);
     }
     else
     {
         desc.type = PhysKit::kShapeTriangleMesh;
-        desc.triangleMesh = ToTriangleMesh(kitMesh);
+        desc.triangleMesh = ToTriangleMesh(m_KitMesh);
     }
     desc.meshFlags = m_SmoothSphereCollisions ? PhysKit::kShapeSmoothSphereCollisions : 0u;
     return BuildShape(desc, true);
@@ -114,11 +113,11 @@ bool MeshCollider::BuildOnKitMesh()
 void MeshCollider::Cleanup()
 {
     m_MeshNode.RemoveFromList();
-    void* kitMesh = m_KitMesh;
+    PhysicsShape* kitMesh = m_KitMesh;
     m_KitMesh = nullptr;
     Collider::Cleanup();
     if (kitMesh != nullptr && !m_KitMeshShared)
-        ReleaseKitMesh(KindOf(m_KitMeshIsConvex), static_cast<PhysicsShape*>(kitMesh));
+        ReleaseKitMesh(KindOf(m_KitMeshIsConvex), kitMesh);
 }
 
 void MeshCollider::ReCreate()

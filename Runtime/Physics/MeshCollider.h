@@ -105,9 +105,9 @@ private:
     bool m_KitMeshShared = false;
     PPtr<Mesh> m_Mesh;
     int32_t m_BuiltFromMesh = 0;
-    // The collision mesh of the shape (convex or triangle as the shape's type says); null
-    // without a shape.
-    void* m_KitMesh = nullptr;
+    // The collision mesh of the shape and its kind (the kind m_Convex had when it was got: a
+    // rebuild on the same mesh keeps it); null without a shape.
+    PhysicsShape* m_KitMesh = nullptr;
     bool m_KitMeshIsConvex = false;
     ListNode<Object> m_MeshNode{this};
 };

@@ -245,6 +245,50 @@ TEST_F(MeshColliderTest, AScaledColliderCooksItsOwnMeshAndCooksAgainWhenTheScale
     EXPECT_EQ(1, Count("releaseTriangleMesh"));
 }
 
+TEST_F(MeshColliderTest, AMeshChangedSinceItCachedItsCollisionMeshIsCookedPrivately)
+{
+    Mesh& mesh = MakeMesh(kQuad, kQuadTriangles);
+    AddCollider(scene.CreateGameObject("Before"), mesh);
+    const Points moved = {{0, 1, 0}, {0, 1, 1}, {1, 1, 0}, {1, 1, 1}};
+    mesh.SetVertices(moved.data(), uint32_t(moved.size()));
+    RecordingKit::Calls().clear();
+    MeshCollider& after = AddCollider(scene.CreateGameObject("After"), mesh);
+    EXPECT_FALSE(after.IsKitMeshShared());
+    EXPECT_EQ(1, Count("cookTriangleMesh"));
+    EXPECT_EQ(Vector3f(1.0f, 1.0f, 1.0f), CookedData(after).points[3]);
+}
+
+TEST_F(MeshColliderTest, ANewBodyModeRebuildsTheShapeWithoutCooking)
+{
+    Mesh& mesh = MakeMesh(kQuad, kQuadTriangles);
+    GameObject& object = scene.CreateGameObject("Body");
+    object.GetTransform()->SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    auto& body = scene.AddComponent<Rigidbody>(object, ClassID::Rigidbody);
+    MeshCollider& collider = AddCollider(object, mesh);
+    ASSERT_NE(nullptr, collider.GetShape());
+    EXPECT_EQ(&body, collider.GetAttachedRigidbody());
+    const PhysKit::TriangleMesh* kitMesh = KitShape(collider).desc.triangleMesh;
+    RecordingKit::Calls().clear();
+    body.SetCollisionDetectionMode(1);
+    EXPECT_EQ(0, Count("cook"));
+    EXPECT_EQ(0, Count("releaseTriangleMesh"));
+    ASSERT_NE(nullptr, collider.GetShape());
+    EXPECT_EQ(kitMesh, KitShape(collider).desc.triangleMesh);
+}
+
+TEST_F(MeshColliderTest, AMeshThatFailsToCookIsTriedAgainAtEveryMove)
+{
+    Mesh& mesh = MakeMesh(kQuad, kQuadTriangles);
+    mesh.m_IsReadable = false;
+    LogCapture capture;
+    GameObject& object = scene.CreateGameObject("Retried");
+    MeshCollider& collider = AddCollider(object, mesh);
+    object.GetTransform()->SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    object.GetTransform()->SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(nullptr, collider.GetShape());
+    EXPECT_EQ(3u, capture.Texts().size());
+}
+
 TEST_F(MeshColliderTest, SettersOnlyStoreWhereNothingIsToBeBuilt)
 {
     Mesh& mesh = MakeMesh(kQuad, kQuadTriangles);
