@@ -1,8 +1,8 @@
 // Cooking a mesh of 10,082 triangles (a 71 x 71 grid of quads) into a triangle-mesh
 // collision mesh (extraction, vertex merge, the stream, the bounding-volume tree) against
 // building Bullet's tree directly over the same vertices and 16-bit indices, side by side;
-// and the memory stream's typed stores of that mesh against appending the same words to a
-// reserved dynamic array. Each prints its ratio (goals: 1.5 and 2).
+// and the memory stream's typed stores of that mesh into a stream of its size against
+// appending the same words to a dynamic array reserved to it. Each prints its ratio (goals: 1.5 and 2).
 
 #include <benchmark/benchmark.h>
 
@@ -142,7 +142,9 @@ void BM_StreamStoresRatio(benchmark::State& state)
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBlock; ++i)
         {
-            MemoryStream stream(0u);
+            // Sized as the array is reserved: one byte more, as a store must stay below the
+            // capacity.
+            MemoryStream stream(uint32_t(bytes + 1));
             StoreMesh(grid,
                       [&](auto value)
                       {

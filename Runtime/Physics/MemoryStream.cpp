@@ -1,6 +1,5 @@
 #include "Runtime/Physics/MemoryStream.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -18,7 +17,7 @@ uint8_t* AllocateStreamBuffer(uint32_t size)
 } // namespace
 
 MemoryStream::MemoryStream(const void* data, uint32_t length)
-    : m_Capacity(data != nullptr ? length : 0), m_DataSize(m_Capacity),
+    : m_Capacity(data != nullptr ? length : 0), m_GivenSize(m_Capacity),
       m_Buffer(static_cast<uint8_t*>(const_cast<void*>(data)))
 {
 }
@@ -36,7 +35,7 @@ MemoryStream::~MemoryStream()
 
 bool MemoryStream::readBuffer(void* destination, uint32_t length)
 {
-    if (uint64_t(m_ReadPosition) + length > m_DataSize)
+    if (uint64_t(m_ReadPosition) + length > GetDataSize())
         return false;
     if (length != 0)
         std::memcpy(destination, m_Buffer + m_ReadPosition, length);
@@ -80,6 +79,5 @@ PhysKit::Stream& MemoryStream::storeBuffer(const void* source, uint32_t length)
     if (length != 0)
         std::memcpy(m_Buffer + m_WriteSize, source, length);
     m_WriteSize += length;
-    m_DataSize = std::max(m_DataSize, m_WriteSize);
     return *this;
 }

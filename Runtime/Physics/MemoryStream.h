@@ -39,7 +39,7 @@ public:
     uint32_t GetWriteSize() const { return m_WriteSize; }
     uint32_t GetCapacity() const { return m_Capacity; }
     // The bytes that hold data: those given, or those stored when more.
-    uint32_t GetDataSize() const { return m_DataSize; }
+    uint32_t GetDataSize() const { return m_WriteSize > m_GivenSize ? m_WriteSize : m_GivenSize; }
     uint32_t GetReadPosition() const { return m_ReadPosition; }
     bool OwnsBuffer() const { return m_OwnsBuffer; }
 
@@ -52,7 +52,6 @@ private:
         {
             std::memcpy(m_Buffer + m_WriteSize, &value, sizeof(T));
             m_WriteSize += sizeof(T);
-            m_DataSize = m_WriteSize > m_DataSize ? m_WriteSize : m_DataSize;
         }
         else
             storeBuffer(&value, sizeof(T));
@@ -63,6 +62,7 @@ private:
     uint32_t m_ReadPosition = 0;
     uint32_t m_WriteSize = 0;
     uint32_t m_Capacity = 0;
-    uint32_t m_DataSize = 0;
+    // The length of the bytes given at construction (0 for a stream of its own).
+    uint32_t m_GivenSize = 0;
     uint8_t* m_Buffer = nullptr;
 };
