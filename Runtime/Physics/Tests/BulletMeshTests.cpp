@@ -197,6 +197,31 @@ TEST_F(BulletMeshTest, AConvexMeshIsTheHullOfItsPoints)
     EXPECT_EQ(0xFFFFFFFFu, hit.faceID);
 }
 
+TEST_F(BulletMeshTest, ABallRollsAcrossAGridOfSmoothSphereCollisions)
+{
+    PhysKit::SceneDesc sceneDesc;
+    sceneDesc.gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    PhysKit::Scene& world = *sdk->createScene(sceneDesc);
+    const QuadGrid grid;
+    PhysKit::ShapeDesc ground = MeshShape(Cook(grid.Desc()));
+    ground.meshFlags = PhysKit::kShapeSmoothSphereCollisions;
+    PhysKit::ActorDesc groundDesc;
+    groundDesc.shape = ground;
+    world.createActor(groundDesc);
+    PhysKit::ActorDesc ball;
+    ball.shape.type = PhysKit::kShapeSphere;
+    ball.shape.dimensions = Vector3f(0.25f, 0.0f, 0.0f);
+    ball.position = Vector3f(0.3f, 0.5f, 0.4f);
+    ball.mass = 1.0f;
+    PhysKit::Actor& rolling = *world.createActor(ball);
+    rolling.setLinearVelocity(Vector3f(1.0f, 0.0f, 1.0f));
+    for (int i = 0; i < 50; ++i)
+        world.simulate(0.02f);
+    // Across the inner edges of the grid, still on its surface.
+    EXPECT_NEAR(0.25f, rolling.getGlobalPosition().y, 0.06f);
+    EXPECT_GT(rolling.getGlobalPosition().x, 0.8f);
+}
+
 TEST_F(BulletMeshTest, AMeshOnAMovingBodyRestsOnTheGround)
 {
     PhysKit::SceneDesc sceneDesc;
