@@ -169,6 +169,102 @@ enum ShapeType : int32_t
     kShapeCapsule = 3,
     // Over a HeightField, rows along x and columns along z from the shape's origin.
     kShapeHeightField = 4,
+    // Over a ConvexMesh.
+    kShapeConvex = 5,
+    // Over a TriangleMesh.
+    kShapeTriangleMesh = 6,
+};
+
+// The kit's byte stream of cooked data, in the machine's byte order. The typed reads and
+// stores go through readBuffer and storeBuffer; a read past the end reads nothing (a typed
+// read then answers 0) and readBuffer answers false.
+class Stream
+{
+public:
+    virtual ~Stream() = default;
+    uint8_t readByte() { return ReadValue<uint8_t>(); }
+    uint16_t readWord() { return ReadValue<uint16_t>(); }
+    uint32_t readDword() { return ReadValue<uint32_t>(); }
+    float readFloat() { return ReadValue<float>(); }
+    double readDouble() { return ReadValue<double>(); }
+    virtual bool readBuffer(void* destination, uint32_t length) = 0;
+    Stream& storeByte(uint8_t value) { return StoreValue(value); }
+    Stream& storeWord(uint16_t value) { return StoreValue(value); }
+    Stream& storeDword(uint32_t value) { return StoreValue(value); }
+    Stream& storeFloat(float value) { return StoreValue(value); }
+    Stream& storeDouble(double value) { return StoreValue(value); }
+    virtual Stream& storeBuffer(const void* source, uint32_t length) = 0;
+
+private:
+    template <class T> T ReadValue()
+    {
+        T value{};
+        readBuffer(&value, sizeof(T));
+        return value;
+    }
+    template <class T> Stream& StoreValue(T value) { return storeBuffer(&value, sizeof(T)); }
+};
+
+// Triangle-mesh flag bits.
+enum MeshFlag : uint32_t
+{
+    // Each triangle's winding is turned over: its normal points the other way.
+    kMeshFlipNormals = 1,
+    // Indices are 16-bit; the only index size.
+    kMesh16BitIndices = 2,
+};
+
+// What triangle-mesh cooking reads: points (12-byte stride) and triangles (three 16-bit
+// indices each, 6-byte stride). sourceTriangleCount is the number of triangles the caller's
+// own mesh has (0: numTriangles); a triangle at or past it repeats triangle
+// index % sourceTriangleCount, and ray hits report that source number.
+struct TriangleMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 6;
+    const Vector3f* points = nullptr;
+    const uint16_t* triangles = nullptr;
+    uint32_t flags = kMesh16BitIndices;
+    uint32_t sourceTriangleCount = 0;
+    // 255: not a height field.
+    uint8_t heightFieldVerticalAxis = 255;
+    float heightFieldVerticalExtent = 0.0f;
+    float convexEdgeThreshold = 0.001f;
+};
+
+// Convex flag bit: the hull is computed from the points.
+constexpr uint32_t kConvexComputeHull = 4;
+
+struct ConvexMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t pointStrideBytes = 12;
+    const Vector3f* points = nullptr;
+    uint32_t flags = kConvexComputeHull;
+};
+
+// Collision meshes made from cooked streams and released by the SDK object; shapes over a
+// mesh refer to it, so it outlives them.
+class TriangleMesh
+{
+public:
+    virtual uint32_t getNbVertices() const = 0;
+    virtual uint32_t getNbTriangles() const = 0;
+
+protected:
+    ~TriangleMesh() = default;
+};
+
+class ConvexMesh
+{
+public:
+    // The points of the hull.
+    virtual uint32_t getNbVertices() const = 0;
+
+protected:
+    ~ConvexMesh() = default;
 };
 
 // A grid of samples, one 32-bit word each, row by row: the raw height in bits 0-15 (signed),
@@ -262,13 +358,21 @@ struct ShapeDesc
     float columnScale = 1.0f;
     uint16_t materialIndexHighBits = 0;
     uint16_t holeMaterial = 0;
+    // Height field: its mesh flags; convex and triangle mesh: kShapeSmoothSphereCollisions.
     uint32_t meshFlags = 0;
+    // Convex and triangle-mesh shapes: the mesh (not owned; it must outlive the shape).
+    ConvexMesh* convexMesh = nullptr;
+    TriangleMesh* triangleMesh = nullptr;
 
     // The kit's check: a finite local pose, a group below 32, a known type, a material
     // index other than 0xFFFF, and finite geometry (box extents at least 0, sphere and
     // capsule radius and capsule height above 0).
     bool isValid() const;
 };
+
+// Mesh flag of convex and triangle-mesh shapes: spheres roll over the inner edges of the
+// mesh without catching on them.
+constexpr uint32_t kShapeSmoothSphereCollisions = 1;
 
 // The shape-pair flag that keeps a pair of shapes apart.
 constexpr uint32_t kShapePairIgnore = 1;
@@ -311,6 +415,8 @@ public:
     virtual void setRadius(float radius) = 0;
     // Capsule cylinder height.
     virtual void setHeight(float height) = 0;
+    // The descriptor's mesh flags.
+    virtual uint32_t getMeshFlags() const = 0;
     virtual CCDSkeleton* getCCDSkeleton() const = 0;
     virtual void setCCDSkeleton(CCDSkeleton* skeleton) = 0;
     // The world-space axis-aligned bounds.
@@ -667,6 +773,16 @@ public:
     // Null for a descriptor the kit cannot use (no samples, fewer than two rows or columns).
     virtual HeightField* createHeightField(const HeightFieldDesc& desc) = 0;
     virtual void releaseHeightField(HeightField& heightField) = 0;
+    // Cooking: the mesh into the stream; false when the descriptor cannot be cooked. Any
+    // thread, once initCooking succeeded.
+    virtual bool cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) = 0;
+    virtual bool cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) = 0;
+    // A mesh from what the kit's cooking wrote; null for a stream it did not write, or one
+    // cut short.
+    virtual TriangleMesh* createTriangleMesh(Stream& stream) = 0;
+    virtual ConvexMesh* createConvexMesh(Stream& stream) = 0;
+    virtual void releaseTriangleMesh(TriangleMesh& mesh) = 0;
+    virtual void releaseConvexMesh(ConvexMesh& mesh) = 0;
     // Releases the SDK and everything it still holds.
     virtual void release() = 0;
 
@@ -696,6 +812,10 @@ inline bool ShapeDesc::isValid() const
         return std::isfinite(dimensions.x) && dimensions.x > 0.0f;
     case kShapeCapsule:
         return std::isfinite(dimensions.x) && dimensions.x > 0.0f && std::isfinite(height) && height > 0.0f;
+    case kShapeConvex:
+        return convexMesh != nullptr;
+    case kShapeTriangleMesh:
+        return triangleMesh != nullptr;
     case kShapeHeightField:
         return heightField != nullptr && std::isfinite(heightScale) && std::isfinite(rowScale) &&
                std::isfinite(columnScale) && rowScale > 0.0f && columnScale > 0.0f;

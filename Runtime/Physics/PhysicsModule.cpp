@@ -7,6 +7,7 @@
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/EngineModules.h"
@@ -21,6 +22,8 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Internal/PhysicsClasses.h"
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
@@ -193,16 +196,67 @@ private:
     CountingLock m_Lock;
 };
 
-// Mesh cooking and the script collision records come with the colliders and the reports.
+// The module's interface: bodies, gravity, the mesh cooking and the collider getters.
 class PhysicsModule final : public IPhysics
 {
 public:
-    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
-    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
-    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
-    void DeleteCookedStream(CookedShapeStream*) override {}
-    void ReleaseTriangleShape(PhysicsShape*) override {}
-    void ReleaseConvexShape(PhysicsShape*) override {}
+    void SetRigidbodyState(Component& rigidbody, const RigidbodyState& state) override
+    {
+        auto& body = static_cast<Rigidbody&>(rigidbody);
+        body.SetPosition(state.position);
+        body.SetRotation(state.rotation);
+        body.SetVelocity(state.velocity);
+        body.SetAngularVelocity(state.angularVelocity);
+    }
+    void GetRigidbodyState(Component& rigidbody, RigidbodyState& state) override
+    {
+        const auto& body = static_cast<const Rigidbody&>(rigidbody);
+        state.position = body.GetPosition();
+        state.rotation = body.GetRotation();
+        state.velocity = body.GetVelocity();
+        state.angularVelocity = body.GetAngularVelocity();
+    }
+    Vector3f GetRigidbodyVelocity(Component& rigidbody) override
+    {
+        return static_cast<const Rigidbody&>(rigidbody).GetVelocity();
+    }
+    Vector3f GetGravity() override
+    {
+        const PhysicsManager* manager = GetPhysicsManager();
+        return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+    }
+    bool CookMesh(Mesh& mesh, PhysicsMeshShapeKind kind, const Matrix4x4f& transform, int flags,
+                  CookedShapeStream& stream) override
+    {
+        return CookMeshIntoStream(mesh, kind, transform, flags, stream);
+    }
+    PhysicsShape* CookShape(Mesh& mesh, PhysicsMeshShapeKind kind, const Matrix4x4f& transform,
+                            int flags) override
+    {
+        return CookNativeMesh(mesh, kind, transform, flags);
+    }
+    // The stream comes back even when cooking failed: it then makes no shape.
+    CookedShapeStream* CookShapeStream(Mesh& mesh, PhysicsMeshShapeKind kind) override
+    {
+        auto* stream = VEXEL_NEW(CookedShapeStream, kMemPhysics);
+        if (stream != nullptr)
+        {
+            Matrix4x4f identity;
+            identity.SetIdentity();
+            CookMeshIntoStream(mesh, kind, identity, 0, *stream);
+        }
+        return stream;
+    }
+    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind kind, CookedShapeStream* stream) override
+    {
+        return stream != nullptr ? CreateKitMesh(kind, *stream) : nullptr;
+    }
+    void DeleteCookedStream(CookedShapeStream* stream) override { VEXEL_DELETE(stream, kMemPhysics); }
+    void ReleaseTriangleShape(PhysicsShape* shape) override
+    {
+        ReleaseKitMesh(kPhysicsTriangleMeshShape, shape);
+    }
+    void ReleaseConvexShape(PhysicsShape* shape) override { ReleaseKitMesh(kPhysicsConvexShape, shape); }
     ScriptingObject* ConvertCollisionToScripting(void* collision) override
     {
         return collision != nullptr ? CreateScriptCollision(*static_cast<ContactRecord*>(collision))
@@ -211,6 +265,14 @@ public:
     void SetCapsuleHeight(Component& capsule, float height) override
     {
         static_cast<CapsuleCollider&>(capsule).SetHeight(height);
+    }
+    int32_t GetColliderMaterial(Component& collider) override
+    {
+        return static_cast<const Collider&>(collider).GetMaterial().GetInstanceID();
+    }
+    int32_t GetMeshColliderMesh(Component& meshCollider) override
+    {
+        return static_cast<const MeshCollider&>(meshCollider).GetSharedMesh().GetInstanceID();
     }
     PhysKit::HeightField* CreateHeightField(const PhysKit::HeightFieldDesc& desc) override;
     void ReleaseHeightField(PhysKit::HeightField* heightField) override;
@@ -381,6 +443,9 @@ void RegisterPhysicsClasses(void*)
     InstallClassImplementation(ClassID::BoxCollider, LabelConstructedClass<BoxCollider>());
     InstallClassImplementation(ClassID::SphereCollider, LabelConstructedClass<SphereCollider>());
     InstallClassImplementation(ClassID::CapsuleCollider, LabelConstructedClass<CapsuleCollider>());
+    ClassImplementation meshCollider = LabelConstructedClass<MeshCollider>();
+    meshCollider.init = &MeshCollider::InitializeClass;
+    InstallClassImplementation(ClassID::MeshCollider, meshCollider);
     ClassImplementation rigidbody = LabelConstructedClass<Rigidbody>();
     rigidbody.init = &Rigidbody::InitializeClass;
     InstallClassImplementation(ClassID::Rigidbody, rigidbody);

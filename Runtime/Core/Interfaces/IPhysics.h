@@ -3,6 +3,9 @@
 // The 3D physics module's interface.
 // The core reaches the module only through this interface; a missing module leaves it null.
 
+#include <cstdint>
+
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 class Component;
@@ -28,14 +31,52 @@ enum PhysicsMeshShapeKind
     kPhysicsConvexShape = 1,
 };
 
+// A rigid body's simulated state, as network synchronisation moves it.
+struct RigidbodyState
+{
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf rotation = Quaternionf::identity;
+    Vector3f velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f angularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+};
+
 class IPhysics
 {
 public:
     virtual ~IPhysics() = 0;
 
+    // Sets position, rotation, velocity and angular velocity of a rigid body component (class
+    // 54 or derived), in that order; a module without bodies ignores it.
+    virtual void SetRigidbodyState(Component& rigidbody, const RigidbodyState& state)
+    {
+        (void)rigidbody;
+        (void)state;
+    }
+    // Reads the four values back; a module without bodies leaves the state as it is.
+    virtual void GetRigidbodyState(Component& rigidbody, RigidbodyState& state)
+    {
+        (void)rigidbody;
+        (void)state;
+    }
+    // The project's gravity; zero without a module.
+    virtual Vector3f GetGravity() { return Vector3f(0.0f, 0.0f, 0.0f); }
+
     // Cooks the mesh's geometry (transformed by `transform`) and makes the shape from it.
     virtual PhysicsShape* CookShape(Mesh& mesh, PhysicsMeshShapeKind kind, const Matrix4x4f& transform,
                                     int flags) = 0;
+    // Cooks the mesh's geometry (vertices multiplied by the rotation and scale of `transform`
+    // when flags is not 0; bit 4 turns the triangles' winding over) into the stream; false,
+    // with the reason logged, when the mesh cannot be cooked.
+    virtual bool CookMesh(Mesh& mesh, PhysicsMeshShapeKind kind, const Matrix4x4f& transform, int flags,
+                          CookedShapeStream& stream)
+    {
+        (void)mesh;
+        (void)kind;
+        (void)transform;
+        (void)flags;
+        (void)stream;
+        return false;
+    }
     // Cooks the mesh's geometry into a new stream, to be given to CreateShapeFromStream and
     // then to DeleteCookedStream. Any thread.
     virtual CookedShapeStream* CookShapeStream(Mesh& mesh, PhysicsMeshShapeKind kind) = 0;
@@ -68,6 +109,18 @@ public:
     {
         (void)capsule;
         (void)height;
+    }
+    // The instance ID of a collider's (class 56 or derived) physic material; 0 for none.
+    virtual int32_t GetColliderMaterial(Component& collider)
+    {
+        (void)collider;
+        return 0;
+    }
+    // The instance ID of a mesh collider's (class 64) mesh; 0 for none.
+    virtual int32_t GetMeshColliderMesh(Component& meshCollider)
+    {
+        (void)meshCollider;
+        return 0;
     }
 };
 

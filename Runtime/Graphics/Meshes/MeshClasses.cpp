@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/GfxDevice/VertexStreams.h"
 #include "Runtime/Graphics/Meshes/GameObjectBounds.h"
 #include "Runtime/Graphics/Meshes/LineRenderer.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Player/PlayerClasses.h"
 
@@ -29,6 +31,49 @@ namespace
 {
 // A collider added at run time fits the object's renderer or mesh bounds.
 constexpr ColliderFittingHooks kColliderFittingHooks{.getLocalBounds = &GetGameObjectLocalBounds};
+
+// What the 3D physics module reads of a mesh to cook it and to answer ray hits on it.
+constexpr MeshColliderHooks kMeshColliderHooks{
+    .resolveMesh = &ResolveMesh,
+    .getInstanceID = [](const Mesh& mesh) { return mesh.GetInstanceID(); },
+    .isReadable = [](const Mesh& mesh) { return mesh.GetIsReadable(); },
+    .getVertexCount = [](const Mesh& mesh) { return mesh.GetVertexCount(); },
+    .getPositions = [](const Mesh& mesh, Vector3f* out) { mesh.GetVertices(out); },
+    .getSubMeshCount = [](const Mesh& mesh) { return mesh.GetSubMeshCount(); },
+    .getSubMeshTopology = [](const Mesh& mesh, uint32_t subMesh)
+    { return subMesh < mesh.GetSubMeshCount() ? mesh.GetSubMesh(subMesh).topology : int32_t(-1); },
+    .appendSubMeshTriangles =
+        [](const Mesh& mesh, uint32_t subMesh, dynamic_array<uint32_t>& triangles)
+    {
+        if (subMesh >= mesh.GetSubMeshCount())
+            return false;
+        mesh.AppendSubMeshTriangles(triangles, subMesh);
+        return true;
+    },
+    .getPrimitiveCount = [](const Mesh& mesh) { return mesh.GetPrimitiveCount(); },
+    .getTriangle = [](const Mesh& mesh, uint32_t n, uint32_t* indices)
+    { return mesh.GetTriangle(n, indices); },
+    .getTexCoords =
+        [](const Mesh& mesh, int set, dynamic_array<Vector2f>& out)
+    {
+        const uint32_t channel = set == 1 ? kShaderChannelTexCoord1 : kShaderChannelTexCoord0;
+        if ((mesh.GetAvailableChannels() & (1u << channel)) == 0)
+            return false;
+        out.resize_uninitialized(mesh.GetVertexCount());
+        mesh.GetUV(set == 1 ? 1 : 0, out.data());
+        return true;
+    },
+    .getCachedShape = [](Mesh& mesh, PhysicsMeshShapeKind kind)
+    { return kind == kPhysicsConvexShape ? mesh.GetCollisionConvexMesh() : mesh.GetCollisionTriangleMesh(); },
+    .isCollisionCacheStale = [](const Mesh& mesh) { return mesh.IsCollisionMeshOutdated(); },
+    .addUser = [](Mesh& mesh, ListNode<Object>& node) { mesh.AddObjectUser(node); },
+    .getMeshFilterMesh =
+        [](GameObject& gameObject)
+    {
+        const MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+        return filter != nullptr ? filter->GetMeshReference() : 0;
+    },
+};
 
 // An animation culled by its renderers asks whether one of them is in view now.
 bool IsRendererVisible(Object& object)
@@ -107,6 +152,7 @@ void InstallMeshClasses()
     InstallClassImplementation(ClassID::TrailRenderer, trail);
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
     HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);
+    HookSlot<MeshColliderHooks>::Install(kMeshColliderHooks);
     HookSlot<Collider2DFittingHooks>::Install(kCollider2DFittingHooks);
     HookSlot<AnimationRendererHooks>::Install(kAnimationRendererHooks);
     static constexpr SpriteTracerHooks kSpriteTracerHooks{.traceSpriteOutline = &TraceSpriteOutline};

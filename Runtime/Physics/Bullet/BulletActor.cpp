@@ -218,7 +218,7 @@ Shape* BulletActor::createShape(const ShapeDesc& desc)
     BulletShape* shape = KitNew<BulletShape>(*this, desc);
     if (shape == nullptr)
         return nullptr;
-    shape->child = CreateShape(desc);
+    shape->child = CreateShape(desc, (m_BodyFlags & kBodyKinematic) == 0);
     if (shape->child == nullptr)
     {
         KitDelete(shape);

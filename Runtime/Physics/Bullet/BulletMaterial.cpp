@@ -6,6 +6,9 @@
 #include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
 #include <algorithm>
 
 namespace PhysKit
@@ -26,6 +29,25 @@ float Combine(CombineMode mode, float a, float b)
     default:
         return (a + b) * 0.5f;
     }
+}
+
+// A static mesh asked for smooth sphere contacts has its inner-edge data: a contact on one of
+// its inner edges gets the neighbouring triangles' normal, so a rolling body does not catch.
+bool HasInternalEdges(const btCollisionObjectWrapper& wrapper)
+{
+    const btCollisionShape* shape = wrapper.getCollisionObject()->getCollisionShape();
+    return shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+           static_cast<const btScaledBvhTriangleMeshShape*>(shape)->getChildShape()->getTriangleInfoMap() !=
+               nullptr;
+}
+
+void SmoothInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int part0,
+                         int index0, const btCollisionObjectWrapper* wrapper1, int part1, int index1)
+{
+    if (HasInternalEdges(*wrapper0))
+        btAdjustInternalEdgeContacts(point, wrapper0, wrapper1, part0, index0);
+    else if (HasInternalEdges(*wrapper1))
+        btAdjustInternalEdgeContacts(point, wrapper1, wrapper0, part1, index1);
 }
 } // namespace
 
@@ -55,9 +77,10 @@ void BulletMaterial::setFlags(uint32_t flags)
 
 // Combines the two shapes' materials into the contact's friction and restitution; a contact
 // closing slower than the bounce threshold does not bounce.
-bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
-                             const btCollisionObjectWrapper* wrapper1, int, int)
+bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int part0,
+                             int index0, const btCollisionObjectWrapper* wrapper1, int part1, int index1)
 {
+    SmoothInternalEdges(point, wrapper0, part0, index0, wrapper1, part1, index1);
     const auto* actor0 = static_cast<const BulletActor*>(wrapper0->getCollisionObject()->getUserPointer());
     const auto* actor1 = static_cast<const BulletActor*>(wrapper1->getCollisionObject()->getUserPointer());
     if (actor0 == nullptr || actor1 == nullptr)

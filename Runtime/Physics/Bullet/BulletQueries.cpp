@@ -110,6 +110,17 @@ struct AllShapesCallback final : btCollisionWorld::RayResultCallback
     uint32_t capacity;
     uint32_t count = 0;
 };
+
+// The scene's ray names a body's shape but not the triangle in it: a mesh hit asks its
+// shape alone for the triangle, its u, v and its own normal.
+void DescribeMeshHit(const Vector3f& origin, const Vector3f& direction, float maxDistance, RayHit& hit)
+{
+    if (hit.shape == nullptr || hit.shape->getType() != kShapeTriangleMesh)
+        return;
+    RayHit precise;
+    if (hit.shape->raycast(origin, direction, maxDistance, precise))
+        hit = precise;
+}
 } // namespace
 
 float BulletScene::ClipRayLength(const Vector3f& origin, float maxDistance)
@@ -146,6 +157,7 @@ bool BulletScene::raycastClosestShape(const Vector3f& origin, const Vector3f& di
     hit.point = FromBullet(callback.m_hitPointWorld);
     hit.normal = FromBullet(callback.m_hitNormalWorld);
     hit.distance = callback.m_closestHitFraction * length;
+    DescribeMeshHit(origin, direction, maxDistance, hit);
     return true;
 }
 
@@ -159,6 +171,8 @@ uint32_t BulletScene::raycastAllShapes(const Vector3f& origin, const Vector3f& d
     const btVector3 to = ToBullet(origin + direction * length);
     AllShapesCallback callback(from, to, groupMask, length, hits, capacity);
     m_World.rayTest(from, to, callback);
+    for (uint32_t i = 0; i < callback.count; ++i)
+        DescribeMeshHit(origin, direction, maxDistance, hits[i]);
     return callback.count;
 }
 

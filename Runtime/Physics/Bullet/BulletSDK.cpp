@@ -9,6 +9,7 @@
 #include "Runtime/Physics/Bullet/Internal/BulletDispatcher.h"
 #include "Runtime/Physics/Bullet/Internal/BulletHeightField.h"
 #include "Runtime/Physics/Bullet/Internal/BulletMaterial.h"
+#include "Runtime/Physics/Bullet/Internal/BulletMesh.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
 
 namespace PhysKit
@@ -55,6 +56,10 @@ void BulletSDK::release()
         releaseScene(*m_Scenes[m_Scenes.size() - 1]);
     while (m_HeightFields.size() > 0)
         releaseHeightField(*m_HeightFields[m_HeightFields.size() - 1]);
+    while (m_TriangleMeshes.size() > 0)
+        releaseTriangleMesh(*m_TriangleMeshes[m_TriangleMeshes.size() - 1]);
+    while (m_ConvexMeshes.size() > 0)
+        releaseConvexMesh(*m_ConvexMeshes[m_ConvexMeshes.size() - 1]);
     KitDelete(this);
 }
 
@@ -103,6 +108,66 @@ void BulletSDK::releaseHeightField(HeightField& heightField)
     auto* field = static_cast<BulletHeightField*>(&heightField);
     m_HeightFields.remove(field);
     KitDelete(field);
+}
+
+bool BulletSDK::cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream)
+{
+    return CookTriangleMesh(desc, stream);
+}
+
+bool BulletSDK::cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
+{
+    return CookConvexMesh(desc, stream);
+}
+
+namespace
+{
+// A mesh of the kind read from the stream, or null (nothing kept) when the stream is not one.
+template <class KitMesh> KitMesh* ReadMesh(Stream& stream, uint32_t kind)
+{
+    uint32_t length = 0;
+    if (!ReadCookedHeader(stream, kind, length))
+        return nullptr;
+    KitMesh* mesh = KitNew<KitMesh>();
+    if (mesh != nullptr && !mesh->Read(stream, length))
+    {
+        KitDelete(mesh);
+        return nullptr;
+    }
+    return mesh;
+}
+
+template <class KitMesh> void Forget(btAlignedObjectArray<KitMesh*>& meshes, KitMesh* mesh)
+{
+    meshes.remove(mesh);
+    KitDelete(mesh);
+}
+} // namespace
+
+TriangleMesh* BulletSDK::createTriangleMesh(Stream& stream)
+{
+    BulletTriangleMesh* mesh = ReadMesh<BulletTriangleMesh>(stream, kCookedTriangleMesh);
+    if (mesh != nullptr)
+        m_TriangleMeshes.push_back(mesh);
+    return mesh;
+}
+
+ConvexMesh* BulletSDK::createConvexMesh(Stream& stream)
+{
+    BulletConvexMesh* mesh = ReadMesh<BulletConvexMesh>(stream, kCookedConvex);
+    if (mesh != nullptr)
+        m_ConvexMeshes.push_back(mesh);
+    return mesh;
+}
+
+void BulletSDK::releaseTriangleMesh(TriangleMesh& mesh)
+{
+    Forget(m_TriangleMeshes, static_cast<BulletTriangleMesh*>(&mesh));
+}
+
+void BulletSDK::releaseConvexMesh(ConvexMesh& mesh)
+{
+    Forget(m_ConvexMeshes, static_cast<BulletConvexMesh*>(&mesh));
 }
 
 void BulletSDK::setParameter(SDKParameter parameter, float value)

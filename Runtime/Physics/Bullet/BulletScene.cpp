@@ -2,6 +2,9 @@
 // after every internal step, its materials and actors.
 
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
+
+#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
+
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
@@ -19,6 +22,8 @@ BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
     std::fill(std::begin(m_GroupCollision), std::end(m_GroupCollision), 0xFFFFFFFFu);
     m_Filter.groupCollision = m_GroupCollision;
     m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
+    // Triangle meshes on moving bodies.
+    btGImpactCollisionAlgorithm::registerAlgorithm(&m_Dispatcher);
     m_World.setGravity(ToBullet(desc.gravity));
     m_World.setInternalTickCallback(&BulletScene::AfterInternalStep, this, false);
     // The bounce threshold is the kit's own, applied per contact.

@@ -1,16 +1,24 @@
 #include "Runtime/Physics/Bullet/Internal/BulletShape.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
 #include "Runtime/Physics/Bullet/Internal/BulletHeightField.h"
+#include "Runtime/Physics/Bullet/Internal/BulletMesh.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
 
 namespace PhysKit
 {
-btCollisionShape* CreateShape(const ShapeDesc& desc)
+btCollisionShape* CreateShape(const ShapeDesc& desc, bool moving)
 {
     switch (desc.type)
     {
+    case kShapeConvex:
+        return CreateConvexShape(desc);
+    case kShapeTriangleMesh:
+        return CreateTriangleMeshShape(desc, moving);
     case kShapePlane:
         return KitNew<btStaticPlaneShape>(ToBullet(desc.dimensions), desc.planeDistance);
     case kShapeBox:
@@ -38,6 +46,9 @@ float ShapeVolume(const ShapeDesc& desc)
         return 4.0f / 3.0f * kPi * d.x * d.x * d.x;
     case kShapeCapsule:
         return kPi * d.x * d.x * desc.height + 4.0f / 3.0f * kPi * d.x * d.x * d.x;
+    case kShapeConvex:
+    case kShapeTriangleMesh:
+        return MeshShapeVolume(desc);
     case kShapePlane:
     default:
         return 0.0f;
@@ -128,7 +139,8 @@ void BulletShape::setHeight(float height)
 
 void BulletShape::Rebuild()
 {
-    if (m_Desc.type != kShapePlane)
+    // A mesh shape's geometry is its mesh's.
+    if (m_Desc.type != kShapePlane && m_Desc.type != kShapeConvex && m_Desc.type != kShapeTriangleMesh)
         m_Actor.ReplaceShape(*this, CreateShape(m_Desc));
 }
 
@@ -140,18 +152,41 @@ void BulletShape::getWorldBounds(Vector3f& minimum, Vector3f& maximum) const
     maximum = FromBullet(high);
 }
 
+namespace
+{
+// The nearest hit with the triangle it was on; a mesh's normal is its triangle's own, facing
+// away from the ray when the ray meets the back of the triangle.
+struct TriangleRayCallback final : btCollisionWorld::ClosestRayResultCallback
+{
+    TriangleRayCallback(const btVector3& from, const btVector3& to, bool mesh)
+        : ClosestRayResultCallback(from, to)
+    {
+        if (mesh)
+            m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        triangle = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int triangle = -1;
+};
+} // namespace
+
 bool BulletShape::raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                           RayHit& hit) const
 {
     const float length = m_Actor.GetScene().ClipRayLength(origin, maxDistance);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * length);
-    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    const bool mesh = m_Desc.type == kShapeTriangleMesh;
+    TriangleRayCallback callback(from, to, mesh);
     const btRigidBody& body = m_Actor.GetBody();
-    btCollisionWorld::rayTestSingle(
-        btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
-        const_cast<btRigidBody*>(&body), const_cast<btCollisionShape*>(&GetCollisionShape()),
-        WorldTransform(), callback);
+    const btTransform world = WorldTransform();
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to),
+                                    const_cast<btRigidBody*>(&body),
+                                    const_cast<btCollisionShape*>(&GetCollisionShape()), world, callback);
     if (!callback.hasHit())
         return false;
     hit = RayHit();
@@ -159,6 +194,9 @@ bool BulletShape::raycast(const Vector3f& origin, const Vector3f& direction, flo
     hit.point = FromBullet(callback.m_hitPointWorld);
     hit.normal = FromBullet(callback.m_hitNormalWorld);
     hit.distance = callback.m_closestHitFraction * length;
+    if (mesh)
+        static_cast<const BulletTriangleMesh*>(m_Desc.triangleMesh)
+            ->DescribeHit(callback.triangle, world.invXform(callback.m_hitPointWorld), hit);
     return true;
 }
 } // namespace PhysKit

@@ -493,6 +493,100 @@ void RecordingSDK::releaseHeightField(PhysKit::HeightField& heightField)
                        heightFields.end());
 }
 
+namespace
+{
+constexpr uint32_t kRecordedMagic = 0x4D434552u;
+
+void StoreMeshData(PhysKit::Stream& stream, const Vector3f* points, uint32_t vertexCount,
+                   const uint16_t* triangles, uint32_t triangleCount, uint32_t flags,
+                   uint32_t sourceTriangles)
+{
+    stream.storeDword(kRecordedMagic).storeDword(flags).storeDword(sourceTriangles);
+    stream.storeDword(vertexCount).storeBuffer(points, vertexCount * 12u);
+    stream.storeDword(triangleCount).storeBuffer(triangles, triangleCount * 6u);
+}
+
+bool ReadMeshData(PhysKit::Stream& stream, RecordingMeshData& data)
+{
+    if (stream.readDword() != kRecordedMagic)
+        return false;
+    data.flags = stream.readDword();
+    data.sourceTriangleCount = stream.readDword();
+    // Counts are the tests' own; the sizes stay small.
+    data.points.resize(std::min(stream.readDword(), 1u << 20));
+    if (!data.points.empty() && !stream.readBuffer(data.points.data(), uint32_t(data.points.size() * 12)))
+        return false;
+    data.triangles.resize(std::min(stream.readDword(), 1u << 20) * size_t(3));
+    return data.triangles.empty() ||
+           stream.readBuffer(data.triangles.data(), uint32_t(data.triangles.size() * 2));
+}
+
+template <class Kit> void Forget(std::vector<std::unique_ptr<Kit>>& meshes, const void* mesh)
+{
+    meshes.erase(std::remove_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m.get() == mesh; }),
+                 meshes.end());
+}
+} // namespace
+
+bool RecordingSDK::cookTriangleMesh(const PhysKit::TriangleMeshDesc& desc, PhysKit::Stream& stream)
+{
+    Record("cookTriangleMesh " + std::to_string(desc.numVertices) + " " + std::to_string(desc.numTriangles) +
+           " " + std::to_string(desc.flags));
+    if (cookingRefuses)
+        return false;
+    StoreMeshData(stream, desc.points, desc.numVertices, desc.triangles, desc.numTriangles, desc.flags,
+                  desc.sourceTriangleCount);
+    return true;
+}
+
+bool RecordingSDK::cookConvexMesh(const PhysKit::ConvexMeshDesc& desc, PhysKit::Stream& stream)
+{
+    Record("cookConvexMesh " + std::to_string(desc.numVertices));
+    if (cookingRefuses)
+        return false;
+    StoreMeshData(stream, desc.points, desc.numVertices, nullptr, 0, desc.flags, 0);
+    return true;
+}
+
+PhysKit::TriangleMesh* RecordingSDK::createTriangleMesh(PhysKit::Stream& stream)
+{
+    auto mesh = std::make_unique<RecordingTriangleMesh>();
+    if (!ReadMeshData(stream, mesh->data) || mesh->data.triangles.empty())
+    {
+        Record("createTriangleMesh refused");
+        return nullptr;
+    }
+    Record("createTriangleMesh " + std::to_string(mesh->getNbVertices()) + " " +
+           std::to_string(mesh->getNbTriangles()));
+    triangleMeshes.push_back(std::move(mesh));
+    return triangleMeshes.back().get();
+}
+
+PhysKit::ConvexMesh* RecordingSDK::createConvexMesh(PhysKit::Stream& stream)
+{
+    auto mesh = std::make_unique<RecordingConvexMesh>();
+    if (!ReadMeshData(stream, mesh->data) || mesh->data.points.empty())
+    {
+        Record("createConvexMesh refused");
+        return nullptr;
+    }
+    Record("createConvexMesh " + std::to_string(mesh->getNbVertices()));
+    convexMeshes.push_back(std::move(mesh));
+    return convexMeshes.back().get();
+}
+
+void RecordingSDK::releaseTriangleMesh(PhysKit::TriangleMesh& mesh)
+{
+    Record("releaseTriangleMesh");
+    Forget(triangleMeshes, &mesh);
+}
+
+void RecordingSDK::releaseConvexMesh(PhysKit::ConvexMesh& mesh)
+{
+    Record("releaseConvexMesh");
+    Forget(convexMeshes, &mesh);
+}
+
 void RecordingSDK::release()
 {
     if (g_SDK == this)

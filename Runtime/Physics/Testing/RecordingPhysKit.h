@@ -44,6 +44,7 @@ public:
     void setDimensions(const Vector3f& halfExtents) override;
     void setRadius(float radius) override;
     void setHeight(float height) override;
+    uint32_t getMeshFlags() const override { return desc.meshFlags; }
     PhysKit::CCDSkeleton* getCCDSkeleton() const override { return desc.ccdSkeleton; }
     void setCCDSkeleton(PhysKit::CCDSkeleton* skeleton) override { desc.ccdSkeleton = skeleton; }
     // A box or sphere around the actor's position (half extents, or the radius on each axis).
@@ -304,6 +305,30 @@ public:
     std::vector<uint32_t> samples;
 };
 
+// A collision mesh: what its cooking was given.
+struct RecordingMeshData
+{
+    std::vector<Vector3f> points;
+    std::vector<uint16_t> triangles;
+    uint32_t flags = 0;
+    uint32_t sourceTriangleCount = 0;
+};
+
+class RecordingTriangleMesh final : public PhysKit::TriangleMesh
+{
+public:
+    uint32_t getNbVertices() const override { return uint32_t(data.points.size()); }
+    uint32_t getNbTriangles() const override { return uint32_t(data.triangles.size() / 3); }
+    RecordingMeshData data;
+};
+
+class RecordingConvexMesh final : public PhysKit::ConvexMesh
+{
+public:
+    uint32_t getNbVertices() const override { return uint32_t(data.points.size()); }
+    RecordingMeshData data;
+};
+
 class RecordingSDK final : public PhysKit::SDK
 {
 public:
@@ -321,7 +346,21 @@ public:
     // Records "createHeightField <rows> <columns>" and "releaseHeightField".
     PhysKit::HeightField* createHeightField(const PhysKit::HeightFieldDesc& desc) override;
     void releaseHeightField(PhysKit::HeightField& heightField) override;
+    // Cooking records "cookTriangleMesh <vertices> <triangles> <flags>" and "cookConvexMesh
+    // <vertices>" and writes the descriptor's data as it is; the meshes read it back and
+    // record "createTriangleMesh <vertices> <triangles>", "createConvexMesh <vertices>",
+    // "releaseTriangleMesh" and "releaseConvexMesh". With cookingRefuses set, cooking fails.
+    bool cookTriangleMesh(const PhysKit::TriangleMeshDesc& desc, PhysKit::Stream& stream) override;
+    bool cookConvexMesh(const PhysKit::ConvexMeshDesc& desc, PhysKit::Stream& stream) override;
+    PhysKit::TriangleMesh* createTriangleMesh(PhysKit::Stream& stream) override;
+    PhysKit::ConvexMesh* createConvexMesh(PhysKit::Stream& stream) override;
+    void releaseTriangleMesh(PhysKit::TriangleMesh& mesh) override;
+    void releaseConvexMesh(PhysKit::ConvexMesh& mesh) override;
     void release() override;
+
+    std::vector<std::unique_ptr<RecordingTriangleMesh>> triangleMeshes;
+    std::vector<std::unique_ptr<RecordingConvexMesh>> convexMeshes;
+    bool cookingRefuses = false;
 
     std::vector<std::unique_ptr<RecordingHeightField>> heightFields;
     float parameters[PhysKit::kParameterCount] = {};

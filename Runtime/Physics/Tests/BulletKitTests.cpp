@@ -6,30 +6,12 @@
 #include <cstdlib>
 
 #include "Runtime/Physics/PhysKit.h"
+#include "Runtime/Physics/Tests/BulletKitTestSupport.h"
 
 namespace
 {
-class TestAllocator final : public PhysKit::Allocator
-{
-public:
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) / 16 * 16); }
-    void* mallocDEBUG(size_t size, const char*, int32_t) override { return malloc(size); }
-    void* realloc(void* block, size_t size) override { return std::realloc(block, size); }
-    void free(void* block) override { std::free(block); }
-    void check() override {}
-};
-
-class TestOutput final : public PhysKit::OutputStream
-{
-public:
-    void reportError(int32_t, const char*, const char*, int32_t) override { ++errors; }
-    int32_t reportAssertViolation(const char*, const char*, int32_t) override { return 0; }
-    void print(const char*) override {}
-    int errors = 0;
-};
-
-TestAllocator g_Allocator;
-TestOutput g_Output;
+KitTestAllocator g_Allocator;
+KitTestOutput g_Output;
 
 class BulletKitTest : public testing::Test
 {

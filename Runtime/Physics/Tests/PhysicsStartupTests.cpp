@@ -35,13 +35,13 @@ TEST(PhysicsStartup, RegistersTheModulesClassesInItsOrder)
                   "163 SkinnedCloth 183",   "154 TerrainCollider 56",
               }),
               dump);
-    // The manager, the material and the primitive colliders are built; the abstract collider
-    // base and the classes not built yet make no objects (the test host's stand-in
+    // The manager, the material and the primitive and mesh colliders are built; the abstract
+    // collider base and the classes not built yet make no objects (the test host's stand-in
     // component is a RaycastCollider).
     for (int32_t classID : {ClassID::PhysicsManager, ClassID::PhysicMaterial, ClassID::BoxCollider,
-                            ClassID::SphereCollider, ClassID::CapsuleCollider})
+                            ClassID::SphereCollider, ClassID::CapsuleCollider, ClassID::MeshCollider})
         EXPECT_NE(nullptr, FindClassRecord(classID)->factory) << classID;
-    for (int32_t classID : {ClassID::Collider, ClassID::MeshCollider, ClassID::WheelCollider})
+    for (int32_t classID : {ClassID::Collider, ClassID::WheelCollider})
         EXPECT_EQ(nullptr, CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault)) << classID;
 }
 

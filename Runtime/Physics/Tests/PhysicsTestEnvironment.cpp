@@ -13,6 +13,9 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 #include "Runtime/Player/PlayerClasses.h"
+#if VEXEL_PHYSICS_TEST_MESHES
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#endif
 
 namespace
 {
@@ -49,7 +52,12 @@ void InstallTestClasses()
 constexpr const EngineSubsystem* kKitNeeds[] = {&kNamedObjectsSubsystem, &kPlayerManagersSubsystem};
 constexpr EngineSubsystem kKitRow = {.name = "3D physics", .needs = kKitNeeds, .startModule = &ChooseKit};
 constexpr EngineSubsystem kTestClassesRow = {.name = "Test classes", .install = &InstallTestClasses};
+#if VEXEL_PHYSICS_TEST_MESHES
+// The mesh colliders' tests: the meshes too.
+constexpr const EngineSubsystem* kRows[] = {&kKitRow, &kMeshesSubsystem, &kTestClassesRow};
+#else
 constexpr const EngineSubsystem* kRows[] = {&kKitRow, &kTestClassesRow};
+#endif
 
 class PhysicsTestEnvironment : public testing::Environment
 {

@@ -1,11 +1,13 @@
-// VexelEngine.Collider, BoxCollider, SphereCollider and CapsuleCollider: the collider's
-// switches, materials, bounds and own ray; the shape classes' geometry. `this` is converted
+// VexelEngine.Collider, BoxCollider, SphereCollider, MeshCollider and CapsuleCollider: the
+// collider's switches, materials, bounds and own ray; the shape classes' geometry; the mesh
+// collider's mesh and flags. `this` is converted
 // first everywhere (a dead collider raises before anything changes).
 
 #include <cfloat>
 
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -20,6 +22,22 @@ constexpr auto kColliderOf = &ScriptingObjectToNativeOrRaise<Collider>;
 constexpr auto kBoxOf = &ScriptingObjectToNativeOrRaise<BoxCollider>;
 constexpr auto kSphereOf = &ScriptingObjectToNativeOrRaise<SphereCollider>;
 constexpr auto kCapsuleOf = &ScriptingObjectToNativeOrRaise<CapsuleCollider>;
+constexpr auto kMeshColliderOf = &ScriptingObjectToNativeOrRaise<MeshCollider>;
+
+// The mesh of a wrapper as a reference; a destroyed mesh or another object counts as null.
+PPtr<Mesh> MeshReference(ScriptingObjectPtr wrapper)
+{
+    const Object* mesh = ScriptingObjectToNative<Object>(wrapper);
+    return PPtr<Mesh>(mesh != nullptr && mesh->GetClassIDFromFlags() == ClassID::Mesh ? mesh->GetInstanceID()
+                                                                                      : 0);
+}
+
+ScriptingObjectPtr SharedMesh(ScriptingObjectPtr self)
+{
+    Object* mesh = InstanceIDToObject(kMeshColliderOf(self)->GetSharedMesh().GetInstanceID());
+    return Scripting::GetManagedWrapper(
+        mesh != nullptr && mesh->GetClassIDFromFlags() == ClassID::Mesh ? mesh : nullptr);
+}
 
 // The material of a wrapper as a reference; a destroyed or foreign one counts as null.
 PPtr<PhysicMaterial> MaterialReference(ScriptingObjectPtr wrapper)
@@ -73,6 +91,7 @@ const ScriptingClassCalls kCollider("VexelEngine.Collider");
 const ScriptingClassCalls kBox("VexelEngine.BoxCollider");
 const ScriptingClassCalls kSphere("VexelEngine.SphereCollider");
 const ScriptingClassCalls kCapsule("VexelEngine.CapsuleCollider");
+const ScriptingClassCalls kMeshCollider("VexelEngine.MeshCollider");
 
 const ScriptingInternalCall kColliderCalls[] = {
     kCollider.Call("get_enabled", ScriptingGetter<kColliderOf, &Collider::GetEnabled>),
@@ -103,6 +122,15 @@ const ScriptingInternalCall kColliderCalls[] = {
     kSphere.Call("INTERNAL_set_center", ScriptingSetter<kSphereOf, &SphereCollider::SetCenter>),
     kSphere.Call("get_radius", ScriptingGetter<kSphereOf, &SphereCollider::GetRadius>),
     kSphere.Call("set_radius", ScriptingSetter<kSphereOf, &SphereCollider::SetRadius>),
+    kMeshCollider.Call("get_sharedMesh", &SharedMesh),
+    kMeshCollider.Call("set_sharedMesh", [](ScriptingObjectPtr self, ScriptingObjectPtr mesh)
+                       { kMeshColliderOf(self)->SetSharedMesh(MeshReference(mesh)); }),
+    kMeshCollider.Call("get_convex", ScriptingGetter<kMeshColliderOf, &MeshCollider::GetConvex>),
+    kMeshCollider.Call("set_convex", ScriptingSetter<kMeshColliderOf, &MeshCollider::SetConvex>),
+    kMeshCollider.Call("get_smoothSphereCollisions",
+                       ScriptingGetter<kMeshColliderOf, &MeshCollider::GetSmoothSphereCollisions>),
+    kMeshCollider.Call("set_smoothSphereCollisions",
+                       ScriptingSetter<kMeshColliderOf, &MeshCollider::SetSmoothSphereCollisions>),
     kCapsule.Call("INTERNAL_get_center", ScriptingGetter<kCapsuleOf, &CapsuleCollider::GetCenter>),
     kCapsule.Call("INTERNAL_set_center", ScriptingSetter<kCapsuleOf, &CapsuleCollider::SetCenter>),
     kCapsule.Call("get_radius", ScriptingGetter<kCapsuleOf, &CapsuleCollider::GetRadius>),
@@ -112,8 +140,9 @@ const ScriptingInternalCall kColliderCalls[] = {
     kCapsule.Call("get_direction", ScriptingGetter<kCapsuleOf, &CapsuleCollider::GetDirection>),
     kCapsule.Call("set_direction", ScriptingSetter<kCapsuleOf, &CapsuleCollider::SetDirection>),
 };
-static_assert(sizeof(kColliderCalls) / sizeof(kColliderCalls[0]) == 28,
-              "12 calls of the managed Collider, 4 of each of the box and sphere, 8 of the capsule");
+static_assert(sizeof(kColliderCalls) / sizeof(kColliderCalls[0]) == 34,
+              "12 calls of the managed Collider, 4 of each of the box and sphere, 6 of the mesh collider, 8 "
+              "of the capsule");
 } // namespace
 
 void AddColliderInternalCalls()

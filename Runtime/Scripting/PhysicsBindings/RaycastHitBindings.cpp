@@ -1,10 +1,11 @@
-// VexelEngine.RaycastHit: the texture coordinate of a hit in one of the hit mesh's UV sets.
-// Only triangle meshes have coordinates; the primitive colliders' hits read (0, 0).
+// VexelEngine.RaycastHit: the texture coordinate of a hit in one of the hit mesh's UV sets,
+// or across the hit terrain; the primitive colliders' hits read (0, 0).
 
 #include <cstdint>
 
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Scripting/PhysicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/PhysicsBindings/Internal/BindingTables.h"
@@ -14,13 +15,8 @@ namespace
 void RaycastTexCoord(Vector2f* result, ScriptingObjectPtr collider, const Vector2f* uv, const Vector3f* point,
                      int32_t faceIndex, int32_t channel)
 {
-    (void)collider;
-    (void)uv;
-    (void)point;
-    (void)faceIndex;
-    (void)channel;
-    // No collider class built here has triangles to interpolate over.
-    *result = Vector2f(0.0f, 0.0f);
+    *result = CalculateRaycastTexCoord(ScriptingObjectToNative<Collider>(collider),
+                                       static_cast<uint32_t>(faceIndex), *uv, *point, channel);
 }
 
 const ScriptingClassCalls kRaycastHit("VexelEngine.RaycastHit");

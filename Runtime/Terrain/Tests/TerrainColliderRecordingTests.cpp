@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/TerrainCollider.h"
 #include "Runtime/Physics/Testing/RecordingPhysKit.h"
@@ -126,6 +127,9 @@ TEST_F(TerrainColliderTest, TheShapeDescribesTheHeightField)
     EXPECT_EQ(KitShape(collider).actor.orientation, Quaternionf::identity);
     EXPECT_TRUE(collider.IsListedWithHeightmap());
     EXPECT_EQ(collider.GetHitTextureCoordinate(Vector3f(19.0f, 0.0f, 57.0f)), Vector2f(0.5f, 1.0f));
+    // A ray hit's texture coordinate on the collider comes from the same place.
+    EXPECT_EQ(CalculateRaycastTexCoord(&collider, 0, Vector2f(0.3f, 0.3f), Vector3f(19.0f, 0.0f, 57.0f), 0),
+              Vector2f(0.5f, 1.0f));
 
     // The same terrain data again: no kit call.
     RecordingKit::Calls().clear();

@@ -6,7 +6,9 @@
 
 namespace PhysKit
 {
+class BulletConvexMesh;
 class BulletHeightField;
+class BulletTriangleMesh;
 class BulletScene;
 
 class BulletSDK final : public SDK
@@ -32,6 +34,12 @@ public:
     void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
     HeightField* createHeightField(const HeightFieldDesc& desc) override;
     void releaseHeightField(HeightField& heightField) override;
+    bool cookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) override;
+    bool cookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) override;
+    TriangleMesh* createTriangleMesh(Stream& stream) override;
+    ConvexMesh* createConvexMesh(Stream& stream) override;
+    void releaseTriangleMesh(TriangleMesh& mesh) override;
+    void releaseConvexMesh(ConvexMesh& mesh) override;
     void release() override;
 
     OutputStream& GetOutput() const { return m_Output; }
@@ -42,5 +50,7 @@ private:
     btAlignedObjectArray<BulletScene*> m_Scenes;
     // Released with the SDK when their owners have not released them first.
     btAlignedObjectArray<BulletHeightField*> m_HeightFields;
+    btAlignedObjectArray<BulletTriangleMesh*> m_TriangleMeshes;
+    btAlignedObjectArray<BulletConvexMesh*> m_ConvexMeshes;
 };
 } // namespace PhysKit

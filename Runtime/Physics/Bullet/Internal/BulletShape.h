@@ -8,8 +8,9 @@ namespace PhysKit
 {
 class BulletActor;
 
-// The Bullet shape of a descriptor (the kit's allocation).
-btCollisionShape* CreateShape(const ShapeDesc& desc);
+// The Bullet shape of a descriptor (the kit's allocation); moving: the shape of a dynamic,
+// non-kinematic body.
+btCollisionShape* CreateShape(const ShapeDesc& desc, bool moving = false);
 // The volume a shape's mass is spread by.
 float ShapeVolume(const ShapeDesc& desc);
 
@@ -36,6 +37,7 @@ public:
     void setDimensions(const Vector3f& halfExtents) override;
     void setRadius(float radius) override;
     void setHeight(float height) override;
+    uint32_t getMeshFlags() const override { return m_Desc.meshFlags; }
     CCDSkeleton* getCCDSkeleton() const override { return m_Desc.ccdSkeleton; }
     void setCCDSkeleton(CCDSkeleton* skeleton) override { m_Desc.ccdSkeleton = skeleton; }
     void getWorldBounds(Vector3f& minimum, Vector3f& maximum) const override;

@@ -20,6 +20,9 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
@@ -27,6 +30,7 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -40,9 +44,9 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kRows[] = {&kPhysicsSubsystem, &kNamedObjectsSubsystem,
+constexpr const EngineSubsystem* kRows[] = {&kPhysicsSubsystem,        &kNamedObjectsSubsystem,
                                             &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-                                            &kScriptClassesSubsystem};
+                                            &kScriptClassesSubsystem,  &kMeshesSubsystem};
 
 struct TextCase
 {
@@ -216,6 +220,37 @@ TEST_F(PhysicsBindingTest, CollidersFromScripts)
                                    Scripting::GetManagedWrapper(capsule)}));
     EXPECT_TRUE(middle->GetIsTrigger());
     EXPECT_EQ(Vector3f(1.0f, 1.0f, 1.0f), middle->GetSize());
+}
+
+TEST_F(PhysicsBindingTest, MeshCollidersFromScripts)
+{
+    Mesh* mesh = CreateMeshObject(kPostLoadCreatedFromCode, kMemBaseObject);
+    const Vector3f points[3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetVertices(points, 3);
+    mesh->SetSubMeshIndices(0, triangle, 3, kPrimitiveTriangles, 0);
+    Mesh* destroyed = CreateMeshObject(kPostLoadCreatedFromCode, kMemBaseObject);
+    ScriptingObjectPtr destroyedWrapper = Scripting::GetManagedWrapper(destroyed);
+    DestroyObjectChecked(destroyed);
+    auto& collider = scene.AddComponent<MeshCollider>(scene.CreateGameObject("Mesh"), ClassID::MeshCollider);
+    auto& gone = scene.AddComponent<MeshCollider>(scene.CreateGameObject("Gone"), ClassID::MeshCollider);
+    ScriptingObjectPtr goneWrapper = Scripting::GetManagedWrapper(&gone);
+    DestroyObjectChecked(&gone);
+    const std::vector<TextCase> cases = {
+        {"sharedMesh", "True"},
+        {"mesh is sharedMesh", "True"},
+        {"mesh set to null", "True"},
+        {"flags", "True True"},
+        {"destroyed mesh", "True"},
+        {"destroyed receiver", "NullReferenceException"},
+        {"destroyed receiver sharedMesh", "NullReferenceException"},
+    };
+    ExpectCases(cases,
+                Call("MeshColliders", {Scripting::GetManagedWrapper(&collider),
+                                       Scripting::GetManagedWrapper(mesh), destroyedWrapper, goneWrapper}));
+    EXPECT_TRUE(collider.GetConvex());
+    EXPECT_EQ(0, collider.GetSharedMesh().GetInstanceID());
+    DestroyObjectChecked(mesh);
 }
 
 TEST_F(PhysicsBindingTest, DestroyedReceiversRaise)

@@ -227,8 +227,7 @@ TEST(GameObjects, CreationRefusalsAndLayers)
 
 // Each primitive is its named game object with a mesh filter, its collider and a renderer,
 // the kind's built-in mesh, the collider fitted to it and one default material for all (on
-// the error shader: the data has no "Diffuse"); the mesh collider of the plane and the quad
-// is not built yet and is refused, and the object keeps the rest.
+// the error shader: the data has no "Diffuse"); the plane and the quad get a mesh collider.
 TEST(GameObjects, PrimitivesOfTheSixKinds)
 {
     StartEngine();
@@ -243,8 +242,10 @@ TEST(GameObjects, PrimitivesOfTheSixKinds)
         {"kind 3",
          "Cube True Transform MeshFilter BoxCollider MeshRenderer Cube.fbx Hidden/InternalErrorShader "
          "size (1.0, 1.0, 1.0) center (0.0, 0.0, 0.0)"},
-        {"kind 4", "Plane True Transform MeshFilter MeshRenderer New-Plane.fbx Hidden/InternalErrorShader"},
-        {"kind 5", "Quad True Transform MeshFilter MeshRenderer Quad.fbx Hidden/InternalErrorShader"},
+        {"kind 4", "Plane True Transform MeshFilter MeshCollider MeshRenderer New-Plane.fbx "
+                   "Hidden/InternalErrorShader"},
+        {"kind 5",
+         "Quad True Transform MeshFilter MeshCollider MeshRenderer Quad.fbx Hidden/InternalErrorShader"},
         {"one default material", "True"},
         {"kind 6", "True"},
         {"kind 7", "True"},
@@ -258,7 +259,7 @@ TEST(GameObjects, PrimitivesOfTheSixKinds)
         int count;
     } refusals[] = {
         {"MeshFilter", 0},      {"MeshRenderer", 0}, {"SphereCollider", 0},
-        {"CapsuleCollider", 0}, {"BoxCollider", 0},  {"MeshCollider", 2},
+        {"CapsuleCollider", 0}, {"BoxCollider", 0},  {"MeshCollider", 0},
     };
     for (const auto& refusal : refusals)
         EXPECT_EQ(log.Count("Can't add component because the component '" + std::string(refusal.component) +

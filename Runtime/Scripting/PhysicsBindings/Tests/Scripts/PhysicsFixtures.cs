@@ -169,6 +169,28 @@ namespace PhysicsBindingTests
             return texts;
         }
 
+        // A mesh collider given two meshes, the second destroyed already, and a destroyed mesh
+        // collider.
+        public static string[] MeshColliders(MeshCollider collider, Mesh mesh, Mesh destroyed, MeshCollider gone)
+        {
+            s_Lines = new List<string>();
+            collider.sharedMesh = mesh;
+            Line("sharedMesh", collider.sharedMesh == mesh);
+#pragma warning disable 618
+            Line("mesh is sharedMesh", ReferenceEquals(collider.mesh, collider.sharedMesh));
+            collider.mesh = null;
+            Line("mesh set to null", collider.sharedMesh == null);
+#pragma warning restore 618
+            collider.convex = true;
+            collider.smoothSphereCollisions = true;
+            Line("flags", collider.convex + " " + collider.smoothSphereCollisions);
+            collider.sharedMesh = destroyed;
+            Line("destroyed mesh", collider.sharedMesh == null);
+            Line("destroyed receiver", Outcome(() => { gone.convex = true; }));
+            Line("destroyed receiver sharedMesh", Outcome(() => { s_Sink = gone.sharedMesh != null ? 1 : 0; }));
+            return s_Lines.ToArray();
+        }
+
         public static string[] Destroyed(CapsuleCollider capsule, PhysicMaterial material)
         {
             s_Lines = new List<string>();
