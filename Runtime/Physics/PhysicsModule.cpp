@@ -211,6 +211,11 @@ public:
     {
         static_cast<CapsuleCollider&>(capsule).SetHeight(height);
     }
+    Vector3f GetGravity() override
+    {
+        const PhysicsManager* manager = GetPhysicsManager();
+        return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+    }
     PhysKit::HeightField* CreateHeightField(const PhysKit::HeightFieldDesc& desc) override;
     void ReleaseHeightField(PhysKit::HeightField* heightField) override;
 };

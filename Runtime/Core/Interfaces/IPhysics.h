@@ -63,6 +63,8 @@ public:
     }
     // A null height field is ignored.
     virtual void ReleaseHeightField(PhysKit::HeightField* heightField) { (void)heightField; }
+    // The world's gravity; a module without a world answers zero.
+    virtual Vector3f GetGravity() { return Vector3f(0.0f, 0.0f, 0.0f); }
     // Sets a capsule collider's (class 136) height; a module without colliders ignores it.
     virtual void SetCapsuleHeight(Component& capsule, float height)
     {
