@@ -13,10 +13,14 @@ int32_t SchedulerJobQueue::BeginGroup(int32_t expectedJobCount)
     return scheduler != nullptr ? scheduler->BeginGroup(expectedJobCount) : -1;
 }
 
-void SchedulerJobQueue::Submit(int32_t group, JobScheduler::JobFunction function, void* userData)
+void SchedulerJobQueue::SubmitJobs(int32_t group, JobScheduler::JobFunction function, void* userData,
+                                   size_t stride, int32_t count)
 {
-    if (group < 0 || !Scheduler()->SubmitJob(group, function, userData, nullptr))
-        function(userData);
+    if (group >= 0 && Scheduler()->SubmitJobs(group, function, userData, stride, count))
+        return;
+    auto* first = static_cast<uint8_t*>(userData);
+    for (int32_t i = 0; i < count; ++i)
+        function(first + static_cast<size_t>(i) * stride);
 }
 
 void SchedulerJobQueue::WaitForGroup(int32_t group)

@@ -14,7 +14,9 @@ public:
     virtual ~ParticleJobQueue() = default;
     // A group for expectedJobCount jobs; -1 runs the group's jobs at once on submission.
     virtual int32_t BeginGroup(int32_t expectedJobCount) = 0;
-    virtual void Submit(int32_t group, JobScheduler::JobFunction function, void* userData) = 0;
+    // count jobs of one function, job i with the user data at userData + i * stride bytes.
+    virtual void SubmitJobs(int32_t group, JobScheduler::JobFunction function, void* userData, size_t stride,
+                            int32_t count) = 0;
     // Returns once every job of the group has run; -1 returns at once.
     virtual void WaitForGroup(int32_t group) = 0;
 };
@@ -26,7 +28,8 @@ class SchedulerJobQueue final : public ParticleJobQueue
 public:
     explicit SchedulerJobQueue(JobScheduler* scheduler = nullptr) : m_Scheduler(scheduler) {}
     int32_t BeginGroup(int32_t expectedJobCount) override;
-    void Submit(int32_t group, JobScheduler::JobFunction function, void* userData) override;
+    void SubmitJobs(int32_t group, JobScheduler::JobFunction function, void* userData, size_t stride,
+                    int32_t count) override;
     void WaitForGroup(int32_t group) override;
 
 private:

@@ -94,6 +94,15 @@ public:
     // An upper estimate of the particles that may trigger sub-emitters in a frame of dt.
     int64_t EstimateStepEmissions(float dt, bool fixedSubSteps);
 
+    // One sub-step over the particles from index from: the velocity modules, ageing with the
+    // kills and integration, then the event modules.
+    void UpdateParticles(ParticleArrays& store, uint32_t from, float dt);
+    void ApplyVelocityModules(ParticleArrays& store, uint32_t from, uint32_t to, float dt);
+    void AgeAndIntegrate(ParticleArrays& store, uint32_t from, float dt);
+    void ApplyEventModules(ParticleArrays& store, uint32_t from, float dt);
+    // Death sub-emitters first, then the last of count particles takes its place.
+    void KillParticle(ParticleArrays& store, uint32_t index, uint32_t& count);
+
     const ParticleSystemSettings& GetSettings() const { return *m_Settings; }
     ParticleSystemSettings& GetSettings() { return *m_Settings; }
     const ParticleSystemPlayState& GetPlayState() const { return *m_PlayState; }
@@ -121,14 +130,9 @@ private:
     void WakeForEmission();
     void AddToUpdateList();
     void RemoveFromUpdateList();
-    static int32_t UpdateJob(void* system);
+    // The job of the system that userData (a ParticleSystem*) points to.
+    static int32_t UpdateJob(void* userData);
 
-    // One sub-step over the particles from index from.
-    void UpdateParticles(ParticleArrays& store, uint32_t from, float dt);
-    void ApplyVelocityModules(ParticleArrays& store, uint32_t from, uint32_t to, float dt);
-    void AgeAndIntegrate(ParticleArrays& store, uint32_t from, float dt);
-    void ApplyEventModules(ParticleArrays& store, uint32_t from, float dt);
-    void KillParticle(ParticleArrays& store, uint32_t index, uint32_t& count);
     void InitializeNewParticles(ParticleArrays& store, const Matrix4x4f& M, uint32_t from, float dt, float t,
                                 int32_t numContinuous, float remaining);
     void MergeStagedParticles();

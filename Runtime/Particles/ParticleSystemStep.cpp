@@ -292,20 +292,34 @@ void ParticleSystem::ApplyVelocityModules(ParticleArrays& store, uint32_t from, 
 void ParticleSystem::AgeAndIntegrate(ParticleArrays& store, uint32_t from, float dt)
 {
     uint32_t count = store.GetCount();
-    for (uint32_t i = from; i < count;)
-    {
-        store.lifetimes[i] -= dt;
-        if (store.lifetimes[i] < 0.0f)
-            KillParticle(store, i, count);
-        else
-            ++i;
-    }
-    store.Resize(count);
-    Vector3f* positions = store.positions.data();
-    const Vector3f* velocities = store.velocities.data();
-    const Vector3f* animated = store.animatedVelocities.data();
+    // Every particle ages once: aged all at once (a pass the compiler vectorises), then the
+    // dead are killed, the particle moved into a freed place being aged already.
+    float* lifetimes = store.lifetimes.data();
+    bool anyDead = false;
     for (uint32_t i = from; i < count; ++i)
-        positions[i] = positions[i] + dt * (velocities[i] + animated[i]);
+    {
+        lifetimes[i] -= dt;
+        anyDead |= lifetimes[i] < 0.0f;
+    }
+    if (anyDead)
+    {
+        for (uint32_t i = from; i < count;)
+        {
+            if (store.lifetimes[i] < 0.0f)
+                KillParticle(store, i, count);
+            else
+                ++i;
+        }
+        store.Resize(count);
+    }
+    // Component by component, the order of operations of position + dt * (velocity +
+    // animated velocity).
+    static_assert(sizeof(Vector3f) == 3 * sizeof(float));
+    float* positions = &store.positions.data()->x;
+    const float* velocities = &store.velocities.data()->x;
+    const float* animated = &store.animatedVelocities.data()->x;
+    for (size_t c = size_t{from} * 3; c < size_t{count} * 3; ++c)
+        positions[c] = positions[c] + dt * (velocities[c] + animated[c]);
     if (store.usesRotationalSpeed)
     {
         float* rotations = store.rotations.data();

@@ -60,15 +60,24 @@ public:
 private:
     ParticleSystemUpdateList()
     {
-        m_Systems.reserve(32);
-        m_Counted.reserve(32);
+        for (dynamic_array<ParticleSystem*>* systems : {&m_Systems, &m_Counted, &m_CastingJobs, &m_OtherJobs})
+            systems->reserve(32);
     }
 
     void AssignRaycastBudgets();
+    static void Submit(ParticleJobQueue& queue, int32_t group, dynamic_array<ParticleSystem*>& jobs)
+    {
+        if (!jobs.empty())
+            queue.SubmitJobs(group, &ParticleSystem::UpdateJob, jobs.data(), sizeof(ParticleSystem*),
+                             static_cast<int32_t>(jobs.size()));
+    }
 
     dynamic_array<ParticleSystem*> m_Systems{kMemDynamicArray};
     // The budget pass's systems that share the quality level's ray budget; kept for its memory.
     dynamic_array<ParticleSystem*> m_Counted{kMemDynamicArray};
+    // This frame's jobs of each group; read by the jobs until the group is waited for.
+    dynamic_array<ParticleSystem*> m_CastingJobs{kMemDynamicArray};
+    dynamic_array<ParticleSystem*> m_OtherJobs{kMemDynamicArray};
     int32_t m_GroupA = -1;
     int32_t m_GroupB = -1;
     bool m_JobsRunning = false;
@@ -95,16 +104,19 @@ void ParticleSystemUpdateList::BeginUpdate()
     m_JobsRunning = true;
     AssignRaycastBudgets();
 
-    const int32_t casting = static_cast<int32_t>(std::count_if(
-        m_Systems.begin(), m_Systems.end(), [](const ParticleSystem* s) { return s->m_RaycastBudget > 0; }));
-    ParticleJobQueue& queue = GetParticleJobQueue();
-    m_GroupA = queue.BeginGroup(casting);
-    m_GroupB = queue.BeginGroup(static_cast<int32_t>(m_Systems.size()) - casting);
+    // Each group's jobs in list order, submitted at once so that workers are woken once.
+    m_CastingJobs.resize_uninitialized(0);
+    m_OtherJobs.resize_uninitialized(0);
     for (ParticleSystem* system : m_Systems)
     {
         system->m_JobDeltaTime = dt;
-        queue.Submit(system->m_RaycastBudget >= 1 ? m_GroupA : m_GroupB, &ParticleSystem::UpdateJob, system);
+        (system->m_RaycastBudget >= 1 ? m_CastingJobs : m_OtherJobs).push_back(system);
     }
+    ParticleJobQueue& queue = GetParticleJobQueue();
+    m_GroupA = queue.BeginGroup(static_cast<int32_t>(m_CastingJobs.size()));
+    m_GroupB = queue.BeginGroup(static_cast<int32_t>(m_OtherJobs.size()));
+    Submit(queue, m_GroupA, m_CastingJobs);
+    Submit(queue, m_GroupB, m_OtherJobs);
     // Their rays overlap only with other particle jobs.
     queue.WaitForGroup(m_GroupA);
 }
@@ -206,7 +218,7 @@ void ParticleSystem::RemoveFromUpdateList()
 
 int32_t ParticleSystem::UpdateJob(void* userData)
 {
-    ParticleSystem& system = *static_cast<ParticleSystem*>(userData);
+    ParticleSystem& system = **static_cast<ParticleSystem**>(userData);
     system.UpdateStep(system.m_JobDeltaTime, false, false, system.m_RaycastBudget);
     return 0;
 }

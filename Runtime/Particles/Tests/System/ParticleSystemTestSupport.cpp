@@ -67,11 +67,16 @@ int32_t RecordingJobQueue::BeginGroup(int32_t expectedJobCount)
     return group;
 }
 
-void RecordingJobQueue::Submit(int32_t group, JobScheduler::JobFunction function, void* userData)
+void RecordingJobQueue::SubmitJobs(int32_t group, JobScheduler::JobFunction function, void* userData,
+                                   size_t stride, int32_t count)
 {
-    const auto* system = static_cast<const ParticleSystem*>(userData);
-    events.push_back("submit " + std::to_string(group) + " " + system->GetName());
-    m_Jobs.push_back({group, function, userData});
+    for (int32_t i = 0; i < count; ++i)
+    {
+        void* data = static_cast<uint8_t*>(userData) + static_cast<size_t>(i) * stride;
+        events.push_back("submit " + std::to_string(group) + " " +
+                         (*static_cast<ParticleSystem**>(data))->GetName());
+        m_Jobs.push_back({group, function, data});
+    }
 }
 
 void RecordingJobQueue::WaitForGroup(int32_t group)

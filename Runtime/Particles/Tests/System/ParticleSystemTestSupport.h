@@ -31,7 +31,8 @@ public:
     ~RecordingJobQueue() override { SetParticleJobQueue(nullptr); }
 
     int32_t BeginGroup(int32_t expectedJobCount) override;
-    void Submit(int32_t group, JobScheduler::JobFunction function, void* userData) override;
+    void SubmitJobs(int32_t group, JobScheduler::JobFunction function, void* userData, size_t stride,
+                    int32_t count) override;
     void WaitForGroup(int32_t group) override;
 
     std::vector<std::string> events;
