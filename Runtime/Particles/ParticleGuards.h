@@ -19,3 +19,9 @@ inline int32_t EffectiveCap(int32_t maxNumParticles)
 {
     return maxNumParticles > 0 ? maxNumParticles : 0;
 }
+
+// The value, or 0 when it is not above 0 (NaN included).
+inline float NotBelowZero(float value)
+{
+    return value > 0.0f ? value : 0.0f;
+}

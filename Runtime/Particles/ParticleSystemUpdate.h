@@ -1,9 +1,10 @@
 #pragma once
 
 // The frame's particle work: the particle systems' update is started before LateUpdate and
-// finished after the legacy emitters, so its jobs overlap the scripts. The bodies are empty
-// until particles exist; the frame already calls them where it will.
+// finished after the legacy emitters, so its jobs overlap the scripts. The player loop
+// calls these; they forward to ParticleSystem::BeginUpdateAll and EndUpdateAll.
 
 void ParticleSystemBeginUpdateAll();
 void ParticleSystemEndUpdateAll();
+// The legacy emitters' frame; empty until they exist.
 void UpdateLegacyParticleEmitters();

@@ -1,0 +1,217 @@
+#pragma once
+
+// The module-based particle component (class 198): its settings, its play state, its live
+// and staged particle stores and its sixteen modules. It plays, pauses, stops, clears,
+// fast-forwards and emits on request, and is simulated once per frame by one job.
+//
+// Threads: everything runs on the main thread except UpdateStep and what it calls, which
+// run in the system's job between BeginUpdateAll and SyncJobs and touch only this system.
+// Every main-thread reader or writer of a system calls SyncJobs first; no lock guards the
+// particles.
+
+#include <cstdint>
+#include <memory>
+
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/Scene/Component.h"
+#include "Runtime/Particles/CollisionModule.h"
+#include "Runtime/Particles/EmissionModule.h"
+#include "Runtime/Particles/ForceModules.h"
+#include "Runtime/Particles/InitialModule.h"
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleSystemPlayState.h"
+#include "Runtime/Particles/ParticleSystemSettings.h"
+#include "Runtime/Particles/RenderTimeModules.h"
+#include "Runtime/Particles/RotationModules.h"
+#include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/SubModule.h"
+#include "Runtime/Particles/VelocityModule.h"
+
+class ParticleSystem : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID::ParticleSystem;
+    // Frames shorter than this simulate nothing.
+    static constexpr float kShortestFrame = 1e-4f;
+
+    explicit ParticleSystem(MemoryLabel label);
+    ~ParticleSystem() override;
+    DECLARE_OBJECT_SERIALIZE(ParticleSystem)
+    int32_t GetClassID() const override { return kClassID; }
+    // The handlers of the shape module's mesh messages.
+    static void InitializeClass();
+
+    void PostLoad(int32_t mode) override;
+    // Adds the renderer the system draws with when the game object has none.
+    void ResetWithScripts() override;
+    // Stops, clears and leaves the update list.
+    void Deactivate(int32_t operation) override;
+
+    // The play-state machine. Play never clears stopped: a system started from Stopped
+    // restarts on every Play, one resumed from Paused continues.
+    void Play(bool fromScript = true);
+    void Stop();
+    void Pause();
+    void Clear(bool finish);
+    // Fast-forwards by t seconds (from the start, with restart) and ends paused.
+    void Simulate(float t, bool restart);
+    bool IsAlive() const;
+    uint32_t GetParticleCount() const { return m_Stores.live.GetCount(); }
+    // Script emission: count particles at the transform now (nothing for 0 or less), or one
+    // particle from a record whose lifetime is first limited to its start lifetime.
+    void Emit(int32_t count);
+    void EmitParticle(SystemParticleRecord& record);
+    void RendererBecameVisible();
+    void RendererBecameInvisible();
+
+    // The frame: prepare every listed system and submit their jobs (before LateUpdate),
+    // complete them (before any main-thread access), deliver and retire (before rendering).
+    static void BeginUpdateAll();
+    static void SyncJobs();
+    static void EndUpdateAll();
+
+    // One frame's time for this system: main-thread preparation, the step (in the job or
+    // on the main thread), main-thread finish. UpdateOnce runs the three at once.
+    void PrepareUpdate(float dt, bool fixedSubSteps);
+    void UpdateStep(float dt, bool fixedSubSteps, bool procedural, int32_t raycastBudget);
+    void FinishUpdate();
+    void UpdateOnce(float dt, bool fixedSubSteps, bool procedural, int32_t raycastBudget);
+    // The time manager's fixed step, or equal parts of dt of at most 0.03 s.
+    static float GetSubStepLength(float dt, bool fixedSubSteps);
+    // Runs down the start delay, then as many whole sub-steps of h as the pending time holds.
+    void RunSubSteps(float h, bool procedural);
+    // The emission module's count over [t0, t1] (nothing when it is disabled).
+    EmissionCount CalculateEmissionCount(float& spacing, float& carry, const Vector3f& velocity, float t0,
+                                         float t1, float dt);
+    // Appends up to count particles (never past the cap, never removing any) born by time t
+    // of a step of dt, the first numContinuous spread over the step.
+    void AddEmittedParticles(float t, float dt, int32_t numContinuous, int64_t count, float remaining);
+    // Chooses the time a restarted fast-forward simulates and primes the emission pair;
+    // false when nothing would be alive at T or the times are too large for float steps.
+    bool SetupFastForward(float requestedTime, float& simulateTime);
+    float MaxSubEmitterLifetime() const;
+    // An upper estimate of the particles that may trigger sub-emitters in a frame of dt.
+    int64_t EstimateStepEmissions(float dt, bool fixedSubSteps);
+
+    // One sub-step over the particles from index from: the velocity modules, ageing with the
+    // kills and integration, then the event modules.
+    void UpdateParticles(ParticleArrays& store, uint32_t from, float dt);
+    void ApplyVelocityModules(ParticleArrays& store, uint32_t from, uint32_t to, float dt);
+    void AgeAndIntegrate(ParticleArrays& store, uint32_t from, float dt);
+    void ApplyEventModules(ParticleArrays& store, uint32_t from, float dt);
+    // Death sub-emitters first, then the last of count particles takes its place.
+    void KillParticle(ParticleArrays& store, uint32_t index, uint32_t& count);
+
+    const ParticleSystemSettings& GetSettings() const { return *m_Settings; }
+    ParticleSystemSettings& GetSettings() { return *m_Settings; }
+    const ParticleSystemPlayState& GetPlayState() const { return *m_PlayState; }
+    ParticleSystemPlayState& GetPlayState() { return *m_PlayState; }
+    const ParticleArrays& GetParticles() const { return m_Stores.live; }
+    ParticleStores& GetStores() { return m_Stores; }
+
+    InitialModule& GetInitialModule() { return m_InitialModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    SubModule& GetSubModule() { return *m_SubModule; }
+
+    // The per-frame update list.
+    bool IsInUpdateList() const { return m_UpdateListIndex != -1; }
+    int32_t GetRaycastBudget() const { return m_RaycastBudget; }
+
+private:
+    friend class ParticleSystemUpdateList;
+
+    void Prewarm();
+    void WakeForEmission();
+    void AddToUpdateList();
+    void RemoveFromUpdateList();
+    // The job of the system that userData (a ParticleSystem*) points to.
+    static int32_t UpdateJob(void* userData);
+
+    void InitializeNewParticles(ParticleArrays& store, const Matrix4x4f& M, uint32_t from, float dt, float t,
+                                int32_t numContinuous, float remaining);
+    void MergeStagedParticles();
+    // Takes localToWorld, worldToLocal and worldScale from the transform.
+    void TakeTransform();
+
+    // The procedural path, culling and bounds.
+    void UpdateBounds();
+    void ComputeProceduralSupport();
+    bool MayRunProcedurally() const;
+    void RecordEmissionBatch(float t, float dt, const EmissionCount& count);
+    void ReplayEmissionBatches();
+    // Sub-emitter slots of this frame and the delivery of queued events.
+    void BuildSubEmitterSlots();
+    int32_t CountSubEmitterSlots() const;
+    void ProcessSubEmitterEvents();
+    void ReleaseSubEmitterData();
+    void SendCollisionMessages();
+
+    ParticleStores m_Stores;
+    std::unique_ptr<ParticleSystemSettings> m_Settings;
+    std::unique_ptr<ParticleSystemPlayState> m_PlayState;
+    InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
+    std::unique_ptr<SizeModule> m_SizeModule;
+    std::unique_ptr<RotationModule> m_RotationModule;
+    std::unique_ptr<ColorModule> m_ColorModule;
+    std::unique_ptr<UVModule> m_UVModule;
+    std::unique_ptr<VelocityModule> m_VelocityModule;
+    std::unique_ptr<ForceModule> m_ForceModule;
+    std::unique_ptr<ExternalForcesModule> m_ExternalForcesModule;
+    std::unique_ptr<ClampVelocityModule> m_ClampVelocityModule;
+    std::unique_ptr<SizeBySpeedModule> m_SizeBySpeedModule;
+    std::unique_ptr<RotationBySpeedModule> m_RotationBySpeedModule;
+    std::unique_ptr<ColorBySpeedModule> m_ColorBySpeedModule;
+    std::unique_ptr<CollisionModule> m_CollisionModule;
+    std::unique_ptr<SubModule> m_SubModule;
+    // Main thread: the frame's delta time handed to the job, and the raycast budget pass.
+    float m_JobDeltaTime = 1.0f;
+    int32_t m_LastCollisionQuality = 0;
+    int32_t m_RaycastInterval = 0;
+    int32_t m_RaycastCountdown = 0;
+    int32_t m_RaycastBudget = 0;
+    int32_t m_UpdateListIndex = -1;
+};
+
+template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    m_Settings->TransferFields(transfer);
+    transfer.Transfer(m_InitialModule, "InitialModule");
+    m_InitialModule.CheckConsistency();
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    m_ShapeModule.CheckConsistency();
+    transfer.Transfer(m_EmissionModule, "EmissionModule");
+    m_EmissionModule.CheckConsistency();
+    transfer.Transfer(*m_SizeModule, "SizeModule");
+    transfer.Transfer(*m_RotationModule, "RotationModule");
+    transfer.Transfer(*m_ColorModule, "ColorModule");
+    transfer.Transfer(*m_UVModule, "UVModule");
+    m_UVModule->CheckConsistency();
+    transfer.Transfer(*m_VelocityModule, "VelocityModule");
+    transfer.Transfer(*m_ForceModule, "ForceModule");
+    transfer.Transfer(*m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(*m_ClampVelocityModule, "ClampVelocityModule");
+    m_ClampVelocityModule->CheckConsistency();
+    transfer.Transfer(*m_SizeBySpeedModule, "SizeBySpeedModule");
+    m_SizeBySpeedModule->CheckConsistency();
+    transfer.Transfer(*m_RotationBySpeedModule, "RotationBySpeedModule");
+    m_RotationBySpeedModule->CheckConsistency();
+    transfer.Transfer(*m_ColorBySpeedModule, "ColorBySpeedModule");
+    m_ColorBySpeedModule->CheckConsistency();
+    transfer.Transfer(*m_CollisionModule, "CollisionModule");
+    m_CollisionModule->CheckConsistency();
+    transfer.Transfer(*m_SubModule, "SubModule");
+    if constexpr (TransferFunction::IsReading())
+    {
+        ComputeProceduralSupport();
+        m_PlayState->proceduralBlocked = true;
+    }
+}
