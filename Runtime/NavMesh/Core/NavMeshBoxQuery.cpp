@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Runtime/NavMesh/Core/Internal/NavMath.h"
+#include "Runtime/NavMesh/Core/NavGeometry.h"
 #include "Runtime/NavMesh/Core/NavMesh.h"
 
 namespace
@@ -214,7 +215,7 @@ void dtNavMesh::closestPointInTilePoly(const dtMeshTile* tile, const dtMeshPoly*
     float point[3];
     auto consider = [&](const float* a, const float* b, const float* c)
     {
-        navmath::closestPointOnTriangle(pos, a, b, c, point);
+        closestPointOnTriangle(pos, a, b, c, point);
         const float d = navmath::distSqr(pos, point);
         if (d < best)
         {

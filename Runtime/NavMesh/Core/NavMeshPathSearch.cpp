@@ -1,0 +1,267 @@
+#include <cmath>
+
+#include "Runtime/NavMesh/Core/Internal/NavMath.h"
+#include "Runtime/NavMesh/Core/Internal/QueryHelpers.h"
+#include "Runtime/NavMesh/Core/Internal/SearchNodes.h"
+#include "Runtime/NavMesh/Core/NavMeshQuery.h"
+
+namespace
+{
+// The heuristic stays just below the distance, so that it never overestimates.
+constexpr float kHeuristicScale = 0.999f;
+constexpr NavStatus kDetailMask = 0x00FFFFFFu;
+
+// A cleared state (status 0) has no search to finish either.
+bool noSearch(NavStatus status)
+{
+    return NavStatusFailed(status) || (status & (kNavSuccess | kNavInProgress)) == 0;
+}
+
+float dist(const float* a, const float* b)
+{
+    return std::sqrt(navmath::distSqr(a, b));
+}
+} // namespace
+
+NavStatus dtNavMeshQuery::beginPathSearch(dtPolyHandle startRef, dtPolyHandle endRef, const float* startPos,
+                                          const float* endPos, const dtQueryFilter& filter)
+{
+    m_search = SearchState{};
+    m_search.status = kNavFailure;
+    m_search.startRef = startRef;
+    m_search.endRef = endRef;
+    navmath::copy(m_search.startPos, startPos);
+    navmath::copy(m_search.endPos, endPos);
+    m_search.filter = filter;
+    if (startRef == 0 || endRef == 0 || !m_mesh->isPolyRefValid(startRef) ||
+        !m_mesh->isPolyRefValid(endRef) || m_mainPool == nullptr || !queryhelpers::finite3(startPos) ||
+        !queryhelpers::finite3(endPos))
+        return kNavFailure | kNavInvalidParam;
+    if (!passesFilter(startRef, filter))
+        return kNavFailure;
+    if (startRef == endRef)
+    {
+        m_search.status = kNavSuccess;
+        return kNavSuccess;
+    }
+    m_mainPool->clear();
+    m_openList->clear();
+    float nearest[3];
+    nearestPointOnPoly(startRef, endPos, nearest);
+    const float heuristic = dist(endPos, nearest) * kHeuristicScale;
+    dtSearchNode* start = m_mainPool->acquireNode(startRef);
+    navmath::copy(start->pos, startPos);
+    start->cost = 0.0f;
+    start->total = heuristic;
+    start->state = kNodeOpen;
+    m_openList->push(start);
+    m_search.lastBestNode = start;
+    m_search.lastBestNodeCost = heuristic;
+    m_search.status = kNavInProgress;
+    return m_search.status;
+}
+
+NavStatus dtNavMeshQuery::continuePathSearch(int maxIterations, int* outDoneIterations)
+{
+    if ((m_search.status & kNavInProgress) == 0)
+        return m_search.status;
+    if (!m_mesh->isPolyRefValid(m_search.startRef) || !m_mesh->isPolyRefValid(m_search.endRef))
+    {
+        m_search.status = kNavFailure;
+        return kNavFailure;
+    }
+    int iterations = 0;
+    auto fail = [&]
+    {
+        m_search.status = kNavFailure;
+        if (outDoneIterations != nullptr)
+            *outDoneIterations = iterations;
+        return kNavFailure;
+    };
+    while (iterations < maxIterations && !m_openList->empty())
+    {
+        dtSearchNode* best = m_openList->pop();
+        best->state = (best->state & ~kNodeOpen) | kNodeClosed;
+        ++iterations;
+        const dtPolyHandle bestRef = best->id;
+        if (bestRef == m_search.endRef)
+        {
+            m_search.lastBestNode = best;
+            m_search.status = kNavSuccess | (m_search.status & kDetailMask);
+            if (outDoneIterations != nullptr)
+                *outDoneIterations = iterations;
+            return m_search.status;
+        }
+        const dtMeshTile* tile = m_mesh->tileByRef(bestRef);
+        if (tile == nullptr)
+            return fail();
+        const dtMeshTile* polyTile = nullptr;
+        const dtMeshPoly* poly = nullptr;
+        if (NavStatusFailed(m_mesh->resolvePolyRef(bestRef, &polyTile, &poly)))
+            poly = nullptr;
+        const dtSearchNode* parent = m_mainPool->parentOf(best);
+        const dtPolyHandle parentRef = parent != nullptr ? parent->id : 0;
+        if (parentRef != 0 &&
+            (m_mesh->tileByRef(parentRef) == nullptr ||
+             (m_mesh->dynamicConnectionByRef(parentRef) == nullptr && !m_mesh->isPolyRefValid(parentRef))))
+            return fail();
+        for (uint32_t i = m_mesh->firstDynamicLink(tile, bestRef); i != kNullLink;
+             i = m_mesh->nextDynamicLink(tile, i))
+            expandNeighbour(m_mesh->dynamicLink(tile, i).ref, parentRef, bestRef, best);
+        if (poly != nullptr)
+            for (uint32_t i = poly->firstLink; i != kNullLink; i = tile->links[i].next)
+                expandNeighbour(tile->links[i].ref, parentRef, bestRef, best);
+    }
+    if (m_openList->empty())
+        m_search.status = kNavSuccess | (m_search.status & kDetailMask);
+    if (outDoneIterations != nullptr)
+        *outDoneIterations = iterations;
+    return m_search.status;
+}
+
+float dtNavMeshQuery::heuristicOf(dtPolyHandle ref) const
+{
+    const float* endPos = m_search.endPos;
+    float nearest[3];
+    if (!NavStatusFailed(nearestPointOnPoly(ref, endPos, nearest)))
+        return dist(endPos, nearest) * kHeuristicScale;
+    if (const dtDynamicConnection* con = m_mesh->dynamicConnectionByRef(ref))
+        return std::fmin(dist(endPos, &con->con.pos[0]), dist(endPos, &con->con.pos[3]));
+    return 0.0f;
+}
+
+void dtNavMeshQuery::expandNeighbour(dtPolyHandle ref, dtPolyHandle parentRef, dtPolyHandle bestRef,
+                                     dtSearchNode* bestNode)
+{
+    if (ref == 0 || ref == parentRef || !passesFilter(ref, m_search.filter))
+        return;
+    dtSearchNode* node = m_mainPool->acquireNode(ref);
+    if (node == nullptr)
+    {
+        m_search.status |= kNavOutOfNodes;
+        return;
+    }
+    if ((node->state & (kNodeOpen | kNodeClosed)) == 0)
+    {
+        float left[3], right[3];
+        uint8_t fromType, toType;
+        if (NavStatusFailed(portalPoints(bestRef, ref, left, right, &fromType, &toType)))
+            return;
+        const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
+        const float lengthSqr = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        // A portal too short to aim into is entered at its first end.
+        navmath::copy(node->pos, left);
+        if (lengthSqr > 0.0001f)
+        {
+            float t = (d[0] * (bestNode->pos[0] - left[0]) + d[1] * (bestNode->pos[1] - left[1]) +
+                       d[2] * (bestNode->pos[2] - left[2])) /
+                      lengthSqr;
+            t = t < 0.05f ? 0.05f : t > 0.95f ? 0.95f : t;
+            for (int a = 0; a < 3; ++a)
+                node->pos[a] = left[a] + d[a] * t;
+        }
+    }
+    float cost = bestNode->cost + dist(node->pos, bestNode->pos) * traversalCost(m_search.filter, bestRef);
+    float heuristic = 0.0f;
+    if (ref == m_search.endRef)
+        cost += dist(m_search.endPos, node->pos) * traversalCost(m_search.filter, ref);
+    else
+        heuristic = heuristicOf(ref);
+    if (heuristic < m_search.lastBestNodeCost)
+    {
+        m_search.lastBestNodeCost = heuristic;
+        m_search.lastBestNode = node;
+    }
+    const float total = cost + heuristic;
+    const bool wasOpen = (node->state & kNodeOpen) != 0;
+    if ((node->state & (kNodeOpen | kNodeClosed)) != 0 && total >= node->total)
+        return;
+    m_mainPool->setParent(node, bestNode);
+    node->state &= ~kNodeClosed;
+    node->id = ref;
+    node->cost = cost;
+    node->total = total;
+    if (wasOpen)
+        m_openList->modify(node);
+    else
+    {
+        node->state |= kNodeOpen;
+        m_openList->push(node);
+    }
+}
+
+int dtNavMeshQuery::writeChain(dtSearchNode* last, dtPolyHandle* outPath, int maxPath,
+                               NavStatus* status) const
+{
+    dtSearchNode* previous = nullptr;
+    for (dtSearchNode* node = last; node != nullptr;)
+    {
+        dtSearchNode* next = m_mainPool->parentOf(node);
+        m_mainPool->setParent(node, previous);
+        previous = node;
+        node = next;
+    }
+    int count = 0;
+    for (dtSearchNode* node = previous; node != nullptr; node = m_mainPool->parentOf(node))
+    {
+        outPath[count++] = node->id;
+        if (count >= maxPath)
+        {
+            *status |= kNavBufferTooSmall;
+            break;
+        }
+    }
+    return count;
+}
+
+NavStatus dtNavMeshQuery::finishPathSearch(dtPolyHandle* outPath, int* outCount, int maxPath)
+{
+    *outCount = 0;
+    if (noSearch(m_search.status) || maxPath < 1)
+    {
+        m_search = SearchState{};
+        return kNavFailure;
+    }
+    NavStatus status = m_search.status;
+    int count = 0;
+    if (m_search.startRef == m_search.endRef)
+        outPath[count++] = m_search.startRef;
+    else
+    {
+        if (m_search.lastBestNode->id != m_search.endRef)
+            status |= kNavPartialResult;
+        count = writeChain(m_search.lastBestNode, outPath, maxPath, &status);
+    }
+    m_search = SearchState{};
+    *outCount = count;
+    return kNavSuccess | (status & kDetailMask);
+}
+
+NavStatus dtNavMeshQuery::finishPartialPathSearch(const dtPolyHandle* existing, int existingCount,
+                                                  dtPolyHandle* outPath, int* outCount, int maxPath)
+{
+    *outCount = 0;
+    if (existingCount <= 0)
+        return kNavFailure;
+    if (noSearch(m_search.status) || maxPath < 1)
+    {
+        m_search = SearchState{};
+        return kNavFailure;
+    }
+    NavStatus status = m_search.status;
+    int count = 0;
+    if (m_search.startRef == m_search.endRef)
+        outPath[count++] = m_search.startRef;
+    else
+    {
+        dtSearchNode* node = nullptr;
+        for (int i = existingCount - 1; i >= 0 && node == nullptr; --i)
+            node = m_mainPool->lookupNode(existing[i]);
+        if (node == nullptr)
+            return kNavFailure;
+        count = writeChain(node, outPath, maxPath, &status);
+    }
+    m_search = SearchState{};
+    *outCount = count;
+    return kNavSuccess | (status & kDetailMask);
+}

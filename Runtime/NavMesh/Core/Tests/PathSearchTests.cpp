@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "Runtime/NavMesh/Core/Internal/SearchNodes.h"
+#include "Runtime/NavMesh/Core/Tests/NavMeshTestSupport.h"
+
+namespace
+{
+// A row of quads of size 10 along x at z 0..10, in a tile big enough for all.
+TileSetSpec Chain(int count)
+{
+    TileSetSpec set;
+    set.params.tileWidth = set.params.tileHeight = 10.0f * static_cast<float>(count);
+    set.params.maxTiles = 1;
+    set.params.maxPolys = 64;
+    TileSpec tile;
+    for (int i = 0; i < count; ++i)
+        AddQuad(tile, i * 10.0f, 0.0f, (i + 1) * 10.0f, 10.0f, 0.0f);
+    set.tiles.push_back(tile);
+    return set;
+}
+
+// Strip3 (0, 1 of area 2, 2) with a bypass row 3, 4, 5 above it.
+TileSetSpec StripWithBypass()
+{
+    TileSetSpec set;
+    set.params.tileWidth = set.params.tileHeight = 30.0f;
+    set.params.maxTiles = 1;
+    set.params.maxPolys = 8;
+    TileSpec tile;
+    for (int i = 0; i < 3; ++i)
+        AddQuad(tile, i * 10.0f, 0.0f, (i + 1) * 10.0f, 10.0f, 0.0f, i == 1 ? 2 : 0);
+    for (int i = 0; i < 3; ++i)
+        AddQuad(tile, i * 10.0f, 10.0f, (i + 1) * 10.0f, 20.0f, 0.0f);
+    set.tiles.push_back(tile);
+    return set;
+}
+
+// Island 0..20 of two quads, and an island of one quad at 30..40.
+TileSetSpec TwoIslands()
+{
+    TileSetSpec set;
+    set.params.tileWidth = set.params.tileHeight = 40.0f;
+    set.params.maxTiles = 1;
+    set.params.maxPolys = 4;
+    TileSpec tile;
+    AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
+    AddQuad(tile, 10.0f, 0.0f, 20.0f, 10.0f, 0.0f);
+    AddQuad(tile, 30.0f, 0.0f, 40.0f, 10.0f, 0.0f);
+    set.tiles.push_back(tile);
+    return set;
+}
+
+struct SearchResult
+{
+    NavStatus begin = 0, finish = 0;
+    std::vector<dtPolyHandle> path;
+};
+
+SearchResult Search(QueriedMesh& m, dtPolyHandle start, dtPolyHandle end, const float* startPos,
+                    const float* endPos, int maxPath = 64)
+{
+    SearchResult result;
+    result.begin = m.query->beginPathSearch(start, end, startPos, endPos, m.filter);
+    m.query->continuePathSearch(65535, nullptr);
+    result.path.resize(static_cast<size_t>(maxPath));
+    int count = 0;
+    result.finish = m.query->finishPathSearch(result.path.data(), &count, maxPath);
+    result.path.resize(static_cast<size_t>(count));
+    return result;
+}
+
+const float kLeft[3] = {5.0f, 0.0f, 5.0f};
+
+TEST(PathSearch, StartEqualToEndIsTheOnePolygon)
+{
+    QueriedMesh m(Quad1());
+    const float end[3] = {7.0f, 0.0f, 7.0f};
+    const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 0), kLeft, end);
+    EXPECT_EQ(r.begin, kNavSuccess);
+    EXPECT_EQ(r.finish, kNavSuccess);
+    EXPECT_EQ(r.path, std::vector<dtPolyHandle>{m.polyRef(0, 0)});
+}
+
+TEST(PathSearch, PolygonListsAndStatus)
+{
+    const float farEnd[3] = {25.0f, 0.0f, 5.0f};
+    {
+        SCOPED_TRACE("straight");
+        QueriedMesh m(Strip3());
+        const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 2), kLeft, farEnd);
+        EXPECT_EQ(r.begin, kNavInProgress);
+        EXPECT_EQ(r.finish, kNavSuccess);
+        EXPECT_EQ(r.path, (std::vector<dtPolyHandle>{m.polyRef(0, 0), m.polyRef(0, 1), m.polyRef(0, 2)}));
+    }
+    {
+        SCOPED_TRACE("area 2 costs 10");
+        QueriedMesh m(StripWithBypass());
+        m.filter.areaCost[2] = 10.0f;
+        const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 2), kLeft, farEnd);
+        EXPECT_EQ(r.finish, kNavSuccess);
+        EXPECT_EQ(r.path, (std::vector<dtPolyHandle>{m.polyRef(0, 0), m.polyRef(0, 3), m.polyRef(0, 4),
+                                                     m.polyRef(0, 5), m.polyRef(0, 2)}));
+    }
+    {
+        SCOPED_TRACE("unreachable end");
+        QueriedMesh m(TwoIslands());
+        const float end[3] = {35.0f, 0.0f, 5.0f};
+        const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 2), kLeft, end);
+        EXPECT_EQ(r.finish, kNavSuccess | kNavPartialResult);
+        EXPECT_EQ(r.path, (std::vector<dtPolyHandle>{m.polyRef(0, 0), m.polyRef(0, 1)}));
+    }
+    {
+        SCOPED_TRACE("pool too small");
+        QueriedMesh m(Chain(10), 4);
+        const float end[3] = {95.0f, 0.0f, 5.0f};
+        const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 9), kLeft, end);
+        EXPECT_TRUE(NavStatusSucceeded(r.finish));
+        EXPECT_NE(r.finish & kNavOutOfNodes, 0u);
+    }
+    {
+        SCOPED_TRACE("exactly maxPath");
+        QueriedMesh m(Strip3());
+        const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 2), kLeft, farEnd, 3);
+        EXPECT_EQ(r.finish, kNavSuccess | kNavBufferTooSmall);
+        EXPECT_EQ(r.path.size(), 3u);
+    }
+    {
+        SCOPED_TRACE("start fails the filter");
+        QueriedMesh m(Strip3());
+        m.filter.includeFlags = 0;
+        const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 2), kLeft, farEnd);
+        EXPECT_EQ(r.begin, kNavFailure);
+        EXPECT_EQ(r.finish, kNavFailure);
+        EXPECT_TRUE(r.path.empty());
+    }
+    {
+        SCOPED_TRACE("bad references");
+        QueriedMesh m(Strip3());
+        EXPECT_EQ(Search(m, 0, m.polyRef(0, 2), kLeft, farEnd).begin, kNavFailure | kNavInvalidParam);
+        EXPECT_EQ(Search(m, m.polyRef(0, 0), m.polyRef(0, 3), kLeft, farEnd).begin,
+                  kNavFailure | kNavInvalidParam);
+    }
+}
+
+TEST(PathSearch, PartialFinishFollowsTheExistingPath)
+{
+    QueriedMesh m(Strip3());
+    const float end[3] = {25.0f, 0.0f, 5.0f};
+    ASSERT_EQ(m.query->beginPathSearch(m.polyRef(0, 0), m.polyRef(0, 2), kLeft, end, m.filter),
+              kNavInProgress);
+    m.query->continuePathSearch(65535, nullptr);
+    const dtPolyHandle existing[2] = {m.polyRef(0, 0), m.polyRef(0, 1)};
+    dtPolyHandle path[8];
+    int count = 0;
+    EXPECT_EQ(m.query->finishPartialPathSearch(existing, 0, path, &count, 8), kNavFailure);
+    EXPECT_EQ(m.query->finishPartialPathSearch(existing, 2, path, &count, 8), kNavSuccess);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(path[0], existing[0]);
+    EXPECT_EQ(path[1], existing[1]);
+    // The finish cleared the state.
+    EXPECT_EQ(m.query->finishPathSearch(path, &count, 8), kNavFailure);
+}
+
+TEST(PathSearch, ATileDetachedMidSearchFailsTheNextContinue)
+{
+    QueriedMesh m(Grid2x2());
+    const float start[3] = {2.5f, 0.0f, 2.5f}, end[3] = {17.5f, 0.0f, 17.5f};
+    ASSERT_EQ(m.query->beginPathSearch(m.polyRef(0, 0), m.polyRef(3, 3), start, end, m.filter),
+              kNavInProgress);
+    int done = 0;
+    EXPECT_EQ(m.query->continuePathSearch(1, &done), kNavInProgress);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(m.mesh.detachTile(m.mesh.tileRefOf(m.mesh.tileAt(3)), nullptr, nullptr), kNavSuccess);
+    EXPECT_EQ(m.query->continuePathSearch(1, &done), kNavFailure);
+    dtPolyHandle path[8];
+    int count = 0;
+    EXPECT_EQ(m.query->finishPathSearch(path, &count, 8), kNavFailure);
+}
+
+TEST(PathSearch, SlicedSearchGivesTheSamePathAsOneCall)
+{
+    QueriedMesh sliced(Grid2x2()), whole(Grid2x2());
+    std::mt19937 random(182);
+    std::uniform_int_distribution<int> pick(0, 15);
+    for (int pair = 0; pair < 50; ++pair)
+    {
+        const int a = pick(random), b = pick(random);
+        const dtPolyHandle start = sliced.polyRef(a / 4, a % 4), end = sliced.polyRef(b / 4, b % 4);
+        auto centre = [](int cell, float* out)
+        {
+            const int tile = cell / 4, poly = cell % 4;
+            out[0] = (tile % 2) * 10.0f + (poly % 2) * 5.0f + 2.5f;
+            out[1] = 0.0f;
+            out[2] = (tile / 2) * 10.0f + (poly / 2) * 5.0f + 2.5f;
+        };
+        float startPos[3], endPos[3];
+        centre(a, startPos);
+        centre(b, endPos);
+        const SearchResult one = Search(whole, start, end, startPos, endPos);
+        sliced.query->beginPathSearch(start, end, startPos, endPos, sliced.filter);
+        int guard = 0;
+        while ((sliced.query->continuePathSearch(1, nullptr) & kNavInProgress) != 0 && ++guard < 1000)
+        {
+        }
+        dtPolyHandle path[64];
+        int count = 0;
+        const NavStatus finish = sliced.query->finishPathSearch(path, &count, 64);
+        EXPECT_EQ(finish, one.finish) << a << " -> " << b;
+        EXPECT_EQ(std::vector<dtPolyHandle>(path, path + count), one.path) << a << " -> " << b;
+    }
+}
+
+TEST(Portals, ABorderLinkIsNarrowedToItsInterval)
+{
+    QueriedMesh m(HalfEdge(0.0f, false));
+    float left[3], right[3];
+    uint8_t fromType = 9, toType = 9;
+    ASSERT_EQ(m.query->portalPoints(m.polyRef(0, 0), m.polyRef(1, 0), left, right, &fromType, &toType),
+              kNavSuccess);
+    EXPECT_EQ(fromType, kPolyTypeGround);
+    EXPECT_EQ(toType, kPolyTypeGround);
+    EXPECT_FLOAT_EQ(left[0], 0.0f);
+    EXPECT_FLOAT_EQ(right[0], 0.0f);
+    EXPECT_NEAR(std::fmin(left[2], right[2]), 0.0f, 0.05f);
+    EXPECT_NEAR(std::fmax(left[2], right[2]), 5.0f, 0.05f);
+    EXPECT_EQ(m.query->portalPoints(m.polyRef(0, 0), m.polyRef(0, 0), left, right, &fromType, &toType),
+              kNavFailure | kNavInvalidParam);
+}
+
+TEST(Portals, AConnectionPolygonsPortalIsItsLinkedVertex)
+{
+    QueriedMesh m(Link(true));
+    const dtPolyHandle con = m.polyRef(0, 2);
+    float left[3], right[3];
+    uint8_t fromType, toType;
+    ASSERT_EQ(m.query->portalPoints(m.polyRef(0, 0), con, left, right, &fromType, &toType), kNavSuccess);
+    EXPECT_EQ(toType, kPolyTypeOffMeshConnection);
+    EXPECT_FLOAT_EQ(left[0], 9.0f);
+    EXPECT_FLOAT_EQ(right[0], 9.0f);
+    ASSERT_EQ(m.query->portalPoints(con, m.polyRef(0, 1), left, right, &fromType, &toType), kNavSuccess);
+    EXPECT_EQ(fromType, kPolyTypeOffMeshConnection);
+    EXPECT_FLOAT_EQ(left[0], 21.0f);
+    EXPECT_FLOAT_EQ(right[2], 5.0f);
+}
+
+TEST(Portals, APortalShorterThanAHundredthIsEnteredAtItsFirstEnd)
+{
+    // Two slivers sharing an edge 0.005 long at x = 5.
+    TileSetSpec set;
+    set.params.tileWidth = set.params.tileHeight = 10.0f;
+    set.params.maxTiles = 1;
+    set.params.maxPolys = 4;
+    TileSpec tile;
+    tile.verts = {{0.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 5.005f}, {5.0f, 0.0f, 5.0f}, {10.0f, 0.0f, 5.0f}};
+    tile.polys.push_back({{0, 1, 2}});
+    tile.polys.push_back({{2, 1, 3}});
+    set.tiles.push_back(tile);
+    QueriedMesh m(set);
+    float left[3], right[3];
+    uint8_t fromType, toType;
+    ASSERT_EQ(m.query->portalPoints(m.polyRef(0, 0), m.polyRef(0, 1), left, right, &fromType, &toType),
+              kNavSuccess);
+    const float start[3] = {3.0f, 0.0f, 5.001f}, end[3] = {8.0f, 0.0f, 5.001f};
+    const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 1), start, end);
+    ASSERT_EQ(r.path.size(), 2u);
+    const dtSearchNode* entered = m.query->mainNodePool()->lookupNode(m.polyRef(0, 1));
+    ASSERT_NE(entered, nullptr);
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(entered->pos[a], left[a]);
+}
+
+TEST(PathSearch, TheQueryRefusesMoreNodesThanItsChainsAddress)
+{
+    LoadedMesh loaded(Quad1());
+    dtNavMeshQuery query;
+    EXPECT_EQ(query.init(&loaded.mesh, 65535), kNavFailure | kNavInvalidParam);
+    EXPECT_EQ(dtNavMeshQuery::create(&loaded.mesh, 65535), nullptr);
+    EXPECT_EQ(query.init(&loaded.mesh, 65534), kNavSuccess);
+    EXPECT_EQ(query.mainNodePool()->hashSize(), 16384);
+    EXPECT_EQ(query.init(&loaded.mesh, 0), kNavSuccess);
+    EXPECT_EQ(query.mainNodePool(), nullptr);
+}
+
+TEST(QueryFilter, AreasFrom32OnPassNoFilterAndCostTheLargestFloat)
+{
+    TileSetSpec set = Quad1();
+    set.tiles[0].polys[0].area = 40;
+    set.tiles[0].polys[0].flags = 1;
+    QueriedMesh m(set);
+    EXPECT_FALSE(m.query->passesFilter(m.polyRef(0, 0), m.filter));
+    EXPECT_EQ(m.query->traversalCost(m.filter, m.polyRef(0, 0)), FLT_MAX);
+    EXPECT_EQ(m.query->traversalCost(m.filter, 0), FLT_MAX);
+}
+} // namespace
