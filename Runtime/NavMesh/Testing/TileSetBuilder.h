@@ -64,6 +64,10 @@ void AddQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, ui
 // A tile of n x n square polygons of cellSize, covering its grid cell from the corner.
 TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree);
 
+// count points spread evenly at random over the square [0, extent) in x/z at height 0, the
+// same for the same seed in every program (the benchmarks' start and end points).
+std::vector<std::array<float, 3>> RandomGridPoints(int count, float extent, uint32_t seed);
+
 // The shared fixtures.
 TileSetSpec Quad1();
 TileSetSpec Strip3();

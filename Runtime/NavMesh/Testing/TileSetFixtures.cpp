@@ -1,5 +1,7 @@
 #include "Runtime/NavMesh/Testing/TileSetBuilder.h"
 
+#include <random>
+
 namespace
 {
 dtMeshParams paramsOf(float tileSize, int maxTiles, int maxPolys)
@@ -44,6 +46,21 @@ TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree)
             AddQuad(tile, ox + i * size, oz + j * size, ox + (i + 1) * size, oz + (j + 1) * size,
                     params.origin[1]);
     return tile;
+}
+
+std::vector<std::array<float, 3>> RandomGridPoints(int count, float extent, uint32_t seed)
+{
+    // A fixed integer generator and mapping (no library distribution), so that every program
+    // agrees.
+    std::mt19937 random(seed);
+    std::vector<std::array<float, 3>> points;
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = static_cast<float>(random() % 1000000u) / 1000000.0f * extent;
+        const float z = static_cast<float>(random() % 1000000u) / 1000000.0f * extent;
+        points.push_back({x, 0.0f, z});
+    }
+    return points;
 }
 
 TileSetSpec Quad1()
