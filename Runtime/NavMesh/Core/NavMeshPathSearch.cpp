@@ -105,12 +105,13 @@ NavStatus dtNavMeshQuery::continuePathSearch(int maxIterations, int* outDoneIter
             (m_mesh->tileByRef(parentRef) == nullptr ||
              (m_mesh->dynamicConnectionByRef(parentRef) == nullptr && !m_mesh->isPolyRefValid(parentRef))))
             return fail();
+        const float bestCost = traversalCost(m_search.filter, bestRef);
         for (uint32_t i = m_mesh->firstDynamicLink(tile, bestRef); i != kNullLink;
              i = m_mesh->nextDynamicLink(tile, i))
-            expandNeighbour(m_mesh->dynamicLink(tile, i).ref, parentRef, bestRef, best);
+            expandNeighbour(m_mesh->dynamicLink(tile, i).ref, parentRef, bestRef, best, bestCost);
         if (poly != nullptr)
             for (uint32_t i = poly->firstLink; i != kNullLink; i = tile->links[i].next)
-                expandNeighbour(tile->links[i].ref, parentRef, bestRef, best);
+                expandNeighbour(tile->links[i].ref, parentRef, bestRef, best, bestCost);
     }
     if (m_openList->empty())
         m_search.status = kNavSuccess | (m_search.status & kDetailMask);
@@ -119,11 +120,11 @@ NavStatus dtNavMeshQuery::continuePathSearch(int maxIterations, int* outDoneIter
     return m_search.status;
 }
 
-float dtNavMeshQuery::heuristicOf(dtPolyHandle ref) const
+float dtNavMeshQuery::heuristicOf(dtPolyHandle ref, const dtMeshTile* tile, const dtMeshPoly* poly) const
 {
     const float* endPos = m_search.endPos;
     float nearest[3];
-    if (!NavStatusFailed(nearestPointOnPoly(ref, endPos, nearest)))
+    if (poly != nullptr && !NavStatusFailed(nearestPointOn(tile, poly, endPos, nearest)))
         return dist(endPos, nearest) * kHeuristicScale;
     if (const dtDynamicConnection* con = m_mesh->dynamicConnectionByRef(ref))
         return std::fmin(dist(endPos, &con->con.pos[0]), dist(endPos, &con->con.pos[3]));
@@ -131,9 +132,19 @@ float dtNavMeshQuery::heuristicOf(dtPolyHandle ref) const
 }
 
 void dtNavMeshQuery::expandNeighbour(dtPolyHandle ref, dtPolyHandle parentRef, dtPolyHandle bestRef,
-                                     dtSearchNode* bestNode)
+                                     dtSearchNode* bestNode, float bestCost)
 {
-    if (ref == 0 || ref == parentRef || !passesFilter(ref, m_search.filter))
+    if (ref == 0 || ref == parentRef)
+        return;
+    // The neighbour is resolved once for the filter, the portal's types and the heuristic.
+    const dtMeshTile* tile = nullptr;
+    const dtMeshPoly* poly = nullptr;
+    if (NavStatusFailed(m_mesh->resolvePolyRef(ref, &tile, &poly)))
+        poly = nullptr;
+    const bool passes = poly != nullptr
+                            ? poly->area() < kAreaCount && (m_search.filter.includeFlags & poly->flags) != 0
+                            : passesFilter(ref, m_search.filter);
+    if (!passes)
         return;
     dtSearchNode* node = m_mainPool->acquireNode(ref);
     if (node == nullptr)
@@ -141,7 +152,8 @@ void dtNavMeshQuery::expandNeighbour(dtPolyHandle ref, dtPolyHandle parentRef, d
         m_search.status |= kNavOutOfNodes;
         return;
     }
-    if ((node->state & (kNodeOpen | kNodeClosed)) == 0)
+    const bool reached = (node->state & (kNodeOpen | kNodeClosed)) != 0;
+    if (!reached)
     {
         float left[3], right[3];
         uint8_t fromType, toType;
@@ -161,12 +173,14 @@ void dtNavMeshQuery::expandNeighbour(dtPolyHandle ref, dtPolyHandle parentRef, d
                 node->pos[a] = left[a] + d[a] * t;
         }
     }
-    float cost = bestNode->cost + dist(node->pos, bestNode->pos) * traversalCost(m_search.filter, bestRef);
+    float cost = bestNode->cost + dist(node->pos, bestNode->pos) * bestCost;
     float heuristic = 0.0f;
     if (ref == m_search.endRef)
         cost += dist(m_search.endPos, node->pos) * traversalCost(m_search.filter, ref);
+    else if (reached)
+        heuristic = node->heuristic;
     else
-        heuristic = heuristicOf(ref);
+        heuristic = node->heuristic = heuristicOf(ref, tile, poly);
     if (heuristic < m_search.lastBestNodeCost)
     {
         m_search.lastBestNodeCost = heuristic;

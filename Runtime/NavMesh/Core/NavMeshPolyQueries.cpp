@@ -8,15 +8,33 @@
 
 namespace
 {
-// The nearest point in 2D: pos itself inside the polygon, else on the nearest edge.
+// The inside test of pointPolyEdgeDistances alone.
+bool insideByCrossings(const float* pt, const float* verts, int n)
+{
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++)
+    {
+        const float* vi = &verts[i * 3];
+        const float* vj = &verts[j * 3];
+        if (((vi[2] > pt[2]) != (vj[2] > pt[2])) &&
+            (pt[0] < (vj[0] - vi[0]) * (pt[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The nearest point in 2D: pos itself inside the polygon, else on the nearest edge. The
+// searches ask it of every polygon they reach, mostly from outside: the edges are measured
+// only then.
 void nearestIn2D(const float* verts, int n, const float* pos, float* out)
 {
-    float edgeDist[kMaxPolyVerts], edgeT[kMaxPolyVerts];
-    if (pointPolyEdgeDistances(pos, verts, n, edgeDist, edgeT))
+    if (insideByCrossings(pos, verts, n))
     {
         navmath::copy(out, pos);
         return;
     }
+    float edgeDist[kMaxPolyVerts], edgeT[kMaxPolyVerts];
+    pointPolyEdgeDistances(pos, verts, n, edgeDist, edgeT);
     int nearest = 0;
     for (int i = 1; i < n; ++i)
         if (edgeDist[i] < edgeDist[nearest])
@@ -32,14 +50,16 @@ public:
         : m_query(query), m_filter(filter), m_center(center)
     {
     }
-    void process(const dtMeshTile*, const dtPolyHandle* refs, dtMeshPoly**, int count) override
+    // The box query reports resolved ground polygons of the tile.
+    void process(const dtMeshTile* tile, const dtPolyHandle* refs, dtMeshPoly** polys, int count) override
     {
         for (int i = 0; i < count; ++i)
         {
-            if (!m_query.passesFilter(refs[i], m_filter))
+            const dtMeshPoly* poly = polys[i];
+            if (poly->area() >= kAreaCount || (m_filter.includeFlags & poly->flags) == 0)
                 continue;
             float closest[3];
-            if (NavStatusFailed(m_query.nearestPointOnPoly(refs[i], m_center, closest)))
+            if (NavStatusFailed(m_query.nearestPointOn(tile, poly, m_center, closest)))
                 continue;
             const float d = navmath::distSqr(m_center, closest);
             if (d < m_bestDistSqr)
@@ -69,6 +89,12 @@ NavStatus dtNavMeshQuery::nearestPointOnPoly(dtPolyHandle ref, const float* pos,
     const dtMeshPoly* poly = nullptr;
     if (NavStatusFailed(m_mesh->resolvePolyRef(ref, &tile, &poly)) || !queryhelpers::finite3(pos))
         return kNavFailure | kNavInvalidParam;
+    return nearestPointOn(tile, poly, pos, out);
+}
+
+NavStatus dtNavMeshQuery::nearestPointOn(const dtMeshTile* tile, const dtMeshPoly* poly, const float* pos,
+                                         float* out) const
+{
     float verts[kMaxPolyVerts * 3];
     const int n = queryhelpers::copyPolyVerts(tile, poly, verts);
     if (poly->type() == kPolyTypeOffMeshConnection)
@@ -81,7 +107,7 @@ NavStatus dtNavMeshQuery::nearestPointOnPoly(dtPolyHandle ref, const float* pos,
         return kNavFailure | kNavInvalidParam;
     nearestIn2D(verts, n, pos, out);
     float height;
-    if (!NavStatusFailed(polyHeight(ref, out, &height)))
+    if (!NavStatusFailed(polyHeightOn(tile, poly, out, &height)))
         out[1] = height;
     else if ((tile->header->flags & kTileHeightMesh) != 0)
         for (int i = 2; i < n; ++i)
@@ -112,6 +138,12 @@ NavStatus dtNavMeshQuery::polyHeight(dtPolyHandle ref, const float* pos, float* 
     const dtMeshPoly* poly = nullptr;
     if (NavStatusFailed(m_mesh->resolvePolyRef(ref, &tile, &poly)) || !queryhelpers::finite3(pos))
         return kNavFailure | kNavInvalidParam;
+    return polyHeightOn(tile, poly, pos, outHeight);
+}
+
+NavStatus dtNavMeshQuery::polyHeightOn(const dtMeshTile* tile, const dtMeshPoly* poly, const float* pos,
+                                       float* outHeight) const
+{
     const float* verts = tile->verts;
     if (poly->type() == kPolyTypeOffMeshConnection)
     {

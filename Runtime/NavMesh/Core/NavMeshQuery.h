@@ -76,6 +76,11 @@ public:
     NavStatus nearestPointOnPoly(dtPolyHandle ref, const float* pos, float* out) const;
     NavStatus nearestPointOnPolyBoundary(dtPolyHandle ref, const float* pos, float* out) const;
     NavStatus polyHeight(dtPolyHandle ref, const float* pos, float* outHeight) const;
+    // The same two of a polygon already resolved (no check of the reference or position).
+    NavStatus nearestPointOn(const dtMeshTile* tile, const dtMeshPoly* poly, const float* pos,
+                             float* out) const;
+    NavStatus polyHeightOn(const dtMeshTile* tile, const dtMeshPoly* poly, const float* pos,
+                           float* outHeight) const;
     // outRef and outNearest may be null.
     NavStatus findNearestPoly(const float* center, const float* halfExtents, const dtQueryFilter& filter,
                               dtPolyHandle* outRef, float* outNearest) const;
@@ -117,10 +122,12 @@ private:
         dtQueryFilter filter;
     };
 
+    // bestCost: the traversal cost of bestRef.
     void expandNeighbour(dtPolyHandle ref, dtPolyHandle parentRef, dtPolyHandle bestRef,
-                         dtSearchNode* bestNode);
+                         dtSearchNode* bestNode, float bestCost);
     int writeChain(dtSearchNode* last, dtPolyHandle* outPath, int maxPath, NavStatus* status) const;
-    float heuristicOf(dtPolyHandle ref) const;
+    // poly null: ref is no polygon (a run-time connection or nothing).
+    float heuristicOf(dtPolyHandle ref, const dtMeshTile* tile, const dtMeshPoly* poly) const;
     void pushOrUpdateNode(dtPolyHandle ref, float total, dtSearchNode* parent, int edge);
 
     const dtNavMesh* m_mesh;

@@ -15,6 +15,9 @@ struct dtSearchNode
     // Bits 0..29: index + 1 of the parent in the same pool (0 = none); bit 30 open, bit 31 closed.
     uint32_t state;
     dtPolyHandle id;
+    // The path search's heuristic, kept from the node's first reach: a polygon's nearest point
+    // to the goal is the search's costliest step, and it does not change while searching.
+    float heuristic;
 };
 
 constexpr uint32_t kNodeParentMask = 0x3FFFFFFFu;
