@@ -171,7 +171,7 @@ bool pointInConvexPoly2D(const float* pt, const float* verts, int n)
     return true;
 }
 
-bool pointPolyEdgeDistances(const float* pt, const float* verts, int n, float* outDist, float* outT)
+bool pointInPolyByCrossings2D(const float* pt, const float* verts, int n)
 {
     bool inside = false;
     for (int i = 0, j = n - 1; i < n; j = i++)
@@ -181,9 +181,15 @@ bool pointPolyEdgeDistances(const float* pt, const float* verts, int n, float* o
         if (((vi[2] > pt[2]) != (vj[2] > pt[2])) &&
             (pt[0] < (vj[0] - vi[0]) * (pt[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
             inside = !inside;
-        outDist[j] = pointSegmentDistSqr2D(pt, vj, vi, &outT[j]);
     }
     return inside;
+}
+
+bool pointPolyEdgeDistances(const float* pt, const float* verts, int n, float* outDist, float* outT)
+{
+    for (int i = 0, j = n - 1; i < n; j = i++)
+        outDist[j] = pointSegmentDistSqr2D(pt, &verts[j * 3], &verts[i * 3], &outT[j]);
+    return pointInPolyByCrossings2D(pt, verts, n);
 }
 
 void projectPoly(const float* axis, const float* verts, int n, float* outMin, float* outMax)

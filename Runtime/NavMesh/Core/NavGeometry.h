@@ -23,8 +23,11 @@ bool heightOnTriangle(const float* p, const float* a, const float* b, const floa
 // Points on the edges count as inside.
 bool pointInConvexPoly2D(const float* pt, const float* verts, int n);
 
+// Whether pt lies inside by counting the edges a ray along +x crosses (any simple polygon).
+bool pointInPolyByCrossings2D(const float* pt, const float* verts, int n);
+
 // Squared distance and parameter of pt to every edge; answers whether pt lies inside (by
-// crossings, so any simple polygon).
+// crossings).
 bool pointPolyEdgeDistances(const float* pt, const float* verts, int n, float* outDist, float* outT);
 
 // Range of the polygon projected on a 2D axis (x/z components of axis).

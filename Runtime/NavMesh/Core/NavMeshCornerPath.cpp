@@ -53,6 +53,24 @@ struct CornerWriter
     NavStatus done(NavStatus status) const { return status | (count >= maxPoints ? kNavBufferTooSmall : 0); }
 };
 
+// One side of the funnel: its point, the polygon behind it, that polygon's type and the path
+// index where the side was last moved.
+struct FunnelSide
+{
+    float point[3];
+    dtPolyHandle ref;
+    uint8_t type;
+    int index;
+
+    void set(const float* p, dtPolyHandle r, uint8_t t, int i)
+    {
+        navmath::copy(point, p);
+        ref = r;
+        type = t;
+        index = i;
+    }
+};
+
 uint8_t cornerFlags(dtPolyHandle ref, uint8_t type)
 {
     if (ref == 0)
@@ -78,13 +96,13 @@ NavStatus dtNavMeshQuery::cornerPath(const float* startPos, const float* endPos,
 
     if (pathCount >= 2)
     {
-        float apex[3], left[3], right[3];
+        float apex[3];
         navmath::copy(apex, startPos);
-        navmath::copy(left, startPos);
-        navmath::copy(right, startPos);
-        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
-        dtPolyHandle leftRef = path[0], rightRef = path[0];
-        uint8_t leftType = kPolyTypeGround, rightType = kPolyTypeGround;
+        int apexIndex = 0;
+        FunnelSide left{}, right{};
+        navmath::copy(left.point, startPos);
+        navmath::copy(right.point, startPos);
+        left.ref = right.ref = path[0];
         for (int i = 0; i < pathCount; ++i)
         {
             float newLeft[3], newRight[3];
@@ -114,56 +132,36 @@ NavStatus dtNavMeshQuery::cornerPath(const float* startPos, const float* endPos,
                 navmath::copy(newRight, endPos);
             }
 
-            if (triArea(apex, right, newRight) <= 0.0f)
+            // The right side, then the left one mirrored (sign -1): a side that swings inwards
+            // narrows the funnel unless it crosses the other side, which then becomes a corner.
+            const struct
             {
-                if (samePoint(apex, right) || triArea(apex, left, newRight) > 0.0f)
+                FunnelSide& side;
+                FunnelSide& other;
+                const float* next;
+                float sign;
+            } sides[2] = {{right, left, newRight, 1.0f}, {left, right, newLeft, -1.0f}};
+            for (const auto& s : sides)
+            {
+                if (s.sign * triArea(apex, s.side.point, s.next) > 0.0f)
+                    continue;
+                if (samePoint(apex, s.side.point) || s.sign * triArea(apex, s.other.point, s.next) > 0.0f)
                 {
-                    navmath::copy(right, newRight);
-                    rightRef = nextRef;
-                    rightType = toType;
-                    rightIndex = i;
-                }
-                else
-                {
-                    navmath::copy(apex, left);
-                    apexIndex = leftIndex;
-                    if (out.append(apex, cornerFlags(leftRef, leftType), leftRef))
-                    {
-                        *outCount = out.count;
-                        return out.done(kNavSuccess);
-                    }
-                    navmath::copy(left, apex);
-                    navmath::copy(right, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
+                    s.side.set(s.next, nextRef, toType, i);
                     continue;
                 }
-            }
-
-            if (triArea(apex, left, newLeft) >= 0.0f)
-            {
-                if (samePoint(apex, left) || triArea(apex, right, newLeft) < 0.0f)
+                navmath::copy(apex, s.other.point);
+                apexIndex = s.other.index;
+                if (out.append(apex, cornerFlags(s.other.ref, s.other.type), s.other.ref))
                 {
-                    navmath::copy(left, newLeft);
-                    leftRef = nextRef;
-                    leftType = toType;
-                    leftIndex = i;
+                    *outCount = out.count;
+                    return out.done(kNavSuccess);
                 }
-                else
-                {
-                    navmath::copy(apex, right);
-                    apexIndex = rightIndex;
-                    if (out.append(apex, cornerFlags(rightRef, rightType), rightRef))
-                    {
-                        *outCount = out.count;
-                        return out.done(kNavSuccess);
-                    }
-                    navmath::copy(left, apex);
-                    navmath::copy(right, apex);
-                    leftIndex = rightIndex = apexIndex;
-                    i = apexIndex;
-                    continue;
-                }
+                navmath::copy(left.point, apex);
+                navmath::copy(right.point, apex);
+                left.index = right.index = apexIndex;
+                i = apexIndex;
+                break;
             }
         }
     }

@@ -56,27 +56,6 @@ void insertInterval(Interval* ints, int& count, int tmin, int tmax, dtPolyHandle
     ++count;
 }
 
-// The chain from the start to last, written in order; 0x10 once maxCount is reached.
-int writeParentChain(const dtSearchNodePool& pool, dtSearchNode* last, dtPolyHandle* out, int maxCount,
-                     NavStatus* status)
-{
-    dtSearchNode* previous = nullptr;
-    for (dtSearchNode* node = last; node != nullptr;)
-    {
-        dtSearchNode* next = pool.parentOf(node);
-        pool.setParent(node, previous);
-        previous = node;
-        node = next;
-    }
-    int count = 0;
-    for (dtSearchNode* node = previous; node != nullptr && count < maxCount; node = pool.parentOf(node))
-    {
-        out[count++] = node->id;
-        if (count >= maxCount)
-            *status |= kNavBufferTooSmall;
-    }
-    return count;
-}
 } // namespace
 
 NavStatus dtNavMeshQuery::slideAlongSurface(dtPolyHandle startRef, const float* startPos, const float* endPos,
@@ -166,7 +145,7 @@ NavStatus dtNavMeshQuery::slideAlongSurface(dtPolyHandle startRef, const float* 
     NavStatus status = kNavSuccess;
     int count = 0;
     if (bestNode != nullptr)
-        count = writeParentChain(*m_smallPool, bestNode, outVisited, maxVisited, &status);
+        count = m_smallPool->writeChain(bestNode, outVisited, maxVisited, &status);
     navmath::copy(outPos, bestPos);
     *outVisitedCount = count;
     return status;

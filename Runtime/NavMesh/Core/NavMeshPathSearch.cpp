@@ -204,28 +204,17 @@ void dtNavMeshQuery::expandNeighbour(dtPolyHandle ref, dtPolyHandle parentRef, d
     }
 }
 
-int dtNavMeshQuery::writeChain(dtSearchNode* last, dtPolyHandle* outPath, int maxPath,
-                               NavStatus* status) const
+NavStatus dtNavMeshQuery::finishWithChain(dtSearchNode* last, dtPolyHandle* outPath, int* outCount,
+                                          int maxPath, NavStatus status)
 {
-    dtSearchNode* previous = nullptr;
-    for (dtSearchNode* node = last; node != nullptr;)
-    {
-        dtSearchNode* next = m_mainPool->parentOf(node);
-        m_mainPool->setParent(node, previous);
-        previous = node;
-        node = next;
-    }
     int count = 0;
-    for (dtSearchNode* node = previous; node != nullptr; node = m_mainPool->parentOf(node))
-    {
-        outPath[count++] = node->id;
-        if (count >= maxPath)
-        {
-            *status |= kNavBufferTooSmall;
-            break;
-        }
-    }
-    return count;
+    if (m_search.startRef == m_search.endRef)
+        outPath[count++] = m_search.startRef;
+    else
+        count = m_mainPool->writeChain(last, outPath, maxPath, &status);
+    m_search = SearchState{};
+    *outCount = count;
+    return kNavSuccess | (status & kDetailMask);
 }
 
 NavStatus dtNavMeshQuery::finishPathSearch(dtPolyHandle* outPath, int* outCount, int maxPath)
@@ -237,18 +226,9 @@ NavStatus dtNavMeshQuery::finishPathSearch(dtPolyHandle* outPath, int* outCount,
         return kNavFailure;
     }
     NavStatus status = m_search.status;
-    int count = 0;
-    if (m_search.startRef == m_search.endRef)
-        outPath[count++] = m_search.startRef;
-    else
-    {
-        if (m_search.lastBestNode->id != m_search.endRef)
-            status |= kNavPartialResult;
-        count = writeChain(m_search.lastBestNode, outPath, maxPath, &status);
-    }
-    m_search = SearchState{};
-    *outCount = count;
-    return kNavSuccess | (status & kDetailMask);
+    if (m_search.startRef != m_search.endRef && m_search.lastBestNode->id != m_search.endRef)
+        status |= kNavPartialResult;
+    return finishWithChain(m_search.lastBestNode, outPath, outCount, maxPath, status);
 }
 
 NavStatus dtNavMeshQuery::finishPartialPathSearch(const dtPolyHandle* existing, int existingCount,
@@ -262,20 +242,13 @@ NavStatus dtNavMeshQuery::finishPartialPathSearch(const dtPolyHandle* existing, 
         m_search = SearchState{};
         return kNavFailure;
     }
-    NavStatus status = m_search.status;
-    int count = 0;
-    if (m_search.startRef == m_search.endRef)
-        outPath[count++] = m_search.startRef;
-    else
+    dtSearchNode* node = nullptr;
+    if (m_search.startRef != m_search.endRef)
     {
-        dtSearchNode* node = nullptr;
         for (int i = existingCount - 1; i >= 0 && node == nullptr; --i)
             node = m_mainPool->lookupNode(existing[i]);
         if (node == nullptr)
             return kNavFailure;
-        count = writeChain(node, outPath, maxPath, &status);
     }
-    m_search = SearchState{};
-    *outCount = count;
-    return kNavSuccess | (status & kDetailMask);
+    return finishWithChain(node, outPath, outCount, maxPath, m_search.status);
 }

@@ -2,33 +2,19 @@
 #include <cmath>
 
 #include "Runtime/NavMesh/Core/Internal/NavMath.h"
+#include "Runtime/NavMesh/Core/Internal/NearestPolyCallback.h"
 #include "Runtime/NavMesh/Core/Internal/QueryHelpers.h"
 #include "Runtime/NavMesh/Core/NavGeometry.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
 
 namespace
 {
-// The inside test of pointPolyEdgeDistances alone.
-bool insideByCrossings(const float* pt, const float* verts, int n)
-{
-    bool inside = false;
-    for (int i = 0, j = n - 1; i < n; j = i++)
-    {
-        const float* vi = &verts[i * 3];
-        const float* vj = &verts[j * 3];
-        if (((vi[2] > pt[2]) != (vj[2] > pt[2])) &&
-            (pt[0] < (vj[0] - vi[0]) * (pt[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
-            inside = !inside;
-    }
-    return inside;
-}
-
 // The nearest point in 2D: pos itself inside the polygon, else on the nearest edge. The
 // searches ask it of every polygon they reach, mostly from outside: the edges are measured
 // only then.
 void nearestIn2D(const float* verts, int n, const float* pos, float* out)
 {
-    if (insideByCrossings(pos, verts, n))
+    if (pointInPolyByCrossings2D(pos, verts, n))
     {
         navmath::copy(out, pos);
         return;
@@ -42,12 +28,13 @@ void nearestIn2D(const float* verts, int n, const float* pos, float* out)
     queryhelpers::lerp(out, &verts[nearest * 3], &verts[((nearest + 1) % n) * 3], edgeT[nearest]);
 }
 
-// Keeps the polygon passing the filter whose nearest point is strictly nearest to the center.
-class NearestQuery : public dtQueryCallback
+// The polygon passing the filter whose nearest point (heights included) is nearest to the
+// center.
+class FilteredNearestQuery : public NearestPolyCallback
 {
 public:
-    NearestQuery(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* center)
-        : m_query(query), m_filter(filter), m_center(center)
+    FilteredNearestQuery(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* center)
+        : NearestPolyCallback(center), m_query(query), m_filter(filter)
     {
     }
     // The box query reports resolved ground polygons of the tile.
@@ -56,30 +43,16 @@ public:
         for (int i = 0; i < count; ++i)
         {
             const dtMeshPoly* poly = polys[i];
-            if (poly->area() >= kAreaCount || (m_filter.includeFlags & poly->flags) == 0)
-                continue;
             float closest[3];
-            if (NavStatusFailed(m_query.nearestPointOn(tile, poly, m_center, closest)))
-                continue;
-            const float d = navmath::distSqr(m_center, closest);
-            if (d < m_bestDistSqr)
-            {
-                m_bestDistSqr = d;
-                m_bestRef = refs[i];
-                navmath::copy(m_bestPoint, closest);
-            }
+            if (poly->area() < kAreaCount && (m_filter.includeFlags & poly->flags) != 0 &&
+                !NavStatusFailed(m_query.nearestPointOn(tile, poly, m_center, closest)))
+                offer(refs[i], closest);
         }
     }
-    dtPolyHandle bestRef() const { return m_bestRef; }
-    const float* bestPoint() const { return m_bestPoint; }
 
 private:
     const dtNavMeshQuery& m_query;
     const dtQueryFilter& m_filter;
-    const float* m_center;
-    float m_bestDistSqr = FLT_MAX;
-    dtPolyHandle m_bestRef = 0;
-    float m_bestPoint[3] = {0.0f, 0.0f, 0.0f};
 };
 } // namespace
 
@@ -180,7 +153,7 @@ NavStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* half
                                           const dtQueryFilter& filter, dtPolyHandle* outRef,
                                           float* outNearest) const
 {
-    NearestQuery query(*this, filter, center);
+    FilteredNearestQuery query(*this, filter, center);
     const NavStatus status = m_mesh->queryPolygonsInBox(center, halfExtents, query);
     if (outRef != nullptr)
         *outRef = query.bestRef();

@@ -125,7 +125,10 @@ private:
     // bestCost: the traversal cost of bestRef.
     void expandNeighbour(dtPolyHandle ref, dtPolyHandle parentRef, dtPolyHandle bestRef,
                          dtSearchNode* bestNode, float bestCost);
-    int writeChain(dtSearchNode* last, dtPolyHandle* outPath, int maxPath, NavStatus* status) const;
+    // The end of both finishes: the path to last (the one polygon when start and end are one),
+    // then the state cleared.
+    NavStatus finishWithChain(dtSearchNode* last, dtPolyHandle* outPath, int* outCount, int maxPath,
+                              NavStatus status);
     // poly null: ref is no polygon (a run-time connection or nothing).
     float heuristicOf(dtPolyHandle ref, const dtMeshTile* tile, const dtMeshPoly* poly) const;
     void pushOrUpdateNode(dtPolyHandle ref, float total, dtSearchNode* parent, int edge);

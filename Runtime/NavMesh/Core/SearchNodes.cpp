@@ -92,6 +92,26 @@ dtSearchNode* dtSearchNodePool::acquireNode(dtPolyHandle ref)
     return node;
 }
 
+int dtSearchNodePool::writeChain(dtSearchNode* last, dtPolyHandle* out, int maxCount, NavStatus* status) const
+{
+    dtSearchNode* previous = nullptr;
+    for (dtSearchNode* node = last; node != nullptr;)
+    {
+        dtSearchNode* next = parentOf(node);
+        setParent(node, previous);
+        previous = node;
+        node = next;
+    }
+    int count = 0;
+    for (dtSearchNode* node = previous; node != nullptr && count < maxCount; node = parentOf(node))
+    {
+        out[count++] = node->id;
+        if (count >= maxCount)
+            *status |= kNavBufferTooSmall;
+    }
+    return count;
+}
+
 dtSearchHeap::~dtSearchHeap()
 {
     FreeWithLabel(m_heap, kMemNavigation);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/NavMesh/Core/NavMeshTypes.h"
+#include "Runtime/NavMesh/Core/NavStatus.h"
 
 // The search nodes of the queries: a pool addressed by polygon reference and a binary
 // min-heap on the nodes' totals. Both are sized once; nothing allocates while searching.
@@ -60,6 +61,10 @@ public:
     {
         node->state = (node->state & ~kNodeParentMask) | parentIndexOf(parent);
     }
+
+    // Reverses the parent chain ending at last and writes its ids from the start; 0x10 joins
+    // status once maxCount are written. Answers the number written.
+    int writeChain(dtSearchNode* last, dtPolyHandle* out, int maxCount, NavStatus* status) const;
 
     int maxNodes() const { return m_maxNodes; }
     int hashSize() const { return m_hashSize; }

@@ -46,6 +46,17 @@ struct CollectQuery : dtQueryCallback
     std::vector<dtPolyHandle> refsFound;
 };
 
+// A set of one tile in a square cell of size at the origin.
+inline TileSetSpec OneTileSet(float size, int maxPolys, const TileSpec& tile)
+{
+    TileSetSpec set;
+    set.params.tileWidth = set.params.tileHeight = size;
+    set.params.maxTiles = 1;
+    set.params.maxPolys = maxPolys;
+    set.tiles.push_back(tile);
+    return set;
+}
+
 // Every area costs 1 and every flag passes.
 inline dtQueryFilter PassAllFilter()
 {

@@ -11,46 +11,31 @@ namespace
 // A row of quads of size 10 along x at z 0..10, in a tile big enough for all.
 TileSetSpec Chain(int count)
 {
-    TileSetSpec set;
-    set.params.tileWidth = set.params.tileHeight = 10.0f * static_cast<float>(count);
-    set.params.maxTiles = 1;
-    set.params.maxPolys = 64;
     TileSpec tile;
     for (int i = 0; i < count; ++i)
         AddQuad(tile, i * 10.0f, 0.0f, (i + 1) * 10.0f, 10.0f, 0.0f);
-    set.tiles.push_back(tile);
-    return set;
+    return OneTileSet(10.0f * static_cast<float>(count), 64, tile);
 }
 
 // Strip3 (0, 1 of area 2, 2) with a bypass row 3, 4, 5 above it.
 TileSetSpec StripWithBypass()
 {
-    TileSetSpec set;
-    set.params.tileWidth = set.params.tileHeight = 30.0f;
-    set.params.maxTiles = 1;
-    set.params.maxPolys = 8;
     TileSpec tile;
     for (int i = 0; i < 3; ++i)
         AddQuad(tile, i * 10.0f, 0.0f, (i + 1) * 10.0f, 10.0f, 0.0f, i == 1 ? 2 : 0);
     for (int i = 0; i < 3; ++i)
         AddQuad(tile, i * 10.0f, 10.0f, (i + 1) * 10.0f, 20.0f, 0.0f);
-    set.tiles.push_back(tile);
-    return set;
+    return OneTileSet(30.0f, 8, tile);
 }
 
 // Island 0..20 of two quads, and an island of one quad at 30..40.
 TileSetSpec TwoIslands()
 {
-    TileSetSpec set;
-    set.params.tileWidth = set.params.tileHeight = 40.0f;
-    set.params.maxTiles = 1;
-    set.params.maxPolys = 4;
     TileSpec tile;
     AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
     AddQuad(tile, 10.0f, 0.0f, 20.0f, 10.0f, 0.0f);
     AddQuad(tile, 30.0f, 0.0f, 40.0f, 10.0f, 0.0f);
-    set.tiles.push_back(tile);
-    return set;
+    return OneTileSet(40.0f, 4, tile);
 }
 
 struct SearchResult
@@ -249,16 +234,11 @@ TEST(Portals, AConnectionPolygonsPortalIsItsLinkedVertex)
 TEST(Portals, APortalShorterThanAHundredthIsEnteredAtItsFirstEnd)
 {
     // Two slivers sharing an edge 0.005 long at x = 5.
-    TileSetSpec set;
-    set.params.tileWidth = set.params.tileHeight = 10.0f;
-    set.params.maxTiles = 1;
-    set.params.maxPolys = 4;
     TileSpec tile;
     tile.verts = {{0.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 5.005f}, {5.0f, 0.0f, 5.0f}, {10.0f, 0.0f, 5.0f}};
     tile.polys.push_back({{0, 1, 2}});
     tile.polys.push_back({{2, 1, 3}});
-    set.tiles.push_back(tile);
-    QueriedMesh m(set);
+    QueriedMesh m(OneTileSet(10.0f, 4, tile));
     float left[3], right[3];
     uint8_t fromType, toType;
     ASSERT_EQ(m.query->portalPoints(m.polyRef(0, 0), m.polyRef(0, 1), left, right, &fromType, &toType),

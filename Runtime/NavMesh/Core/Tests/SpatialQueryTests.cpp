@@ -355,16 +355,11 @@ TEST(PolyWallSegments, CoveredEdgesArePortalsAndTheRestWalls)
 // and E over S, reached from D only. Neighbours share vertices: E meets S only in 2D.
 TileSetSpec Spiral()
 {
-    TileSetSpec set;
-    set.params.tileWidth = set.params.tileHeight = 20.0f;
-    set.params.maxTiles = 1;
-    set.params.maxPolys = 8;
     TileSpec tile;
     tile.verts = {{0, 0, 0},   {0, 0, 10},  {10, 0, 10}, {10, 0, 0}, {20, 1, 0}, {20, 1, 10},
                   {10, 2, 20}, {20, 2, 20}, {0, 3, 10},  {0, 3, 20}, {0, 4, 0},  {10, 4, 0}};
     tile.polys = {{{0, 1, 2, 3}}, {{3, 2, 5, 4}}, {{2, 6, 7, 5}}, {{8, 9, 6, 2}}, {{10, 8, 2, 11}}};
-    set.tiles.push_back(tile);
-    return set;
+    return OneTileSet(20.0f, 8, tile);
 }
 
 TEST(LocalNeighbourhood, APolygonOverlappingAFoundOneIsDropped)
