@@ -101,9 +101,9 @@ NavStatus dtNavMeshQuery::continuePathSearch(int maxIterations, int* outDoneIter
             poly = nullptr;
         const dtSearchNode* parent = m_mainPool->parentOf(best);
         const dtPolyHandle parentRef = parent != nullptr ? parent->id : 0;
-        if (parentRef != 0 &&
-            (m_mesh->tileByRef(parentRef) == nullptr ||
-             (m_mesh->dynamicConnectionByRef(parentRef) == nullptr && !m_mesh->isPolyRefValid(parentRef))))
+        // The parent must still be a polygon or a run-time connection (which has a tile).
+        if (parentRef != 0 && !m_mesh->isPolyRefValid(parentRef) &&
+            m_mesh->dynamicConnectionByRef(parentRef) == nullptr)
             return fail();
         const float bestCost = traversalCost(m_search.filter, bestRef);
         for (uint32_t i = m_mesh->firstDynamicLink(tile, bestRef); i != kNullLink;

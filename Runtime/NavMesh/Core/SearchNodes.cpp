@@ -133,11 +133,11 @@ void dtSearchHeap::bubbleUp(int i, dtSearchNode* node)
     int parent = (i - 1) / 2;
     while (i > 0 && m_heap[parent]->total > node->total)
     {
-        m_heap[i] = m_heap[parent];
+        place(i, m_heap[parent]);
         i = parent;
         parent = (i - 1) / 2;
     }
-    m_heap[i] = node;
+    place(i, node);
 }
 
 // Takes the left child unless the right one is strictly smaller.
@@ -148,7 +148,7 @@ void dtSearchHeap::trickleDown(int i, dtSearchNode* node)
     {
         if (child + 1 < m_size && m_heap[child]->total > m_heap[child + 1]->total)
             ++child;
-        m_heap[i] = m_heap[child];
+        place(i, m_heap[child]);
         i = child;
         child = i * 2 + 1;
     }
@@ -173,10 +173,7 @@ dtSearchNode* dtSearchHeap::pop()
 
 void dtSearchHeap::modify(dtSearchNode* node)
 {
-    for (int i = 0; i < m_size; ++i)
-        if (m_heap[i] == node)
-        {
-            bubbleUp(i, node);
-            return;
-        }
+    const int i = node->heapIndex;
+    if (i >= 0 && i < m_size && m_heap[i] == node)
+        bubbleUp(i, node);
 }

@@ -19,6 +19,8 @@ struct dtSearchNode
     // The path search's heuristic, kept from the node's first reach: a polygon's nearest point
     // to the goal is the search's costliest step, and it does not change while searching.
     float heuristic;
+    // The node's slot in the open list while it is there; spares modify its search.
+    int32_t heapIndex;
 };
 
 constexpr uint32_t kNodeParentMask = 0x3FFFFFFFu;
@@ -93,12 +95,17 @@ public:
     int size() const { return m_size; }
     void push(dtSearchNode* node);
     dtSearchNode* pop();
-    // Moves a node whose total dropped towards the root.
+    // Moves a node whose total dropped towards the root (found by its slot, not by a search).
     void modify(dtSearchNode* node);
 
 private:
     void bubbleUp(int i, dtSearchNode* node);
     void trickleDown(int i, dtSearchNode* node);
+    void place(int i, dtSearchNode* node)
+    {
+        m_heap[i] = node;
+        node->heapIndex = i;
+    }
 
     dtSearchNode** m_heap = nullptr;
     int m_capacity = 0;
