@@ -274,4 +274,63 @@ TEST(QueryFilter, AreasFrom32OnPassNoFilterAndCostTheLargestFloat)
     EXPECT_EQ(m.query->traversalCost(m.filter, m.polyRef(0, 0)), FLT_MAX);
     EXPECT_EQ(m.query->traversalCost(m.filter, 0), FLT_MAX);
 }
+
+TEST(PathSearch, ARunTimeConnectionJoinsTwoIslands)
+{
+    QueriedMesh m(TwoIslands());
+    const float conStart[3] = {18.0f, 0.0f, 5.0f}, conEnd[3] = {32.0f, 0.0f, 5.0f};
+    const dtPolyHandle con = m.mesh.addDynamicConnection(conStart, conEnd, 5, true, 3);
+    ASSERT_NE(con, 0u);
+    EXPECT_TRUE(m.query->passesFilter(con, m.filter));
+    EXPECT_FLOAT_EQ(m.query->traversalCost(m.filter, con), 1.0f);
+    ASSERT_EQ(m.mesh.setConnectionCostOverride(con, 4.0f), kNavSuccess);
+    EXPECT_FLOAT_EQ(m.query->traversalCost(m.filter, con), 4.0f);
+
+    float left[3], right[3];
+    uint8_t fromType, toType;
+    ASSERT_EQ(m.query->portalPoints(m.polyRef(0, 1), con, left, right, &fromType, &toType), kNavSuccess);
+    EXPECT_EQ(toType, kPolyTypeOffMeshConnection);
+    EXPECT_FLOAT_EQ(left[0], 18.0f);
+    ASSERT_EQ(m.query->portalPoints(con, m.polyRef(0, 2), left, right, &fromType, &toType), kNavSuccess);
+    EXPECT_EQ(fromType, kPolyTypeOffMeshConnection);
+    EXPECT_FLOAT_EQ(right[0], 32.0f);
+
+    const float end[3] = {35.0f, 0.0f, 5.0f};
+    const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 2), kLeft, end);
+    EXPECT_EQ(r.finish, kNavSuccess);
+    EXPECT_EQ(r.path, (std::vector<dtPolyHandle>{m.polyRef(0, 0), m.polyRef(0, 1), con, m.polyRef(0, 2)}));
+
+    float points[8 * 3];
+    uint8_t flags[8];
+    int count = 0;
+    ASSERT_EQ(m.query->cornerPath(kLeft, end, r.path.data(), static_cast<int>(r.path.size()), points, flags,
+                                  nullptr, &count, 8),
+              kNavSuccess);
+    ASSERT_EQ(count, 4);
+    EXPECT_FLOAT_EQ(points[3], 18.0f);
+    EXPECT_EQ(flags[1], CornerOffMesh);
+    EXPECT_FLOAT_EQ(points[6], 32.0f);
+
+    // Its area's bit is what the filter tests.
+    m.filter.includeFlags = ~(1u << 3);
+    EXPECT_FALSE(m.query->passesFilter(con, m.filter));
+    EXPECT_EQ(Search(m, m.polyRef(0, 0), m.polyRef(0, 2), kLeft, end).finish,
+              kNavSuccess | kNavPartialResult);
+}
+
+TEST(PathSearch, AStaticConnectionIsCrossedOnlyItsWay)
+{
+    const float left[3] = {5.0f, 0.0f, 5.0f}, right[3] = {25.0f, 0.0f, 5.0f};
+    QueriedMesh oneWay(Link(false));
+    const dtPolyHandle con = oneWay.polyRef(0, 2);
+    const SearchResult across = Search(oneWay, oneWay.polyRef(0, 0), oneWay.polyRef(0, 1), left, right);
+    EXPECT_EQ(across.finish, kNavSuccess);
+    EXPECT_EQ(across.path, (std::vector<dtPolyHandle>{oneWay.polyRef(0, 0), con, oneWay.polyRef(0, 1)}));
+    const SearchResult back = Search(oneWay, oneWay.polyRef(0, 1), oneWay.polyRef(0, 0), right, left);
+    EXPECT_EQ(back.finish, kNavSuccess | kNavPartialResult);
+    EXPECT_EQ(back.path, std::vector<dtPolyHandle>{oneWay.polyRef(0, 1)});
+
+    QueriedMesh both(Link(true));
+    EXPECT_EQ(Search(both, both.polyRef(0, 1), both.polyRef(0, 0), right, left).path.size(), 3u);
+}
 } // namespace
