@@ -53,6 +53,7 @@ NavStatus dtNavMeshQuery::beginPathSearch(dtPolyHandle startRef, dtPolyHandle en
     navmath::copy(start->pos, startPos);
     start->cost = 0.0f;
     start->total = heuristic;
+    start->heuristic = heuristic;
     start->state = kNodeOpen;
     m_openList->push(start);
     m_search.lastBestNode = start;

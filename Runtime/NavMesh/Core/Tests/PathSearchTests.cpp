@@ -333,4 +333,32 @@ TEST(PathSearch, AStaticConnectionIsCrossedOnlyItsWay)
     QueriedMesh both(Link(true));
     EXPECT_EQ(Search(both, both.polyRef(0, 1), both.polyRef(0, 0), right, left).path.size(), 3u);
 }
+
+TEST(PathSearch, TheStartReachedAgainKeepsItsHeuristic)
+{
+    // S (area 1) with T, U and B round its left side and A to its right; the goal's island lies
+    // far to the right, out of reach, so that every polygon is expanded. B is reached first
+    // from S at a high cost, then more cheaply round T and U, and reaches S back through a
+    // non-parent link: S must not open again (its parent chain would run in a circle).
+    TileSetSpec set;
+    set.params.origin[0] = -10.0f;
+    set.params.tileWidth = set.params.tileHeight = 120.0f;
+    set.params.maxTiles = 1;
+    set.params.maxPolys = 8;
+    TileSpec tile;
+    AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f, 1);
+    AddQuad(tile, 0.0f, 10.0f, 10.0f, 20.0f, 0.0f);
+    AddQuad(tile, -10.0f, 10.0f, 0.0f, 20.0f, 0.0f);
+    AddQuad(tile, -10.0f, 0.0f, 0.0f, 10.0f, 0.0f);
+    AddQuad(tile, 10.0f, 0.0f, 20.0f, 10.0f, 0.0f);
+    AddQuad(tile, 100.0f, 0.0f, 110.0f, 10.0f, 0.0f);
+    set.tiles.push_back(tile);
+    QueriedMesh m(set);
+    m.filter.areaCost[1] = 10.0f;
+    m.filter.includeFlags = 3;
+    const float start[3] = {9.0f, 0.0f, 9.0f}, end[3] = {105.0f, 0.0f, 5.0f};
+    const SearchResult r = Search(m, m.polyRef(0, 0), m.polyRef(0, 5), start, end);
+    EXPECT_EQ(r.finish, kNavSuccess | kNavPartialResult);
+    EXPECT_EQ(r.path, (std::vector<dtPolyHandle>{m.polyRef(0, 0), m.polyRef(0, 4)}));
+}
 } // namespace
