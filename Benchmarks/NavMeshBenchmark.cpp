@@ -1,15 +1,24 @@
 // The navigation tile mesh: loading a 32 x 32 grid of 64-polygon tiles against copying the
-// same bytes, and a box query of one agent's size with and without the bounding-volume tree.
-// Each benchmark times both sides in the same run and reports their ratio as a counter. The
-// system's tile library attaches tiles of the same polygons in NavMeshPeerBenchmark.
+// same bytes, a box query of one agent's size with and without the bounding-volume tree, and
+// on that grid the path search over 1,000 random pairs and the nearest polygon of 1,000
+// random points. Each benchmark times both sides in the same run and reports their ratio as a
+// counter. The system's tile library works on tiles of the same polygons in
+// NavMeshPeerBenchmark, a program of its own: the path and nearest-polygon benchmarks run it
+// once and divide by its per-call figures (ratio_to_peer; 0 when it cannot run).
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/NavMesh/Core/NavMesh.h"
+#include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/Testing/TileSetBuilder.h"
 
 namespace
@@ -93,4 +102,110 @@ void BM_QueryPolygonsInBox(benchmark::State& state)
     state.counters["tree_speedup"] = seconds(scanTime) / seconds(treeTime);
 }
 BENCHMARK(BM_QueryPolygonsInBox);
+
+constexpr int kPairs = 1000, kSearchNodes = 2048, kMaxPath = 256;
+constexpr float kGridExtent = 320.0f;
+const float kAgentExtents[3] = {0.5f, 1.0f, 0.5f};
+
+// One counter of a peer benchmark from the peer program's JSON report; 0 when it cannot run.
+double peerCounter(const char* benchmarkName, const char* counter)
+{
+    const std::string command = std::string("'") + VEXEL_NAVMESH_PEER + "' --benchmark_filter='^" +
+                                benchmarkName + "$' --benchmark_format=json 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return 0.0;
+    std::string report;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+        report.append(buffer, n);
+    if (pclose(pipe) != 0)
+        return 0.0;
+    const std::string key = std::string("\"") + counter + "\": ";
+    const size_t at = report.find(key);
+    return at == std::string::npos ? 0.0 : std::strtod(report.c_str() + at + key.size(), nullptr);
+}
+
+dtQueryFilter passAll()
+{
+    dtQueryFilter filter{};
+    for (float& cost : filter.areaCost)
+        cost = 1.0f;
+    filter.includeFlags = 0xFFFFFFFFu;
+    return filter;
+}
+
+void BM_PathSearch(benchmark::State& state)
+{
+    const std::vector<unsigned char> set = gridOfTiles(32, true);
+    dtNavMesh mesh;
+    mesh.initWithTileSet(set.data(), set.size());
+    const std::unique_ptr<dtNavMeshQuery> query = dtNavMeshQuery::create(&mesh, kSearchNodes);
+    const dtQueryFilter filter = passAll();
+    const auto starts = RandomGridPoints(kPairs, kGridExtent, 1),
+               ends = RandomGridPoints(kPairs, kGridExtent, 2);
+    std::vector<dtPolyHandle> startRefs(kPairs), endRefs(kPairs);
+    for (int i = 0; i < kPairs; ++i)
+    {
+        query->findNearestPoly(starts[i].data(), kAgentExtents, filter, &startRefs[i], nullptr);
+        query->findNearestPoly(ends[i].data(), kAgentExtents, filter, &endRefs[i], nullptr);
+    }
+    const double peerNs = peerCounter("BM_PathSearchPeer", "ns_per_pair");
+    dtPolyHandle path[kMaxPath];
+    int64_t expansions = 0, polygons = 0;
+    const Clock::time_point t0 = Clock::now();
+    for (auto _ : state)
+        for (int i = 0; i < kPairs; ++i)
+        {
+            query->beginPathSearch(startRefs[i], endRefs[i], starts[i].data(), ends[i].data(), filter);
+            int done = 0, count = 0;
+            query->continuePathSearch(65535, &done);
+            query->finishPathSearch(path, &count, kMaxPath);
+            expansions += done;
+            polygons += count;
+        }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(polygons);
+    const double perPair = ns / static_cast<double>(state.iterations() * kPairs);
+    state.counters["ns_per_pair"] = perPair;
+    state.counters["expansions_per_second"] = static_cast<double>(expansions) / (ns * 1e-9);
+    state.counters["ratio_to_peer"] = peerNs > 0.0 ? perPair / peerNs : 0.0;
+}
+BENCHMARK(BM_PathSearch)->Unit(benchmark::kMillisecond);
+
+double nearestNs(const dtNavMeshQuery& query, const std::vector<std::array<float, 3>>& points, int repeats)
+{
+    const dtQueryFilter filter = passAll();
+    dtPolyHandle found = 0;
+    float nearest[3];
+    const Clock::time_point t0 = Clock::now();
+    for (int r = 0; r < repeats; ++r)
+        for (const auto& point : points)
+            query.findNearestPoly(point.data(), kAgentExtents, filter, &found, nearest);
+    benchmark::DoNotOptimize(found);
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+}
+
+void BM_FindNearestPoly(benchmark::State& state)
+{
+    const std::vector<unsigned char> withTree = gridOfTiles(32, true), without = gridOfTiles(32, false);
+    dtNavMesh tree, scan;
+    tree.initWithTileSet(withTree.data(), withTree.size());
+    scan.initWithTileSet(without.data(), without.size());
+    const std::unique_ptr<dtNavMeshQuery> treeQuery = dtNavMeshQuery::create(&tree, kSearchNodes);
+    const std::unique_ptr<dtNavMeshQuery> scanQuery = dtNavMeshQuery::create(&scan, kSearchNodes);
+    const auto points = RandomGridPoints(kPairs, kGridExtent, 3);
+    const double peerNs = peerCounter("BM_FindNearestPolyPeer", "ns_per_query");
+    double treeTime = 0.0, scanTime = 0.0;
+    for (auto _ : state)
+    {
+        treeTime += nearestNs(*treeQuery, points, 1);
+        scanTime += nearestNs(*scanQuery, points, 1);
+    }
+    const double perQuery = treeTime / static_cast<double>(state.iterations() * kPairs);
+    state.counters["ns_per_query"] = perQuery;
+    state.counters["tree_speedup"] = scanTime / treeTime;
+    state.counters["ratio_to_peer"] = peerNs > 0.0 ? perQuery / peerNs : 0.0;
+}
+BENCHMARK(BM_FindNearestPoly);
 } // namespace

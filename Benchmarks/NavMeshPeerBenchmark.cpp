@@ -1,15 +1,19 @@
 // The navigation benchmarks' peer: Debian's Detour (the system's tile library, never linked
 // into the engine) attaching a 32 x 32 grid of the same 64-polygon tiles that
-// NavMeshBenchmark's BM_AttachTileSet loads. A program of its own: the library's class names
-// are the runtime's.
+// NavMeshBenchmark's BM_AttachTileSet loads, and searching paths and nearest polygons on it
+// from the same points as BM_PathSearch and BM_FindNearestPoly. A program of its own: the
+// library's class names are the runtime's. NavMeshBenchmark runs it for its ratios and reads
+// the per-call counters from its JSON.
 
 #include <benchmark/benchmark.h>
 
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -84,31 +88,109 @@ std::vector<unsigned char> peerTile(const dtMeshParams& params, const TileSpec& 
     return out;
 }
 
-void BM_AttachTileSetPeer(benchmark::State& state)
+std::vector<std::vector<unsigned char>> peerTiles(bool bvTree)
 {
     dtMeshParams params{};
     params.tileWidth = params.tileHeight = 10.0f;
     std::vector<std::vector<unsigned char>> tiles;
     for (int y = 0; y < kPeerGrid; ++y)
         for (int x = 0; x < kPeerGrid; ++x)
-            tiles.push_back(peerTile(params, GridTile(params, x, y, 8, true)));
-    dtNavMeshParams peerParams{};
-    peerParams.tileWidth = peerParams.tileHeight = 10.0f;
-    peerParams.maxTiles = kPeerGrid * kPeerGrid;
-    peerParams.maxPolys = 64;
+            tiles.push_back(peerTile(params, GridTile(params, x, y, 8, bvTree)));
+    return tiles;
+}
+
+dtNavMeshParams peerParams()
+{
+    dtNavMeshParams params{};
+    params.tileWidth = params.tileHeight = 10.0f;
+    params.maxTiles = kPeerGrid * kPeerGrid;
+    params.maxPolys = 64;
+    return params;
+}
+
+// A mesh over tiles that stay owned by the caller.
+dtNavMesh* peerMesh(std::vector<std::vector<unsigned char>>& tiles)
+{
+    const dtNavMeshParams params = peerParams();
+    dtNavMesh* mesh = dtAllocNavMesh();
+    mesh->init(&params);
+    for (std::vector<unsigned char>& tile : tiles)
+        mesh->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr);
+    return mesh;
+}
+
+void BM_AttachTileSetPeer(benchmark::State& state)
+{
+    std::vector<std::vector<unsigned char>> tiles = peerTiles(true);
     int64_t bytes = 0;
     for (auto _ : state)
-    {
-        dtNavMesh* mesh = dtAllocNavMesh();
-        mesh->init(&peerParams);
-        for (std::vector<unsigned char>& tile : tiles)
-            mesh->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr);
-        dtFreeNavMesh(mesh);
-    }
+        dtFreeNavMesh(peerMesh(tiles));
     for (const auto& tile : tiles)
         bytes += static_cast<int64_t>(tile.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
 }
 BENCHMARK(BM_AttachTileSetPeer)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPairs = 1000, kSearchNodes = 2048, kMaxPath = 256;
+constexpr float kGridExtent = kPeerGrid * 10.0f;
+const float kAgentExtents[3] = {0.5f, 1.0f, 0.5f};
+
+void BM_PathSearchPeer(benchmark::State& state)
+{
+    std::vector<std::vector<unsigned char>> tiles = peerTiles(true);
+    dtNavMesh* mesh = peerMesh(tiles);
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(mesh, kSearchNodes);
+    const dtQueryFilter filter;
+    const auto starts = RandomGridPoints(kPairs, kGridExtent, 1),
+               ends = RandomGridPoints(kPairs, kGridExtent, 2);
+    std::vector<dtPolyRef> startRefs(kPairs), endRefs(kPairs);
+    float nearest[3];
+    for (int i = 0; i < kPairs; ++i)
+    {
+        query->findNearestPoly(starts[i].data(), kAgentExtents, &filter, &startRefs[i], nearest);
+        query->findNearestPoly(ends[i].data(), kAgentExtents, &filter, &endRefs[i], nearest);
+    }
+    dtPolyRef path[kMaxPath];
+    int64_t polygons = 0;
+    const Clock::time_point t0 = Clock::now();
+    for (auto _ : state)
+        for (int i = 0; i < kPairs; ++i)
+        {
+            int count = 0;
+            query->findPath(startRefs[i], endRefs[i], starts[i].data(), ends[i].data(), &filter, path, &count,
+                            kMaxPath);
+            polygons += count;
+        }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(polygons);
+    state.counters["ns_per_pair"] = ns / static_cast<double>(state.iterations() * kPairs);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+}
+BENCHMARK(BM_PathSearchPeer)->Unit(benchmark::kMillisecond);
+
+void BM_FindNearestPolyPeer(benchmark::State& state)
+{
+    std::vector<std::vector<unsigned char>> tiles = peerTiles(true);
+    dtNavMesh* mesh = peerMesh(tiles);
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(mesh, kSearchNodes);
+    const dtQueryFilter filter;
+    const auto points = RandomGridPoints(kPairs, kGridExtent, 3);
+    dtPolyRef found = 0;
+    float nearest[3];
+    const Clock::time_point t0 = Clock::now();
+    for (auto _ : state)
+        for (const auto& point : points)
+            query->findNearestPoly(point.data(), kAgentExtents, &filter, &found, nearest);
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(found);
+    state.counters["ns_per_query"] = ns / static_cast<double>(state.iterations() * kPairs);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+}
+BENCHMARK(BM_FindNearestPolyPeer);
 
 } // namespace

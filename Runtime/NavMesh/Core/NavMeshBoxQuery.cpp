@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "Runtime/NavMesh/Core/Internal/NavMath.h"
+#include "Runtime/NavMesh/Core/Internal/NearestPolyCallback.h"
+#include "Runtime/NavMesh/Core/NavGeometry.h"
 #include "Runtime/NavMesh/Core/NavMesh.h"
 
 namespace
@@ -99,35 +101,25 @@ void queryScan(const dtNavMesh& mesh, const dtMeshTile* tile, const float* qmin,
     }
 }
 
-// Keeps the polygon whose closest point is strictly nearest to the center.
-class NearestQuery : public dtQueryCallback
+// The polygon of a tile whose closest point is nearest to the center.
+class TileNearestQuery : public NearestPolyCallback
 {
 public:
-    NearestQuery(const dtNavMesh& mesh, const float* center) : m_mesh(mesh), m_center(center) {}
+    TileNearestQuery(const dtNavMesh& mesh, const float* center) : NearestPolyCallback(center), m_mesh(mesh)
+    {
+    }
     void process(const dtMeshTile* tile, const dtPolyHandle* refs, dtMeshPoly** polys, int count) override
     {
         for (int i = 0; i < count; ++i)
         {
             float closest[3] = {m_center[0], m_center[1], m_center[2]};
             m_mesh.closestPointInTilePoly(tile, polys[i], m_center, closest);
-            const float d = navmath::distSqr(m_center, closest);
-            if (d < m_bestDistSqr)
-            {
-                m_bestDistSqr = d;
-                m_bestRef = refs[i];
-                navmath::copy(m_bestPoint, closest);
-            }
+            offer(refs[i], closest);
         }
     }
-    dtPolyHandle bestRef() const { return m_bestRef; }
-    const float* bestPoint() const { return m_bestPoint; }
 
 private:
     const dtNavMesh& m_mesh;
-    const float* m_center;
-    float m_bestDistSqr = FLT_MAX;
-    dtPolyHandle m_bestRef = 0;
-    float m_bestPoint[3] = {0.0f, 0.0f, 0.0f};
 };
 
 // Cell range of one axis, clamped in float to the attached tiles' range; false when empty.
@@ -200,7 +192,7 @@ NavStatus dtNavMesh::queryPolygonsInBox(const float* center, const float* halfEx
 dtPolyHandle dtNavMesh::findNearestPolyInTile(const dtMeshTile* tile, const float* center,
                                               const float* halfExtents, float* nearest) const
 {
-    NearestQuery query(*this, center);
+    TileNearestQuery query(*this, center);
     queryTilePolygons(tile, center, halfExtents, query);
     navmath::copy(nearest, query.bestPoint());
     return query.bestRef();
@@ -214,7 +206,7 @@ void dtNavMesh::closestPointInTilePoly(const dtMeshTile* tile, const dtMeshPoly*
     float point[3];
     auto consider = [&](const float* a, const float* b, const float* c)
     {
-        navmath::closestPointOnTriangle(pos, a, b, c, point);
+        closestPointOnTriangle(pos, a, b, c, point);
         const float d = navmath::distSqr(pos, point);
         if (d < best)
         {

@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr int kAreaCount = 32;
-
 // Side of the neighbour cell from the end's position against the start tile's x/z bounds,
 // by the bits x >= bmax (1), z >= bmax (2), x < bmin (4), z < bmin (8).
 uint8_t sideOfBits(int bits)

@@ -15,6 +15,8 @@ constexpr uint32_t kTileMagic = 0x444E4156u; // "VAND" in file order
 constexpr int32_t kTileVersion = 13;
 
 constexpr int kMaxPolyVerts = 6;
+// Polygon areas index the filters' cost tables; areas from 32 on pass no filter.
+constexpr int kAreaCount = 32;
 // neis value of an edge on the tile border; the low byte holds the side it faces.
 constexpr uint16_t kExternalEdge = 0x8000;
 constexpr uint32_t kNullLink = 0xFFFFFFFFu;

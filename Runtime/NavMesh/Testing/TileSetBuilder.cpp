@@ -195,7 +195,7 @@ std::vector<unsigned char> BuildTileData(const dtMeshParams& params, const TileS
     }
     std::vector<dtDetailMesh> details;
     std::vector<uint16_t> tris;
-    if (!tile.heightMesh)
+    if (tile.detailTriangles)
         for (const auto& spec : tile.polys)
         {
             const auto n = static_cast<uint16_t>(spec.verts.size());

@@ -32,6 +32,8 @@ struct TileSpec
 
     int x = 0, y = 0, layer = 0;
     bool heightMesh = false;
+    // Fan triangles of each ground polygon as its detail mesh (a height-mesh tile's height mesh).
+    bool detailTriangles = true;
     bool bvTree = false;
     float walkableHeight = 2.0f, walkableRadius = 0.5f, walkableClimb = 0.5f;
     float borderTolerance = 0.05f;
@@ -55,8 +57,16 @@ std::vector<unsigned char> BuildTileSet(const TileSetSpec& set);
 // The reference a tile in slot index of a mesh made with params has while its salt is salt.
 dtPolyHandle TileRefFor(const dtMeshParams& params, uint32_t salt, uint32_t index);
 
+// Appends an axis-aligned quad at height y (vertices shared by position), wound like every
+// other quad of the kit: (x0, z0), (x0, z1), (x1, z1), (x1, z0). Its flags are 1 << area.
+void AddQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, uint8_t area = 0);
+
 // A tile of n x n square polygons of cellSize, covering its grid cell from the corner.
 TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree);
+
+// count points spread evenly at random over the square [0, extent) in x/z at height 0, the
+// same for the same seed in every program (the benchmarks' start and end points).
+std::vector<std::array<float, 3>> RandomGridPoints(int count, float extent, uint32_t seed);
 
 // The shared fixtures.
 TileSetSpec Quad1();

@@ -1,5 +1,7 @@
 #include "Runtime/NavMesh/Testing/TileSetBuilder.h"
 
+#include <random>
+
 namespace
 {
 dtMeshParams paramsOf(float tileSize, int maxTiles, int maxPolys)
@@ -12,8 +14,9 @@ dtMeshParams paramsOf(float tileSize, int maxTiles, int maxPolys)
     return params;
 }
 
-// Appends an axis-aligned quad at height y, wound the same way as every other quad.
-void addQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, uint8_t area = 0)
+} // namespace
+
+void AddQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, uint8_t area)
 {
     auto vertex = [&](float x, float z)
     {
@@ -29,7 +32,6 @@ void addQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, ui
     poly.flags = 1u << area;
     tile.polys.push_back(poly);
 }
-} // namespace
 
 TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree)
 {
@@ -41,9 +43,24 @@ TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree)
     const float ox = params.origin[0] + x * params.tileWidth, oz = params.origin[2] + y * params.tileHeight;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            addQuad(tile, ox + i * size, oz + j * size, ox + (i + 1) * size, oz + (j + 1) * size,
+            AddQuad(tile, ox + i * size, oz + j * size, ox + (i + 1) * size, oz + (j + 1) * size,
                     params.origin[1]);
     return tile;
+}
+
+std::vector<std::array<float, 3>> RandomGridPoints(int count, float extent, uint32_t seed)
+{
+    // A fixed integer generator and mapping (no library distribution), so that every program
+    // agrees.
+    std::mt19937 random(seed);
+    std::vector<std::array<float, 3>> points;
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = static_cast<float>(random() % 1000000u) / 1000000.0f * extent;
+        const float z = static_cast<float>(random() % 1000000u) / 1000000.0f * extent;
+        points.push_back({x, 0.0f, z});
+    }
+    return points;
 }
 
 TileSetSpec Quad1()
@@ -58,7 +75,7 @@ TileSetSpec Strip3()
     TileSetSpec set{paramsOf(30.0f, 1, 4), {}};
     TileSpec tile;
     for (int i = 0; i < 3; ++i)
-        addQuad(tile, i * 10.0f, 0.0f, (i + 1) * 10.0f, 10.0f, 0.0f, i == 1 ? 2 : 0);
+        AddQuad(tile, i * 10.0f, 0.0f, (i + 1) * 10.0f, 10.0f, 0.0f, i == 1 ? 2 : 0);
     set.tiles.push_back(tile);
     return set;
 }
@@ -79,10 +96,10 @@ TileSetSpec HalfEdge(float gap, bool upperHalf)
     TileSetSpec set{paramsOf(10.0f, 2, 4), {}};
     set.params.origin[0] = -10.0f;
     TileSpec left;
-    addQuad(left, -10.0f, 0.0f, 0.0f, 10.0f, 0.0f);
+    AddQuad(left, -10.0f, 0.0f, 0.0f, 10.0f, 0.0f);
     TileSpec right;
     right.x = 1;
-    addQuad(right, gap, upperHalf ? 5.0f : 0.0f, 10.0f, upperHalf ? 10.0f : 5.0f, 0.0f);
+    AddQuad(right, gap, upperHalf ? 5.0f : 0.0f, 10.0f, upperHalf ? 10.0f : 5.0f, 0.0f);
     set.tiles = {left, right};
     return set;
 }
@@ -92,7 +109,7 @@ TileSetSpec Bridge()
     TileSetSpec set{paramsOf(10.0f, 1, 4), {}};
     TileSpec tile;
     tile.heightMesh = true;
-    addQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 2.0f);
+    AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 2.0f);
     set.tiles.push_back(tile);
     return set;
 }
@@ -102,8 +119,8 @@ TileSetSpec Link(bool bidirectional)
 {
     TileSetSpec set{paramsOf(30.0f, 1, 8), {}};
     TileSpec tile;
-    addQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
-    addQuad(tile, 20.0f, 0.0f, 30.0f, 10.0f, 0.0f);
+    AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
+    AddQuad(tile, 20.0f, 0.0f, 30.0f, 10.0f, 0.0f);
     TileSpec::Connection con;
     con.start = {9.0f, 0.0f, 5.0f};
     con.end = {21.0f, 0.0f, 5.0f};

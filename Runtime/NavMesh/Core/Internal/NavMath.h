@@ -41,6 +41,4 @@ inline int32_t wrapAdd(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-
-void closestPointOnTriangle(const float* p, const float* a, const float* b, const float* c, float* out);
 } // namespace navmath

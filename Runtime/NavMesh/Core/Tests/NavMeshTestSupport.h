@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/NavMesh/Core/NavMesh.h"
+#include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/Testing/TileSetBuilder.h"
 
 // A mesh loaded from a fixture set, with the set's bytes kept for restores.
@@ -43,4 +44,36 @@ struct CollectQuery : dtQueryCallback
     }
     std::vector<int> batches;
     std::vector<dtPolyHandle> refsFound;
+};
+
+// A set of one tile in a square cell of size at the origin.
+inline TileSetSpec OneTileSet(float size, int maxPolys, const TileSpec& tile)
+{
+    TileSetSpec set;
+    set.params.tileWidth = set.params.tileHeight = size;
+    set.params.maxTiles = 1;
+    set.params.maxPolys = maxPolys;
+    set.tiles.push_back(tile);
+    return set;
+}
+
+// Every area costs 1 and every flag passes.
+inline dtQueryFilter PassAllFilter()
+{
+    dtQueryFilter filter{};
+    for (float& cost : filter.areaCost)
+        cost = 1.0f;
+    filter.includeFlags = 0xFFFFFFFFu;
+    return filter;
+}
+
+// A loaded fixture with a query of maxNodes over it.
+struct QueriedMesh : LoadedMesh
+{
+    explicit QueriedMesh(const TileSetSpec& spec, int maxNodes = 2048)
+        : LoadedMesh(spec), query(dtNavMeshQuery::create(&mesh, maxNodes))
+    {
+    }
+    std::unique_ptr<dtNavMeshQuery> query;
+    dtQueryFilter filter = PassAllFilter();
 };
