@@ -225,13 +225,21 @@ void EvaluateDenseClip(const DenseClip& clip, float time, float* values)
     const float* a = clip.m_SampleArray.Get() + size_t(row0) * count;
     const float* b = clip.m_SampleArray.Get() + size_t(row1) * count;
     const vec4 r = math::Splat(fraction);
-    uint32_t i = 0;
-    for (; i + 4 <= count; i += 4)
+    const auto step = [&](uint32_t i)
     {
         const vec4 va = _mm_loadu_ps(a + i);
         const vec4 vb = _mm_loadu_ps(b + i);
         _mm_storeu_ps(values + i, _mm_add_ps(va, _mm_mul_ps(r, _mm_sub_ps(vb, va))));
+    };
+    uint32_t i = 0;
+    // Two blocks of four per turn keep the loop's own work out of the way of the loads.
+    for (; i + 8 <= count; i += 8)
+    {
+        step(i);
+        step(i + 4);
     }
+    for (; i + 4 <= count; i += 4)
+        step(i);
     for (; i < count; ++i)
         values[i] = a[i] + fraction * (b[i] - a[i]);
 }
