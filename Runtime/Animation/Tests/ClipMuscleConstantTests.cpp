@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/Testing/ClipFixture.h"
 #include "Runtime/Animation/kinetra/ClipCurves.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -265,4 +266,44 @@ TEST(ClipMuscleConstant, GenericBindingIsTwentyBytesWithoutPadding)
         2,    1,    8,    0,                                        //
         0,    0,    0,    0};                                       // pptrCurveMapping count
     EXPECT_EQ(expected, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST(ClipMuscleConstant, AHandMadeClipReadsBackAsItWasBuilt)
+{
+    ClipFixtureBuilder builder;
+    builder.Polynomial(0, 0, 0, 2, 1)
+        .Polynomial(-1, 1, -1, 0, 0.5f)
+        .Dense(2, 0.5f, 4.0f, {1, 2, 3, 4, 5, 6})
+        .Slot(42, ClipFixtureBuilder::kDense, 1)
+        .ConstantSlot(133, 0.25f)
+        .Span(0.5f, 1.5f)
+        .Loop()
+        .Deltas({{1, 3}, {0.5f, 0}, {1, 5}, {2, 6}, {0.25f, 0.25f}});
+    builder.settings.m_LoopBlendPositionY = true;
+    ClipFixture built(builder);
+    zarvik::memory::ChainedAllocator allocator(4096);
+    const std::vector<uint8_t> bytes = WriteMuscleClip(*built.muscle, allocator);
+    ClipMuscleConstant read;
+    ASSERT_EQ(bytes.size(), ReadMuscleClip(read, bytes, allocator));
+    ASSERT_FALSE(read.m_Clip.IsNull());
+    const Clip& clip = *read.m_Clip.Get();
+    ASSERT_EQ(5u, clip.GetCurveCount());
+    for (int32_t slot = 0; slot < ClipMuscleConstant::kIndexCount; ++slot)
+        EXPECT_EQ(built.muscle->m_IndexArray[slot], read.m_IndexArray[slot]) << slot;
+    ASSERT_EQ(5u, read.m_ValueArrayDeltaCount);
+    EXPECT_EQ(6.0f, read.m_ValueArrayDelta[3].m_Stop);
+    EXPECT_EQ(1.5f, read.m_StopTime);
+    EXPECT_TRUE(read.m_LoopTime);
+    EXPECT_TRUE(read.m_LoopBlendPositionY);
+
+    ClipMemory* memory = CreateClipMemory(clip, 5, allocator);
+    ASSERT_NE(nullptr, memory);
+    for (float time : {0.5f, 0.6f, 1.0f, 0.7f})
+    {
+        float expected[5], actual[5];
+        EvaluateClip(*built.clip, time, *built.memory, expected);
+        EvaluateClip(clip, time, *memory, actual);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(expected[i], actual[i]) << time << " " << i;
+    }
 }
