@@ -169,6 +169,13 @@ TEST(ClipCurves, StreamedCubicsAndTheirCache)
     EXPECT_EQ(alone[0], after[0]);
     EXPECT_EQ(alone[1], after[1]);
     EXPECT_EQ(offset, memory.m_ReadOffset);
+
+    // A NaN time in between reads nothing and does not keep the cache ahead.
+    EvaluateStreamedClip(clip, memory, 1.0f, after);
+    EvaluateStreamedClip(clip, memory, std::numeric_limits<float>::quiet_NaN(), after);
+    EXPECT_EQ(0u, memory.m_ReadOffset);
+    EvaluateStreamedClip(clip, memory, 0.5f, after);
+    EXPECT_EQ(alone[1], after[1]);
 }
 
 TEST(ClipCurves, CurveIndicesRunStreamedThenDenseThenConstant)

@@ -121,7 +121,8 @@ void SeekStreamedClip(const StreamedClip& clip, StreamedClipMemory& memory, floa
 {
     if (time == memory.m_Time)
         return;
-    if (time < memory.m_Time)
+    // Also when either time is NaN, so that a NaN never leaves the cache ahead of a later time.
+    if (!(time >= memory.m_Time))
     {
         memory.m_Time = -std::numeric_limits<float>::infinity();
         memory.m_ReadOffset = 0;
