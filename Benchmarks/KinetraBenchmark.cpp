@@ -4,13 +4,24 @@
 // floats, and the human pose blend of four poses against an SSE weighted sum of their 92
 // muscle and finger values and 5 xforms. BM_*Ratio time both sides alternately and report
 // kernel / reference.
+//
+// Clip sampling, items are curves: BM_DenseClip steps 500 dense curves between two rows at
+// 60 Hz beside BM_RowCopy, a copy of the same two rows; BM_DenseClipRatio reports the dense
+// kernel's bytes per second (two rows read, one written) over the copy's (two read, two
+// written), goal >= 0.5. BM_StreamedForward plays 500 streamed curves keyed at 30 Hz forward
+// at 60 Hz (every other sample reads a frame of 500 keys); BM_StreamedForwardRatio reports
+// its time over the dense kernel's, goal <= 2.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "Runtime/Animation/Testing/ClipFixture.h"
+#include "Runtime/Animation/kinetra/ClipCurves.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/Skeleton.h"
@@ -176,6 +187,99 @@ struct Poses
     Flat flatOut;
 };
 
+// A clip played at 60 Hz, wrapping after its last frame.
+constexpr float kPlaybackStep = 1.0f / 60.0f;
+constexpr float kKeyStep = 1.0f / 30.0f;
+constexpr int kClipFrames = 120;
+
+struct ClipPlayer
+{
+    float Advance()
+    {
+        time += kPlaybackStep;
+        if (time > float(kClipFrames - 2) * kKeyStep)
+            time = 0.0f;
+        return time;
+    }
+    float time = 0.0f;
+};
+
+ClipFixtureBuilder DenseBuilder(uint32_t curves)
+{
+    std::vector<float> rows(size_t(curves) * kClipFrames);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = std::sin(0.001f * float(i));
+    ClipFixtureBuilder builder;
+    builder.Dense(curves, 0.0f, 30.0f, rows);
+    return builder;
+}
+
+// The dense kernel against a copy of the two rows it reads.
+struct DenseRows
+{
+    explicit DenseRows(uint32_t curves)
+        : fixture(DenseBuilder(curves)), values(curves), copy(2 * size_t(curves))
+    {
+    }
+    void Kernel() { EvaluateDenseClip(fixture.clip->m_DenseClip, player.Advance(), values.data()); }
+    void Reference()
+    {
+        const DenseClip& dense = fixture.clip->m_DenseClip;
+        int32_t row0, row1;
+        float fraction;
+        GetDenseClipFrames(dense, player.Advance(), row0, row1, fraction);
+        const size_t count = dense.m_CurveCount;
+        std::memcpy(copy.data(), dense.m_SampleArray.Get() + row0 * count, count * sizeof(float));
+        std::memcpy(copy.data() + count, dense.m_SampleArray.Get() + row1 * count, count * sizeof(float));
+    }
+    // Bytes moved per call: two rows and one, against two rows and two.
+    static constexpr double kKernelOverReferenceBytes = 3.0 / 4.0;
+
+    ClipFixture fixture;
+    ClipPlayer player;
+    std::vector<float> values;
+    std::vector<float> copy;
+};
+
+ClipFixtureBuilder StreamedBuilder(uint32_t curves)
+{
+    ClipStreamBuilder stream;
+    for (int frame = 0; frame < kClipFrames; ++frame)
+    {
+        std::vector<ClipStreamBuilder::Key> keys;
+        for (uint32_t curve = 0; curve < curves; ++curve)
+            keys.push_back(
+                {curve, 0.01f * frame, -0.5f, 1.0f + 0.001f * curve, std::sin(0.01f * float(curve + frame))});
+        stream.Frame(float(frame) * kKeyStep, keys);
+    }
+    stream.End();
+    ClipFixtureBuilder builder;
+    builder.Streamed(curves, stream);
+    return builder;
+}
+
+// Forward playback of the streamed clip against the dense kernel over as many curves.
+struct StreamedForward
+{
+    explicit StreamedForward(uint32_t curves)
+        : streamed(StreamedBuilder(curves)), dense(DenseBuilder(curves)), values(curves)
+    {
+    }
+    void Kernel()
+    {
+        EvaluateStreamedClip(streamed.clip->m_StreamedClip, streamed.memory->m_StreamedClipMemory,
+                             player.Advance(), values.data());
+    }
+    void Reference() { EvaluateDenseClip(dense.clip->m_DenseClip, densePlayer.Advance(), values.data()); }
+    static constexpr double kKernelOverReferenceBytes = 1.0;
+
+    ClipFixture streamed;
+    ClipFixture dense;
+    ClipPlayer player;
+    ClipPlayer densePlayer;
+    std::vector<float> values;
+};
+
 template <class Subject> void RunKernel(benchmark::State& state)
 {
     Subject subject(uint32_t(state.range(0)));
@@ -225,6 +329,14 @@ template <class Subject> void RunRatio(benchmark::State& state)
     state.counters["ratio"] = double(kernel.count()) / double(reference.count());
 }
 
+// The reference's share of the time scaled by the bytes each side moves: bandwidth of the
+// kernel over bandwidth of the reference.
+template <class Subject> void RunBandwidthRatio(benchmark::State& state)
+{
+    RunRatio<Subject>(state);
+    state.counters["bandwidth"] = Subject::kKernelOverReferenceBytes / state.counters["ratio"];
+}
+
 void BM_LocalToGlobal(benchmark::State& state)
 {
     RunKernel<Pose>(state);
@@ -257,6 +369,26 @@ void BM_PoseBlendRatio(benchmark::State& state)
 {
     RunRatio<Poses>(state);
 }
+void BM_DenseClip(benchmark::State& state)
+{
+    RunKernel<DenseRows>(state);
+}
+void BM_RowCopy(benchmark::State& state)
+{
+    RunReference<DenseRows>(state);
+}
+void BM_DenseClipRatio(benchmark::State& state)
+{
+    RunBandwidthRatio<DenseRows>(state);
+}
+void BM_StreamedForward(benchmark::State& state)
+{
+    RunKernel<StreamedForward>(state);
+}
+void BM_StreamedForwardRatio(benchmark::State& state)
+{
+    RunRatio<StreamedForward>(state);
+}
 } // namespace
 
 BENCHMARK(BM_LocalToGlobal)->Arg(64);
@@ -270,3 +402,8 @@ BENCHMARK(BM_PoseBlend)->Arg(4);
 const auto* const g_PoseWeightedSum =
     benchmark::RegisterBenchmark("BM_RefWeightedSum", RunReference<Poses>) -> Arg(4);
 BENCHMARK(BM_PoseBlendRatio)->Arg(4);
+BENCHMARK(BM_DenseClip)->Arg(500);
+BENCHMARK(BM_RowCopy)->Arg(500);
+BENCHMARK(BM_DenseClipRatio)->Arg(500);
+BENCHMARK(BM_StreamedForward)->Arg(500);
+BENCHMARK(BM_StreamedForwardRatio)->Arg(500);

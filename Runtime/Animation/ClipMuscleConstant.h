@@ -97,6 +97,9 @@ template <class TransferFunction> void StreamedClip::Transfer(TransferFunction& 
     TRANSFER(curveCount);
 }
 
+// True when the rows the dense part claims are all in its samples (always for no curves).
+bool DenseClipIsValid(const DenseClip& clip);
+
 // Checks a dense part just read: one whose frame count is not positive or whose samples are
 // fewer than frames x curves is logged as an error and loses its rows (its curves stay in the
 // index space and sample as 0). False when the part was refused.

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/ClipSamplers.h"
+#include "Runtime/Animation/Testing/ClipFixture.h"
+#include "Runtime/Animation/kinetra/ClipCurves.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -15,32 +16,6 @@
 
 namespace
 {
-// Streamed frames as words: (time, n, n x (curve, a, b, c, d)).
-struct StreamBuilder
-{
-    std::vector<uint32_t> words;
-
-    void Word(float value)
-    {
-        uint32_t word;
-        std::memcpy(&word, &value, 4);
-        words.push_back(word);
-    }
-    void Word(int32_t value) { words.push_back(static_cast<uint32_t>(value)); }
-    StreamBuilder& Frame(float time, std::vector<std::vector<float>> keys)
-    {
-        Word(time);
-        Word(static_cast<int32_t>(keys.size()));
-        for (const std::vector<float>& key : keys)
-        {
-            Word(static_cast<int32_t>(key[0]));
-            for (size_t i = 1; i < 5; ++i)
-                Word(key[i]);
-        }
-        return *this;
-    }
-};
-
 DenseClip Dense(std::vector<float>& samples, int32_t frames, uint32_t curves)
 {
     DenseClip dense;
@@ -53,99 +28,7 @@ DenseClip Dense(std::vector<float>& samples, int32_t frames, uint32_t curves)
 }
 } // namespace
 
-TEST(ClipSamplers, DenseRowsStepLinearlyAndClampToTheirEnds)
-{
-    std::vector<float> samples = {0.0f, 10.0f, 20.0f};
-    const DenseClip dense = Dense(samples, 3, 1);
-    struct Case
-    {
-        float time;
-        float value;
-    };
-    // Halfway between rows 1 and 2; past the end the last row; less than a frame before the
-    // start extrapolates from rows 0 and 1; earlier holds row 0.
-    const Case cases[] = {
-        {0.05f, 15.0f}, {0.1f, 20.0f}, {5.0f, 20.0f}, {-1.0f / 60.0f, -5.0f}, {-1.0f, 0.0f}};
-    for (const Case& c : cases)
-        EXPECT_NEAR(c.value, DenseClipSampleOne(dense, 0, c.time), 1e-4f) << c.time;
-    int32_t row0, row1;
-    float fraction;
-    GetDenseClipFrames(dense, -1.0f / 60.0f, row0, row1, fraction);
-    EXPECT_EQ(0, row0);
-    EXPECT_EQ(1, row1);
-    EXPECT_FLOAT_EQ(-0.5f, fraction);
-
-    // Parts whose rows are not all in their samples yield 0 instead of reading past them.
-    std::vector<float> few = {1.0f, 2.0f};
-    for (const DenseClip& bad : {Dense(few, 3, 1), Dense(few, 0, 1), Dense(few, -2, 1), Dense(few, 1, 3)})
-    {
-        EXPECT_FALSE(DenseClipIsValid(bad));
-        EXPECT_EQ(0.0f, DenseClipSampleOne(bad, 0, 0.0f));
-    }
-}
-
-TEST(ClipSamplers, StreamedFramesMoveTheCacheForwardAndRestartWhenTimeGoesBack)
-{
-    StreamBuilder stream;
-    stream
-        .Frame(0.0f, {{0, 0, 0, 1, 0}})                  // curve 0: value = x
-        .Frame(0.25f, {})                                // no keys: 8 bytes
-        .Frame(1.0f, {{0, 0, 0, 0, 5}, {7, 9, 9, 9, 9}}) // curve 7 does not exist: skipped
-        .Frame(std::numeric_limits<float>::infinity(), {});
-    StreamedClip clip;
-    clip.curveCount = 1;
-    clip.dataSize = static_cast<uint32_t>(stream.words.size());
-    clip.data.Set(stream.words.data());
-    StreamedClipCache cache;
-    StreamedClipCacheCreate(clip, cache);
-
-    EXPECT_FLOAT_EQ(0.5f, StreamedClipSampleOne(clip, cache, 0, 0.5f));
-    EXPECT_EQ(8u + 20u + 8u, cache.readOffset);
-    EXPECT_FLOAT_EQ(5.0f, StreamedClipSampleOne(clip, cache, 0, 1.5f));
-    EXPECT_EQ(36u + 8u + 40u, cache.readOffset);
-    EXPECT_FLOAT_EQ(0.25f, StreamedClipSampleOne(clip, cache, 0, 0.25f));
-    EXPECT_EQ(36u, cache.readOffset);
-
-    // Without the closing frame the cursor stops at the data's end.
-    clip.dataSize -= 2;
-    StreamedClipCacheCreate(clip, cache);
-    EXPECT_FLOAT_EQ(5.0f, StreamedClipSampleOne(clip, cache, 0, 100.0f));
-    EXPECT_LE(cache.readOffset, clip.dataSize * 4u);
-    // A frame whose keys run past the end is not read.
-    std::vector<uint32_t> cut(stream.words.begin(), stream.words.begin() + 5);
-    clip.data.Set(cut.data());
-    clip.dataSize = 5;
-    StreamedClipCacheCreate(clip, cache);
-    EXPECT_EQ(0.0f, StreamedClipSampleOne(clip, cache, 0, 0.5f));
-    EXPECT_LE(cache.readOffset, 20u);
-}
-
-TEST(ClipSamplers, CurveIndicesRunStreamedThenDenseThenConstant)
-{
-    StreamBuilder stream;
-    stream.Frame(0.0f, {{0, 0, 0, 0, 1}, {1, 0, 0, 0, 2}}).Frame(std::numeric_limits<float>::infinity(), {});
-    std::vector<float> samples = {3.0f, 3.0f};
-    std::vector<float> constants = {4.0f, 5.0f, 6.0f};
-    Clip clip;
-    clip.m_StreamedClip.curveCount = 2;
-    clip.m_StreamedClip.dataSize = static_cast<uint32_t>(stream.words.size());
-    clip.m_StreamedClip.data.Set(stream.words.data());
-    clip.m_DenseClip = Dense(samples, 2, 1);
-    clip.m_ConstantClip.dataSize = 3;
-    clip.m_ConstantClip.data.Set(constants.data());
-    ASSERT_EQ(6u, clip.GetCurveCount());
-
-    StreamedClipCache cache;
-    StreamedClipCacheCreate(clip.m_StreamedClip, cache);
-    std::vector<float> values(6);
-    ClipSampleAll(clip, cache, 0.5f, values.data());
-    EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6}), values);
-    EXPECT_EQ(4.0f, ClipGetCurveValue(clip, cache, 3, 0.0f));
-    EXPECT_EQ(0.0f, ClipGetCurveValue(clip, cache, 6, 0.0f));
-    EXPECT_EQ(0.0f, ClipGetCurveValue(clip, cache, -1, 0.0f));
-}
-
-TEST(ClipSamplers, PoseAndValueConstantDefaults)
+TEST(ClipMuscleConstant, PoseAndValueConstantDefaults)
 {
     const HumanPose pose;
     EXPECT_EQ(1.0f, pose.m_RootX.q.w);
@@ -340,13 +223,13 @@ TEST(ClipMuscleConstant, StoredDensePartsAndIndicesAreCheckedWhenRead)
         EXPECT_EQ(c.accepted, DenseClipIsValid(loaded.m_DenseClip));
         // A refused part keeps its curves in the index space and samples them as 0.
         EXPECT_EQ(c.curves + 1, loaded.GetCurveCount());
-        StreamedClipCache cache;
-        StreamedClipCacheCreate(loaded.m_StreamedClip, cache);
+        ClipMemory* memory = CreateClipMemory(loaded, loaded.GetCurveCount(), readAllocator);
+        ASSERT_NE(nullptr, memory);
         if (c.curves > 0)
         {
-            EXPECT_EQ(c.accepted ? 8.0f : 0.0f, ClipGetCurveValue(loaded, cache, 0, 1.0f / 60.0f));
+            EXPECT_EQ(c.accepted ? 8.0f : 0.0f, EvaluateClipCurve(loaded, 1.0f / 60.0f, *memory, 0));
         }
-        EXPECT_EQ(4.0f, ClipGetCurveValue(loaded, cache, int32_t(c.curves), 0.0f));
+        EXPECT_EQ(4.0f, EvaluateClipCurve(loaded, 0.0f, *memory, int32_t(c.curves)));
         EXPECT_EQ(int32_t(c.curves), read.m_IndexArray[0]);
         EXPECT_EQ(-1, read.m_IndexArray[1]);
         EXPECT_EQ(-1, read.m_IndexArray[2]);
@@ -383,4 +266,44 @@ TEST(ClipMuscleConstant, GenericBindingIsTwentyBytesWithoutPadding)
         2,    1,    8,    0,                                        //
         0,    0,    0,    0};                                       // pptrCurveMapping count
     EXPECT_EQ(expected, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST(ClipMuscleConstant, AHandMadeClipReadsBackAsItWasBuilt)
+{
+    ClipFixtureBuilder builder;
+    builder.Polynomial(0, 0, 0, 2, 1)
+        .Polynomial(-1, 1, -1, 0, 0.5f)
+        .Dense(2, 0.5f, 4.0f, {1, 2, 3, 4, 5, 6})
+        .Slot(42, ClipFixtureBuilder::kDense, 1)
+        .ConstantSlot(133, 0.25f)
+        .Span(0.5f, 1.5f)
+        .Loop()
+        .Deltas({{1, 3}, {0.5f, 0}, {1, 5}, {2, 6}, {0.25f, 0.25f}});
+    builder.settings.m_LoopBlendPositionY = true;
+    ClipFixture built(builder);
+    zarvik::memory::ChainedAllocator allocator(4096);
+    const std::vector<uint8_t> bytes = WriteMuscleClip(*built.muscle, allocator);
+    ClipMuscleConstant read;
+    ASSERT_EQ(bytes.size(), ReadMuscleClip(read, bytes, allocator));
+    ASSERT_FALSE(read.m_Clip.IsNull());
+    const Clip& clip = *read.m_Clip.Get();
+    ASSERT_EQ(5u, clip.GetCurveCount());
+    for (int32_t slot = 0; slot < ClipMuscleConstant::kIndexCount; ++slot)
+        EXPECT_EQ(built.muscle->m_IndexArray[slot], read.m_IndexArray[slot]) << slot;
+    ASSERT_EQ(5u, read.m_ValueArrayDeltaCount);
+    EXPECT_EQ(6.0f, read.m_ValueArrayDelta[3].m_Stop);
+    EXPECT_EQ(1.5f, read.m_StopTime);
+    EXPECT_TRUE(read.m_LoopTime);
+    EXPECT_TRUE(read.m_LoopBlendPositionY);
+
+    ClipMemory* memory = CreateClipMemory(clip, 5, allocator);
+    ASSERT_NE(nullptr, memory);
+    for (float time : {0.5f, 0.6f, 1.0f, 0.7f})
+    {
+        float expected[5], actual[5];
+        EvaluateClip(*built.clip, time, *built.memory, expected);
+        EvaluateClip(clip, time, *memory, actual);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(expected[i], actual[i]) << time << " " << i;
+    }
 }
