@@ -21,6 +21,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
@@ -42,8 +43,8 @@
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
-#include "Runtime/UI/UIModule.h"
 #include "Runtime/Terrain/TerrainModule.h"
+#include "Runtime/UI/UIModule.h"
 
 namespace
 {
@@ -89,6 +90,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kNamedObjectsSubsystem,
     &kLoadingSubsystem,
     &kPlayerManagersSubsystem,
+    &kNetworkSubsystem,
     &kShadersRow,
     &kTexturesSubsystem,
     &kBuiltInTexturesRow,
