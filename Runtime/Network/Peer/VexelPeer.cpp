@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <enet/enet.h>
@@ -104,6 +105,16 @@ struct Connection
     std::unique_ptr<PeerCrypto> crypto;
 };
 
+// A packet the main thread handed over, sent by the service thread on its next pass.
+struct Outgoing
+{
+    std::vector<uint8_t> bytes;
+    SystemAddress target;
+    bool broadcast;
+    bool reliable;
+    uint8_t channel;
+};
+
 struct RpcEntry
 {
     std::string name;
@@ -116,11 +127,12 @@ struct VexelPeer::State
     VexelPeerSettings settings;
     const uint64_t guid = RandomGuid();
 
-    // Guards everything below; the service thread holds it while it services the host.
+    // Guards the host and what lies beside it; the service thread holds it while it services
+    // the host. Packets cross in both directions through the two queues below, each behind
+    // a lock of its own, so sending and receiving never wait for a service pass.
     mutable std::recursive_mutex mutex;
     ENetHost* host = nullptr;
     std::vector<std::unique_ptr<Connection>> connections;
-    std::deque<NetPacketPtr> received;
     std::vector<SystemAddress> pinged;
     std::string incomingPassword;
     int maxIncoming = 0;
@@ -129,8 +141,16 @@ struct VexelPeer::State
     bool secure = false;
     std::vector<RpcEntry> rpcs;
 
+    std::mutex inboxMutex;
+    std::deque<NetPacketPtr> received;
+
+    std::mutex outboxMutex;
+    std::condition_variable outboxFilled;
+    std::vector<Outgoing> outbox;
+
     std::thread thread;
     std::atomic<bool> quit{false};
+    std::atomic<bool> active{false};
 
     Connection* Find(ENetPeer* peer)
     {
@@ -156,6 +176,11 @@ struct VexelPeer::State
         packet->sender = sender;
         packet->senderGuid = senderGuid;
         packet->data.push_back(id);
+        Hand(std::move(packet));
+    }
+    void Hand(NetPacketPtr packet)
+    {
+        std::lock_guard<std::mutex> lock(inboxMutex);
         received.push_back(std::move(packet));
     }
     int OpenIncoming() const
@@ -174,6 +199,7 @@ struct VexelPeer::State
     void OnHello(Connection& connection, const uint8_t* data, size_t length);
     void OnAnswer(Connection& connection, const uint8_t* data, size_t length);
     void Deliver(Connection& connection, std::vector<uint8_t> data);
+    void SendOutbox();
     int Intercept(ENetHost* host);
     void Service();
     void CheckDeadlines();
@@ -334,7 +360,7 @@ void VexelPeer::State::Deliver(Connection& connection, std::vector<uint8_t> data
     packet->sender = connection.address;
     packet->senderGuid = connection.guid;
     packet->data = std::move(data);
-    received.push_back(std::move(packet));
+    Hand(std::move(packet));
 }
 
 void VexelPeer::State::OnReceive(ENetPeer* peer, const uint8_t* data, size_t length)
@@ -383,9 +409,10 @@ int VexelPeer::State::Intercept(ENetHost* enetHost)
     pinged.erase(pingedAt);
     auto packet = std::make_unique<NetPacket>();
     packet->sender = from;
-    packet->data.push_back(kIdUnconnectedPong);
-    packet->data.insert(packet->data.end(), data + 4, data + kPingSize);
-    received.push_back(std::move(packet));
+    packet->data.resize(1 + kPingSize - 4);
+    packet->data[0] = kIdUnconnectedPong;
+    std::memcpy(packet->data.data() + 1, data + 4, kPingSize - 4);
+    Hand(std::move(packet));
     return 1;
 }
 
@@ -407,9 +434,24 @@ void VexelPeer::State::CheckDeadlines()
     }
 }
 
+void VexelPeer::State::SendOutbox()
+{
+    std::vector<Outgoing> sending;
+    {
+        std::lock_guard<std::mutex> lock(outboxMutex);
+        sending.swap(outbox);
+    }
+    for (const Outgoing& packet : sending)
+        for (const auto& connection : connections)
+            if (connection->stage == Connection::Stage::kOpen &&
+                SameAddress(connection->address, packet.target) != packet.broadcast)
+                SendRaw(*connection, packet.bytes, packet.reliable, packet.channel);
+}
+
 void VexelPeer::State::Service()
 {
     t_Servicing = this;
+    SendOutbox();
     ENetEvent event;
     while (host != nullptr && enet_host_service(host, &event, 0) > 0)
     {
@@ -445,7 +487,11 @@ void VexelPeer::State::Run()
             std::lock_guard<std::recursive_mutex> lock(mutex);
             Service();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        // A packet handed over ends the sleep at once.
+        std::unique_lock<std::mutex> lock(outboxMutex);
+        if (sleepMs > 0)
+            outboxFilled.wait_for(lock, std::chrono::milliseconds(sleepMs),
+                                  [this] { return !outbox.empty() || quit.load(std::memory_order_relaxed); });
     }
 }
 
@@ -474,6 +520,7 @@ bool VexelPeer::Startup(int slots, int threadSleepMs, uint16_t port)
     s.slots = slots;
     s.sleepMs = threadSleepMs < 0 ? 0 : threadSleepMs;
     s.quit = false;
+    s.active = true;
     s.thread = std::thread([&s] { s.Run(); });
     return true;
 }
@@ -483,11 +530,17 @@ void VexelPeer::Shutdown(int timeoutMs)
     State& s = *m_State;
     if (!s.thread.joinable())
         return;
-    s.quit = true;
+    {
+        std::lock_guard<std::mutex> outboxLock(s.outboxMutex);
+        s.quit = true;
+    }
+    s.outboxFilled.notify_one();
     s.thread.join();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.active = false;
     if (timeoutMs > 0)
     {
+        s.SendOutbox();
         for (const auto& connection : s.connections)
             enet_peer_disconnect(connection->enet, kClosedData);
         const uint64_t end = MonotonicMs() + static_cast<uint64_t>(timeoutMs);
@@ -505,15 +558,17 @@ void VexelPeer::Shutdown(int timeoutMs)
     enet_host_destroy(s.host);
     s.host = nullptr;
     s.connections.clear();
-    s.received.clear();
     s.pinged.clear();
     s.slots = 0;
+    std::lock_guard<std::mutex> inboxLock(s.inboxMutex);
+    s.received.clear();
+    std::lock_guard<std::mutex> outboxLock(s.outboxMutex);
+    s.outbox.clear();
 }
 
 bool VexelPeer::IsActive() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_State->mutex);
-    return m_State->host != nullptr;
+    return m_State->active.load();
 }
 
 bool VexelPeer::Connect(const char* host, uint16_t port, const std::string& password, int attempts,
@@ -663,27 +718,22 @@ bool VexelPeer::Send(const uint8_t* data, size_t length, NetPriority, NetReliabi
                      SystemAddress target, bool broadcast)
 {
     State& s = *m_State;
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    if (s.host == nullptr || length == 0)
+    if (!s.active.load() || length == 0)
         return false;
-    const std::vector<uint8_t> bytes(data, data + length);
     const bool reliable = reliability == NetReliability::kReliableOrdered;
     const int lane = channel < 0 || channel >= static_cast<int>(kChannelCount) ? 0 : channel;
-    bool sent = false;
-    for (const auto& connection : s.connections)
     {
-        if (connection->stage != Connection::Stage::kOpen ||
-            SameAddress(connection->address, target) == broadcast)
-            continue;
-        s.SendRaw(*connection, bytes, reliable, lane);
-        sent = true;
+        std::lock_guard<std::mutex> lock(s.outboxMutex);
+        s.outbox.push_back(Outgoing{std::vector<uint8_t>(data, data + length), target, broadcast, reliable,
+                                    static_cast<uint8_t>(lane)});
     }
-    return sent;
+    s.outboxFilled.notify_one();
+    return true;
 }
 
 NetPacketPtr VexelPeer::Receive()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_State->mutex);
+    std::lock_guard<std::mutex> lock(m_State->inboxMutex);
     if (m_State->received.empty())
         return nullptr;
     NetPacketPtr packet = std::move(m_State->received.front());
