@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -259,6 +260,14 @@ bool NetworkManager::MaySendGroupTo(SystemAddress address, int32_t group) const
         return false;
     }
     return HasGroupBit(entry->sendGroups, group);
+}
+
+SystemAddress NetworkManager::GetFacilitatorAddress(bool resolve)
+{
+    if (resolve)
+        m_FacilitatorAddress = ResolveDefaultAddress(m_FacilitatorAddress, kDefaultFacilitatorHost,
+                                                     "Failed to resolve the default NAT facilitator host.");
+    return m_FacilitatorAddress;
 }
 
 void NetworkManager::SetAssetToPrefab(core::vector<NetworkPrefabEntry> entries)

@@ -133,7 +133,10 @@ public:
     const PlayerTableEntry* FindPlayer(int32_t playerID) const;
     const PlayerTableEntry* FindPlayerByAddress(SystemAddress address) const;
 
-    SystemAddress GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    // The facilitator's default host, resolved only while its address has no IP.
+    static constexpr const char* kDefaultFacilitatorHost = "localhost";
+    // With resolve, an unset IP is first resolved from the default host.
+    SystemAddress GetFacilitatorAddress(bool resolve);
     SystemAddress GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
     SystemAddress GetProxyAddress() const { return m_ProxyAddress; }
     void SetProxyAddress(SystemAddress address) { m_ProxyAddress = address; }

@@ -2,7 +2,11 @@
 #include <cmath>
 #include <limits>
 
+#include <netdb.h>
+#include <netinet/in.h>
+
 #include "Runtime/Network/Tests/Manager/NetworkManagerTestSupport.h"
+#include "Runtime/Network/Tests/ScopedNetworkSystemCalls.h"
 
 namespace
 {
@@ -195,11 +199,10 @@ TEST_F(FakePeerManagerTest, DisconnectLeavesTheConnectionStateEmpty)
     manager->AddPlayer(Player(1));
     manager->SetLevelPrefix(3);
     manager->SetIncomingPassword("pw");
-    manager->SetMessageQueueRunning(false);
     services.now = 200.0;
-    manager->SetMessageQueueRunning(true);
     manager->NetworkUpdate();
     EXPECT_EQ(200.0, manager->GetLastStateSendTime());
+    manager->SetMessageQueueRunning(false);
 
     manager->Disconnect(200, true);
     EXPECT_EQ(-1, manager->GetPlayerID());
@@ -440,6 +443,34 @@ TEST_F(FakePeerManagerTest, TheLoopStopsWhenAHandlerStopsThePeer)
     EXPECT_EQ(1u, peer->Pending());
 }
 
+TEST_F(FakePeerManagerTest, TheFacilitatorsDefaultHostIsResolvedOnlyWhenAsked)
+{
+    static sockaddr_in resolved{};
+    static addrinfo answer{};
+    static std::string asked;
+    resolved.sin_family = AF_INET;
+    resolved.sin_addr.s_addr = 0x0200007Fu;
+    answer.ai_family = AF_INET;
+    answer.ai_addr = reinterpret_cast<sockaddr*>(&resolved);
+    ScopedNetworkSystemCalls calls;
+    calls.calls.getAddrInfo = [](const char* host, const char*, const addrinfo*, addrinfo** result)
+    {
+        asked = host;
+        *result = &answer;
+        return 0;
+    };
+    calls.calls.freeAddrInfo = [](addrinfo*) {};
+    calls.Install();
+
+    EXPECT_FALSE(manager->GetFacilitatorAddress(false).IsIPSet());
+    EXPECT_EQ("", asked);
+    const SystemAddress facilitator = manager->GetFacilitatorAddress(true);
+    EXPECT_EQ("localhost", asked);
+    EXPECT_EQ(0x0200007Fu, facilitator.binaryAddress);
+    EXPECT_EQ(50005, facilitator.port);
+    EXPECT_EQ(0x0200007Fu, manager->GetFacilitatorAddress(false).binaryAddress);
+}
+
 TEST_F(FakePeerManagerTest, TheQuitHookRestoresTheSettingsOnlyWhenQuitting)
 {
     manager->InitializeServer(4, 0, false);
@@ -448,6 +479,7 @@ TEST_F(FakePeerManagerTest, TheQuitHookRestoresTheSettingsOnlyWhenQuitting)
     manager->SetProxyAddress(Loopback(1));
     manager->SetMinimumAllocatableViewIDs(7);
     manager->SetUseNat(true);
+    manager->SetMaxConnections(2);
     manager->SetSendRate(30.0f);
     manager->NetworkOnApplicationQuit();
     EXPECT_EQ(1, manager->GetPeerType());
@@ -461,7 +493,7 @@ TEST_F(FakePeerManagerTest, TheQuitHookRestoresTheSettingsOnlyWhenQuitting)
     EXPECT_EQ("", manager->GetProxyPassword());
     EXPECT_FALSE(manager->GetProxyAddress().IsIPSet());
     EXPECT_EQ(10746, manager->GetProxyAddress().port);
-    EXPECT_EQ(50005, manager->GetFacilitatorAddress().port);
+    EXPECT_EQ(50005, manager->GetFacilitatorAddress(false).port);
     EXPECT_EQ(10737, manager->GetConnectionTesterAddress().port);
     EXPECT_EQ(100, manager->GetMinimumAllocatableViewIDs());
     EXPECT_EQ(0, manager->GetMaxConnections());
