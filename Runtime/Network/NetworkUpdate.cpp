@@ -1,5 +1,4 @@
 // The network manager's per-frame pump and what each of the peer's packets does.
-#include <cmath>
 #include <thread>
 
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
@@ -11,11 +10,6 @@ namespace
 constexpr double kInternalPingTimeout = 5.0;
 // An unconnected pong: its identifier and the ping's 8-byte time.
 constexpr size_t kPongSize = 9;
-
-bool SameAddress(SystemAddress a, SystemAddress b)
-{
-    return a.binaryAddress == b.binaryAddress && a.port == b.port;
-}
 
 // The fewest bytes a packet of a handled identifier has; 1 for those with no fields.
 size_t MinimumPacketSize(uint8_t id)
@@ -136,7 +130,7 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         FailedToConnect(kConnectionBanned);
         break;
     case kIdInvalidPassword:
-        if (SameAddress(packet.sender, m_ProxyAddress))
+        if (packet.sender == m_ProxyAddress)
             NetworkLogError(
                 "The proxy server is using a password and has refused our connection because we did not "
                 "set it correctly.");
@@ -165,10 +159,10 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
 
 void NetworkManager::ConnectionEnded(const NetPacket& packet, uint8_t id)
 {
-    if (SameAddress(packet.sender, m_ConnectionTesterAddress))
+    if (packet.sender == m_ConnectionTesterAddress)
         return;
     const std::string sender = SystemAddressToString(packet.sender);
-    if (SameAddress(packet.sender, m_ProxyAddress))
+    if (packet.sender == m_ProxyAddress)
     {
         NetworkLogLevel(m_DebugLevel, 2, "Lost connection to proxy server at %s", sender.c_str());
         if (IsClient())

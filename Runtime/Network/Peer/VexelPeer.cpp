@@ -1,5 +1,6 @@
 #include "Runtime/Network/Peer/VexelPeer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -46,11 +47,6 @@ uint64_t RandomGuid()
 SystemAddress FromENet(const ENetAddress& address)
 {
     return SystemAddress{address.host, address.port};
-}
-
-bool SameAddress(SystemAddress a, SystemAddress b)
-{
-    return a.binaryAddress == b.binaryAddress && a.port == b.port;
 }
 
 bool ResolveHost(const char* host, uint16_t port, ENetAddress& address)
@@ -162,7 +158,7 @@ struct VexelPeer::State
     Connection* FindOpen(SystemAddress address) const
     {
         for (const auto& connection : connections)
-            if (connection->stage == Connection::Stage::kOpen && SameAddress(connection->address, address))
+            if (connection->stage == Connection::Stage::kOpen && connection->address == address)
                 return connection.get();
         return nullptr;
     }
@@ -402,8 +398,7 @@ int VexelPeer::State::Intercept(ENetHost* enetHost)
     if (magic != kPongMagic)
         return 0;
     // Only a system this peer pinged may answer, and only once.
-    const auto pingedAt = std::find_if(pinged.begin(), pinged.end(),
-                                       [from](SystemAddress address) { return SameAddress(address, from); });
+    const auto pingedAt = std::find(pinged.begin(), pinged.end(), from);
     if (pingedAt == pinged.end())
         return 1;
     pinged.erase(pingedAt);
@@ -444,7 +439,7 @@ void VexelPeer::State::SendOutbox()
     for (const Outgoing& packet : sending)
         for (const auto& connection : connections)
             if (connection->stage == Connection::Stage::kOpen &&
-                SameAddress(connection->address, packet.target) != packet.broadcast)
+                (connection->address == packet.target) != packet.broadcast)
                 SendRaw(*connection, packet.bytes, packet.reliable, packet.channel);
 }
 
@@ -604,7 +599,7 @@ void VexelPeer::CloseConnection(SystemAddress target, bool notify)
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     for (const auto& connection : s.connections)
     {
-        if (!SameAddress(connection->address, target) || connection->stage == Connection::Stage::kClosing)
+        if (connection->address != target || connection->stage == Connection::Stage::kClosing)
             continue;
         if (notify)
         {
@@ -697,7 +692,7 @@ SystemAddress VexelPeer::GetExternalAddress(SystemAddress target) const
     std::lock_guard<std::recursive_mutex> lock(m_State->mutex);
     for (const auto& connection : m_State->connections)
         if (connection->stage == Connection::Stage::kOpen &&
-            (!target.IsIPSet() || SameAddress(connection->address, target)))
+            (!target.IsIPSet() || connection->address == target))
             return connection->seenAs;
     return SystemAddress{};
 }
