@@ -202,6 +202,16 @@ TEST_F(NetworkLoopbackTest, TheInternalPingRaceConnectsToTheOneThatAnswers)
 
     Side lonely;
     EXPECT_EQ(0, lonely.manager->ConnectToIPs({"127.0.0.1", "127.0.0.1"}, silent.Port(), 0, ""));
+    // A pong from a system that was not pinged is dropped: the race is not won by it.
+    SilentHost stranger;
+    stranger.SendTo(static_cast<uint16_t>(lonely.manager->GetListenPort()),
+                    {'V', 'X', 'P', 'O', 0, 0, 0, 0, 0, 0, 0, 1});
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        lonely.manager->NetworkUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(log.Has("Received pong from 127.0.0.1|" + std::to_string(stranger.Port())));
     lonely.services.now += 5.1;
     ASSERT_TRUE(PumpUntil({&lonely}, [&] { return lonely.Got(Sent("OnFailedToConnect", -5)); }));
     EXPECT_TRUE(log.Has("Unable to connect internally to NAT target(s), no response."));
