@@ -25,6 +25,9 @@ constexpr uint32_t kClosedData = 1;
 constexpr uint32_t kPingMagic = 0x56585049u; // "VXPI"
 constexpr uint32_t kPongMagic = 0x5658504Fu; // "VXPO"
 constexpr size_t kPingSize = 12;
+constexpr uint64_t kClockPingIntervalMs = 2000;
+constexpr size_t kClockPingSize = 10;
+constexpr size_t kClockAnswerSize = 18;
 
 uint64_t MonotonicMs()
 {
@@ -95,8 +98,10 @@ struct Connection
     uint64_t guid = 0;
     uint64_t deadline = 0;
     std::string password;
-    // Added to the other side's stamps to read them in this peer's clock.
+    // Added to the other side's stamps to read them in this peer's clock: first from the
+    // handshake, then from every answered clock ping (half the round trip taken off).
     int64_t clockOffset = 0;
+    uint64_t nextClockPing = 0;
     SystemAddress seenAs;
     std::unique_ptr<PeerCrypto> crypto;
 };
@@ -130,6 +135,7 @@ struct VexelPeer::State
     ENetHost* host = nullptr;
     std::vector<std::unique_ptr<Connection>> connections;
     std::vector<SystemAddress> pinged;
+    std::vector<NetPacketPtr> handed;
     std::string incomingPassword;
     int maxIncoming = 0;
     int slots = 0;
@@ -174,10 +180,16 @@ struct VexelPeer::State
         packet->data.push_back(id);
         Hand(std::move(packet));
     }
-    void Hand(NetPacketPtr packet)
+    // Packets of one service pass reach the inbox together, at its end.
+    void Hand(NetPacketPtr packet) { handed.push_back(std::move(packet)); }
+    void PassHanded()
     {
+        if (handed.empty())
+            return;
         std::lock_guard<std::mutex> lock(inboxMutex);
-        received.push_back(std::move(packet));
+        for (NetPacketPtr& packet : handed)
+            received.push_back(std::move(packet));
+        handed.clear();
     }
     int OpenIncoming() const
     {
@@ -196,6 +208,8 @@ struct VexelPeer::State
     void OnAnswer(Connection& connection, const uint8_t* data, size_t length);
     void Deliver(Connection& connection, std::vector<uint8_t> data);
     void SendOutbox();
+    void SendClockPings();
+    bool OnClockPing(Connection& connection, const uint8_t* data, size_t length);
     int Intercept(ENetHost* host);
     void Service();
     void CheckDeadlines();
@@ -372,13 +386,13 @@ void VexelPeer::State::OnReceive(ENetPeer* peer, const uint8_t* data, size_t len
             OnHello(*connection, data, length);
         return;
     }
-    if (connection->crypto == nullptr)
-        return Deliver(*connection, std::vector<uint8_t>(data, data + length));
     std::vector<uint8_t> plain;
-    if (connection->crypto->Open(data, length, plain))
+    if (connection->crypto != nullptr && !connection->crypto->Open(data, length, plain))
+        return Queue(kIdModifiedPacket, connection->address, connection->guid);
+    if (connection->crypto == nullptr)
+        plain.assign(data, data + length);
+    if (!OnClockPing(*connection, plain.data(), plain.size()))
         Deliver(*connection, std::move(plain));
-    else
-        Queue(kIdModifiedPacket, connection->address, connection->guid);
 }
 
 int VexelPeer::State::Intercept(ENetHost* enetHost)
@@ -429,6 +443,47 @@ void VexelPeer::State::CheckDeadlines()
     }
 }
 
+// A clock ping: kIdInternalPing, 0 and the asker's time; its answer: kIdInternalPing, 1, the
+// asker's time and the answerer's. The peer keeps both to itself.
+void VexelPeer::State::SendClockPings()
+{
+    const uint64_t now = MonotonicMs();
+    for (const auto& connection : connections)
+    {
+        if (connection->stage != Connection::Stage::kOpen || now < connection->nextClockPing)
+            continue;
+        connection->nextClockPing = now + kClockPingIntervalMs;
+        std::vector<uint8_t> ping(kClockPingSize);
+        ping[0] = kIdInternalPing;
+        WriteBigEndian64(now, ping.data() + 2);
+        SendRaw(*connection, ping, false, 1);
+    }
+}
+
+bool VexelPeer::State::OnClockPing(Connection& connection, const uint8_t* data, size_t length)
+{
+    if (length == 0 || data[0] != kIdInternalPing)
+        return false;
+    if (length == kClockPingSize && data[1] == 0)
+    {
+        std::vector<uint8_t> answer(kClockAnswerSize);
+        answer[0] = kIdInternalPing;
+        answer[1] = 1;
+        std::memcpy(answer.data() + 2, data + 2, 8);
+        WriteBigEndian64(MonotonicMs(), answer.data() + 10);
+        SendRaw(connection, answer, false, 1);
+    }
+    else if (length == kClockAnswerSize && data[1] == 1)
+    {
+        const uint64_t now = MonotonicMs();
+        const uint64_t asked = ReadBigEndian64(data + 2);
+        if (asked <= now)
+            connection.clockOffset = static_cast<int64_t>(now - (now - asked) / 2) -
+                                     static_cast<int64_t>(ReadBigEndian64(data + 10));
+    }
+    return true;
+}
+
 void VexelPeer::State::SendOutbox()
 {
     std::vector<Outgoing> sending;
@@ -469,8 +524,10 @@ void VexelPeer::State::Service()
     if (host != nullptr)
     {
         CheckDeadlines();
+        SendClockPings();
         enet_host_flush(host);
     }
+    PassHanded();
     t_Servicing = nullptr;
 }
 
