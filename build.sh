@@ -36,6 +36,7 @@ PACKAGES=(
   libbullet-dev
   libvorbis-dev libmpg123-dev libopenmpt-dev libopenal-dev libmp3lame-dev
   libv4l-dev
+  libenet-dev
   # The navigation benchmarks' peer (never linked into the engine).
   librecast-dev
   # The sound server client every desktop has: OpenAL Soft then tries it first, so the tests

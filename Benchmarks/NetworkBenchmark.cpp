@@ -2,17 +2,22 @@
 // byte-aligned and at a 1-bit offset, against memcpy of the same bytes; and a delta pass
 // over an unchanged transform state (position, rotation, scale: 10 floats) against the
 // plain pass of the same state. Both sides of each run in one benchmark, in alternating
-// blocks, so the machine's load weighs on both alike; each prints its ratio.
+// blocks, so the machine's load weighs on both alike; each prints its ratio. Then 1000
+// reliable 64-byte messages from a client to a server on loopback through two VexelPeers
+// against two bare ENet hosts sending the same, serviced by the benchmark's own thread.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <enet/enet.h>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Network/NetworkValuePacker.h"
 #include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Network/Peer/VexelPeer.h"
 
 namespace
 {
@@ -131,7 +136,121 @@ void BM_DeltaTransformRatio(benchmark::State& state)
     std::fprintf(stderr, "delta pass over an unchanged transform / plain pass: %.3f (plain %.1f ns a pass)\n",
                  ratio, plainTime * 1e9 / (static_cast<double>(state.iterations()) * kBlock));
 }
+
+constexpr int kMessages = 1000;
+constexpr size_t kMessageSize = 64;
+
+// A client connected to a server, both VexelPeers on loopback; their threads do not sleep.
+struct PeerPair
+{
+    VexelPeer server, client;
+    SystemAddress serverAddress;
+    bool ready = false;
+
+    PeerPair()
+    {
+        server.Startup(3, 0, 0);
+        server.SetMaximumIncomingConnections(1);
+        serverAddress = server.GetInternalAddress();
+        client.Startup(2, 0, 0);
+        client.Connect("127.0.0.1", serverAddress.port, "", 12, 500);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ready && std::chrono::steady_clock::now() < end)
+        {
+            NetPacketPtr packet = client.Receive();
+            ready = packet != nullptr && packet->data[0] == kIdConnectionRequestAccepted;
+        }
+        while (server.Receive() != nullptr)
+        {
+        }
+    }
+    void SendAndReceive(const std::vector<uint8_t>& message)
+    {
+        for (int i = 0; i < kMessages; ++i)
+            client.Send(message.data(), message.size(), NetPriority::kHigh, NetReliability::kReliableOrdered,
+                        0, serverAddress, false);
+        for (int received = 0; received < kMessages;)
+            received += server.Receive() != nullptr ? 1 : 0;
+    }
+};
+
+// The same over two bare ENet hosts.
+struct ENetPair
+{
+    ENetHost* server = nullptr;
+    ENetHost* client = nullptr;
+    ENetPeer* toServer = nullptr;
+    bool ready = false;
+
+    ENetPair()
+    {
+        ENetAddress any{ENET_HOST_ANY, 0};
+        server = enet_host_create(&any, 3, 2, 0, 0);
+        client = enet_host_create(nullptr, 2, 2, 0, 0);
+        ENetAddress bound{};
+        enet_socket_get_address(server->socket, &bound);
+        ENetAddress target{};
+        enet_address_set_host_ip(&target, "127.0.0.1");
+        target.port = bound.port;
+        toServer = enet_host_connect(client, &target, 2, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ready && std::chrono::steady_clock::now() < end)
+        {
+            ENetEvent event;
+            enet_host_service(server, &event, 0);
+            ready = enet_host_service(client, &event, 0) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+        }
+    }
+    ~ENetPair()
+    {
+        enet_host_destroy(client);
+        enet_host_destroy(server);
+    }
+    void SendAndReceive(const std::vector<uint8_t>& message)
+    {
+        for (int i = 0; i < kMessages; ++i)
+            enet_peer_send(toServer, 0,
+                           enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
+        ENetEvent event;
+        for (int received = 0; received < kMessages;)
+        {
+            enet_host_service(client, &event, 0);
+            while (enet_host_service(server, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                {
+                    enet_packet_destroy(event.packet);
+                    ++received;
+                }
+        }
+    }
+};
+
+void BM_ReliableLoopbackRatio(benchmark::State& state)
+{
+    PeerPair peers;
+    ENetPair bare;
+    if (!peers.ready || !bare.ready)
+    {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
+    const std::vector<uint8_t> message(kMessageSize, 200);
+    double peerTime = 0.0, bareTime = 0.0;
+    for (auto _ : state)
+    {
+        bareTime += Time([&] { bare.SendAndReceive(message); });
+        peerTime += Time([&] { peers.SendAndReceive(message); });
+    }
+    const double ratio = bareTime > 0.0 ? peerTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(
+        stderr,
+        "%d reliable %zu-byte messages, VexelPeer / bare ENet: %.3f (bare %.1f us, peer %.1f us a batch)\n",
+        kMessages, kMessageSize, ratio, bareTime * 1e6 / static_cast<double>(state.iterations()),
+        peerTime * 1e6 / static_cast<double>(state.iterations()));
+}
 } // namespace
 
 BENCHMARK(BM_BigEndianWriteRatio);
 BENCHMARK(BM_DeltaTransformRatio);
+BENCHMARK(BM_ReliableLoopbackRatio)->UseRealTime();

@@ -21,6 +21,8 @@ public:
     void StartPing(PingTime& record);
     // Starts the next waiting record when the thread has finished the one before.
     void Update();
+    // Asks the running measurement to stop and joins the thread; waiting records stay queued.
+    void StopThread() { m_Thread.WaitForExit(true); }
     bool IsPinging() const { return m_Thread.IsRunning(); }
     size_t GetQueuedCount() const { return m_Queue.size(); }
 

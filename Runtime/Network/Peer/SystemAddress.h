@@ -11,4 +11,5 @@ struct SystemAddress
     uint16_t port = 0;
 
     bool IsIPSet() const { return binaryAddress != kUnassignedIP; }
+    bool operator==(const SystemAddress&) const = default;
 };

@@ -21,6 +21,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Particles/ParticleClasses.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -90,6 +91,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kNamedObjectsSubsystem,
     &kLoadingSubsystem,
     &kPlayerManagersSubsystem,
+    &kNetworkSubsystem,
     &kShadersRow,
     &kTexturesSubsystem,
     &kBuiltInTexturesRow,

@@ -27,7 +27,6 @@ template <class Base, int32_t ClassIDValue> void Install()
 
 void InstallPendingManagerClasses()
 {
-    Install<GlobalGameManager, ClassID::NetworkManager>();
     Install<GlobalGameManager, ClassID::MasterServerInterface>();
     Install<GlobalGameManager, ClassID::NavMeshLayers>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();

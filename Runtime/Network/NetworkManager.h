@@ -1,0 +1,210 @@
+#pragma once
+// The process-wide owner of the legacy multiplayer connection (class 149, manager-context
+// index 13): one peer in one of three roles (disconnected, server, client), the player
+// table, the connection settings and the per-frame pump that turns the peer's packets into
+// state changes and script messages. Main thread: the peer's own thread only fills the
+// peer's queue.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/Managers/GameManager.h"
+#include "Runtime/Core/Utilities/GUID.h"
+#include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Network/Peer/NetPeer.h"
+#include "Runtime/Network/PingQueue.h"
+#include "Runtime/Network/PlayerTableEntry.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class GameObject;
+class MessageIdentifier;
+
+// What the manager reaches outside itself; tests replace each.
+struct NetworkManagerServices
+{
+    // Seconds since start-up: the clock of the send rate and the internal ping's time-out.
+    std::function<double()> realtime;
+    // Broadcasts a script message to every active game object, with an int or nothing.
+    std::function<void(const MessageIdentifier& message, std::optional<int32_t> argument)> sendToAll;
+    // Whether the application asked to quit.
+    std::function<bool()> quitRequested;
+};
+NetworkManagerServices DefaultNetworkManagerServices();
+
+// GUIDs order by their four words compared as unsigned integers, first word first.
+bool GUIDLess(const GUID& a, const GUID& b);
+
+struct NetworkPrefabEntry
+{
+    DECLARE_SERIALIZE(pair)
+    GUID first;
+    PPtr<GameObject> second;
+};
+
+class NetworkManager : public GlobalGameManager
+{
+public:
+    static constexpr int32_t kClassID = ClassID::NetworkManager;
+    static constexpr int32_t kContextIndex = 13;
+    static constexpr uint16_t kFacilitatorPort = 50005;
+    static constexpr uint16_t kConnectionTesterPort = 10737;
+    static constexpr uint16_t kProxyPort = 10746;
+
+    explicit NetworkManager(MemoryLabel label);
+    ~NetworkManager() override;
+
+    DECLARE_OBJECT_SERIALIZE(NetworkManager)
+    int32_t GetClassID() const override { return kClassID; }
+    void PlayerFrameHook() override { NetworkUpdate(); }
+    void PlayerShutdownHook() override { NetworkOnApplicationQuit(); }
+
+    // The peer is replaced disconnected; tests hand in their own.
+    void SetPeer(std::unique_ptr<INetPeer> peer);
+    INetPeer& GetPeer() const { return *m_Peer; }
+    void SetServices(NetworkManagerServices services) { m_Services = std::move(services); }
+
+    int32_t InitializeServer(int32_t connections, int32_t listenPort, bool useNat);
+    int32_t ConnectToSingleIP(const std::string& ip, int32_t remotePort, int32_t listenPort,
+                              const std::string& password);
+    int32_t ConnectToIPs(const std::vector<std::string>& ips, int32_t remotePort, int32_t listenPort,
+                         const std::string& password);
+    void Disconnect(int32_t timeoutMs, bool resetSecurity);
+    void CloseConnection(int32_t playerID, bool notify);
+    void InitializeSecurity();
+
+    void SetIncomingPassword(const std::string& password);
+    std::string GetIncomingPassword() const;
+    bool IsPasswordProtected() const { return !GetIncomingPassword().empty(); }
+    void SetMaxConnections(int32_t count);
+    int32_t GetMaxConnections() const { return m_MaxConnections; }
+    void SetUseNat(bool useNat) { m_UseNat = useNat; }
+    bool GetUseNat() const { return m_UseNat; }
+
+    bool IsServer() const { return m_PeerType == 1; }
+    bool IsClient() const { return m_PeerType == 2; }
+    int32_t GetPeerType() const { return m_PeerType; }
+    int32_t GetPlayerID() const { return m_PlayerID; }
+    std::vector<int32_t> GetConnections() const;
+    int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
+    const std::vector<PlayerTableEntry>& GetPlayerTable() const { return m_Players; }
+    // The server's part of a client's hello: a new entry at the end of the table.
+    void AddPlayer(const PlayerTableEntry& entry) { m_Players.push_back(entry); }
+
+    std::string GetIPAddress(int32_t playerID) const;
+    int32_t GetPort(int32_t playerID) const;
+    std::string GetGUID(int32_t playerID) const;
+    std::string GetExternalIP() const;
+    int32_t GetExternalPort() const;
+    int32_t GetListenPort() const;
+    std::string GetLocalGUID() const;
+    int32_t GetLastPing(int32_t playerID) const;
+    int32_t GetAveragePing(int32_t playerID) const { return GetLastPing(playerID); }
+    double GetTime() const { return static_cast<double>(m_Peer->GetTime()) / 1000.0; }
+    uint64_t GetTimestamp() const { return m_Peer->GetTime(); }
+    SystemAddress GetServerAddress() const { return m_ServerAddress; }
+    SystemAddress GetOwnAddress() const { return m_Peer->GetInternalAddress(); }
+
+    // NaN and values at or below 0 are kept as set; no state pass runs while they are.
+    void SetSendRate(float rate) { m_SendRate = rate; }
+    float GetSendRate() const { return m_SendRate; }
+    void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
+    int32_t GetDebugLevel() const { return m_DebugLevel; }
+    void SetMinimumAllocatableViewIDs(int32_t count);
+    int32_t GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    bool GetMessageQueueRunning() const { return m_MessageQueueRunning; }
+    void SetLevelPrefix(int32_t prefix) { m_LevelPrefix = prefix; }
+    int32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    double GetLastStateSendTime() const { return m_LastStateSendTime; }
+    int32_t GetLastAssignedPlayerID() const { return m_LastAssignedPlayerID; }
+
+    void SetReceivingEnabled(int32_t playerID, int32_t group, bool enabled);
+    void SetSendingEnabled(int32_t group, bool enabled);
+    void SetSendingEnabled(int32_t playerID, int32_t group, bool enabled);
+    bool IsSendingGroupEnabled(int32_t group) const { return HasGroupBit(m_SendingGroups, group); }
+    uint32_t GetSendingGroups() const { return m_SendingGroups; }
+    bool MayReceiveGroupFrom(SystemAddress address, int32_t group) const;
+    bool MaySendGroupTo(SystemAddress address, int32_t group) const;
+    int32_t GetPlayerIDForAddress(SystemAddress address) const;
+    const PlayerTableEntry* FindPlayer(int32_t playerID) const;
+    const PlayerTableEntry* FindPlayerByAddress(SystemAddress address) const;
+
+    // The facilitator's default host, resolved only while its address has no IP.
+    static constexpr const char* kDefaultFacilitatorHost = "localhost";
+    // With resolve, an unset IP is first resolved from the default host.
+    SystemAddress GetFacilitatorAddress(bool resolve);
+    SystemAddress GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    SystemAddress GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyAddress(SystemAddress address) { m_ProxyAddress = address; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    int32_t GetTesterStatus() const { return m_TesterStatus; }
+    PingQueue& GetPingQueue() { return m_Pings; }
+
+    // The network prefab table, sorted by GUID; the reverse lookup is rebuilt on every read.
+    const core::vector<NetworkPrefabEntry>& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    void SetAssetToPrefab(core::vector<NetworkPrefabEntry> entries);
+    // The GUID of a prefab instance ID; null when it is no network prefab.
+    const GUID* GetPrefabGUID(int32_t prefabInstanceID) const;
+
+    void NetworkUpdate();
+    void NetworkOnApplicationQuit();
+
+private:
+    friend struct NetworkPacketDispatch;
+
+    bool StartPeer(int slots, int32_t listenPort);
+    int32_t ConnectAfterStartup(const std::string& ip, int32_t port, const std::string& password);
+    void ProcessPacket(const NetPacket& packet, uint8_t id);
+    void ConnectionEnded(const NetPacket& packet, uint8_t id);
+    void ClientDisconnected(SystemAddress address);
+    void ServerDisconnected(int32_t reason);
+    void FailedToConnect(int32_t error);
+    void SendToAll(const MessageIdentifier& message, std::optional<int32_t> argument) const;
+    PlayerTableEntry* FindEntry(int32_t playerID);
+    void RebuildPrefabToAsset();
+    void ResetSettings();
+
+    NetworkManagerServices m_Services;
+
+    bool m_MessageQueueRunning = true;
+    float m_SendRate = 15.0f;
+    double m_LastStateSendTime = -1.0;
+    int32_t m_PeerType = 0;
+    int32_t m_PlayerID = -1;
+    int32_t m_LastAssignedPlayerID = 0;
+    int32_t m_MinimumAllocatableViewIDs = 100;
+    std::unique_ptr<INetPeer> m_Peer;
+    // The packet being handled; null outside the receive loop.
+    const NetPacket* m_CurrentPacket = nullptr;
+    int32_t m_LevelPrefix = 0;
+    SystemAddress m_ServerAddress;
+    std::string m_ConnectPassword;
+    std::vector<PlayerTableEntry> m_Players;
+    int32_t m_DebugLevel = 0;
+    NetworkViewIDAllocator m_ViewIDAllocator;
+    uint32_t m_SendingGroups = 0;
+    bool m_UseNat = false;
+    SystemAddress m_FacilitatorAddress{SystemAddress::kUnassignedIP, kFacilitatorPort};
+    bool m_InternalPingPending = false;
+    double m_InternalPingStart = 0.0;
+    std::vector<bool> m_InitIndices;
+    int32_t m_TesterStatus = -1;
+    SystemAddress m_ConnectionTesterAddress{SystemAddress::kUnassignedIP, kConnectionTesterPort};
+    int32_t m_MaxConnections = 0;
+    SystemAddress m_ProxyAddress{SystemAddress::kUnassignedIP, kProxyPort};
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    PingQueue m_Pings;
+    core::vector<NetworkPrefabEntry> m_AssetToPrefab;
+    std::vector<std::pair<int32_t, GUID>> m_PrefabToAsset;
+};
+
+// The manager at context index 13, or null.
+NetworkManager* GetNetworkManagerPtr();

@@ -1,0 +1,85 @@
+#pragma once
+// A peer a test scripts: what it answers, and the packets it hands out, are set by the
+// test; every call that would reach the network is recorded instead. Shutting it down keeps
+// the queued packets, so a test sees which ones the manager left.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Network/Peer/NetPeer.h"
+
+struct FakeConnect
+{
+    std::string host;
+    uint16_t port;
+    std::string password;
+};
+
+class FakePeer final : public INetPeer
+{
+public:
+    // Answers.
+    bool startupSucceeds = true;
+    bool connectSucceeds = true;
+    std::string rpcError;
+    SystemAddress internalAddress{0x0100007Fu, 25000};
+    SystemAddress externalAddress{0x0100007Fu, 25000};
+    uint64_t guid = 1234567;
+    uint64_t time = 0;
+    std::map<std::pair<uint32_t, uint16_t>, int> pings;
+    // Recorded.
+    std::vector<int> startupSlots;
+    std::vector<uint16_t> startupPorts;
+    std::vector<int> shutdownTimeouts;
+    std::vector<FakeConnect> connects;
+    std::vector<FakeConnect> pinged;
+    std::vector<std::pair<SystemAddress, bool>> closed;
+    int receives = 0;
+
+    // Queues a packet of the given bytes from the sender.
+    void Push(std::vector<uint8_t> data, SystemAddress sender);
+    size_t Pending() const { return m_Queue.size(); }
+
+    bool Startup(int slots, int threadSleepMs, uint16_t port) override;
+    void Shutdown(int timeoutMs) override;
+    bool IsActive() const override { return m_Active; }
+    bool Connect(const char* host, uint16_t port, const std::string& password, int attempts,
+                 int intervalMs) override;
+    void CloseConnection(SystemAddress target, bool notify) override { closed.emplace_back(target, notify); }
+    bool IsConnected(SystemAddress) const override { return false; }
+    void SetIncomingPassword(const std::string& password) override { m_Password = password; }
+    std::string GetIncomingPassword() const override { return m_Password; }
+    void SetMaximumIncomingConnections(int count) override { m_MaxIncoming = count; }
+    int GetMaximumIncomingConnections() const override { return m_MaxIncoming; }
+    int GetMaximumConnections() const override { return m_Slots; }
+    bool Ping(const char* host, uint16_t port) override;
+    int GetLastPing(SystemAddress target) const override;
+    SystemAddress GetInternalAddress() const override { return m_Active ? internalAddress : SystemAddress{}; }
+    SystemAddress GetExternalAddress(SystemAddress) const override { return externalAddress; }
+    uint64_t GetGuid() const override { return guid; }
+    uint64_t GetGuidOf(SystemAddress) const override { return 0; }
+    bool Send(const uint8_t*, size_t, NetPriority, NetReliability, int, SystemAddress, bool) override
+    {
+        return m_Active;
+    }
+    NetPacketPtr Receive() override;
+    void RegisterRpc(const char*, NetRpcFunction, void*) override {}
+    bool SendRpc(const char*, const uint8_t*, uint32_t, bool, SystemAddress, bool) override
+    {
+        return m_Active;
+    }
+    std::string HandleRpcPacket(const uint8_t*, size_t, SystemAddress) override { return rpcError; }
+    void InitializeSecurity() override { m_Secure = true; }
+    void DisableSecurity() override { m_Secure = false; }
+    bool IsSecure() const override { return m_Secure; }
+    uint64_t GetTime() const override { return time; }
+
+private:
+    bool m_Active = false;
+    bool m_Secure = false;
+    int m_Slots = 0;
+    int m_MaxIncoming = 0;
+    std::string m_Password;
+    std::deque<NetPacketPtr> m_Queue;
+};

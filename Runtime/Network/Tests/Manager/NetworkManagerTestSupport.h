@@ -1,0 +1,48 @@
+#pragma once
+// A network manager made through the class registry, with the test's clock, messages and
+// quit request, on a scripted peer.
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Testing/FakePeer.h"
+#include "Runtime/Network/Testing/NetworkTestServices.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
+
+inline SystemAddress Loopback(uint16_t port, uint8_t last = 1)
+{
+    return SystemAddress{0x0000007Fu | (uint32_t{last} << 24), port};
+}
+
+class FakePeerManagerTest : public testing::Test
+{
+protected:
+    FakePeerManagerTest()
+    {
+        manager->SetServices(services.Make());
+        auto owned = std::make_unique<FakePeer>();
+        peer = owned.get();
+        manager->SetPeer(std::move(owned));
+    }
+
+    // A connected player at 127.0.0.1 and a port of its own.
+    PlayerTableEntry Player(int32_t id) const
+    {
+        PlayerTableEntry entry;
+        entry.playerID = id;
+        entry.initIndex = id;
+        entry.systemAddress = Loopback(static_cast<uint16_t>(30000 + id));
+        entry.guid = std::to_string(1000 + id);
+        return entry;
+    }
+    void Receive(std::vector<uint8_t> data, SystemAddress sender = Loopback(25001))
+    {
+        peer->Push(std::move(data), sender);
+        manager->NetworkUpdate();
+    }
+
+    NetworkTestServices services;
+    ScopedManager<NetworkManager> manager{ClassID::NetworkManager};
+    FakePeer* peer = nullptr;
+    LogCapture log;
+};
