@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Runtime/Animation/ControllerBindingSet.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -48,6 +49,7 @@ void AnimatorController::PostLoad(int32_t)
     if (m_Bindings != nullptr || m_Controller == nullptr)
         return;
     RegisterClipUsers();
+    m_Bindings = CreateControllerBindingSet(m_Controller, m_AnimationClips, m_Allocator);
 }
 
 core::string AnimatorController::StringFromID(uint32_t id) const
@@ -71,7 +73,7 @@ void AnimatorController::KeepFirstOfEachKey()
     m_TOS.SortByKey();
     auto& entries = m_TOS.entries;
     entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const ControllerStringEntry& a, const ControllerStringEntry& b)
+                              [](const StringTableEntry& a, const StringTableEntry& b)
                               { return a.first == b.first; }),
                   entries.end());
 }
