@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Runtime/Animation/AvatarConstant.h"
 #include "Runtime/Animation/ControllerBindingSet.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
@@ -42,6 +43,7 @@ void AnimatorController::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnDidModifyMotion, &PassOnClipChange, 0);
     RegisterControllerConstantRenames();
+    RegisterAvatarConstantRenames();
 }
 
 void AnimatorController::PostLoad(int32_t)

@@ -33,7 +33,8 @@ public:
     void PostLoad(int32_t mode) override;
     void CheckConsistency() override {}
 
-    // The handler that passes clip changes on, and the old stored names.
+    // The handler that passes clip changes on, and the old stored names of the controller and
+    // avatar constants (registered once, with the animation classes).
     static void InitializeClass();
 
     ControllerConstant* GetControllerConstant() override { return m_Controller; }
