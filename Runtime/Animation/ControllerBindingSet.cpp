@@ -29,33 +29,6 @@ enum MergeState : uint8_t
     kAnimated = 3,
 };
 
-// Transforms first (by kind, then path), then by class, then the remaining fields.
-struct BindingLess
-{
-    bool operator()(const GenericBinding& a, const GenericBinding& b) const
-    {
-        if (a.classID == kTransformClass && b.classID == kTransformClass)
-        {
-            if (a.attribute != b.attribute)
-                return a.attribute < b.attribute;
-            return a.path < b.path;
-        }
-        const int32_t rankA = a.classID == kTransformClass ? -1 : a.classID;
-        const int32_t rankB = b.classID == kTransformClass ? -1 : b.classID;
-        if (rankA != rankB)
-            return rankA < rankB;
-        if (a.isPPtrCurve != b.isPPtrCurve)
-            return a.isPPtrCurve < b.isPPtrCurve;
-        if (a.customType != b.customType)
-            return a.customType < b.customType;
-        if (a.path != b.path)
-            return a.path < b.path;
-        if (a.script.GetInstanceID() != b.script.GetInstanceID())
-            return a.script.GetInstanceID() < b.script.GetInstanceID();
-        return a.attribute < b.attribute;
-    }
-};
-
 struct MergeInfo
 {
     uint32_t valueType = ValueTypeNone;
@@ -65,7 +38,7 @@ struct MergeInfo
     float constants[4] = {};
 };
 
-using MergeMap = std::map<GenericBinding, MergeInfo, BindingLess>;
+using MergeMap = std::map<GenericBinding, MergeInfo, ControllerBindingOrder>;
 
 uint32_t ValueCountOf(const GenericBinding& binding)
 {
@@ -384,6 +357,29 @@ void MapParameters(const ControllerConstant& constant, const ControllerBindingSe
     }
 }
 } // namespace
+
+bool ControllerBindingOrder::operator()(const GenericBinding& a, const GenericBinding& b) const
+{
+    if (a.classID == kTransformClass && b.classID == kTransformClass)
+    {
+        if (a.attribute != b.attribute)
+            return a.attribute < b.attribute;
+        return a.path < b.path;
+    }
+    const int32_t rankA = a.classID == kTransformClass ? -1 : a.classID;
+    const int32_t rankB = b.classID == kTransformClass ? -1 : b.classID;
+    if (rankA != rankB)
+        return rankA < rankB;
+    if (a.isPPtrCurve != b.isPPtrCurve)
+        return a.isPPtrCurve < b.isPPtrCurve;
+    if (a.customType != b.customType)
+        return a.customType < b.customType;
+    if (a.path != b.path)
+        return a.path < b.path;
+    if (a.script.GetInstanceID() != b.script.GetInstanceID())
+        return a.script.GetInstanceID() < b.script.GetInstanceID();
+    return a.attribute < b.attribute;
+}
 
 ControllerBindingSet* CreateControllerBindingSet(const ControllerConstant* constant,
                                                  const RuntimeAnimatorController::ClipList& clips,

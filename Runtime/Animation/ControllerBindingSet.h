@@ -29,6 +29,13 @@ struct TransformBinding
     uint32_t kind = 0;
 };
 
+// The set's order of bindings: transforms first (by kind, then path), then by class, whether
+// the curve holds references, custom type, path, script and attribute.
+struct ControllerBindingOrder
+{
+    bool operator()(const GenericBinding& a, const GenericBinding& b) const;
+};
+
 struct ControllerBindingSet
 {
     uint32_t floatCount = 0;
