@@ -34,11 +34,13 @@ template <size_t N> void ClampIndices(staticvector<int32_t, N>& indices, uint32_
 }
 
 // A parent must come before its node, so that walks down the array see parents first and
-// walks up the chain end.
+// walks up the chain end. A skeleton without its node or ID array has no nodes.
 void CheckSkeleton(Skeleton* skeleton)
 {
-    if (skeleton == nullptr || skeleton->m_Node.IsNull())
+    if (skeleton == nullptr)
         return;
+    if (skeleton->m_Node.IsNull() || skeleton->m_ID.IsNull())
+        skeleton->m_Count = 0;
     for (uint32_t i = 0; i < skeleton->m_Count; ++i)
     {
         Node& node = skeleton->m_Node[i];
@@ -59,13 +61,14 @@ void CheckIndices(AvatarConstant& avatar)
     if (!avatar.m_HumanSkeletonIndexArray.IsNull())
         ClampIndices(avatar.m_HumanSkeletonIndexArray.Get(), avatar.m_HumanSkeletonIndexCount, avatarNodes);
     Human* human = avatar.m_Human.Get();
+    if (human != nullptr)
+        CheckSkeleton(human->m_Skeleton.Get());
     const uint32_t humanNodes = human != nullptr ? NodeCount(human->m_Skeleton) : 0;
     if (!avatar.m_HumanSkeletonReverseIndexArray.IsNull())
         ClampIndices(avatar.m_HumanSkeletonReverseIndexArray.Get(), avatar.m_HumanSkeletonReverseIndexCount,
                      humanNodes);
     if (human == nullptr)
         return;
-    CheckSkeleton(human->m_Skeleton.Get());
     ClampIndices(human->m_HumanBoneIndex, humanNodes);
     ClampIndices(human->m_ColliderIndex, human->m_ColliderArray.IsNull() ? 0 : human->m_ColliderCount);
     for (OffsetPtr<Hand>* hand : {&human->m_LeftHand, &human->m_RightHand})
@@ -113,7 +116,7 @@ void Avatar::CheckConsistency()
     if (indices == nullptr)
         return;
     const Skeleton* avatarSkeleton = m_Avatar->m_AvatarSkeleton.Get();
-    if (avatarSkeleton != nullptr && !human->m_Skeleton->m_ID.IsNull())
+    if (avatarSkeleton != nullptr)
         Skeleton::MapNodesByID(indices, *human->m_Skeleton.Get(), *avatarSkeleton);
     else
         std::fill(indices, indices + count, -1);

@@ -8,6 +8,7 @@
 
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Testing/AssetBytes.h"
 #include "Runtime/Animation/Testing/AvatarTreeBuilder.h"
 #include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
@@ -61,25 +62,11 @@ public:
 const testing::Environment* const g_Environment =
     testing::AddGlobalTestEnvironment(new AvatarTestEnvironment);
 
-template <class T> T* New(int32_t classID)
-{
-    return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemDefault, kCreateObjectDefault));
-}
-
-std::vector<uint8_t> Write(Object& object)
-{
-    dynamic_array<uint8_t> bytes;
-    WriteObjectToMemory(object, bytes, 0);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 // Read as the loader does: the stored fields, then the check.
 Avatar* Load(const std::vector<uint8_t>& stored)
 {
-    auto* avatar = New<Avatar>(ClassID::Avatar);
-    dynamic_array<uint8_t> bytes;
-    bytes.assign(stored.begin(), stored.end());
-    ReadObjectFromMemory(*avatar, bytes, 0);
+    auto* avatar = NewAsset<Avatar>(ClassID::Avatar);
+    ReadAsset(*avatar, stored);
     avatar->CheckConsistency();
     return avatar;
 }
@@ -111,7 +98,7 @@ void ExpectEveryQueryAnswers(const Avatar& avatar)
 
 TEST(Avatar, AFreshAvatarAnswersTheDefaults)
 {
-    auto* avatar = New<Avatar>(ClassID::Avatar);
+    auto* avatar = NewAsset<Avatar>(ClassID::Avatar);
     EXPECT_FALSE(avatar->IsValid());
     EXPECT_FALSE(avatar->IsHuman());
     EXPECT_FALSE(avatar->HasRootMotion());
@@ -163,8 +150,8 @@ TEST(Avatar, NewRecordsTakeTheirDefaults)
 
 TEST(Avatar, WithoutABlobItStoresADefaultConstantAndReadsBackGeneric)
 {
-    auto* empty = New<Avatar>(ClassID::Avatar);
-    const std::vector<uint8_t> bytes = Write(*empty);
+    auto* empty = NewAsset<Avatar>(ClassID::Avatar);
+    const std::vector<uint8_t> bytes = WriteAsset(*empty);
     uint32_t storedSize = 1;
     // After the empty name (4 bytes).
     std::memcpy(&storedSize, &bytes[4], 4);
@@ -186,15 +173,15 @@ TEST(Avatar, WithoutABlobItStoresADefaultConstantAndReadsBackGeneric)
     EXPECT_FALSE(read->IsHuman());
     EXPECT_EQ(read->GetHumanScale(), 1.0f);
     EXPECT_EQ(root.m_HumanSkeletonIndexCount, 0u);
-    EXPECT_EQ(Write(*read), bytes);
+    EXPECT_EQ(WriteAsset(*read), bytes);
     DeleteObject(read);
     DeleteObject(empty);
 }
 
 TEST(Avatar, SetAssetStoresTheBlobTellsTheUsersAndReadsBackIntoOneBlock)
 {
-    auto* avatar = New<Avatar>(ClassID::Avatar);
-    auto* user = New<AvatarUser>(ClassID::AnimatorOverrideController);
+    auto* avatar = NewAsset<Avatar>(ClassID::Avatar);
+    auto* user = NewAsset<AvatarUser>(ClassID::AnimatorOverrideController);
     user->slot.LinkTo(avatar->GetUsers());
     g_AvatarMessages = 0;
     BuildSampleAvatar(*avatar);
@@ -214,7 +201,7 @@ TEST(Avatar, SetAssetStoresTheBlobTellsTheUsersAndReadsBackIntoOneBlock)
     ASSERT_GT(size, 0u);
     EXPECT_EQ(avatar->GetAllocator().GetBlockCount(), 1);
 
-    const std::vector<uint8_t> bytes = Write(*avatar);
+    const std::vector<uint8_t> bytes = WriteAsset(*avatar);
     Avatar* read = Load(bytes);
     EXPECT_EQ(read->GetAvatarSize(), size);
     EXPECT_EQ(read->GetAllocator().GetBlockCount(), 1);
@@ -222,7 +209,7 @@ TEST(Avatar, SetAssetStoresTheBlobTellsTheUsersAndReadsBackIntoOneBlock)
     EXPECT_EQ(read->GetLeftFeetBottomHeight(), 0.08f);
     EXPECT_EQ(read->GetHumanSkeletonIndex(53), 1);
     EXPECT_EQ(read->GetTOS(), avatar->GetTOS());
-    EXPECT_EQ(Write(*read), bytes);
+    EXPECT_EQ(WriteAsset(*read), bytes);
 
     // Loading tells the users once post-loaded; destruction tells them too.
     user->slot.LinkTo(read->GetUsers());
@@ -247,7 +234,7 @@ TEST(Avatar, TheBlobHoldsTheRecordsInTheOrderTheirPointersAreReached)
     source.m_DefaultPose.Set(SkeletonPose::Create(*skeleton, allocator));
     make.Array(source.m_SkeletonNameIDCount, source.m_SkeletonNameIDArray, 1)[0] = 7;
 
-    auto* avatar = New<Avatar>(ClassID::Avatar);
+    auto* avatar = NewAsset<Avatar>(ClassID::Avatar);
     avatar->SetAsset(source, PathTable());
     const AvatarConstant& root = *avatar->GetAvatarConstant();
     EXPECT_TRUE(root.m_Human.IsNull());
@@ -278,7 +265,7 @@ TEST(Avatar, CheckConsistencyRebuildsAHumanMapOfTheWrongLength)
     humanSkeleton.m_ID[1] = 10;
     humanSkeleton.m_ID[2] = 99;
     source.m_HumanSkeletonIndexCount = 1;
-    auto* avatar = New<Avatar>(ClassID::Avatar);
+    auto* avatar = NewAsset<Avatar>(ClassID::Avatar);
     avatar->SetAsset(source, PathTable());
     avatar->CheckConsistency();
     const AvatarConstant& root = *avatar->GetAvatarConstant();
@@ -294,6 +281,13 @@ TEST(Avatar, CheckConsistencyRebuildsAHumanMapOfTheWrongLength)
     EXPECT_FALSE(avatar->IsHuman());
     EXPECT_EQ(avatar->GetHumanSkeletonIndex(human::kHips), -1);
     EXPECT_EQ(avatar->GetAvatarConstant()->m_HumanSkeletonIndexCount, 1u);
+
+    // Nor is one that promises nodes without their identifiers.
+    humanSkeleton.m_Count = 3;
+    humanSkeleton.m_ID.Set(nullptr);
+    avatar->SetAsset(source, PathTable());
+    EXPECT_FALSE(avatar->IsHuman());
+    EXPECT_EQ(avatar->GetAvatarConstant()->m_Human->m_Skeleton->m_Count, 0u);
     DeleteObject(avatar);
 }
 
@@ -334,9 +328,9 @@ TEST(Avatar, StaticArrayCountsAboveTheCapacityOrNegativeKeepTheReaderInStep)
 
 TEST(Avatar, ARepeatedPathKeyKeepsTheFirstPath)
 {
-    auto* written = New<Avatar>(ClassID::Avatar);
+    auto* written = NewAsset<Avatar>(ClassID::Avatar);
     BuildSampleAvatar(*written);
-    std::vector<uint8_t> bytes = Write(*written);
+    std::vector<uint8_t> bytes = WriteAsset(*written);
     // The table ends the stored form: count 3, then (key, path, align) for "Root",
     // "Root/Hips", "Root/Hips/LeftFoot" in key order. Give every entry the first one's key.
     const PathTable& paths = written->GetTOS();
@@ -387,10 +381,10 @@ TEST(Avatar, IndicesOutsideTheirArraysReadAsNone)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto* written = New<Avatar>(ClassID::Avatar);
+        auto* written = NewAsset<Avatar>(ClassID::Avatar);
         BuildSampleAvatar(*written);
         c.index(*written->GetAvatarConstant()) = c.bad;
-        Avatar* read = Load(Write(*written));
+        Avatar* read = Load(WriteAsset(*written));
         EXPECT_EQ(c.index(*read->GetAvatarConstant()), -1);
         ExpectEveryQueryAnswers(*read);
         DeleteObject(read);
@@ -400,7 +394,7 @@ TEST(Avatar, IndicesOutsideTheirArraysReadAsNone)
 
 TEST(Avatar, TheTypeTreeAndTheOldFieldNames)
 {
-    auto* avatar = New<Avatar>(ClassID::Avatar);
+    auto* avatar = NewAsset<Avatar>(ClassID::Avatar);
     TypeTreeNode tree;
     GenerateTypeTree(*avatar, tree, 0);
     std::vector<std::string> fields;

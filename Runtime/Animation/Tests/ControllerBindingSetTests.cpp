@@ -209,6 +209,24 @@ TEST_F(BindingSetTest, MissingClipsAndClipsWithoutACompiledClipKeepEmptyRecords)
     EXPECT_EQ(controller.GetControllerBindingSet(), built);
 }
 
+// More clips than the per-clip pointers hold on the stack.
+TEST_F(BindingSetTest, ManyClipsEachMapTheirOwnCurve)
+{
+    std::vector<ClipSpec> specs;
+    for (uint32_t i = 0; i < 300; ++i)
+        specs.push_back({{Property(kRenderer, 299 - i)}, 1, {}});
+    const ControllerBindingSet& set = Build(specs);
+    ASSERT_EQ(set.floatCount, 300u);
+    for (uint32_t i = 0; i < 300; ++i)
+    {
+        const ControllerClipRecord& clip = set.clipSet->m_Clips[i];
+        ASSERT_EQ(clip.m_ClipIndex, static_cast<int32_t>(i));
+        const std::vector<uint16_t> map = Map(clip.m_FloatIndices, 300);
+        EXPECT_EQ(std::count(map.begin(), map.end(), kNoClipCurve), 299) << i;
+        EXPECT_EQ(map[299 - i], 0u) << i;
+    }
+}
+
 TEST_F(BindingSetTest, AClipWhoseCurvesReachTheEmptyMarkerIsRefusedWithOneError)
 {
     ClipSpec huge{{Property(kRenderer, 1)}, 1, {}};

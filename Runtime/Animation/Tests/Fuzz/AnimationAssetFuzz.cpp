@@ -33,13 +33,14 @@ template <class T> T* New(int32_t classID)
     return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemDefault, kCreateObjectDefault));
 }
 
-dynamic_array<uint8_t> StoredSeedController()
+// An asset of the class made by build, as stored.
+template <class T> dynamic_array<uint8_t> StoredSeed(int32_t classID, void (*build)(T&))
 {
-    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
-    BuildSampleController(*controller);
+    auto* asset = New<T>(classID);
+    build(*asset);
     dynamic_array<uint8_t> bytes(kMemDefault);
-    WriteObjectToMemory(*controller, bytes, 0);
-    DeleteObject(controller);
+    WriteObjectToMemory(*asset, bytes, 0);
+    DeleteObject(asset);
     return bytes;
 }
 
@@ -61,25 +62,15 @@ dynamic_array<uint8_t> StoredSeedClip()
     return bytes;
 }
 
-dynamic_array<uint8_t> StoredSeedAvatar()
-{
-    auto* avatar = New<Avatar>(ClassID::Avatar);
-    BuildSampleAvatar(*avatar);
-    dynamic_array<uint8_t> bytes(kMemDefault);
-    WriteObjectToMemory(*avatar, bytes, 0);
-    DeleteObject(avatar);
-    return bytes;
-}
-
 struct Setup
 {
     Setup()
     {
         StartSceneRuntime(kAnimationFuzzRows);
         SetLogPrintHook(&Quiet);
-        controller = StoredSeedController();
+        controller = StoredSeed<AnimatorController>(ClassID::AnimatorController, &BuildSampleController);
         clip = StoredSeedClip();
-        avatar = StoredSeedAvatar();
+        avatar = StoredSeed<Avatar>(ClassID::Avatar, &BuildSampleAvatar);
     }
     dynamic_array<uint8_t> controller{kMemDefault};
     dynamic_array<uint8_t> clip{kMemDefault};
