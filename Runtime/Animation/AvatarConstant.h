@@ -45,7 +45,7 @@ struct alignas(16) AvatarConstant
 
 VEXEL_BLOB_RECORD(Hand, "Hand", 4)
 VEXEL_BLOB_RECORD(Handle, "Handle", 56)
-VEXEL_BLOB_RECORD(Collider, "Collider", 80)
+VEXEL_BLOB_RECORD(human::Collider, "Collider", 80)
 VEXEL_BLOB_RECORD(Human, "Human", 48)
 VEXEL_BLOB_RECORD(AvatarConstant, "AvatarConstant", 48)
 

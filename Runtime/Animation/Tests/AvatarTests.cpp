@@ -141,7 +141,7 @@ TEST(Avatar, NewRecordsTakeTheirDefaults)
         EXPECT_EQ(index, -1);
     const Handle handle;
     EXPECT_EQ(handle.m_ParentHumanIndex, 0xFFFFFFFFu);
-    const Collider collider;
+    const human::Collider collider;
     EXPECT_EQ(collider.m_Type, 1u);
     const AvatarConstant constant;
     EXPECT_EQ(constant.m_RootMotionBoneIndex, -1);

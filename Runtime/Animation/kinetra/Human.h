@@ -32,8 +32,12 @@ struct alignas(16) Handle
     uint32_t m_ID = 0xFFFFFFFFu;
 };
 
+namespace human
+{
 // A bone's collider: centre, rotation and box size (in the scale) of m_X, a shape code, a
-// motion code per axis and the joint limits in degrees (Y and Z have no lower limit).
+// motion code per axis and the joint limits in degrees (Y and Z have no lower limit). In
+// the humanoid model's namespace: the physics module's Collider component holds the
+// global name.
 struct alignas(16) Collider
 {
     DECLARE_SERIALIZE(Collider)
@@ -47,6 +51,7 @@ struct alignas(16) Collider
     float m_MaxLimitY = 0.0f;
     float m_MaxLimitZ = 0.0f;
 };
+} // namespace human
 
 struct alignas(16) Human
 {
@@ -63,7 +68,7 @@ struct alignas(16) Human
     uint32_t m_HandlesCount = 0;
     OffsetPtr<Handle> m_Handles;
     uint32_t m_ColliderCount = 0;
-    OffsetPtr<Collider> m_ColliderArray;
+    OffsetPtr<human::Collider> m_ColliderArray;
     staticvector<int32_t, human::kBoneCount> m_HumanBoneIndex;
     staticvector<float, human::kBoneCount> m_HumanBoneMass;
     staticvector<int32_t, human::kBoneCount> m_ColliderIndex;
@@ -79,7 +84,7 @@ struct alignas(16) Human
     bool m_HasRightHand = false;
 };
 
-static_assert(sizeof(Handle) == 64 && sizeof(Collider) == 80 && sizeof(Hand) == 60);
+static_assert(sizeof(Handle) == 64 && sizeof(human::Collider) == 80 && sizeof(Hand) == 60);
 
 template <class TransferFunction> void Hand::Transfer(TransferFunction& transfer)
 {
@@ -93,7 +98,7 @@ template <class TransferFunction> void Handle::Transfer(TransferFunction& transf
     TRANSFER(m_ID);
 }
 
-template <class TransferFunction> void Collider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void human::Collider::Transfer(TransferFunction& transfer)
 {
     TRANSFER(m_X);
     TRANSFER(m_Type);

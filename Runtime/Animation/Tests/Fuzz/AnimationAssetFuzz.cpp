@@ -142,7 +142,7 @@ struct TreeWalk
     void Visit(const Axes& axes) { sum += axes.m_Type; }
     void Visit(const math::xform& x) { sum += x.q.w != 0.0f; }
     void Visit(const Handle& handle) { sum += handle.m_ID; }
-    void Visit(const Collider& collider) { sum += collider.m_Type; }
+    void Visit(const human::Collider& collider) { sum += collider.m_Type; }
     void Visit(const Skeleton* skeleton)
     {
         if (skeleton == nullptr)
