@@ -4,63 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Testing/AssetBytes.h"
+#include "Runtime/Animation/Testing/AssetUserEnvironment.h"
 #include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
-#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
-int g_ControllerMessages = 0;
-
-// A user of a controller (under the override controller's class ID) that stays linked and
-// counts "OnDidModifyAnimatorController".
-class ControllerUser : public Object
-{
-public:
-    explicit ControllerUser(MemoryLabel label) : Object(label) {}
-    int32_t GetClassID() const override { return ClassID::AnimatorOverrideController; }
-    BackReferenceSlot slot{this};
-};
-
-void CountControllerMessage(Object*, int32_t, MessageData&)
-{
-    ++g_ControllerMessages;
-}
-
-void InstallControllerTestClasses()
-{
-    ClassImplementation user = LabelConstructedClass<ControllerUser>();
-    user.init = []
-    {
-        RegisterMessageCallback(ClassID::AnimatorOverrideController, kOnDidModifyAnimatorController,
-                                &CountControllerMessage, 0);
-    };
-    InstallClassImplementation(ClassID::AnimatorOverrideController, user);
-}
-
-constexpr const EngineSubsystem* kControllerTestRows[] = {&kAnimationSubsystem};
-
-class ControllerTestEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartSceneRuntime(kControllerTestRows, &InstallControllerTestClasses); }
-    void TearDown() override { StopSceneRuntime(); }
-};
-
 const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new ControllerTestEnvironment);
+    testing::AddGlobalTestEnvironment(new AssetUserEnvironment(kOnDidModifyAnimatorController));
 
 TEST(AnimatorController, AWrittenTreeReadsBackAndWritesTheSameBytes)
 {
@@ -288,16 +247,16 @@ TEST(AnimatorController, PostLoadLinksEachClipOnceAndClipChangesReachTheUsers)
     EXPECT_EQ(clip->GetUsers().GetCount(), 1);
     EXPECT_EQ(controller->GetAnimationClips().size(), 1u);
 
-    auto* user = NewAsset<ControllerUser>(ClassID::AnimatorOverrideController);
+    auto* user = NewAsset<AssetUser>(ClassID::AnimatorOverrideController);
     user->slot.LinkTo(controller->GetUsers());
-    g_ControllerMessages = 0;
+    AssetUser::s_Messages = 0;
     clip->NotifyUsers(kOnDidModifyMotion);
-    EXPECT_EQ(g_ControllerMessages, 1);
+    EXPECT_EQ(AssetUser::s_Messages, 1);
 
     // Destruction tells the users twice: once itself, once through the base.
-    g_ControllerMessages = 0;
+    AssetUser::s_Messages = 0;
     DeleteObject(controller);
-    EXPECT_EQ(g_ControllerMessages, 2);
+    EXPECT_EQ(AssetUser::s_Messages, 2);
     EXPECT_EQ(clip->GetUsers().GetCount(), 0);
     DeleteObject(user);
     DeleteObject(clip);

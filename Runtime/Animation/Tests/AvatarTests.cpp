@@ -6,61 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Testing/AssetBytes.h"
+#include "Runtime/Animation/Testing/AssetUserEnvironment.h"
 #include "Runtime/Animation/Testing/AvatarTreeBuilder.h"
 #include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
-#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
-int g_AvatarMessages = 0;
-
-// A user of an avatar (under a class of its own) that counts "OnDidModifyAvatar".
-class AvatarUser : public Object
-{
-public:
-    explicit AvatarUser(MemoryLabel label) : Object(label) {}
-    int32_t GetClassID() const override { return ClassID::AnimatorOverrideController; }
-    BackReferenceSlot slot{this};
-};
-
-void CountAvatarMessage(Object*, int32_t, MessageData&)
-{
-    ++g_AvatarMessages;
-}
-
-void InstallAvatarTestClasses()
-{
-    ClassImplementation user = LabelConstructedClass<AvatarUser>();
-    user.init = [] {
-        RegisterMessageCallback(ClassID::AnimatorOverrideController, kOnDidModifyAvatar, &CountAvatarMessage,
-                                0);
-    };
-    InstallClassImplementation(ClassID::AnimatorOverrideController, user);
-}
-
-constexpr const EngineSubsystem* kAvatarTestRows[] = {&kAnimationSubsystem};
-
-class AvatarTestEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartSceneRuntime(kAvatarTestRows, &InstallAvatarTestClasses); }
-    void TearDown() override { StopSceneRuntime(); }
-};
-
 const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new AvatarTestEnvironment);
+    testing::AddGlobalTestEnvironment(new AssetUserEnvironment(kOnDidModifyAvatar));
 
 // Read as the loader does: the stored fields, then the check.
 Avatar* Load(const std::vector<uint8_t>& stored)
@@ -181,11 +142,11 @@ TEST(Avatar, WithoutABlobItStoresADefaultConstantAndReadsBackGeneric)
 TEST(Avatar, SetAssetStoresTheBlobTellsTheUsersAndReadsBackIntoOneBlock)
 {
     auto* avatar = NewAsset<Avatar>(ClassID::Avatar);
-    auto* user = NewAsset<AvatarUser>(ClassID::AnimatorOverrideController);
+    auto* user = NewAsset<AssetUser>(ClassID::AnimatorOverrideController);
     user->slot.LinkTo(avatar->GetUsers());
-    g_AvatarMessages = 0;
+    AssetUser::s_Messages = 0;
     BuildSampleAvatar(*avatar);
-    EXPECT_EQ(g_AvatarMessages, 1);
+    EXPECT_EQ(AssetUser::s_Messages, 1);
     ASSERT_TRUE(avatar->IsHuman());
     EXPECT_TRUE(avatar->HasRootMotion());
     EXPECT_EQ(avatar->GetHumanScale(), 1.5f);
@@ -213,11 +174,11 @@ TEST(Avatar, SetAssetStoresTheBlobTellsTheUsersAndReadsBackIntoOneBlock)
 
     // Loading tells the users once post-loaded; destruction tells them too.
     user->slot.LinkTo(read->GetUsers());
-    g_AvatarMessages = 0;
+    AssetUser::s_Messages = 0;
     read->PostLoad(0);
-    EXPECT_EQ(g_AvatarMessages, 1);
+    EXPECT_EQ(AssetUser::s_Messages, 1);
     DeleteObject(read);
-    EXPECT_EQ(g_AvatarMessages, 2);
+    EXPECT_EQ(AssetUser::s_Messages, 2);
     EXPECT_EQ(user->slot.GetList(), nullptr);
     DeleteObject(user);
     DeleteObject(avatar);
