@@ -287,6 +287,22 @@ TEST(Avatar, StaticArrayCountsAboveTheCapacityOrNegativeKeepTheReaderInStep)
     }
 }
 
+// Nodes and identifiers stored with different counts: the skeleton keeps the smaller.
+TEST(Avatar, DifferingNodeAndIdentifierCountsKeepTheSmaller)
+{
+    zarvik::memory::ChainedAllocator allocator(4096);
+    Skeleton* written = Skeleton::Create(3, 0, allocator);
+    std::vector<uint8_t> stored = WriteToBytes(*written);
+    // Three nodes of 8 bytes after their count, then the identifiers' count.
+    constexpr size_t kIDCountAt = 4 + 3 * 8;
+    const int32_t two = 2;
+    std::memcpy(&stored[kIDCountAt], &two, 4);
+    stored.erase(stored.begin() + kIDCountAt + 4 + 2 * 4, stored.begin() + kIDCountAt + 4 + 3 * 4);
+    Skeleton read;
+    EXPECT_TRUE(ReadRecord(read, stored, allocator));
+    EXPECT_EQ(read.m_Count, 2u);
+}
+
 TEST(Avatar, ARepeatedPathKeyKeepsTheFirstPath)
 {
     auto* written = NewAsset<Avatar>(ClassID::Avatar);
