@@ -6,7 +6,8 @@
 // most 1.2x fifty single samples. Events: a forward update with 100 events not crossed at
 // most 1.1x the same update without events. Generic binding: binding one of 500 fields of an
 // engine class, once its field table is built, at most 3x a lower bound over the same sorted
-// hashes (the "ratio" counter).
+// hashes (the "ratio" counter). The controller binding set of 20 clips x 300 bindings at most
+// 2x sorting them and dropping repeats.
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,8 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ChainedAllocator.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
+#include "Runtime/Animation/ControllerBindingSet.h"
+#include "Runtime/Animation/ControllerConstant.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
@@ -639,3 +642,108 @@ static void BM_BindGeneric_Field(benchmark::State& state)
     state.counters["ratio"] = double(binds.count()) / double(searches.count());
 }
 BENCHMARK(BM_BindGeneric_Field);
+
+// Controller binding set: merging 20 clips of 300 bindings each (drawn from 400 distinct
+// bindings, in each clip's own order) at most 2x sorting the 6,000 bindings with the same
+// order and dropping repeats (the "ratio" counter).
+namespace
+{
+constexpr int kSetClips = 20;
+constexpr int kClipBindings = 300;
+
+struct BindingSetFixture
+{
+    ControllerConstant constant;
+    RuntimeAnimatorController::ClipList clips;
+    std::vector<GenericBinding> allBindings;
+};
+
+const BindingSetFixture& BindingSetClips()
+{
+    static BindingSetFixture* fixture = []
+    {
+        StartAnimationRuntime();
+        auto* made = new BindingSetFixture;
+        std::vector<GenericBinding> pool;
+        for (uint32_t path = 0; path < 100; ++path)
+            for (uint32_t kind = 1; kind <= 3; ++kind)
+                pool.push_back({0x1000u + path * 7919u, kind, PPtr<Object>(), ClassID::Transform, 0, 0});
+        for (uint32_t attribute = 0; attribute < 100; ++attribute)
+            pool.push_back({0x77u, 0x9000u + attribute * 104729u, PPtr<Object>(), 23, 0, 0});
+        srand(7);
+        for (int c = 0; c < kSetClips; ++c)
+        {
+            auto* clip = static_cast<AnimationClip*>(
+                CreateObjectOfClass(ClassID::AnimationClip, 0, kMemDefault, kCreateObjectDefault));
+            clip->SetAnimationType(2);
+            ClipMuscleConstant* muscle = clip->EnsureMuscleClip();
+            clip->SetMuscleClipSize(1);
+            std::vector<GenericBinding> bindings = pool;
+            for (size_t i = bindings.size() - 1; i > 0; --i)
+                std::swap(bindings[i], bindings[size_t(rand()) % (i + 1)]);
+            bindings.resize(kClipBindings);
+            uint32_t curves = 0;
+            for (const GenericBinding& binding : bindings)
+                curves += binding.classID == ClassID::Transform ? (binding.attribute == 2 ? 4 : 3) : 1;
+            zarvik::memory::Allocator& allocator = clip->GetBlobAllocator();
+            auto* curveSet = new (allocator.Allocate(sizeof(Clip), alignof(Clip))) Clip();
+            muscle->m_Clip.Set(curveSet);
+            // The first half sampled, the rest constant (all zero: the same in every clip).
+            curveSet->m_StreamedClip.curveCount = curves / 2;
+            const uint32_t constants = curves - curves / 2;
+            auto* values = static_cast<float*>(allocator.Allocate(constants * sizeof(float), 4));
+            std::fill(values, values + constants, 0.0f);
+            curveSet->m_ConstantClip.dataSize = constants;
+            curveSet->m_ConstantClip.data.Set(values);
+            clip->GetClipBindingConstant().genericBindings.assign(bindings.begin(), bindings.end());
+            made->allBindings.insert(made->allBindings.end(), bindings.begin(), bindings.end());
+            made->clips.push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+        }
+        return made;
+    }();
+    return *fixture;
+}
+
+size_t SortUnique(const std::vector<GenericBinding>& bindings, std::vector<GenericBinding>& scratch)
+{
+    scratch = bindings;
+    const ControllerBindingOrder less;
+    std::sort(scratch.begin(), scratch.end(), less);
+    return size_t(std::unique(scratch.begin(), scratch.end(),
+                              [&](const GenericBinding& a, const GenericBinding& b)
+                              { return !less(a, b) && !less(b, a); }) -
+                  scratch.begin());
+}
+} // namespace
+
+static void BM_SortUnique(benchmark::State& state)
+{
+    const BindingSetFixture& fixture = BindingSetClips();
+    std::vector<GenericBinding> scratch;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SortUnique(fixture.allBindings, scratch));
+}
+BENCHMARK(BM_SortUnique)->Unit(benchmark::kMicrosecond);
+
+// Alternating batches of both sides, so that both see the same machine state.
+static void BM_CreateControllerBindingSet(benchmark::State& state)
+{
+    const BindingSetFixture& fixture = BindingSetClips();
+    zarvik::memory::ChainedAllocator allocator(64 * 1024);
+    std::vector<GenericBinding> scratch;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration sets{}, sorts{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        ControllerBindingSet* set = CreateControllerBindingSet(&fixture.constant, fixture.clips, allocator);
+        benchmark::DoNotOptimize(set);
+        allocator.Reset();
+        const Clock::time_point middle = Clock::now();
+        benchmark::DoNotOptimize(SortUnique(fixture.allBindings, scratch));
+        sets += middle - start;
+        sorts += Clock::now() - middle;
+    }
+    state.counters["ratio"] = double(sets.count()) / double(sorts.count());
+}
+BENCHMARK(BM_CreateControllerBindingSet)->Unit(benchmark::kMicrosecond);

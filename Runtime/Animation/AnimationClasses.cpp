@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -49,6 +50,7 @@ void InstallAnimationClasses()
     ClassImplementation controller = LabelConstructedClass<AnimatorController>();
     controller.init = &AnimatorController::InitializeClass;
     InstallClassImplementation(ClassID::AnimatorController, controller);
+    InstallClassImplementation(ClassID::Avatar, LabelConstructedClass<Avatar>());
 }
 
 namespace

@@ -300,12 +300,13 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
     TRANSFER(m_Bounds);
     TRANSFER(m_MuscleClipSize);
     // Every clip stores a muscle clip, a default one when it has none; its blob lands in
-    // one block of the stored size unless the stream cannot hold that many bytes.
+    // one block of the stored size unless the size is implausible for the bytes left.
     if constexpr (requires { transfer.SetUserData(nullptr); })
     {
         if constexpr (TransferFunction::IsReading())
         {
-            if (m_MuscleClip == nullptr && m_MuscleClipSize <= transfer.GetCachedReader().GetBytesLeft())
+            if (m_MuscleClip == nullptr &&
+                blob_detail::IsPlausibleBlobSize(m_MuscleClipSize, transfer.GetCachedReader().GetBytesLeft()))
                 m_BlobAllocator.Reserve(m_MuscleClipSize);
         }
         void* const previous = transfer.GetUserData();

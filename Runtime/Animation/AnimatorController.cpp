@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "Runtime/Animation/AvatarConstant.h"
+#include "Runtime/Animation/ControllerBindingSet.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -41,6 +43,7 @@ void AnimatorController::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnDidModifyMotion, &PassOnClipChange, 0);
     RegisterControllerConstantRenames();
+    RegisterAvatarConstantRenames();
 }
 
 void AnimatorController::PostLoad(int32_t)
@@ -48,6 +51,7 @@ void AnimatorController::PostLoad(int32_t)
     if (m_Bindings != nullptr || m_Controller == nullptr)
         return;
     RegisterClipUsers();
+    m_Bindings = CreateControllerBindingSet(m_Controller, m_AnimationClips, m_Allocator);
 }
 
 core::string AnimatorController::StringFromID(uint32_t id) const
@@ -71,7 +75,7 @@ void AnimatorController::KeepFirstOfEachKey()
     m_TOS.SortByKey();
     auto& entries = m_TOS.entries;
     entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const ControllerStringEntry& a, const ControllerStringEntry& b)
+                              [](const StringTableEntry& a, const StringTableEntry& b)
                               { return a.first == b.first; }),
                   entries.end());
 }

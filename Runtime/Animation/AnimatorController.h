@@ -12,28 +12,15 @@
 #include "Runtime/Animation/ChainedAllocator.h"
 #include "Runtime/Animation/ControllerConstant.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Animation/StringTableEntry.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/SortedPairArray.h"
-
-// One m_TOS pair.
-struct ControllerStringEntry
-{
-    DECLARE_SERIALIZE(pair)
-    uint32_t first = 0;
-    core::string second;
-};
-
-template <class TransferFunction> void ControllerStringEntry::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(first);
-    TRANSFER(second);
-}
 
 class AnimatorController : public RuntimeAnimatorController
 {
 public:
     static constexpr int32_t kClassID = ClassID::AnimatorController;
-    using StringTable = SortedPairArray<ControllerStringEntry>;
+    using StringTable = SortedPairArray<StringTableEntry>;
 
     explicit AnimatorController(MemoryLabel label);
     // Tells the users, then frees the tree with the allocator.
@@ -41,11 +28,13 @@ public:
 
     DECLARE_OBJECT_SERIALIZE(AnimatorController)
     int32_t GetClassID() const override { return kClassID; }
-    // Links the controller to its clips once it has a constant.
+    // Links the controller to its clips and builds their binding set, once, when it has a
+    // constant.
     void PostLoad(int32_t mode) override;
     void CheckConsistency() override {}
 
-    // The handler that passes clip changes on, and the old stored names.
+    // The handler that passes clip changes on, and the old stored names of the controller and
+    // avatar constants (registered once, with the animation classes).
     static void InitializeClass();
 
     ControllerConstant* GetControllerConstant() override { return m_Controller; }
@@ -83,8 +72,9 @@ template <class TransferFunction> void AnimatorController::Transfer(TransferFunc
     TRANSFER(m_ControllerSize);
     if constexpr (TransferFunction::IsReading())
     {
-        // The tree lands in one block of the stored size, unless the stream cannot hold it.
-        if (m_Controller == nullptr && m_ControllerSize <= transfer.GetCachedReader().GetBytesLeft())
+        // The tree lands in one block of the stored size, unless the size is implausible for the bytes left.
+        if (m_Controller == nullptr &&
+            blob_detail::IsPlausibleBlobSize(m_ControllerSize, transfer.GetCachedReader().GetBytesLeft()))
             m_Allocator.Reserve(m_ControllerSize);
     }
     void* const previous = transfer.GetUserData();

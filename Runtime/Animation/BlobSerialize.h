@@ -63,11 +63,47 @@ template <class T, class TransferFunction> T* NewElements(TransferFunction& tran
     return elements;
 }
 
+// The 4-byte step that follows bool fields in the stored form; the blob layout has its own.
+template <class TransferFunction> void AlignStream(TransferFunction& transfer)
+{
+    if constexpr (requires { transfer.Align(); })
+        transfer.Align();
+}
+
+template <class TransferFunction> void SetStreamVersion(TransferFunction& transfer, int32_t version)
+{
+    if constexpr (requires { transfer.SetVersion(version); })
+        transfer.SetVersion(version);
+}
+
+// A blob is laid out larger than its stored form (8-byte pointers, 16-byte alignment, count
+// fields beside the pointers), by less than this factor for every record here. A stored blob
+// size beyond it is corrupt and is not reserved.
+constexpr uint64_t kBlobBytesPerStoredByte = 16;
+
+inline bool IsPlausibleBlobSize(uint64_t blobSize, uint64_t storedBytesLeft)
+{
+    return blobSize <= storedBytesLeft * kBlobBytesPerStoredByte;
+}
+
 template <class TransferFunction>
 constexpr bool kIsBlobVisitor = std::is_same_v<TransferFunction, BlobWriteTransfer> ||
                                 std::is_same_v<TransferFunction, BlobSizeCounter> ||
                                 std::is_same_v<TransferFunction, BlobTreeSizeCounter>;
 } // namespace blob_detail
+
+// A record's stored type name and the fewest stream bytes one takes, so that a stored count
+// is bounded by the bytes left.
+#define VEXEL_BLOB_RECORD(Type, typeName, minimumBytes)                                                      \
+    template <> struct SerializeTraits<Type>                                                                 \
+    {                                                                                                        \
+        static const char* GetTypeString() { return typeName; }                                              \
+        static constexpr size_t kMinimumByteSize = minimumBytes;                                             \
+        template <class TransferFunction> static void Transfer(Type& data, TransferFunction& transfer)       \
+        {                                                                                                    \
+            data.Transfer(transfer);                                                                         \
+        }                                                                                                    \
+    };
 
 template <class T> struct SerializeTraits<OffsetPtr<T>>
 {

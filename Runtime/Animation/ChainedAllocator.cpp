@@ -63,8 +63,10 @@ void* ChainedAllocator::Allocate(size_t size, size_t alignment)
         return nullptr;
     // In 64 bits, so that a cursor near the top of the address space cannot wrap.
     const uint64_t cursor = reinterpret_cast<uintptr_t>(m_Cursor);
+    const uint64_t aligned = (cursor + alignment - 1) & ~uint64_t(alignment - 1);
     const uint64_t end = reinterpret_cast<uintptr_t>(m_CurrentBlock->data) + m_CurrentBlock->capacity;
-    if (cursor + uint64_t(size) + uint64_t(alignment) - 1 > end)
+    // A request that fits exactly stays in the block, so a blob of known size fills one.
+    if (aligned + uint64_t(size) > end)
     {
         // A block of capacity bytes holds size bytes at any alignment up to 16 behind its
         // aligned start; larger alignments need the slack too.

@@ -23,35 +23,6 @@
 #include "Runtime/Animation/kinetra/AnimatorRecords.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
-namespace controller_detail
-{
-// The 4-byte step that follows bool fields in the stored form; the blob layout has its own.
-template <class TransferFunction> void AlignStream(TransferFunction& transfer)
-{
-    if constexpr (requires { transfer.Align(); })
-        transfer.Align();
-}
-
-template <class TransferFunction> void SetStreamVersion(TransferFunction& transfer, int32_t version)
-{
-    if constexpr (requires { transfer.SetVersion(version); })
-        transfer.SetVersion(version);
-}
-} // namespace controller_detail
-
-// A record's stored type name and the fewest stream bytes one takes, so that a stored count
-// is bounded by the bytes left.
-#define VEXEL_CONTROLLER_RECORD(Type, typeName, minimumBytes)                                                \
-    template <> struct SerializeTraits<Type>                                                                 \
-    {                                                                                                        \
-        static const char* GetTypeString() { return typeName; }                                              \
-        static constexpr size_t kMinimumByteSize = minimumBytes;                                             \
-        template <class TransferFunction> static void Transfer(Type& data, TransferFunction& transfer)       \
-        {                                                                                                    \
-            data.Transfer(transfer);                                                                         \
-        }                                                                                                    \
-    };
-
 struct SkeletonMaskElement
 {
     uint32_t m_PathHash = 0;
@@ -218,24 +189,22 @@ struct ControllerConstant
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-VEXEL_CONTROLLER_RECORD(SkeletonMaskElement, "SkeletonMaskElement", 8)
-VEXEL_CONTROLLER_RECORD(SkeletonMask, "SkeletonMask", 4)
-VEXEL_CONTROLLER_RECORD(LayerConstant, "LayerConstant", 36)
-VEXEL_CONTROLLER_RECORD(ConditionConstant, "ConditionConstant", 16)
-VEXEL_CONTROLLER_RECORD(TransitionConstant, "TransitionConstant", 28)
-VEXEL_CONTROLLER_RECORD(LeafInfoConstant, "LeafInfoConstant", 8)
+VEXEL_BLOB_RECORD(SkeletonMaskElement, "SkeletonMaskElement", 8)
+VEXEL_BLOB_RECORD(SkeletonMask, "SkeletonMask", 4)
+VEXEL_BLOB_RECORD(LayerConstant, "LayerConstant", 36)
+VEXEL_BLOB_RECORD(ConditionConstant, "ConditionConstant", 16)
+VEXEL_BLOB_RECORD(TransitionConstant, "TransitionConstant", 28)
+VEXEL_BLOB_RECORD(LeafInfoConstant, "LeafInfoConstant", 8)
 // Stored under the two-dimensional record's name, with its one array.
-VEXEL_CONTROLLER_RECORD(Blend1dDataConstant, "Blend2dDataConstant", 4)
-VEXEL_CONTROLLER_RECORD(MotionNeighborList, "MotionNeighborList", 4)
-VEXEL_CONTROLLER_RECORD(BlendPosition, "Vector2f", 8)
-VEXEL_CONTROLLER_RECORD(Blend2dDataConstant, "Blend2dDataConstant", 20)
-VEXEL_CONTROLLER_RECORD(BlendTreeNodeConstant, "BlendTreeNodeConstant", 52)
-VEXEL_CONTROLLER_RECORD(BlendTreeConstant, "BlendTreeConstant", 4)
-VEXEL_CONTROLLER_RECORD(StateConstant, "StateConstant", 44)
-VEXEL_CONTROLLER_RECORD(StateMachineConstant, "StateMachineConstant", 16)
-VEXEL_CONTROLLER_RECORD(ControllerConstant, "ControllerConstant", 8)
-
-#undef VEXEL_CONTROLLER_RECORD
+VEXEL_BLOB_RECORD(Blend1dDataConstant, "Blend2dDataConstant", 4)
+VEXEL_BLOB_RECORD(MotionNeighborList, "MotionNeighborList", 4)
+VEXEL_BLOB_RECORD(BlendPosition, "Vector2f", 8)
+VEXEL_BLOB_RECORD(Blend2dDataConstant, "Blend2dDataConstant", 20)
+VEXEL_BLOB_RECORD(BlendTreeNodeConstant, "BlendTreeNodeConstant", 52)
+VEXEL_BLOB_RECORD(BlendTreeConstant, "BlendTreeConstant", 4)
+VEXEL_BLOB_RECORD(StateConstant, "StateConstant", 44)
+VEXEL_BLOB_RECORD(StateMachineConstant, "StateMachineConstant", 16)
+VEXEL_BLOB_RECORD(ControllerConstant, "ControllerConstant", 8)
 
 template <class TransferFunction> void SkeletonMaskElement::Transfer(TransferFunction& transfer)
 {
@@ -259,7 +228,7 @@ template <class TransferFunction> void LayerConstant::Transfer(TransferFunction&
     TRANSFER(m_DefaultWeight);
     TRANSFER(m_IKPass);
     TRANSFER(m_SyncedLayerAffectsTiming);
-    controller_detail::AlignStream(transfer);
+    blob_detail::AlignStream(transfer);
 }
 
 template <class TransferFunction> void ConditionConstant::Transfer(TransferFunction& transfer)
@@ -281,7 +250,7 @@ template <class TransferFunction> void TransitionConstant::Transfer(TransferFunc
     TRANSFER(m_TransitionOffset);
     TRANSFER(m_Atomic);
     TRANSFER(m_CanTransitionToSelf);
-    controller_detail::AlignStream(transfer);
+    blob_detail::AlignStream(transfer);
 }
 
 template <class TransferFunction> void LeafInfoConstant::Transfer(TransferFunction& transfer)
@@ -319,7 +288,7 @@ template <class TransferFunction> void Blend2dDataConstant::Transfer(TransferFun
 
 template <class TransferFunction> void BlendTreeNodeConstant::Transfer(TransferFunction& transfer)
 {
-    controller_detail::SetStreamVersion(transfer, 2);
+    blob_detail::SetStreamVersion(transfer, 2);
     TRANSFER(m_BlendType);
     TRANSFER(m_BlendEventID);
     TRANSFER(m_BlendEventYID);
@@ -331,7 +300,7 @@ template <class TransferFunction> void BlendTreeNodeConstant::Transfer(TransferF
     TRANSFER(m_Duration);
     TRANSFER(m_CycleOffset);
     TRANSFER(m_Mirror);
-    controller_detail::AlignStream(transfer);
+    blob_detail::AlignStream(transfer);
 }
 
 template <class TransferFunction> void BlendTreeConstant::Transfer(TransferFunction& transfer)
@@ -359,7 +328,7 @@ template <class TransferFunction> void StateConstant::Transfer(TransferFunction&
     TRANSFER(m_IKOnFeet);
     TRANSFER(m_Loop);
     TRANSFER(m_Mirror);
-    controller_detail::AlignStream(transfer);
+    blob_detail::AlignStream(transfer);
 }
 
 template <class TransferFunction> void StateMachineConstant::Transfer(TransferFunction& transfer)

@@ -4,92 +4,33 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Testing/AssetBytes.h"
+#include "Runtime/Animation/Testing/AssetUserEnvironment.h"
 #include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
-#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/Testing/TransferTestSupport.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
-int g_ControllerMessages = 0;
-
-// A user of a controller (under the override controller's class ID) that stays linked and
-// counts "OnDidModifyAnimatorController".
-class ControllerUser : public Object
-{
-public:
-    explicit ControllerUser(MemoryLabel label) : Object(label) {}
-    int32_t GetClassID() const override { return ClassID::AnimatorOverrideController; }
-    BackReferenceSlot slot{this};
-};
-
-void CountControllerMessage(Object*, int32_t, MessageData&)
-{
-    ++g_ControllerMessages;
-}
-
-void InstallControllerTestClasses()
-{
-    ClassImplementation user = LabelConstructedClass<ControllerUser>();
-    user.init = []
-    {
-        RegisterMessageCallback(ClassID::AnimatorOverrideController, kOnDidModifyAnimatorController,
-                                &CountControllerMessage, 0);
-    };
-    InstallClassImplementation(ClassID::AnimatorOverrideController, user);
-}
-
-constexpr const EngineSubsystem* kControllerTestRows[] = {&kAnimationSubsystem};
-
-class ControllerTestEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartSceneRuntime(kControllerTestRows, &InstallControllerTestClasses); }
-    void TearDown() override { StopSceneRuntime(); }
-};
-
 const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new ControllerTestEnvironment);
-
-template <class T> T* New(int32_t classID)
-{
-    return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemDefault, kCreateObjectDefault));
-}
-
-std::vector<uint8_t> Write(AnimatorController& controller)
-{
-    dynamic_array<uint8_t> bytes;
-    WriteObjectToMemory(controller, bytes, 0);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void Read(AnimatorController& controller, const std::vector<uint8_t>& stored)
-{
-    dynamic_array<uint8_t> bytes;
-    bytes.assign(stored.begin(), stored.end());
-    ReadObjectFromMemory(controller, bytes, 0);
-}
+    testing::AddGlobalTestEnvironment(new AssetUserEnvironment(kOnDidModifyAnimatorController));
 
 TEST(AnimatorController, AWrittenTreeReadsBackAndWritesTheSameBytes)
 {
-    auto* written = New<AnimatorController>(ClassID::AnimatorController);
+    auto* written = NewAsset<AnimatorController>(ClassID::AnimatorController);
     written->SetName("Locomotion");
     BuildSampleController(*written);
-    const std::vector<uint8_t> bytes = Write(*written);
+    const std::vector<uint8_t> bytes = WriteAsset(*written);
 
-    auto* read = New<AnimatorController>(ClassID::AnimatorController);
-    Read(*read, bytes);
-    EXPECT_EQ(bytes, Write(*read));
+    auto* read = NewAsset<AnimatorController>(ClassID::AnimatorController);
+    ReadAsset(*read, bytes);
+    EXPECT_EQ(bytes, WriteAsset(*read));
 
     const ControllerConstant* root = read->GetControllerConstant();
     ASSERT_NE(root, nullptr);
@@ -114,7 +55,7 @@ TEST(AnimatorController, AWrittenTreeReadsBackAndWritesTheSameBytes)
 
 TEST(AnimatorController, TheTypeTreeNamesBothBlendRecordsAsTheTwoDimensionalOne)
 {
-    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
+    auto* controller = NewAsset<AnimatorController>(ClassID::AnimatorController);
     TypeTreeNode tree;
     GenerateTypeTree(*controller, tree, 0);
     EXPECT_EQ(tree.version, 2);
@@ -168,14 +109,14 @@ TEST(AnimatorController, NewRecordsTakeTheirDefaults)
 
 TEST(AnimatorController, AnEmptyControllerLoadsAnEmptyConstantInOrdinaryBlocks)
 {
-    auto* empty = New<AnimatorController>(ClassID::AnimatorController);
+    auto* empty = NewAsset<AnimatorController>(ClassID::AnimatorController);
     EXPECT_EQ(empty->GetControllerConstant(), nullptr);
-    const std::vector<uint8_t> bytes = Write(*empty);
+    const std::vector<uint8_t> bytes = WriteAsset(*empty);
     // The writer made a root for itself.
     EXPECT_NE(empty->GetControllerConstant(), nullptr);
 
-    auto* read = New<AnimatorController>(ClassID::AnimatorController);
-    Read(*read, bytes);
+    auto* read = NewAsset<AnimatorController>(ClassID::AnimatorController);
+    ReadAsset(*read, bytes);
     const ControllerConstant* root = read->GetControllerConstant();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->m_LayerCount, 0u);
@@ -194,12 +135,12 @@ TEST(AnimatorController, AnEmptyControllerLoadsAnEmptyConstantInOrdinaryBlocks)
     for (const Case& c : {Case{10000u, 10000u}, Case{0x40000000u, 4096u}})
     {
         SCOPED_TRACE(c.size);
-        auto* sized = New<AnimatorController>(ClassID::AnimatorController);
+        auto* sized = NewAsset<AnimatorController>(ClassID::AnimatorController);
         sized->SetControllerSize(c.size);
-        std::vector<uint8_t> stored = Write(*sized);
+        std::vector<uint8_t> stored = WriteAsset(*sized);
         stored.resize(stored.size() + 12000, 0);
-        auto* reread = New<AnimatorController>(ClassID::AnimatorController);
-        Read(*reread, stored);
+        auto* reread = NewAsset<AnimatorController>(ClassID::AnimatorController);
+        ReadAsset(*reread, stored);
         ASSERT_NE(reread->GetAllocator().GetFirstBlock(), nullptr);
         EXPECT_EQ(reread->GetAllocator().GetFirstBlock()->capacity, c.capacity);
         DeleteObject(reread);
@@ -262,10 +203,10 @@ TEST(AnimatorController, DifferingMotionSetCountsKeepTheSmaller)
 
 TEST(AnimatorController, StringLookupsInsertNothingAndARepeatedKeyKeepsTheFirstString)
 {
-    auto* written = New<AnimatorController>(ClassID::AnimatorController);
+    auto* written = NewAsset<AnimatorController>(ClassID::AnimatorController);
     written->GetStringTable().entries = {{7u, "Jump"}, {3u, "Base"}, {7u, "Later"}};
-    auto* read = New<AnimatorController>(ClassID::AnimatorController);
-    Read(*read, Write(*written));
+    auto* read = NewAsset<AnimatorController>(ClassID::AnimatorController);
+    ReadAsset(*read, WriteAsset(*written));
     EXPECT_EQ(read->StringFromID(7u), "Jump");
     EXPECT_EQ(read->StringFromID(3u), "Base");
     EXPECT_EQ(read->StringFromID(8u), "");
@@ -294,8 +235,8 @@ TEST(AnimatorController, OldFieldNamesReadIntoTheirNewFields)
 
 TEST(AnimatorController, PostLoadLinksEachClipOnceAndClipChangesReachTheUsers)
 {
-    auto* clip = New<AnimationClip>(ClassID::AnimationClip);
-    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
+    auto* clip = NewAsset<AnimationClip>(ClassID::AnimationClip);
+    auto* controller = NewAsset<AnimatorController>(ClassID::AnimatorController);
     controller->GetClipList() = {PPtr<AnimationClip>(clip->GetInstanceID())};
     // Without a constant nothing is linked.
     controller->PostLoad(0);
@@ -306,16 +247,16 @@ TEST(AnimatorController, PostLoadLinksEachClipOnceAndClipChangesReachTheUsers)
     EXPECT_EQ(clip->GetUsers().GetCount(), 1);
     EXPECT_EQ(controller->GetAnimationClips().size(), 1u);
 
-    auto* user = New<ControllerUser>(ClassID::AnimatorOverrideController);
+    auto* user = NewAsset<AssetUser>(ClassID::AnimatorOverrideController);
     user->slot.LinkTo(controller->GetUsers());
-    g_ControllerMessages = 0;
+    AssetUser::s_Messages = 0;
     clip->NotifyUsers(kOnDidModifyMotion);
-    EXPECT_EQ(g_ControllerMessages, 1);
+    EXPECT_EQ(AssetUser::s_Messages, 1);
 
     // Destruction tells the users twice: once itself, once through the base.
-    g_ControllerMessages = 0;
+    AssetUser::s_Messages = 0;
     DeleteObject(controller);
-    EXPECT_EQ(g_ControllerMessages, 2);
+    EXPECT_EQ(AssetUser::s_Messages, 2);
     EXPECT_EQ(clip->GetUsers().GetCount(), 0);
     DeleteObject(user);
     DeleteObject(clip);

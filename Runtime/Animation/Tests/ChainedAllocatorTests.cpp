@@ -140,6 +140,23 @@ TEST(ChainedAllocator, EveryCapacityFitsBehindTheAlignedStart)
     EXPECT_EQ(8, counter.GetLive());
 }
 
+// Requests that end exactly at the block's end (the cursor already aligned, or aligned up
+// to it) stay in the block; one byte more chains a new one.
+TEST(ChainedAllocator, ARequestThatFitsExactlyStaysInTheBlock)
+{
+    ChainedAllocator allocator(kBlockSize);
+    allocator.Reserve(64);
+    allocator.Allocate(58, 4);
+    EXPECT_NE(nullptr, allocator.Allocate(4, 4));
+    EXPECT_EQ(1, allocator.GetBlockCount());
+    allocator.Reserve(48);
+    allocator.Allocate(20, 4);
+    EXPECT_NE(nullptr, allocator.Allocate(16, 16));
+    EXPECT_EQ(2, allocator.GetBlockCount());
+    allocator.Allocate(1, 1);
+    EXPECT_EQ(3, allocator.GetBlockCount());
+}
+
 TEST(ChainedAllocator, ResetFreesEveryBlock)
 {
     const LabelAllocationCounter counter(kMemAnimation);

@@ -55,6 +55,10 @@ struct Skeleton
     uint32_t m_AxesCount = 0;
     OffsetPtr<Axes> m_AxesArray;
 
+    // The blob holds m_Count once for both arrays; the stored form holds each array with its
+    // own count, and a reader keeps the smaller so that neither is walked past its end.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
     // A skeleton of nodeCount nodes (each (-1, -1), identifiers left for the caller) and
     // axesCount default axes. Null when any part cannot be allocated; what was allocated is
     // given back, so a skeleton never promises arrays it lacks.
@@ -75,6 +79,8 @@ struct alignas(16) SkeletonPose
 {
     uint32_t m_Count = 0;
     OffsetPtr<math::xform> m_X;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // A pose of the skeleton's node count, every xform the identity; m_X null for 0 nodes.
     static SkeletonPose* Create(const Skeleton& skeleton, zarvik::memory::Allocator& allocator);
@@ -117,6 +123,11 @@ static_assert(sizeof(Axes) == 96 && offsetof(Axes, m_Limit) == 48 && offsetof(Ax
 static_assert(sizeof(Skeleton) == 32 && offsetof(Skeleton, m_Node) == 4 && offsetof(Skeleton, m_ID) == 12 &&
               offsetof(Skeleton, m_AxesCount) == 20 && offsetof(Skeleton, m_AxesArray) == 24);
 
+VEXEL_BLOB_RECORD(Node, "Node", 8)
+VEXEL_BLOB_RECORD(Axes, "Axes", 96)
+VEXEL_BLOB_RECORD(Skeleton, "Skeleton", 12)
+VEXEL_BLOB_RECORD(SkeletonPose, "SkeletonPose", 4)
+
 template <class TransferFunction> void Limit::Transfer(TransferFunction& transfer)
 {
     TRANSFER(m_Min);
@@ -137,4 +148,28 @@ template <class TransferFunction> void Node::Transfer(TransferFunction& transfer
 {
     TRANSFER(m_ParentId);
     TRANSFER(m_AxesId);
+}
+
+template <class TransferFunction> void Skeleton::Transfer(TransferFunction& transfer)
+{
+    if constexpr (blob_detail::kIsBlobVisitor<TransferFunction>)
+    {
+        transfer.Transfer(m_Count, "m_Count");
+        transfer.TransferManualArray(m_Count, m_Node, "m_Node");
+        transfer.TransferManualArray(m_Count, m_ID, "m_ID");
+    }
+    else
+    {
+        uint32_t nodeCount = m_Count;
+        TransferManualArray(transfer, nodeCount, m_Node, "m_Node");
+        TransferManualArray(transfer, m_Count, m_ID, "m_ID");
+        if constexpr (TransferFunction::IsReading())
+            m_Count = nodeCount < m_Count ? nodeCount : m_Count;
+    }
+    TransferManualArray(transfer, m_AxesCount, m_AxesArray, "m_AxesArray");
+}
+
+template <class TransferFunction> void SkeletonPose::Transfer(TransferFunction& transfer)
+{
+    TransferManualArray(transfer, m_Count, m_X, "m_X");
 }

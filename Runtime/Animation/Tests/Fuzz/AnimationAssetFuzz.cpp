@@ -1,8 +1,8 @@
-// Reads arbitrary bytes as a stored animator controller or animation clip, post-loads it,
-// walks what was read and writes it again. Byte 0: bit 0 as FuzzedStoredBytes (the rest laid
-// over a valid seed with exclusive or, or the bytes as they are); bit 1 the clip, else the
-// controller. Every input must load or be refused without reading outside its bytes or
-// walking an array past its elements.
+// Reads arbitrary bytes as a stored animator controller, animation clip or avatar, checks
+// and post-loads it, walks what was read and writes it again. Byte 0: bit 0 as
+// FuzzedStoredBytes (the rest laid over a valid seed with exclusive or, or the bytes as they
+// are); bit 2 the avatar, else bit 1 the clip, else the controller. Every input must load or be refused
+// without reading outside its bytes or walking an array past its elements.
 
 #include <cstdarg>
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Testing/AvatarTreeBuilder.h"
 #include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
@@ -32,13 +33,14 @@ template <class T> T* New(int32_t classID)
     return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemDefault, kCreateObjectDefault));
 }
 
-dynamic_array<uint8_t> StoredSeedController()
+// An asset of the class made by build, as stored.
+template <class T> dynamic_array<uint8_t> StoredSeed(int32_t classID, void (*build)(T&))
 {
-    auto* controller = New<AnimatorController>(ClassID::AnimatorController);
-    BuildSampleController(*controller);
+    auto* asset = New<T>(classID);
+    build(*asset);
     dynamic_array<uint8_t> bytes(kMemDefault);
-    WriteObjectToMemory(*controller, bytes, 0);
-    DeleteObject(controller);
+    WriteObjectToMemory(*asset, bytes, 0);
+    DeleteObject(asset);
     return bytes;
 }
 
@@ -66,11 +68,13 @@ struct Setup
     {
         StartSceneRuntime(kAnimationFuzzRows);
         SetLogPrintHook(&Quiet);
-        controller = StoredSeedController();
+        controller = StoredSeed<AnimatorController>(ClassID::AnimatorController, &BuildSampleController);
         clip = StoredSeedClip();
+        avatar = StoredSeed<Avatar>(ClassID::Avatar, &BuildSampleAvatar);
     }
     dynamic_array<uint8_t> controller{kMemDefault};
     dynamic_array<uint8_t> clip{kMemDefault};
+    dynamic_array<uint8_t> avatar{kMemDefault};
 };
 
 // Sums every element the arrays' counts promise, so a count beyond its elements is a read
@@ -134,6 +138,52 @@ struct TreeWalk
             for (uint32_t i = 0; i < mask->m_Count; ++i)
                 sum += mask->m_Data[i].m_PathHash;
     }
+    void Visit(const Node& node) { sum += uint32_t(node.m_ParentId) + uint32_t(node.m_AxesId); }
+    void Visit(const Axes& axes) { sum += axes.m_Type; }
+    void Visit(const math::xform& x) { sum += x.q.w != 0.0f; }
+    void Visit(const Handle& handle) { sum += handle.m_ID; }
+    void Visit(const human::Collider& collider) { sum += collider.m_Type; }
+    void Visit(const Skeleton* skeleton)
+    {
+        if (skeleton == nullptr)
+            return;
+        Elements(skeleton->m_Count, skeleton->m_Node);
+        Elements(skeleton->m_Count, skeleton->m_ID);
+        Elements(skeleton->m_AxesCount, skeleton->m_AxesArray);
+        // Every node's parent and axes must be usable as indices.
+        for (uint32_t i = 0; i < skeleton->m_Count; ++i)
+        {
+            const Node& node = skeleton->m_Node[i];
+            if (node.m_ParentId != -1)
+                sum += skeleton->m_ID[node.m_ParentId];
+            if (node.m_AxesId != -1)
+                Visit(skeleton->m_AxesArray[node.m_AxesId]);
+        }
+    }
+    void Visit(const SkeletonPose* pose)
+    {
+        if (pose != nullptr)
+            Elements(pose->m_Count, pose->m_X);
+    }
+    void Visit(const AvatarConstant& root)
+    {
+        Visit(root.m_AvatarSkeleton.Get());
+        Visit(root.m_AvatarSkeletonPose.Get());
+        Visit(root.m_DefaultPose.Get());
+        Elements(root.m_SkeletonNameIDCount, root.m_SkeletonNameIDArray);
+        Elements(root.m_HumanSkeletonIndexCount, root.m_HumanSkeletonIndexArray);
+        Elements(root.m_HumanSkeletonReverseIndexCount, root.m_HumanSkeletonReverseIndexArray);
+        Visit(root.m_RootMotionSkeleton.Get());
+        Visit(root.m_RootMotionSkeletonPose.Get());
+        Elements(root.m_RootMotionSkeletonIndexCount, root.m_RootMotionSkeletonIndexArray);
+        if (const Human* human = root.m_Human.Get())
+        {
+            Visit(human->m_Skeleton.Get());
+            Visit(human->m_SkeletonPose.Get());
+            Elements(human->m_HandlesCount, human->m_Handles);
+            Elements(human->m_ColliderCount, human->m_ColliderArray);
+        }
+    }
     void Visit(const ControllerConstant& root)
     {
         Records(root.m_LayerCount, root.m_LayerArray);
@@ -177,6 +227,23 @@ void UseClip(const dynamic_array<uint8_t>& bytes)
     WriteObjectToMemory(*clip, written, 0);
     DeleteObject(clip);
 }
+void UseAvatar(const dynamic_array<uint8_t>& bytes)
+{
+    auto* avatar = New<Avatar>(ClassID::Avatar);
+    ReadObjectFromMemory(*avatar, bytes, 0);
+    avatar->CheckConsistency();
+    avatar->PostLoad(0);
+    TreeWalk walk;
+    if (const AvatarConstant* root = avatar->GetAvatarConstant())
+        walk.Visit(*root);
+    for (int32_t bone = -1; bone <= Avatar::kHumanSkeletonBoneCount; ++bone)
+        walk.Visit(avatar->GetHumanSkeletonIndex(bone));
+    walk.Visit(avatar->GetLeftFeetBottomHeight() + avatar->GetRightFeetBottomHeight() +
+               avatar->GetHumanScale());
+    dynamic_array<uint8_t> written(kMemDefault);
+    WriteObjectToMemory(*avatar, written, 0);
+    DeleteObject(avatar);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -184,9 +251,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Setup setup;
     if (size == 0)
         return 0;
-    const bool clip = (data[0] & 2) != 0;
-    const dynamic_array<uint8_t> bytes = FuzzedStoredBytes(clip ? setup.clip : setup.controller, data, size);
-    if (clip)
+    const bool avatar = (data[0] & 4) != 0;
+    const bool clip = !avatar && (data[0] & 2) != 0;
+    const dynamic_array<uint8_t>& seed = avatar ? setup.avatar : clip ? setup.clip : setup.controller;
+    const dynamic_array<uint8_t> bytes = FuzzedStoredBytes(seed, data, size);
+    if (avatar)
+        UseAvatar(bytes);
+    else if (clip)
         UseClip(bytes);
     else
         UseController(bytes);
