@@ -104,6 +104,8 @@ template <class TransferFunction> void DetailDatabase::Transfer(TransferFunction
     transfer.Transfer(m_TreeDatabase.GetInstances(), "m_TreeInstances");
     transfer.Transfer(m_TreeDatabase.GetTreePrototypes(), "m_TreePrototypes");
     transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
+    if constexpr (TransferFunction::IsReading())
+        CheckStoredPatches();
 }
 
 template <class TransferFunction> void Heightmap::Transfer(TransferFunction& transfer)
