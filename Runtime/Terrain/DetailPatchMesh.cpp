@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/PerlinNoise.h"
-#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Terrain/DetailDatabase.h"
@@ -184,20 +182,26 @@ Mesh* DetailDatabase::BuildPatchMesh(int32_t px, int32_t py, const Vector3f& ter
                     }
                     else
                     {
+                        // A turn about the up axis: the quaternion (0, sin(a/2), 0, cos(a/2)) as its
+                        // matrix terms, applied to each vertex directly (no 4x4 matrix per object).
                         const float angle = m_Random.NextFloat() * 6.2831855f;
-                        const Quaternionf rotation(0.0f, std::sin(angle / 2.0f), 0.0f, std::cos(angle / 2.0f));
+                        const float qy = std::sin(angle / 2.0f), qw = std::cos(angle / 2.0f);
+                        const float cosA = 1.0f - 2.0f * qy * qy, sinA = 2.0f * qy * qw;
                         const float width = proto.minWidth * (1.0f - t) + proto.maxWidth * t;
                         const float height = proto.minHeight * (1.0f - t) + proto.maxHeight * t;
-                        Matrix4x4f transform, turn;
-                        transform.SetTRS(position, rotation, Vector3f(width, height, width));
-                        turn.SetTR(Vector3f(0.0f, 0.0f, 0.0f), rotation);
-                        const Vector3f ground = heightmap.GetInterpolatedNormal(nx, nz);
+                        const bool lit = renderMode == kDetailMeshLit;
+                        const Vector3f ground = lit ? Vector3f(0.0f, 1.0f, 0.0f) : heightmap.GetInterpolatedNormal(nx, nz);
                         for (uint32_t j = 0; j < nv; ++j)
                         {
-                            positions[v + j] = transform.MultiplyPoint3(proto.vertices[j]);
-                            if (renderMode == kDetailMeshLit)
-                                normals[v + j] = hasNormals ? turn.MultiplyVector3(proto.normals[j])
-                                                            : Vector3f(0.0f, 1.0f, 0.0f);
+                            const Vector3f& corner = proto.vertices[j];
+                            const float cx = corner.x * width, cz = corner.z * width;
+                            positions[v + j] = Vector3f(position.x + cosA * cx + sinA * cz, position.y + corner.y * height,
+                                                        position.z - sinA * cx + cosA * cz);
+                            if (lit && hasNormals)
+                            {
+                                const Vector3f& n = proto.normals[j];
+                                normals[v + j] = Vector3f(cosA * n.x + sinA * n.z, n.y, -sinA * n.x + cosA * n.z);
+                            }
                             else
                                 normals[v + j] = ground;
                         }

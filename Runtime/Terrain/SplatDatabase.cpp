@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/SplatDatabase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -195,7 +196,8 @@ void SplatDatabase::GetAlphamapBytes(dynamic_array<uint8_t>& out)
     const size_t n = m_Splats.size();
     const size_t pixels = r * r;
     out.resize_uninitialized(n * pixels);
-    std::vector<ColorRGBA32> colors(pixels);
+    dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
+    colors.resize_uninitialized(pixels);
     for (size_t i = 0; i < m_AlphaTextures.size() && 4 * i < n; ++i)
     {
         Texture2D* texture = GetAlphaTexture(int32_t(i));
@@ -208,9 +210,19 @@ void SplatDatabase::GetAlphamapBytes(dynamic_array<uint8_t>& out)
             std::fill(colors.begin(), colors.end(), ColorRGBA32{});
         }
         const size_t channels = std::min<size_t>(4, n - 4 * i);
-        for (size_t p = 0; p < pixels; ++p)
-            for (size_t c = 0; c < channels; ++c)
-                out[p * n + 4 * i + c] = uint8_t(colors[p].rgba >> (8 * c));
+        uint8_t* target = out.data() + 4 * i;
+        if (channels == 4)
+        {
+            // Whole pixels: on the little-endian targets a colour is red, green, blue, alpha in memory.
+            for (size_t p = 0; p < pixels; ++p)
+                std::memcpy(target + p * n, &colors[p], 4);
+        }
+        else
+        {
+            for (size_t p = 0; p < pixels; ++p)
+                for (size_t c = 0; c < channels; ++c)
+                    target[p * n + c] = uint8_t(colors[p].rgba >> (8 * c));
+        }
     }
     // Layers whose alpha texture entry is missing altogether weigh nothing.
     for (size_t layer = 4 * m_AlphaTextures.size(); layer < n; ++layer)
