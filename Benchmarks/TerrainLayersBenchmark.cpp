@@ -76,8 +76,9 @@ Texture2D* LayerTexture(uint32_t seed)
 
 // The bare blend: per pixel, four layers' texels at masked 16.16 positions, weighted.
 uint64_t BareBlend(const std::vector<std::vector<ColorRGBA32>>& texels, const std::vector<int32_t>& widths,
-                   const std::vector<int64_t>& dx, const std::vector<int64_t>& dz, const std::vector<int64_t>& masks,
-                   const uint8_t* weights, int32_t alpha, int32_t resolution, ColorRGBA32* out)
+                   const std::vector<int64_t>& dx, const std::vector<int64_t>& dz,
+                   const std::vector<int64_t>& masks, const uint8_t* weights, int32_t alpha,
+                   int32_t resolution, ColorRGBA32* out)
 {
     const size_t n = texels.size();
     const int64_t step = (int64_t(alpha) << 16) / resolution;

@@ -200,9 +200,9 @@ void DetailDatabase::SetLayers(int32_t xBase, int32_t yBase, int32_t totalWidth,
                 }
             if (std::all_of(block, block + blockSize, [](uint8_t v) { return v == 0; }))
             {
-                patch.numberOfObjects.erase(patch.numberOfObjects.begin() + ptrdiff_t(local) * ptrdiff_t(blockSize),
-                                            patch.numberOfObjects.begin() +
-                                                ptrdiff_t(local + 1) * ptrdiff_t(blockSize));
+                patch.numberOfObjects.erase(
+                    patch.numberOfObjects.begin() + ptrdiff_t(local) * ptrdiff_t(blockSize),
+                    patch.numberOfObjects.begin() + ptrdiff_t(local + 1) * ptrdiff_t(blockSize));
                 patch.layerIndices.erase(patch.layerIndices.begin() + local);
             }
         }
@@ -234,13 +234,17 @@ void DetailDatabase::CheckStoredPatches()
 {
     const int32_t count = std::clamp(m_PatchCount, 0, kMaxPatchCount);
     const int32_t samples = std::clamp(m_PatchSamples, kMinPatchSamples, kMaxPatchSamples);
-    if (count != m_PatchCount || samples != m_PatchSamples || m_Patches.size() != size_t(count) * size_t(count))
+    if (count != m_PatchCount || samples != m_PatchSamples ||
+        m_Patches.size() != size_t(count) * size_t(count))
     {
+        // The stored grid cannot be trusted, nor its size (which could ask for gigabytes).
         ErrorStringObject(Format("The terrain asset's %d detail patches do not match its detail resolution "
                                  "(%d patches of %d cells): the details are cleared",
                                  int32_t(m_Patches.size()), m_PatchCount, m_PatchSamples),
                           ContextID());
-        SetDetailResolution(count * samples, samples);
+        m_Patches.clear();
+        m_PatchCount = 0;
+        m_PatchSamples = samples;
         return;
     }
     const size_t blockSize = size_t(m_PatchSamples) * size_t(m_PatchSamples);

@@ -118,7 +118,7 @@ public:
     void RefreshPrototypes();
     void UpdateDetailPrototypesIfDirty();
     void SetupPreloadedAtlas();
-    // After reading: a patch list that disagrees with the resolution is rebuilt empty, a
+    // After reading: a patch list that disagrees with the resolution leaves no patches, a
     // patch whose counts disagree with its layers is emptied; each logged.
     void CheckStoredPatches();
     void RemoveDetailPrototype(int32_t index);

@@ -17,9 +17,9 @@ namespace
 
 // The 8 x 8 ordered-dither matrix plus one, indexed [x & 7][y & 7].
 constexpr uint8_t kDither[8][8] = {
-    {1, 49, 13, 61, 4, 52, 16, 64},  {33, 17, 45, 29, 36, 20, 48, 32}, {9, 57, 5, 53, 12, 60, 8, 56},
-    {41, 25, 37, 21, 44, 28, 40, 24}, {3, 51, 15, 63, 2, 50, 14, 62},  {35, 19, 47, 31, 34, 18, 46, 30},
-    {11, 59, 7, 55, 10, 58, 6, 54},  {43, 27, 39, 23, 42, 26, 38, 22},
+    {1, 49, 13, 61, 4, 52, 16, 64},   {33, 17, 45, 29, 36, 20, 48, 32}, {9, 57, 5, 53, 12, 60, 8, 56},
+    {41, 25, 37, 21, 44, 28, 40, 24}, {3, 51, 15, 63, 2, 50, 14, 62},   {35, 19, 47, 31, 34, 18, 46, 30},
+    {11, 59, 7, 55, 10, 58, 6, 54},   {43, 27, 39, 23, 42, 26, 38, 22},
 };
 
 uint8_t Channel(uint32_t rgba, int c)
@@ -79,8 +79,8 @@ int32_t DitheredObjectCount(int32_t count, float density, int32_t x, int32_t y)
     return int32_t(float(count) * density + (entry - 0.5f) / 64.0f);
 }
 
-Mesh* DetailDatabase::BuildPatchMesh(int32_t px, int32_t py, const Vector3f& terrainSize, int32_t lightmapIndex,
-                                     int32_t renderMode, float density)
+Mesh* DetailDatabase::BuildPatchMesh(int32_t px, int32_t py, const Vector3f& terrainSize,
+                                     int32_t lightmapIndex, int32_t renderMode, float density)
 {
     (void)lightmapIndex;
     if (px < 0 || py < 0 || px >= m_PatchCount || py >= m_PatchCount)
@@ -148,8 +148,8 @@ Mesh* DetailDatabase::BuildPatchMesh(int32_t px, int32_t py, const Vector3f& ter
                                       (uint32_t(layer.local) * uint32_t(S) + uint32_t(y)) * uint32_t(S) +
                                       uint32_t(x);
                 m_Random.Seed(seed);
-                const int32_t count =
-                    DitheredObjectCount(std::min<int32_t>(c, int32_t((kMaxVertices - v) / nv)), density, x, y);
+                const int32_t count = DitheredObjectCount(
+                    std::min<int32_t>(c, int32_t((kMaxVertices - v) / nv)), density, x, y);
                 for (int32_t object = 0; object < count; ++object)
                 {
                     // The count stops at the layer's cap; the cell-by-cell count may pass it.
@@ -161,7 +161,8 @@ Mesh* DetailDatabase::BuildPatchMesh(int32_t px, int32_t py, const Vector3f& ter
                     const Vector3f position(terrainSize.x * nx, heightmap.GetInterpolatedHeight(nx, nz),
                                             terrainSize.z * nz);
                     const float t =
-                        (PerlinNoise2D(position.x * proto.noiseSpread, position.z * proto.noiseSpread) + 0.69f) /
+                        (PerlinNoise2D(position.x * proto.noiseSpread, position.z * proto.noiseSpread) +
+                         0.69f) /
                         1.483f;
                     const ColorRGBA32 tint = ToColorRGBA32(Lerp(proto.dryColor, proto.healthyColor, t));
                     if (billboard)
@@ -170,8 +171,9 @@ Mesh* DetailDatabase::BuildPatchMesh(int32_t px, int32_t py, const Vector3f& ter
                         const float w = (proto.minWidth + (proto.maxWidth - proto.minWidth) * t) / 2.0f;
                         maxHeight = std::max(maxHeight, h);
                         maxHalfWidth = std::max(maxHalfWidth, w);
-                        const Vector4f corners[4] = {Vector4f(-w, 0.0f, 0.0f, 0.0f), Vector4f(-w, h, 0.0f, 0.0f),
-                                                     Vector4f(w, h, 0.0f, 0.0f), Vector4f(w, 0.0f, 0.0f, 0.0f)};
+                        const Vector4f corners[4] = {Vector4f(-w, 0.0f, 0.0f, 0.0f),
+                                                     Vector4f(-w, h, 0.0f, 0.0f), Vector4f(w, h, 0.0f, 0.0f),
+                                                     Vector4f(w, 0.0f, 0.0f, 0.0f)};
                         const Vector3f normal = heightmap.GetInterpolatedNormal(nx, nz);
                         for (uint32_t j = 0; j < nv; ++j)
                         {
@@ -190,17 +192,20 @@ Mesh* DetailDatabase::BuildPatchMesh(int32_t px, int32_t py, const Vector3f& ter
                         const float width = proto.minWidth * (1.0f - t) + proto.maxWidth * t;
                         const float height = proto.minHeight * (1.0f - t) + proto.maxHeight * t;
                         const bool lit = renderMode == kDetailMeshLit;
-                        const Vector3f ground = lit ? Vector3f(0.0f, 1.0f, 0.0f) : heightmap.GetInterpolatedNormal(nx, nz);
+                        const Vector3f ground =
+                            lit ? Vector3f(0.0f, 1.0f, 0.0f) : heightmap.GetInterpolatedNormal(nx, nz);
                         for (uint32_t j = 0; j < nv; ++j)
                         {
                             const Vector3f& corner = proto.vertices[j];
                             const float cx = corner.x * width, cz = corner.z * width;
-                            positions[v + j] = Vector3f(position.x + cosA * cx + sinA * cz, position.y + corner.y * height,
-                                                        position.z - sinA * cx + cosA * cz);
+                            positions[v + j] =
+                                Vector3f(position.x + cosA * cx + sinA * cz, position.y + corner.y * height,
+                                         position.z - sinA * cx + cosA * cz);
                             if (lit && hasNormals)
                             {
                                 const Vector3f& n = proto.normals[j];
-                                normals[v + j] = Vector3f(cosA * n.x + sinA * n.z, n.y, -sinA * n.x + cosA * n.z);
+                                normals[v + j] =
+                                    Vector3f(cosA * n.x + sinA * n.z, n.y, -sinA * n.x + cosA * n.z);
                             }
                             else
                                 normals[v + j] = ground;

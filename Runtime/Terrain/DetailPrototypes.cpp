@@ -142,13 +142,13 @@ void DetailDatabase::RefreshPrototypes()
         m_Atlas->InitTexture(2, 2, kTexFormatARGB32, kTextureInitMipMaps, 1);
         m_Atlas->SetWrapMode(kTerrainWrapClamp);
     }
-    const bool linear = std::any_of(textures.begin(), textures.end(),
-                                    [](Texture2D* t) { return t != nullptr && t->GetStoredColorSpace() != 0; });
+    const bool linear =
+        std::any_of(textures.begin(), textures.end(),
+                    [](Texture2D* t) { return t != nullptr && t->GetStoredColorSpace() != 0; });
     m_Atlas->SetStoredColorSpaceNoApply(linear ? 1 : 0);
     std::vector<Rectf> rects(textures.size());
-    if (!textures.empty() &&
-        !PackTexturesIntoAtlas(*m_Atlas, kMaxAtlasSize, int(textures.size()), textures.data(), rects.data(), 0,
-                               true, false))
+    if (!textures.empty() && !PackTexturesIntoAtlas(*m_Atlas, kMaxAtlasSize, int(textures.size()),
+                                                    textures.data(), rects.data(), 0, true, false))
         std::fill(rects.begin(), rects.end(), Rectf{0.0f, 0.0f, 1.0f, 1.0f});
     RemapUVs(rects.data(), rects.size());
     m_PrototypesDirty = false;

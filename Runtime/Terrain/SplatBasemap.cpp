@@ -42,9 +42,11 @@ double Repetitions(float side, float tile)
 }
 
 // The level that puts about one texel on a base-map pixel: a quotient below one is level 0.
-int32_t ChooseMip(int64_t width, int64_t height, int32_t resolution, double repX, double repZ, int32_t mipCount)
+int32_t ChooseMip(int64_t width, int64_t height, int32_t resolution, double repX, double repZ,
+                  int32_t mipCount)
 {
-    auto perPixel = [resolution](double reps) {
+    auto perPixel = [resolution](double reps)
+    {
         const double tiles = double(resolution) / reps;
         return tiles >= 1.0 ? static_cast<int64_t>(std::min(tiles, 1.0e9)) : int64_t(1);
     };
@@ -133,13 +135,22 @@ void SplatDatabase::RecalculateBasemap(bool upload)
             layer.xMask = int64_t(W) * 65536 - 1;
             layer.zMask = int64_t(H) * 65536 - 1;
             layer.x0 = ToFixed(double(W) * repX * OffsetFraction(splat.tileOffset.x, size.x));
-            layer.z = (ToFixed(repZ * OffsetFraction(splat.tileOffset.y, size.z) * H) + layer.dz / 2) & layer.zMask;
+            layer.z =
+                (ToFixed(repZ * OffsetFraction(splat.tileOffset.y, size.z) * H) + layer.dz / 2) & layer.zMask;
         }
         m_BaseMap->SetStoredColorSpaceNoApply(colorSpace);
 
         dynamic_array<uint8_t> weights(kMemTerrain);
         GetAlphamapBytes(weights);
-        BlendBasemap(layers.data(), int32_t(n), weights.data(), m_AlphamapResolution, R,
+        int32_t alphaResolution = m_AlphamapResolution;
+        // A first alpha texture without pixels leaves no weights: the layers weigh nothing.
+        if (alphaResolution <= 0 || weights.size() < size_t(alphaResolution) * size_t(alphaResolution) * n)
+        {
+            alphaResolution = 1;
+            weights.clear();
+            weights.resize_initialized(n, 0);
+        }
+        BlendBasemap(layers.data(), int32_t(n), weights.data(), alphaResolution, R,
                      reinterpret_cast<ColorRGBA32*>(target));
     }
     m_BaseMap->RebuildMipMap();

@@ -166,6 +166,20 @@ void SplatDatabase::PostLoad(int32_t mode)
     m_BaseMapDirty = true;
 }
 
+void SplatDatabase::CheckStoredResolutions()
+{
+    const int32_t alpha = ClampResolution(m_AlphamapResolution), base = ClampResolution(m_BaseMapResolution);
+    if (alpha == m_AlphamapResolution && base == m_BaseMapResolution)
+        return;
+    ErrorStringObject(
+        Format("The terrain asset's alpha map resolution %d or base map resolution %d is outside "
+               "16..2048: clamped",
+               m_AlphamapResolution, m_BaseMapResolution),
+        ContextID());
+    m_AlphamapResolution = alpha;
+    m_BaseMapResolution = base;
+}
+
 void SplatDatabase::GetAlphamapBytes(dynamic_array<uint8_t>& out)
 {
     for (size_t i = 0; i < m_AlphaTextures.size(); ++i)
@@ -259,7 +273,8 @@ void SplatDatabase::GetAlphamaps(int32_t x, int32_t y, int32_t width, int32_t he
             {
                 const ColorRGBAf& pixel = block[size_t(r) * size_t(w) + size_t(c)];
                 const float values[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
-                const size_t outPixel = size_t(rows.begin - y + r) * size_t(width) + size_t(cols.begin - x + c);
+                const size_t outPixel =
+                    size_t(rows.begin - y + r) * size_t(width) + size_t(cols.begin - x + c);
                 for (size_t k = 0; k < channels; ++k)
                     out[outPixel * n + 4 * i + k] = values[k];
             }
@@ -288,11 +303,13 @@ void SplatDatabase::SetAlphamaps(int32_t x, int32_t y, int32_t width, int32_t he
         for (int32_t r = 0; r < h; ++r)
             for (int32_t c = 0; c < w; ++c)
             {
-                const size_t inPixel = size_t(rows.begin - y + r) * size_t(width) + size_t(cols.begin - x + c);
+                const size_t inPixel =
+                    size_t(rows.begin - y + r) * size_t(width) + size_t(cols.begin - x + c);
                 float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
                 for (size_t k = 0; k < channels; ++k)
                     values[k] = in[inPixel * n + 4 * i + k];
-                block[size_t(r) * size_t(w) + size_t(c)] = ColorRGBAf{values[0], values[1], values[2], values[3]};
+                block[size_t(r) * size_t(w) + size_t(c)] =
+                    ColorRGBAf{values[0], values[1], values[2], values[3]};
             }
         texture->SetPixels(cols.begin, rows.begin, w, h, int32_t(block.size()), block.data(), 0, 0);
         texture->Apply(true, false);

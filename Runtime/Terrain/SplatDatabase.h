@@ -68,6 +68,8 @@ public:
     // Creates the alpha textures that do not resolve (not after a loading-thread read,
     // mode bit 2); a short stored list is extended, a longer one kept.
     void PostLoad(int32_t mode);
+    // After reading: resolutions outside 16..2048 are clamped, with a logged error.
+    void CheckStoredResolutions();
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     static const char* GetTypeString() { return "SplatDatabase"; }

@@ -83,7 +83,10 @@ void SplatMaterials::LoadSplatShaders(Material* templateMaterial)
         Cleanup();
         m_TemplateID = templateID;
     }
-    if (Shader* shader = templateMaterial != nullptr ? dynamic_cast<Shader*>(InstanceIDToObject(templateMaterial->GetShaderReference().GetInstanceID())) : nullptr)
+    if (Shader* shader = templateMaterial != nullptr
+                             ? dynamic_cast<Shader*>(
+                                   InstanceIDToObject(templateMaterial->GetShaderReference().GetInstanceID()))
+                             : nullptr)
     {
         m_FirstPassShader = shader;
         m_AddPassShader = shader->FindDependency("AddPassShader");
@@ -101,8 +104,9 @@ void SplatMaterials::LoadSplatShaders(Material* templateMaterial)
             m_FirstPassShader = FindShaderNamed("Diffuse");
         if (m_AddPassShader == nullptr)
             m_AddPassShader = FindShaderNamed("Diffuse");
-        ErrorString("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
-                    "shader in Graphics settings.");
+        ErrorString(
+            "Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
+            "shader in Graphics settings.");
     }
 }
 
@@ -126,12 +130,14 @@ void SplatMaterials::SetupSplat(Material& material, int32_t slot, int32_t layer,
                           size.z > 0.0f ? scale.y * (splat.tileOffset.y / size.z) : 0.0f);
     if (material.HasProperty(splatName))
     {
-        material.SetTexture(splatName, dynamic_cast<Texture2D*>(InstanceIDToObject(splat.texture.GetInstanceID())));
+        material.SetTexture(splatName,
+                            dynamic_cast<Texture2D*>(InstanceIDToObject(splat.texture.GetInstanceID())));
         material.SetTextureScale(splatName, scale);
         material.SetTextureOffset(splatName, offset);
     }
     if (material.HasProperty(normalName))
-        material.SetTexture(normalName, dynamic_cast<Texture2D*>(InstanceIDToObject(splat.normalMap.GetInstanceID())));
+        material.SetTexture(normalName,
+                            dynamic_cast<Texture2D*>(InstanceIDToObject(splat.normalMap.GetInstanceID())));
 }
 
 Material* const* SplatMaterials::GetMaterials(Material* templateMaterial, int32_t& passCount)
@@ -150,8 +156,8 @@ Material* const* SplatMaterials::GetMaterials(Material* templateMaterial, int32_
         if (pass >= kMaxPasses)
         {
             if (!m_ReportedTooManyLayers)
-                ErrorString(Format("The terrain %s has %d splat layers: only the first %d are drawn", data->GetName(),
-                                   splats.GetDepth(), kMaxPasses * 4)
+                ErrorString(Format("The terrain %s has %d splat layers: only the first %d are drawn",
+                                   data->GetName(), splats.GetDepth(), kMaxPasses * 4)
                                 .c_str());
             m_ReportedTooManyLayers = true;
             break;
@@ -166,8 +172,8 @@ Material* const* SplatMaterials::GetMaterials(Material* templateMaterial, int32_
                 material = Material::CreateMaterial(shader, kTerrainGeneratedHideFlags);
                 if (material == nullptr)
                     break;
-                material->SetCustomRenderQueue((shader != nullptr ? shader->GetRenderQueue() : material->GetRenderQueue()) +
-                                               pass);
+                material->SetCustomRenderQueue(
+                    (shader != nullptr ? shader->GetRenderQueue() : material->GetRenderQueue()) + pass);
                 CopyTemplate(*material, templateMaterial);
                 if (material->HasProperty(names.mainTex))
                     material->SetTexture(names.mainTex, splats.GetBasemap());

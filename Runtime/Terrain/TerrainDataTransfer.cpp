@@ -46,6 +46,8 @@ template <class TransferFunction> void SplatDatabase::Transfer(TransferFunction&
     transfer.Transfer(m_AlphaTextures, "m_AlphaTextures");
     TRANSFER(m_AlphamapResolution);
     TRANSFER(m_BaseMapResolution);
+    if constexpr (TransferFunction::IsReading())
+        CheckStoredResolutions();
 }
 
 template <class TransferFunction> void DetailPatch::Transfer(TransferFunction& transfer)

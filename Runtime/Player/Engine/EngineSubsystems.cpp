@@ -43,8 +43,8 @@
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/TerrainBindings/TerrainBindings.h"
-#include "Runtime/UI/UIModule.h"
 #include "Runtime/Terrain/TerrainModule.h"
+#include "Runtime/UI/UIModule.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -73,8 +73,8 @@ enum DetailField : size_t
 };
 RecordFields<kDetailFieldCount> g_DetailFields{
     "DetailPrototype",
-    {"m_Prototype", "m_PrototypeTexture", "m_HealthyColor", "m_DryColor", "m_MinWidth", "m_MaxWidth", "m_MinHeight",
-     "m_MaxHeight", "m_NoiseSpread", "m_BendFactor", "m_RenderMode", "m_UsePrototypeMesh"}};
+    {"m_Prototype", "m_PrototypeTexture", "m_HealthyColor", "m_DryColor", "m_MinWidth", "m_MaxWidth",
+     "m_MinHeight", "m_MaxHeight", "m_NoiseSpread", "m_BendFactor", "m_RenderMode", "m_UsePrototypeMesh"}};
 
 enum SplatField : size_t
 {
@@ -121,7 +121,8 @@ template <class T> void StoreWrapper(ScriptingObjectPtr& slot, int32_t instanceI
 void DetailPrototypeToScript(const DetailPrototype& record, void* fields)
 {
     const auto& f = g_DetailFields;
-    StoreWrapper<GameObject>(f.At<ScriptingObjectPtr>(kDetailPrototype, fields), record.prototype.GetInstanceID());
+    StoreWrapper<GameObject>(f.At<ScriptingObjectPtr>(kDetailPrototype, fields),
+                             record.prototype.GetInstanceID());
     StoreWrapper<Texture2D>(f.At<ScriptingObjectPtr>(kDetailTexture, fields),
                             record.prototypeTexture.GetInstanceID());
     f.At<ColorRGBAf>(kDetailHealthy, fields) = record.healthyColor;
@@ -139,7 +140,8 @@ void DetailPrototypeToScript(const DetailPrototype& record, void* fields)
 void DetailPrototypeFromScript(const void* fields, DetailPrototype& record)
 {
     const auto& f = g_DetailFields;
-    record.prototype = PPtr<GameObject>(InstanceIDOf<GameObject>(f.At<ScriptingObjectPtr>(kDetailPrototype, fields)));
+    record.prototype =
+        PPtr<GameObject>(InstanceIDOf<GameObject>(f.At<ScriptingObjectPtr>(kDetailPrototype, fields)));
     record.prototypeTexture =
         PPtr<Texture2D>(InstanceIDOf<Texture2D>(f.At<ScriptingObjectPtr>(kDetailTexture, fields)));
     record.healthyColor = f.At<ColorRGBAf>(kDetailHealthy, fields);
@@ -158,7 +160,8 @@ void SplatPrototypeToScript(const SplatPrototype& record, void* fields)
 {
     const auto& f = g_SplatFields;
     StoreWrapper<Texture2D>(f.At<ScriptingObjectPtr>(kSplatTexture, fields), record.texture.GetInstanceID());
-    StoreWrapper<Texture2D>(f.At<ScriptingObjectPtr>(kSplatNormalMap, fields), record.normalMap.GetInstanceID());
+    StoreWrapper<Texture2D>(f.At<ScriptingObjectPtr>(kSplatNormalMap, fields),
+                            record.normalMap.GetInstanceID());
     f.At<Vector2f>(kSplatTileSize, fields) = record.tileSize;
     f.At<Vector2f>(kSplatTileOffset, fields) = record.tileOffset;
 }
@@ -166,8 +169,10 @@ void SplatPrototypeToScript(const SplatPrototype& record, void* fields)
 void SplatPrototypeFromScript(const void* fields, SplatPrototype& record)
 {
     const auto& f = g_SplatFields;
-    record.texture = PPtr<Texture2D>(InstanceIDOf<Texture2D>(f.At<ScriptingObjectPtr>(kSplatTexture, fields)));
-    record.normalMap = PPtr<Texture2D>(InstanceIDOf<Texture2D>(f.At<ScriptingObjectPtr>(kSplatNormalMap, fields)));
+    record.texture =
+        PPtr<Texture2D>(InstanceIDOf<Texture2D>(f.At<ScriptingObjectPtr>(kSplatTexture, fields)));
+    record.normalMap =
+        PPtr<Texture2D>(InstanceIDOf<Texture2D>(f.At<ScriptingObjectPtr>(kSplatNormalMap, fields)));
     record.tileSize = f.At<Vector2f>(kSplatTileSize, fields);
     record.tileOffset = f.At<Vector2f>(kSplatTileOffset, fields);
 }
@@ -209,12 +214,14 @@ void RecordsFromScript(ScriptingArrayPtr array, dynamic_array<Record>& records, 
 
 ScriptingArrayPtr DetailPrototypesToScript(const dynamic_array<DetailPrototype>& records)
 {
-    return RecordsToScript(records, RecordClasses().detailPrototype, g_DetailFields, &DetailPrototypeToScript);
+    return RecordsToScript(records, RecordClasses().detailPrototype, g_DetailFields,
+                           &DetailPrototypeToScript);
 }
 
 void DetailPrototypesFromScript(ScriptingArrayPtr array, dynamic_array<DetailPrototype>& records)
 {
-    RecordsFromScript(array, records, RecordClasses().detailPrototype, g_DetailFields, &DetailPrototypeFromScript);
+    RecordsFromScript(array, records, RecordClasses().detailPrototype, g_DetailFields,
+                      &DetailPrototypeFromScript);
 }
 
 ScriptingArrayPtr SplatPrototypesToScript(const dynamic_array<SplatPrototype>& records)
@@ -224,7 +231,8 @@ ScriptingArrayPtr SplatPrototypesToScript(const dynamic_array<SplatPrototype>& r
 
 void SplatPrototypesFromScript(ScriptingArrayPtr array, dynamic_array<SplatPrototype>& records)
 {
-    RecordsFromScript(array, records, RecordClasses().splatPrototype, g_SplatFields, &SplatPrototypeFromScript);
+    RecordsFromScript(array, records, RecordClasses().splatPrototype, g_SplatFields,
+                      &SplatPrototypeFromScript);
 }
 
 ScriptingArrayPtr TreePrototypesToScript(const dynamic_array<TreePrototype>& records)

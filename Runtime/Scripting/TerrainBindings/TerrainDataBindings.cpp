@@ -214,7 +214,8 @@ void SetTreePrototypesFromArray(ScriptingObjectPtr self, ScriptingArrayPtr array
 
 // Splats
 
-ScriptingArrayPtr AlphamapsToArray(ScriptingObjectPtr self, int32_t x, int32_t y, int32_t width, int32_t height)
+ScriptingArrayPtr AlphamapsToArray(ScriptingObjectPtr self, int32_t x, int32_t y, int32_t width,
+                                   int32_t height)
 {
     SplatDatabase& splats = SplatsOf(self);
     if (x < 0 || y < 0 || width < 0 || height < 0)

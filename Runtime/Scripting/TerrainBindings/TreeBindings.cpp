@@ -17,7 +17,8 @@ const ScriptingInternalCall kTreeCalls[] = {
                    ScriptingObjectToNativeOrRaise<Tree>(self);
                    return nullptr;
                }),
-    kTree.Call("set_data", [](ScriptingObjectPtr self, ScriptingObjectPtr) { ScriptingObjectToNativeOrRaise<Tree>(self); }),
+    kTree.Call("set_data", [](ScriptingObjectPtr self, ScriptingObjectPtr)
+               { ScriptingObjectToNativeOrRaise<Tree>(self); }),
 };
 } // namespace
 

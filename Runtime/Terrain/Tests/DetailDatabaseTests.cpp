@@ -90,8 +90,8 @@ TEST_F(DetailDatabaseTest, ResolutionSplitsIntoPatches)
     const struct
     {
         int32_t resolution, perPatch, patches, samples;
-    } cases[] = {{1024, 8, 128, 8},     {1024, 4, 256, 8},  {4096, 2000, 2, 1000},
-                 {1024, 2000, 0, 1000}, {1024, 0, 128, 8},  {1024, -3, 128, 8}};
+    } cases[] = {{1024, 8, 128, 8},     {1024, 4, 256, 8}, {4096, 2000, 2, 1000},
+                 {1024, 2000, 0, 1000}, {1024, 0, 128, 8}, {1024, -3, 128, 8}};
     for (const auto& c : cases)
     {
         Details().SetDetailResolution(c.resolution, c.perPatch);
@@ -192,7 +192,8 @@ uint64_t Checksum(const Mesh& mesh)
     std::vector<ColorRGBA32> colors(mesh.GetVertexCount());
     mesh.GetColors32(colors.data());
     uint64_t sum = 1469598103934665603ull;
-    auto mix = [&sum](const void* data, size_t bytes) {
+    auto mix = [&sum](const void* data, size_t bytes)
+    {
         for (size_t i = 0; i < bytes; ++i)
             sum = (sum ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
     };
@@ -340,8 +341,10 @@ TEST_F(DetailDatabaseTest, StoredPatchesThatDisagreeAreRepaired)
         Details().CheckStoredPatches();
         EXPECT_EQ(log.Messages().size(), 1u);
     }
-    EXPECT_EQ(Details().GetPatches().size(), 16u);
+    EXPECT_EQ(Details().GetPatchCount(), 0);
+    EXPECT_TRUE(Details().GetPatches().empty());
     // A local layer naming a removed prototype is skipped by generation and listing.
+    Details().SetDetailResolution(32, 8);
     Fill(0, 0, 8, 8, 0, 1);
     Details().GetPatches()[0].layerIndices[0] = 7;
     EXPECT_TRUE(Supported(0, 0, 8, 8).empty());

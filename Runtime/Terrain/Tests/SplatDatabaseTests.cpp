@@ -143,8 +143,8 @@ TEST_F(SplatDatabaseTest, WeightsBecomeRoundedBytes)
 {
     Splats().SetAlphamapResolution(16);
     SetLayers(1);
-    const float values[] = {1.5f, 1.0f, 0.998f, 0.5f, 1.0f / 255.0f, 0.0f, -0.2f,
-                            std::numeric_limits<float>::quiet_NaN()};
+    const float values[] = {1.5f,          1.0f, 0.998f, 0.5f,
+                            1.0f / 255.0f, 0.0f, -0.2f,  std::numeric_limits<float>::quiet_NaN()};
     const uint8_t expected[] = {255, 255, 254, 128, 1, 0, 0, 0};
     Splats().SetAlphamaps(0, 0, 8, 1, values);
     dynamic_array<uint8_t> bytes(kMemTerrain);
@@ -242,8 +242,8 @@ TEST_F(SplatDatabaseTest, BadAlphaTexturesAreReported)
         LogCapture log;
         dynamic_array<uint8_t> bytes(kMemTerrain);
         Splats().GetAlphamapBytes(bytes);
-        EXPECT_EQ(log.Count("splatdatabase alphamap 1 texture size doesn't match to other alphamap textures."),
-                  1);
+        EXPECT_EQ(
+            log.Count("splatdatabase alphamap 1 texture size doesn't match to other alphamap textures."), 1);
         EXPECT_EQ(log.Count("splatdatabase alphamap 2 is null"), 1);
         EXPECT_EQ(log.Count("splatdatabase alphamap 1 is invalid"), 1);
         EXPECT_EQ(log.Count("splatdatabase alphamap 2 is invalid"), 1);
@@ -256,9 +256,10 @@ TEST_F(SplatDatabaseTest, BadAlphaTexturesAreReported)
         Splats().GetAlphaTexture(0)->Resize(8, 8, kTexFormatARGB32, true);
         dynamic_array<uint8_t> bytes(kMemTerrain);
         Splats().GetAlphamapBytes(bytes);
-        EXPECT_EQ(log.Count("splatdatabase alphamap 0 texture size doesn't match alphamap resolution setting: "
-                            "please resave the terrain asset."),
-                  1);
+        EXPECT_EQ(
+            log.Count("splatdatabase alphamap 0 texture size doesn't match alphamap resolution setting: "
+                      "please resave the terrain asset."),
+            1);
         EXPECT_EQ(Splats().GetAlphamapResolution(), 8);
         EXPECT_EQ(bytes.size(), 9u * 8 * 8);
     }

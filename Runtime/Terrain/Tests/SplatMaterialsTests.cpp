@@ -93,7 +93,8 @@ protected:
 
     Shader* MakeShader(const char* text, const char* name)
     {
-        auto* shader = static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+        auto* shader =
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
         m_Objects.push_back(shader);
         m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
         shader->SetScript(text);
@@ -181,9 +182,10 @@ TEST_F(SplatMaterialsTest, MissingShadersFallBackToDiffuse)
     Materials().GetMaterials(nullptr, passes);
     EXPECT_EQ(Materials().GetFirstPassShader(), diffuse);
     EXPECT_EQ(Materials().GetAddPassShader(), diffuse);
-    EXPECT_EQ(log.Count("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
-                        "shader in Graphics settings."),
-              1);
+    EXPECT_EQ(
+        log.Count("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
+                  "shader in Graphics settings."),
+        1);
 }
 
 TEST_F(SplatMaterialsTest, PastOneHundredTwentyEightLayersTheFirstAreDrawn)

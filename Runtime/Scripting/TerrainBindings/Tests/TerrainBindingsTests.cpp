@@ -20,8 +20,8 @@
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Camera/WindZone.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -40,11 +40,10 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kRows[] = {&kTerrainSubsystem,        &kMeshesSubsystem,
-                                            &kSceneLightingSubsystem,  &kPhysicsSubsystem,
-                                            &kShaderAssetsSubsystem,   &kNamedObjectsSubsystem,
-                                            &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
-                                            &kScriptClassesSubsystem};
+constexpr const EngineSubsystem* kRows[] = {
+    &kTerrainSubsystem,        &kMeshesSubsystem,           &kSceneLightingSubsystem,
+    &kPhysicsSubsystem,        &kShaderAssetsSubsystem,     &kNamedObjectsSubsystem,
+    &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
 
 constexpr void (*const kBindings[])() = {&AddCoreScriptBindings, &AddTerrainScriptBindings};
 
@@ -76,14 +75,14 @@ protected:
     }
     static std::vector<std::string> Call(const char* method, std::vector<void*> arguments = {})
     {
-        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
-            CallStaticMethod(Fixtures(), "TerrainFixtures", method, arguments.empty() ? nullptr : arguments.data())));
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(
+            Fixtures(), "TerrainFixtures", method, arguments.empty() ? nullptr : arguments.data())));
     }
     // The asset the last fixture made.
     static TerrainData& Made()
     {
-        TerrainData* data =
-            ScriptingObjectToNative<TerrainData>(CallStaticMethod(Fixtures(), "TerrainFixtures", "Made", nullptr));
+        TerrainData* data = ScriptingObjectToNative<TerrainData>(
+            CallStaticMethod(Fixtures(), "TerrainFixtures", "Made", nullptr));
         EXPECT_NE(data, nullptr);
         return *data;
     }
@@ -109,7 +108,8 @@ TEST_F(TerrainBindingTest, HeightsFromScripts)
             {"heights round trip within 1/32766", "True"},
             {"GetHeight(2, 3) is height times scale", "True"},
             {"GetHeights(0, 0, w, h)", "33x33"},
-            {"GetHeights(1, 0, w, 1)", "ArgumentException Trying to access out-of-bounds terrain height information."},
+            {"GetHeights(1, 0, w, 1)",
+             "ArgumentException Trying to access out-of-bounds terrain height information."},
             {"GetHeights with a negative width",
              "ArgumentException Trying to access out-of-bounds terrain height information."},
             {"SetHeights past the edge",
@@ -192,7 +192,8 @@ TEST_F(TerrainBindingTest, PrototypeRecordDefaults)
     ExpectCases(
         {
             {"TreePrototype", "True 0"},
-            {"DetailPrototype colours", "(0.2627451, 0.9764706, 0.1647059, 1) (0.8039216, 0.7372549, 0.1019608, 1)"},
+            {"DetailPrototype colours",
+             "(0.2627451, 0.9764706, 0.1647059, 1) (0.8039216, 0.7372549, 0.1019608, 1)"},
             {"DetailPrototype sizes", "1 2 1 2 0.1 0.1"},
             {"DetailPrototype mode", "2 False"},
             {"renderMode 7", "7"},
