@@ -244,37 +244,50 @@ void SplatDatabase::GetAlphamapBytes(dynamic_array<uint8_t>& out)
             out[p * n + layer] = 0;
 }
 
+SplatDatabase::AlphaBlock SplatDatabase::ClipAlphaBlock(size_t index, int32_t x, int32_t y, int32_t width,
+                                                        int32_t height)
+{
+    AlphaBlock block;
+    block.texture = GetAlphaTexture(int32_t(index));
+    if (block.texture == nullptr)
+    {
+        ErrorStringObject(Format("splatdatabase alphamap %d is null", int32_t(index)), ContextID());
+        return block;
+    }
+    const Span cols = Clip(x, width, block.texture->GetDataWidth());
+    const Span rows = Clip(y, height, block.texture->GetDataHeight());
+    if (cols.Empty() || rows.Empty())
+    {
+        block.texture = nullptr;
+        return block;
+    }
+    block.x = cols.begin;
+    block.y = rows.begin;
+    block.width = cols.end - cols.begin;
+    block.height = rows.end - rows.begin;
+    block.pixels.assign(size_t(block.width) * size_t(block.height), ColorRGBAf{});
+    return block;
+}
+
 void SplatDatabase::GetAlphamaps(int32_t x, int32_t y, int32_t width, int32_t height, float* out)
 {
     const size_t n = m_Splats.size();
     if (width <= 0 || height <= 0 || n == 0)
         return;
     std::fill(out, out + size_t(width) * size_t(height) * n, 0.0f);
-    std::vector<ColorRGBAf> block;
     for (size_t i = 0; 4 * i < n; ++i)
     {
-        Texture2D* texture = GetAlphaTexture(int32_t(i));
-        if (texture == nullptr)
-        {
-            ErrorStringObject(Format("splatdatabase alphamap %d is null", int32_t(i)), ContextID());
-            continue;
-        }
-        const Span cols = Clip(x, width, texture->GetDataWidth());
-        const Span rows = Clip(y, height, texture->GetDataHeight());
-        if (cols.Empty() || rows.Empty())
-            continue;
-        const int32_t w = cols.end - cols.begin, h = rows.end - rows.begin;
-        block.assign(size_t(w) * size_t(h), ColorRGBAf{});
-        if (!texture->GetPixels(cols.begin, rows.begin, w, h, 0, block.data(), 0))
+        AlphaBlock block = ClipAlphaBlock(i, x, y, width, height);
+        if (block.texture == nullptr ||
+            !block.texture->GetPixels(block.x, block.y, block.width, block.height, 0, block.pixels.data(), 0))
             continue;
         const size_t channels = std::min<size_t>(4, n - 4 * i);
-        for (int32_t r = 0; r < h; ++r)
-            for (int32_t c = 0; c < w; ++c)
+        for (int32_t r = 0; r < block.height; ++r)
+            for (int32_t c = 0; c < block.width; ++c)
             {
-                const ColorRGBAf& pixel = block[size_t(r) * size_t(w) + size_t(c)];
+                const ColorRGBAf& pixel = block.pixels[size_t(r) * size_t(block.width) + size_t(c)];
                 const float values[4] = {pixel.r, pixel.g, pixel.b, pixel.a};
-                const size_t outPixel =
-                    size_t(rows.begin - y + r) * size_t(width) + size_t(cols.begin - x + c);
+                const size_t outPixel = size_t(block.y - y + r) * size_t(width) + size_t(block.x - x + c);
                 for (size_t k = 0; k < channels; ++k)
                     out[outPixel * n + 4 * i + k] = values[k];
             }
@@ -284,35 +297,26 @@ void SplatDatabase::GetAlphamaps(int32_t x, int32_t y, int32_t width, int32_t he
 void SplatDatabase::SetAlphamaps(int32_t x, int32_t y, int32_t width, int32_t height, const float* in)
 {
     const size_t n = m_Splats.size();
-    std::vector<ColorRGBAf> block;
     for (size_t i = 0; 4 * i < n && width > 0 && height > 0; ++i)
     {
-        Texture2D* texture = GetAlphaTexture(int32_t(i));
-        if (texture == nullptr)
-        {
-            ErrorStringObject(Format("splatdatabase alphamap %d is null", int32_t(i)), ContextID());
+        AlphaBlock block = ClipAlphaBlock(i, x, y, width, height);
+        if (block.texture == nullptr)
             continue;
-        }
-        const Span cols = Clip(x, width, texture->GetDataWidth());
-        const Span rows = Clip(y, height, texture->GetDataHeight());
-        if (cols.Empty() || rows.Empty())
-            continue;
-        const int32_t w = cols.end - cols.begin, h = rows.end - rows.begin;
-        block.assign(size_t(w) * size_t(h), ColorRGBAf{});
+        // Channels past the last layer are cleared.
         const size_t channels = std::min<size_t>(4, n - 4 * i);
-        for (int32_t r = 0; r < h; ++r)
-            for (int32_t c = 0; c < w; ++c)
+        for (int32_t r = 0; r < block.height; ++r)
+            for (int32_t c = 0; c < block.width; ++c)
             {
-                const size_t inPixel =
-                    size_t(rows.begin - y + r) * size_t(width) + size_t(cols.begin - x + c);
+                const size_t inPixel = size_t(block.y - y + r) * size_t(width) + size_t(block.x - x + c);
                 float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
                 for (size_t k = 0; k < channels; ++k)
                     values[k] = in[inPixel * n + 4 * i + k];
-                block[size_t(r) * size_t(w) + size_t(c)] =
+                block.pixels[size_t(r) * size_t(block.width) + size_t(c)] =
                     ColorRGBAf{values[0], values[1], values[2], values[3]};
             }
-        texture->SetPixels(cols.begin, rows.begin, w, h, int32_t(block.size()), block.data(), 0, 0);
-        texture->Apply(true, false);
+        block.texture->SetPixels(block.x, block.y, block.width, block.height, int32_t(block.pixels.size()),
+                                 block.pixels.data(), 0, 0);
+        block.texture->Apply(true, false);
     }
     m_BaseMapDirty = true;
 }

@@ -6,15 +6,17 @@
 // laid out (row, column, layer). Main thread, except RecalculateBasemap without upload, which
 // the loading thread may run on the asset it is reading.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class Texture2D;
 class TerrainData;
-struct ColorRGBAf;
 
 struct SplatPrototype
 {
@@ -75,6 +77,15 @@ public:
     static const char* GetTypeString() { return "SplatDatabase"; }
 
 private:
+    // The part of a block inside alpha texture `index` (no texture when none is, or the
+    // texture is missing, which is logged), with room for its pixels.
+    struct AlphaBlock
+    {
+        Texture2D* texture = nullptr;
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        std::vector<ColorRGBAf> pixels;
+    };
+    AlphaBlock ClipAlphaBlock(size_t index, int32_t x, int32_t y, int32_t width, int32_t height);
     Texture2D* CreateAlphaTexture(const ColorRGBAf& color, int32_t nameIndex);
     void FillAlphaTexture(Texture2D& texture, const ColorRGBAf& color);
     int32_t ContextID() const;
