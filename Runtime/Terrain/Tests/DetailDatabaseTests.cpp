@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -238,6 +239,18 @@ TEST_F(DetailDatabaseTest, PatchMeshesAreDeterministicAndCapped)
     {
         EXPECT_GE(p.x, -2.0f);
         EXPECT_LE(p.x, 27.0f);
+    }
+    // Each object is an upright quad turned about the up axis; the default bounds (1..2 for
+    // both) give width = height at each object's noise.
+    for (size_t q = 0; q < positions.size(); q += 4)
+    {
+        const Vector3f bottom = positions[q + 3] - positions[q], side = positions[q + 1] - positions[q];
+        const float width = std::sqrt(bottom.x * bottom.x + bottom.z * bottom.z);
+        EXPECT_NEAR(bottom.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(side.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(side.z, 0.0f, 1e-4f);
+        EXPECT_NEAR(width, side.y, 1e-4f);
+        EXPECT_GT(width, 0.5f);
     }
     // Other modes, empty patches and densities that round to nothing give no mesh.
     EXPECT_EQ(Details().BuildPatchMesh(0, 0, size, 0, 1, 1.0f), nullptr);
