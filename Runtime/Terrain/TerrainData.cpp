@@ -1,4 +1,5 @@
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainObjectFlags.h"
 
 #include <vector>
 
@@ -61,17 +62,26 @@ bool TerrainData::HasUser(GameObject* gameObject) const
 void TerrainData::PostLoad(int32_t mode)
 {
     NamedObject::PostLoad(mode);
-    // The splat and detail databases build nothing yet, so of their steps only the detail
-    // prototypes' dirty mark is taken, whatever thread read the asset.
+    // Read on the loading thread: its hook already built the base map.
+    const bool threaded = (mode & kTerrainLoadedOnLoadingThread) != 0;
+    m_SplatDatabase.PostLoad(mode);
     m_DetailDatabase.SetPrototypesDirty();
+    if (threaded)
+        m_DetailDatabase.UpdateDetailPrototypesIfDirty();
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainChangedFlushEverything);
     m_Heightmap.PostLoad();
+    if (threaded)
+        m_SplatDatabase.UploadBasemap();
+    else
+        m_SplatDatabase.RecalculateBasemapIfDirty();
 }
 
 void TerrainData::PostLoadOnLoadingThread()
 {
+    m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetPrototypesDirty();
+    m_DetailDatabase.SetupPreloadedAtlas();
 }
 
 void TerrainData::CheckConsistency()

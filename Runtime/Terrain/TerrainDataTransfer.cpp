@@ -46,6 +46,8 @@ template <class TransferFunction> void SplatDatabase::Transfer(TransferFunction&
     transfer.Transfer(m_AlphaTextures, "m_AlphaTextures");
     TRANSFER(m_AlphamapResolution);
     TRANSFER(m_BaseMapResolution);
+    if constexpr (TransferFunction::IsReading())
+        CheckStoredResolutions();
 }
 
 template <class TransferFunction> void DetailPatch::Transfer(TransferFunction& transfer)
@@ -104,6 +106,8 @@ template <class TransferFunction> void DetailDatabase::Transfer(TransferFunction
     transfer.Transfer(m_TreeDatabase.GetInstances(), "m_TreeInstances");
     transfer.Transfer(m_TreeDatabase.GetTreePrototypes(), "m_TreePrototypes");
     transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
+    if constexpr (TransferFunction::IsReading())
+        CheckStoredPatches();
 }
 
 template <class TransferFunction> void Heightmap::Transfer(TransferFunction& transfer)

@@ -44,6 +44,7 @@
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/TerrainBindings/TerrainBindings.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/UI/UIModule.h"
 
@@ -70,6 +71,8 @@ constexpr EngineSubsystem kAnimationScriptBindingsRow = {.name = "Animation scri
                                                          .addScriptBindings = &AddAnimationScriptBindings};
 constexpr EngineSubsystem kIMGUIScriptBindingsRow = {.name = "Immediate-mode GUI script bindings",
                                                      .addScriptBindings = &AddIMGUIScriptBindings};
+constexpr EngineSubsystem kTerrainScriptBindingsRow = {.name = "Terrain script bindings",
+                                                       .addScriptBindings = &AddTerrainScriptBindings};
 // A screenshot still being written must finish before the objects' IDs may be reused.
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine",
                                               .install = &InstallPlayerLevelLoader,
@@ -119,6 +122,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kAudioScriptBindingsRow,
     &kAnimationScriptBindingsRow,
     &kIMGUIScriptBindingsRow,
+    &kTerrainScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

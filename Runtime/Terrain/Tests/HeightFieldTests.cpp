@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"

@@ -1,6 +1,6 @@
 // Every internal call the engine assembly declares has exactly one native body among the
 // tables the player adds (the bridge's, the script classes', the core, player, graphics,
-// physics, 2D physics and audio binding families'), and no table names a method the assembly lacks.
+// physics, 2D physics, audio and terrain binding families'), and no table names a method the assembly lacks.
 // Classes whose natives are still to be written are listed by name below; whoever binds one
 // removes its row.
 
@@ -35,6 +35,7 @@
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
 #include "Runtime/Scripting/ScriptClasses/TextAssetBindings.h"
+#include "Runtime/Scripting/TerrainBindings/TerrainBindings.h"
 
 namespace
 {
@@ -120,6 +121,7 @@ protected:
         AddAudioScriptBindings();
         AddAnimationScriptBindings();
         AddIMGUIScriptBindings();
+        AddTerrainScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
 };

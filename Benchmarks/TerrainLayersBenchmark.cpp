@@ -1,0 +1,235 @@
+// The splat and detail layers' hot paths beside their bare peers, as ratios: the base map of
+// 512 x 512 pixels over 4 layers against the bare fixed-point blend of the same pixels (the
+// texels and weights already at hand), and the mesh of an 8 x 8 cell patch with 16 grass
+// quads per cell against the bare placement kernel (xorshift, ground height and normal,
+// noise) of the same objects.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "Runtime/Core/Math/PerlinNoise.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainModule.h"
+
+namespace
+{
+double Seconds(std::chrono::steady_clock::time_point begin)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void StartTerrainRuntime()
+{
+    static const bool started = []
+    {
+        static constexpr const EngineSubsystem* kRows[] = {&kTerrainSubsystem, &kMeshesSubsystem,
+                                                           &kSceneLightingSubsystem, &kPhysicsSubsystem,
+                                                           &kShaderAssetsSubsystem};
+        StartSceneRuntime(kRows);
+        return true;
+    }();
+    (void)started;
+}
+
+TerrainData& NewTerrain()
+{
+    auto* data = static_cast<TerrainData*>(
+        CreateObjectOfClass(ClassID::TerrainData, 0, kMemTerrain, kCreateObjectDefault));
+    data->Reset();
+    data->GetHeightmap().SetResolution(129);
+    data->GetHeightmap().SetSize(Vector3f(1000.0f, 50.0f, 1000.0f));
+    std::vector<float> heights(129 * 129);
+    for (size_t i = 0; i < heights.size(); ++i)
+        heights[i] = 0.5f + 0.25f * std::sin(float(i % 129) * 0.1f) * std::cos(float(i / 129) * 0.07f);
+    data->GetHeightmap().SetHeights(0, 0, 129, 129, heights.data(), false);
+    return *data;
+}
+
+// A 256 x 256 RGBA32 layer with mip maps and some pattern.
+Texture2D* LayerTexture(uint32_t seed)
+{
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->InitTexture(256, 256, kTexFormatRGBA32, kTextureInitMipMaps, 1);
+    auto* pixels = reinterpret_cast<uint32_t*>(texture->GetRawImageData());
+    for (uint32_t i = 0; i < 256 * 256; ++i)
+        pixels[i] = (i * 2654435761u + seed) | 0xFF000000u;
+    texture->RebuildMipMap();
+    return texture;
+}
+
+// The bare blend: per pixel, four layers' texels at masked 16.16 positions, weighted.
+uint64_t BareBlend(const std::vector<std::vector<ColorRGBA32>>& texels, const std::vector<int32_t>& widths,
+                   const std::vector<int64_t>& dx, const std::vector<int64_t>& dz,
+                   const std::vector<int64_t>& masks, const uint8_t* weights, int32_t alpha,
+                   int32_t resolution, ColorRGBA32* out)
+{
+    const size_t n = texels.size();
+    const int64_t step = (int64_t(alpha) << 16) / resolution;
+    int64_t z[4] = {}, x[4] = {};
+    for (int32_t row = 0; row < resolution; ++row)
+    {
+        const uint8_t* weightRow = weights + size_t((row * step) >> 16) * size_t(alpha) * n;
+        for (size_t k = 0; k < n; ++k)
+            x[k] = 0;
+        for (int32_t column = 0; column < resolution; ++column)
+        {
+            const uint8_t* w = weightRow + size_t((column * step) >> 16) * n;
+            uint32_t sum = 0;
+            for (size_t k = 0; k < n; ++k)
+            {
+                const uint32_t texel =
+                    texels[k][size_t(z[k] >> 16) * size_t(widths[k]) + size_t(x[k] >> 16)].rgba;
+                x[k] = (x[k] + dx[k]) & masks[k];
+                sum += (((texel & 0xFFu) * w[k]) >> 8) | ((((texel >> 8) & 0xFFu) * w[k]) >> 8) << 8 |
+                       ((((texel >> 16) & 0xFFu) * w[k]) >> 8) << 16;
+            }
+            out[size_t(row) * size_t(resolution) + size_t(column)].rgba = sum;
+        }
+        for (size_t k = 0; k < n; ++k)
+            z[k] = (z[k] + dz[k]) & masks[k];
+    }
+    return out[0].rgba;
+}
+
+void BM_BasemapRatio(benchmark::State& state)
+{
+    StartTerrainRuntime();
+    TerrainData& data = NewTerrain();
+    SplatDatabase& splats = data.GetSplatDatabase();
+    splats.SetAlphamapResolution(512);
+    splats.SetBaseMapResolution(512);
+    std::vector<Texture2D*> textures;
+    dynamic_array<SplatPrototype> layers(kMemTerrain);
+    layers.resize_initialized(4);
+    for (int k = 0; k < 4; ++k)
+    {
+        textures.push_back(LayerTexture(uint32_t(k) * 977u));
+        layers[k].texture = PPtr<Texture2D>(textures.back()->GetInstanceID());
+        layers[k].tileSize = Vector2f(15.0f + 10.0f * float(k), 15.0f + 10.0f * float(k));
+    }
+    splats.SetSplatPrototypes(layers);
+    std::vector<float> map(512 * 512 * 4);
+    for (size_t p = 0; p < 512 * 512; ++p)
+        for (size_t k = 0; k < 4; ++k)
+            map[p * 4 + k] = float((p + k * 61) % 64) / 255.0f;
+    splats.SetAlphamaps(0, 0, 512, 512, map.data());
+
+    // The bare blend's inputs: level 0 of each layer (the level the base map picks here) and
+    // the weights as bytes.
+    std::vector<std::vector<ColorRGBA32>> texels(4, std::vector<ColorRGBA32>(256 * 256));
+    std::vector<int32_t> widths(4, 256);
+    std::vector<int64_t> dx(4), dz(4), masks(4, int64_t(256) * 65536 - 1);
+    for (int k = 0; k < 4; ++k)
+    {
+        textures[size_t(k)]->GetPixels32(0, texels[size_t(k)].data(), 256 * 256);
+        const double reps = 1000.0 / (15.0 + 10.0 * k);
+        dx[size_t(k)] = dz[size_t(k)] = int64_t(reps * 256 / 512 * 65536);
+    }
+    dynamic_array<uint8_t> weights(kMemTerrain);
+    splats.GetAlphamapBytes(weights);
+    std::vector<ColorRGBA32> bare(512 * 512);
+
+    double databaseTime = 0.0, bareTime = 0.0;
+    uint64_t sum = 0;
+    for (auto _ : state)
+    {
+        auto begin = std::chrono::steady_clock::now();
+        sum += BareBlend(texels, widths, dx, dz, masks, weights.data(), 512, 512, bare.data());
+        bareTime += Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        splats.RecalculateBasemap(false);
+        databaseTime += Seconds(begin);
+    }
+    benchmark::DoNotOptimize(sum);
+    const double ratio = bareTime > 0.0 ? databaseTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "Base map 512^2 x 4 layers / bare fixed-point blend: %.3f\n", ratio);
+    for (PPtr<Texture2D>& alpha : splats.GetAlphaTextures())
+        DeleteObject(InstanceIDToObject(alpha.GetInstanceID()));
+    for (Texture2D* texture : textures)
+        DeleteObject(texture);
+    DeleteObject(&data);
+}
+
+// The bare placement of the patch's objects: seed per cell, three random floats, the ground
+// height and normal (a grass quad stands on both) and the noise per object.
+float BarePlacement(const Heightmap& heightmap, int32_t samples, int32_t patches, int32_t perCell,
+                    float spread)
+{
+    const int32_t N = patches * samples;
+    float sum = 0.0f;
+    DetailRandom random;
+    for (int32_t y = 0; y < samples; ++y)
+        for (int32_t x = 0; x < samples; ++x)
+        {
+            random.Seed(uint32_t((y * samples) + x));
+            for (int32_t i = 0; i < perCell; ++i)
+            {
+                const float f1 = random.NextFloat(), f2 = random.NextFloat(), f3 = random.NextFloat();
+                const float nx = float(x) / N + f1 / N, nz = float(y) / N + f2 / N;
+                const float height = heightmap.GetInterpolatedHeight(nx, nz);
+                const Vector3f normal = heightmap.GetInterpolatedNormal(nx, nz);
+                const float noise = PerlinNoise2D(nx * 1000.0f * spread, nz * 1000.0f * spread);
+                sum += height + noise + f3 + normal.y;
+            }
+        }
+    return sum;
+}
+
+void BM_PatchMeshRatio(benchmark::State& state)
+{
+    StartTerrainRuntime();
+    TerrainData& data = NewTerrain();
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetDetailResolution(64, 8);
+    Texture2D* texture = LayerTexture(5);
+    dynamic_array<DetailPrototype> prototypes(kMemTerrain);
+    prototypes.resize_initialized(1);
+    prototypes[0].prototypeTexture = PPtr<Texture2D>(texture->GetInstanceID());
+    prototypes[0].renderMode = kDetailMeshGrass;
+    details.SetDetailPrototypes(prototypes);
+    const std::vector<int32_t> counts(8 * 8, 16);
+    details.SetLayers(0, 0, 8, 8, 0, counts.data());
+    const Vector3f size = data.GetHeightmap().GetSize();
+
+    double meshTime = 0.0, bareTime = 0.0;
+    float sum = 0.0f;
+    for (auto _ : state)
+    {
+        auto begin = std::chrono::steady_clock::now();
+        sum += BarePlacement(data.GetHeightmap(), 8, 8, 16, prototypes[0].noiseSpread);
+        bareTime += Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        Mesh* mesh = details.BuildPatchMesh(0, 0, size, 0, kDetailMeshGrass, 1.0f);
+        meshTime += Seconds(begin);
+        sum += float(mesh != nullptr ? mesh->GetVertexCount() : 0);
+        DeleteObject(mesh);
+    }
+    benchmark::DoNotOptimize(sum);
+    const double ratio = bareTime > 0.0 ? meshTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "BuildPatchMesh 8x8 cells x 16, mode 2 / bare placement kernel: %.3f\n", ratio);
+    DeleteObject(texture);
+    DeleteObject(&data);
+}
+} // namespace
+
+BENCHMARK(BM_BasemapRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchMeshRatio)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Terrain/Tests/TerrainEnvironment.h"
+
+namespace
+{
+// Fixture shaders under the names the terrain looks for.
+constexpr const char kFirstPass[] = R"(Shader "Nature/Terrain/Diffuse" {
+Properties {
+    _Control ("Control", 2D) = "red" {}
+    _Splat0 ("Layer 0", 2D) = "white" {}
+    _Splat1 ("Layer 1", 2D) = "white" {}
+    _Splat2 ("Layer 2", 2D) = "white" {}
+    _Splat3 ("Layer 3", 2D) = "white" {}
+    _MainTex ("Base", 2D) = "white" {}
+}
+Dependency "AddPassShader" = "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"
+Dependency "BaseMapShader" = "Diffuse"
+SubShader { Tags { "SplatCount" = "4" "Queue" = "Geometry-100" } Pass { } }
+})";
+constexpr const char kAddPass[] = R"(Shader "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" {
+Properties {
+    _Control ("Control", 2D) = "black" {}
+    _Splat0 ("Layer 0", 2D) = "white" {}
+    _Splat1 ("Layer 1", 2D) = "white" {}
+    _Splat2 ("Layer 2", 2D) = "white" {}
+    _Splat3 ("Layer 3", 2D) = "white" {}
+}
+SubShader { Tags { "SplatCount" = "4" "Queue" = "Geometry-99" } Pass { } }
+})";
+constexpr const char kUntagged[] = R"(Shader "Untagged" {
+Properties { _MainTex ("Base", 2D) = "white" {} _Control ("Control", 2D) = "red" {} }
+SubShader { Pass { } }
+})";
+constexpr const char kDiffuse[] = R"(Shader "Diffuse" {
+Properties { _MainTex ("Base", 2D) = "white" {} }
+SubShader { Pass { } }
+})";
+
+FastPropertyName Name(const char* name)
+{
+    return InternPropertyName(name);
+}
+
+class SplatMaterialsTest : public testing::Test
+{
+protected:
+    SplatMaterialsTest() : m_Data(CreateTerrainData())
+    {
+        // Shaders build their states on a device.
+        m_SavedCaps = GetGraphicsCaps();
+        SetGfxDevice(&m_Device);
+        CreateBuiltinResourceTables();
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
+        m_Data.GetHeightmap().SetResolution(33);
+        m_Data.GetHeightmap().SetSize(Vector3f(1500.0f, 10.0f, 600.0f));
+        m_Data.GetSplatDatabase().SetAlphamapResolution(16);
+        m_Data.GetSplatDatabase().SetBaseMapResolution(16);
+    }
+    ~SplatMaterialsTest() override
+    {
+        m_Materials.reset();
+        for (PPtr<Texture2D>& alpha : m_Data.GetSplatDatabase().GetAlphaTextures())
+            DeleteObject(InstanceIDToObject(alpha.GetInstanceID()));
+        for (Object* object : m_Objects)
+            DeleteObject(object);
+        DestroyTerrainData(m_Data);
+        SetManagerPtrInContext(kScriptMapperIndex, nullptr);
+        DeleteObject(m_Mapper);
+        Shader::DestroyErrorShaderForm();
+        SetGfxDevice(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+        DestroyBuiltinResourceTables();
+    }
+
+    Shader* MakeShader(const char* text, const char* name)
+    {
+        auto* shader =
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+        m_Objects.push_back(shader);
+        m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
+        shader->SetScript(text);
+        return shader;
+    }
+    void SetLayers(size_t n, Vector2f tile = Vector2f(15.0f, 15.0f))
+    {
+        dynamic_array<SplatPrototype> splats(kMemTerrain);
+        splats.resize_initialized(n);
+        for (SplatPrototype& splat : splats)
+            splat.tileSize = tile;
+        m_Data.GetSplatDatabase().SetSplatPrototypes(splats);
+    }
+    SplatMaterials& Materials()
+    {
+        if (!m_Materials)
+            m_Materials = std::make_unique<SplatMaterials>(PPtr<TerrainData>(m_Data.GetInstanceID()));
+        return *m_Materials;
+    }
+
+    NullGfxDevice m_Device;
+    GraphicsCaps m_SavedCaps;
+    TerrainData& m_Data;
+    ScriptMapper* m_Mapper = nullptr;
+    std::vector<Object*> m_Objects;
+    std::unique_ptr<SplatMaterials> m_Materials;
+};
+
+TEST_F(SplatMaterialsTest, FourLayersAPass)
+{
+    Shader* firstPass = MakeShader(kFirstPass, "Nature/Terrain/Diffuse");
+    Shader* addPass = MakeShader(kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    MakeShader(kDiffuse, "Diffuse");
+    SetLayers(10, Vector2f(15.0f, 30.0f));
+    int32_t passes = 0;
+    Material* const* materials = Materials().GetMaterials(nullptr, passes);
+    ASSERT_EQ(passes, 3);
+    EXPECT_EQ(Materials().GetFirstPassShader(), firstPass);
+    EXPECT_EQ(Materials().GetAddPassShader(), addPass);
+    SplatDatabase& splats = m_Data.GetSplatDatabase();
+    for (int32_t p = 0; p < 3; ++p)
+    {
+        ASSERT_NE(materials[p], nullptr);
+        EXPECT_EQ(materials[p]->GetHideFlags(), 13u);
+        EXPECT_EQ(materials[p]->GetShader(), p == 0 ? firstPass : addPass);
+        EXPECT_EQ(materials[p]->GetCustomRenderQueue(), (p == 0 ? firstPass : addPass)->GetRenderQueue() + p);
+        EXPECT_EQ(materials[p]->GetTexture(Name("_Control")), splats.GetAlphaTexture(p));
+    }
+    EXPECT_EQ(materials[0]->GetTexture(Name("_MainTex")), splats.GetBasemap());
+    // Layer 10 is the second of pass 2; (1500, 600) over tiles (15, 30).
+    const Vector2f scale = materials[2]->GetTextureScale(Name("_Splat1"));
+    EXPECT_FLOAT_EQ(scale.x, 100.0f);
+    EXPECT_FLOAT_EQ(scale.y, 20.0f);
+    EXPECT_EQ(materials[3], nullptr);
+
+    Material* base = Materials().GetSplatBaseMaterial(nullptr);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetTexture(Name("_MainTex")), splats.GetBasemap());
+    EXPECT_STREQ(base->GetShader()->GetName(), "Diffuse");
+}
+
+TEST_F(SplatMaterialsTest, AnUntaggedTemplateDrawsOnePass)
+{
+    Shader* untagged = MakeShader(kUntagged, "Untagged");
+    MakeShader(kDiffuse, "Diffuse");
+    MakeShader(kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    Material* templateMaterial = Material::CreateMaterial(untagged, 0);
+    m_Objects.push_back(templateMaterial);
+    SetLayers(6);
+    int32_t passes = 0;
+    Material* const* materials = Materials().GetMaterials(templateMaterial, passes);
+    EXPECT_EQ(passes, 1);
+    ASSERT_NE(materials[0], nullptr);
+    EXPECT_EQ(materials[0]->GetShader(), untagged);
+    EXPECT_EQ(materials[0]->GetTexture(Name("_MainTex")), m_Data.GetSplatDatabase().GetBasemap());
+    EXPECT_EQ(materials[0]->GetTexture(Name("_Control")), nullptr);
+}
+
+TEST_F(SplatMaterialsTest, MissingShadersFallBackToDiffuse)
+{
+    Shader* diffuse = MakeShader(kDiffuse, "Diffuse");
+    SetLayers(1);
+    LogCapture log;
+    int32_t passes = 0;
+    Materials().GetMaterials(nullptr, passes);
+    EXPECT_EQ(Materials().GetFirstPassShader(), diffuse);
+    EXPECT_EQ(Materials().GetAddPassShader(), diffuse);
+    EXPECT_EQ(
+        log.Count("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
+                  "shader in Graphics settings."),
+        1);
+}
+
+TEST_F(SplatMaterialsTest, PastOneHundredTwentyEightLayersTheFirstAreDrawn)
+{
+    MakeShader(kFirstPass, "Nature/Terrain/Diffuse");
+    MakeShader(kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    MakeShader(kDiffuse, "Diffuse");
+    m_Data.GetSplatDatabase().SetBaseMapResolution(16);
+    dynamic_array<SplatPrototype> splats(kMemTerrain);
+    splats.resize_initialized(130);
+    m_Data.GetSplatDatabase().SetSplatPrototypes(splats);
+    LogCapture log;
+    int32_t passes = 0;
+    Materials().GetMaterials(nullptr, passes);
+    EXPECT_EQ(passes, 32);
+    Materials().GetMaterials(nullptr, passes);
+    EXPECT_EQ(log.Messages().size(), 1u);
+}
+} // namespace
