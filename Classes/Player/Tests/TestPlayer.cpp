@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "Classes/Player/Player.h"
+#include "Classes/Player/Tests/AllocationSites.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/NotificationCenter.h"
@@ -105,6 +106,7 @@ void LogRotation(const char* name)
 
 int main(int argc, char** argv)
 {
+    StartAllocationSites();
     AddScriptingInternalCalls(kPacerCalls);
     NotificationCenter::Default().AddObserver(
         kApplicationDidFinishLaunching, [](const Notification& notification)
