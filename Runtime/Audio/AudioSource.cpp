@@ -112,6 +112,13 @@ AudioSource::AudioSource(MemoryLabel label) : AudioBehaviour(label)
 {
     m_ListNode.owner = this;
     m_PendingNode.owner = this;
+    // Records for four overlapping one-shots from the start (hits' sounds and a death's):
+    // a pooled object's first sounds in a battle ask for nothing.
+    constexpr size_t kFirstOneShots = 4;
+    m_OneShots.reserve(kFirstOneShots);
+    m_SpareOneShots.reserve(kFirstOneShots);
+    for (size_t i = 0; i < kFirstOneShots; ++i)
+        m_SpareOneShots.push_back(new OneShot);
     SetDefaults();
     CheckConsistency();
     if (GetAudioManagerPtr())
@@ -608,7 +615,16 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         return;
     OneShot* shot = nullptr;
     if (m_SpareOneShots.empty())
+    {
+        // The records double: a source whose overlapping sounds keep rising asks for memory a
+        // few times, and the spares have room for every record, so that those coming back
+        // when they end or the source stops ask for no storage.
+        const size_t held = m_OneShots.size();
+        m_SpareOneShots.reserve(2 * held + 1);
+        for (size_t i = 1; i < held; ++i)
+            m_SpareOneShots.push_back(new OneShot);
         shot = new OneShot;
+    }
     else
     {
         shot = m_SpareOneShots.back();
