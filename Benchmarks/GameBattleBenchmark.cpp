@@ -6,7 +6,8 @@
 // bare OpenGL ES 2.0 each frame at the same size (RawQuadFill.h), in the same run. Goals: the
 // start-up at most 1.5x the bare copies; the mean battle frame at most 1.5x the peer's frame,
 // its 99th percentile quoted. The player is the test player, whose native calls give the probe
-// the device's draw calls and the allocation counts of each timed frame. A second run plays
+// the device's draw calls and the allocation counts of 600 steady frames from the battle's
+// frame 1,410. A second run plays
 // 20,000 battle frames and reads the resident memory after frame 1,000 and at the end.
 
 #include <sys/wait.h>
@@ -32,9 +33,9 @@ namespace
 constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
 constexpr int kLayers = 8;
-// The battle starts at about refresh 590; the probe's second of settling and 600 timed frames
-// end before this.
-constexpr int kFrames = 1400;
+// The battle starts at about refresh 590; the probe's second of settling and 600 timed frames,
+// and its 600 counted frames from the battle's frame 1,410, end before this.
+constexpr int kFrames = 2700;
 
 // The raw peer's time per frame, in seconds, once it has run (it is registered first).
 double g_RawFrameSeconds = 0;

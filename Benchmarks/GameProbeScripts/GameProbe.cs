@@ -36,15 +36,18 @@ namespace GameBenchmarks
     // tables, the interface and the resources already there) against 70 bare copies of the
     // prefabs the start-up pools (ten of each monster kind, of the damage and gold texts and
     // of strike A); once the battle runs, the wall-clock time of each of 600 frames after a
-    // settling second, with the device's draw calls, the engine's and all heap allocations and
-    // the managed bytes allocated on the main thread in each of those frames, counted at the
-    // frame's end. With VEXEL_PROBE_MEMORY_FRAMES=<n> it also reads the process's resident
+    // settling second, and from the battle's frame 1,410 (steady: its pools grown) the device's
+    // draw calls, the engine's and all heap allocations and the managed bytes allocated on the
+    // main thread in each of 600 frames, counted at the frame's end. With VEXEL_PROBE_MEMORY_FRAMES=<n> it also reads the process's resident
     // memory after the battle's frame 1,000 and at its frame n. Results are log lines starting
     // with "Probe ".
     public class GameProbe : MonoBehaviour
     {
         public const int MemoryFirstFrame = 1000;
         public const int SettleFrames = 60;
+        // The counters' frames start later, where the battle is steady (its pools, mix groups and
+        // buffers grown): about refresh 2,000, where the play-through's test counts them.
+        public const int CountedFrom = 1410;
         public const int TimedFrames = 600;
         public const int CopiesPerPrefab = 10;
         public const int Tries = 5;
@@ -160,6 +163,8 @@ namespace GameBenchmarks
             }
             if (m_MemoryFrames > 0)
                 CountMemory(director);
+            if (m_BattleFrames == CountedFrom)
+                StartCoroutine(CountFrames());
             if (m_BattleFrames >= SettleFrames + TimedFrames)
             {
                 ++m_BattleFrames;
@@ -169,8 +174,6 @@ namespace GameBenchmarks
                 m_Frames[m_BattleFrames - SettleFrames] = m_Clock.Elapsed.TotalMilliseconds;
             m_Clock.Reset();
             m_Clock.Start();
-            if (m_BattleFrames == SettleFrames)
-                StartCoroutine(CountFrames());
             if (++m_BattleFrames == SettleFrames + TimedFrames)
                 Report();
         }
