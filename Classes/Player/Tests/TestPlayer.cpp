@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <mono/metadata/mono-gc.h>
 #include <unistd.h>
 
 #include "Classes/Player/Player.h"
@@ -27,6 +26,7 @@
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Mono/ScriptingAllocationTrace.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
@@ -88,7 +88,7 @@ const ScriptingInternalCall kPacerCalls[] = {
     kNative.Call("AllAllocations", [] { return static_cast<int64_t>(GetAllocationCount()); }),
     kNative.Call("ResidentBytes", [] { return ResidentBytes(); }),
     kNative.Call("EngineBytes", [] { return static_cast<int64_t>(GetTotalAllocatedMemory()); }),
-    kNative.Call("ManagedHeapBytes", [] { return static_cast<int64_t>(mono_gc_get_heap_size()); }),
+    kNative.Call("ManagedHeapBytes", [] { return GetManagedHeapSize(); }),
     kNative.Call("OrientationToRequestIn",
                  [](int32_t frame)
                  {
