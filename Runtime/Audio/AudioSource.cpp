@@ -616,12 +616,16 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     OneShot* shot = nullptr;
     if (m_SpareOneShots.empty())
     {
-        // The records double: a source whose overlapping sounds keep rising asks for memory a
-        // few times, and the spares have room for every record, so that those coming back
-        // when they end or the source stops ask for no storage.
+        // A source that overlaps more sounds than it started with goes to sixteen records at
+        // once, then doubles: one whose overlaps keep rising with the mixer's pace (a shared
+        // source of short sounds) asks for memory a few times. The spares have room for every
+        // record, so that those coming back when they end or the source stops ask for none.
+        constexpr size_t kGrownOneShots = 16;
         const size_t held = m_OneShots.size();
-        m_SpareOneShots.reserve(2 * held + 1);
-        for (size_t i = 1; i < held; ++i)
+        const size_t total = std::max(2 * held, kGrownOneShots);
+        m_SpareOneShots.reserve(total);
+        m_OneShots.reserve(total);
+        for (size_t i = held + 1; i < total; ++i)
             m_SpareOneShots.push_back(new OneShot);
         shot = new OneShot;
     }
