@@ -6,7 +6,9 @@
 // bare OpenGL ES 2.0 each frame at the same size (RawQuadFill.h), in the same run. Goals: the
 // start-up at most 1.5x the bare copies; the mean battle frame at most 1.5x the peer's frame,
 // its 99th percentile quoted. The player is the test player, whose native calls give the probe
-// the device's draw calls and the allocation counts of each timed frame.
+// the device's draw calls and the allocation counts of 600 steady frames from the battle's
+// frame 1,410. A second run plays
+// 20,000 battle frames and reads the resident memory after frame 1,000 and at the end.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,9 +33,9 @@ namespace
 constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
 constexpr int kLayers = 8;
-// The battle starts at about refresh 590; the probe's second of settling and 600 timed frames
-// end before this.
-constexpr int kFrames = 1400;
+// The battle starts at about refresh 590; the probe's second of settling and 600 timed frames,
+// and its 600 counted frames from the battle's frame 1,410, end before this.
+constexpr int kFrames = 2700;
 
 // The raw peer's time per frame, in seconds, once it has run (it is registered first).
 double g_RawFrameSeconds = 0;
@@ -76,7 +78,9 @@ void BM_RawFill8FullScreenLayers(benchmark::State& state)
 }
 
 // The player's console, or empty when it could not be started; the exit status in `status`.
-std::string RunPlayer(const std::vector<std::string>& flags, int& status)
+// `environment` holds "NAME=value" settings for the player.
+std::string RunPlayer(const std::vector<std::string>& flags, int& status,
+                      const std::vector<std::string>& environment = {})
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -88,6 +92,8 @@ std::string RunPlayer(const std::vector<std::string>& flags, int& status)
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         setenv("DISPLAY", "", 1);
+        for (const std::string& setting : environment)
+            putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv{const_cast<char*>(VEXEL_PLAYER)};
         for (const std::string& flag : flags)
             argv.push_back(const_cast<char*>(flag.c_str()));
@@ -167,7 +173,66 @@ void BM_GameStartUpAndBattleFrames(benchmark::State& state)
         state.counters["frame_ratio"] = meanMs / runs / (g_RawFrameSeconds * 1000.0);
     }
 }
+// A steady battle of 20,000 headless frames (the stage's waves as the game's tables make them,
+// the character striking the monsters that reach it): the resident memory after the battle's
+// frame 1,000 and at its end, in MiB, and their difference. Goal: flat within 1 MiB.
+void BM_GameSteadyBattleMemory(benchmark::State& state)
+{
+    const std::regex memory(
+        "Probe memory frames ([0-9]+) after ([0-9]+) ([0-9]+) end ([0-9]+) engine ([0-9]+) "
+        "([0-9]+) managed ([0-9]+) ([0-9]+) state ([0-9]+) wave ([0-9]+) monsters ([0-9]+)");
+    constexpr int kBattleFrames = 20000;
+    double first = 0, last = 0, engineFirst = 0, engineLast = 0, managedFirst = 0, managedLast = 0;
+    double battleState = 0, wave = 0, monsters = 0;
+    for (auto _ : state)
+    {
+        TemporaryFolder home("vexel-game-memory");
+        int status = -1;
+        const auto started = std::chrono::steady_clock::now();
+        const std::string output = RunPlayer(
+            {"--headless", "--bundle", VEXEL_GAME_PROBE_BUNDLE, "--home", home.Path(), "--device",
+             VEXEL_GAME_DEVICE, "-batchmode", "--frames", std::to_string(kBattleFrames + 1000), "--input",
+             VEXEL_GAME_INPUT},
+            status,
+            {"VEXEL_PROBE_MEMORY_FRAMES=" + std::to_string(kBattleFrames), "VEXEL_UNREAD_FRAMES=small"});
+        std::smatch found;
+        if (status != 0 || !std::regex_search(output, found, memory))
+        {
+            fprintf(stderr, "%s\n", output.c_str());
+            state.SkipWithError("the player did not report the battle's memory");
+            return;
+        }
+        // The trend between, for the record.
+        const std::regex trend("Probe memory at [^\n]*");
+        for (auto line = std::sregex_iterator(output.begin(), output.end(), trend);
+             line != std::sregex_iterator(); ++line)
+            fprintf(stderr, "%s\n", line->str().c_str());
+        first = std::stod(found[3]);
+        last = std::stod(found[4]);
+        engineFirst = std::stod(found[5]);
+        engineLast = std::stod(found[6]);
+        managedFirst = std::stod(found[7]);
+        managedLast = std::stod(found[8]);
+        battleState = std::stod(found[9]);
+        wave = std::stod(found[10]);
+        monsters = std::stod(found[11]);
+        state.SetIterationTime(Seconds(started));
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["resident_after_1000_mib"] = first / kMiB;
+    state.counters["resident_at_end_mib"] = last / kMiB;
+    state.counters["growth_mib"] = (last - first) / kMiB;
+    // Where it grew: the engine's allocated bytes and the managed heap's size.
+    state.counters["engine_growth_mib"] = (engineLast - engineFirst) / kMiB;
+    state.counters["managed_heap_growth_mib"] = (managedLast - managedFirst) / kMiB;
+    state.counters["battle_frames"] = kBattleFrames;
+    // Still in battle (state 1) at the end, in that wave, with that many monsters pooled.
+    state.counters["end_state"] = battleState;
+    state.counters["end_wave"] = wave;
+    state.counters["monsters"] = monsters;
+}
 } // namespace
 
 BENCHMARK(BM_RawFill8FullScreenLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStartUpAndBattleFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_GameSteadyBattleMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -18,6 +18,14 @@ namespace PlayerTests
         public static extern long EngineAllocations();
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern long AllAllocations();
+        // The process's resident memory in bytes.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long ResidentBytes();
+        // The engine's allocated bytes and the managed heap's size.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long EngineBytes();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long ManagedHeapBytes();
     }
 }
 
@@ -28,12 +36,18 @@ namespace GameBenchmarks
     // tables, the interface and the resources already there) against 70 bare copies of the
     // prefabs the start-up pools (ten of each monster kind, of the damage and gold texts and
     // of strike A); once the battle runs, the wall-clock time of each of 600 frames after a
-    // settling second, with the device's draw calls, the engine's and all heap allocations and
-    // the managed bytes allocated on the main thread in each of those frames, counted at the
-    // frame's end. Results are log lines starting with "Probe ".
+    // settling second, and from the battle's frame 1,410 (steady: its pools grown) the device's
+    // draw calls, the engine's and all heap allocations and the managed bytes allocated on the
+    // main thread in each of 600 frames, counted at the frame's end. With VEXEL_PROBE_MEMORY_FRAMES=<n> it also reads the process's resident
+    // memory after the battle's frame 1,000 and at its frame n. Results are log lines starting
+    // with "Probe ".
     public class GameProbe : MonoBehaviour
     {
+        public const int MemoryFirstFrame = 1000;
         public const int SettleFrames = 60;
+        // The counters' frames start later, where the battle is steady (its pools, mix groups and
+        // buffers grown): about refresh 2,000, where the play-through's test counts them.
+        public const int CountedFrom = 1410;
         public const int TimedFrames = 600;
         public const int CopiesPerPrefab = 10;
         public const int Tries = 5;
@@ -48,6 +62,10 @@ namespace GameBenchmarks
         long m_EngineAllocations;
         long m_AllAllocations;
         long m_ManagedBytes;
+        int m_MemoryFrames;
+        long m_FirstResident;
+        long m_FirstEngine;
+        long m_FirstManaged;
 
         static string Milliseconds(double value) { return value.ToString("F4", CultureInfo.InvariantCulture); }
 
@@ -57,6 +75,9 @@ namespace GameBenchmarks
         // tries.
         public void Start()
         {
+            string memoryFrames = System.Environment.GetEnvironmentVariable("VEXEL_PROBE_MEMORY_FRAMES");
+            if (!string.IsNullOrEmpty(memoryFrames))
+                m_MemoryFrames = int.Parse(memoryFrames, CultureInfo.InvariantCulture);
             StageDirector game = StageDirector.GetInstance();
             List<Object> prefabs = new List<Object>();
             for (int kind = 0; kind < 4; ++kind)
@@ -140,16 +161,44 @@ namespace GameBenchmarks
                     return;
                 m_BattleFrames = 0;
             }
+            if (m_MemoryFrames > 0)
+                CountMemory(director);
+            if (m_BattleFrames == CountedFrom)
+                StartCoroutine(CountFrames());
             if (m_BattleFrames >= SettleFrames + TimedFrames)
+            {
+                ++m_BattleFrames;
                 return;
+            }
             if (m_BattleFrames >= SettleFrames)
                 m_Frames[m_BattleFrames - SettleFrames] = m_Clock.Elapsed.TotalMilliseconds;
             m_Clock.Reset();
             m_Clock.Start();
-            if (m_BattleFrames == SettleFrames)
-                StartCoroutine(CountFrames());
             if (++m_BattleFrames == SettleFrames + TimedFrames)
                 Report();
+        }
+
+        // Battle frames counted from the battle's start (m_BattleFrames, this frame's number).
+        void CountMemory(StageDirector director)
+        {
+            if (m_BattleFrames == MemoryFirstFrame)
+            {
+                m_FirstResident = PlayerTests.Native.ResidentBytes();
+                m_FirstEngine = PlayerTests.Native.EngineBytes();
+                m_FirstManaged = PlayerTests.Native.ManagedHeapBytes();
+            }
+            // The trend between, on standard error through the log: every 2,000 frames.
+            if (m_BattleFrames > MemoryFirstFrame && m_BattleFrames % 2000 == 0)
+                Debug.Log("Probe memory at " + m_BattleFrames + " resident " + PlayerTests.Native.ResidentBytes() +
+                          " engine " + PlayerTests.Native.EngineBytes() + " managed " +
+                          PlayerTests.Native.ManagedHeapBytes() + " wave " + director.waveNumber);
+            if (m_BattleFrames != m_MemoryFrames)
+                return;
+            Debug.Log("Probe memory frames " + m_MemoryFrames + " after " + MemoryFirstFrame + " " + m_FirstResident +
+                      " end " + PlayerTests.Native.ResidentBytes() + " engine " + m_FirstEngine + " " +
+                      PlayerTests.Native.EngineBytes() + " managed " + m_FirstManaged + " " +
+                      PlayerTests.Native.ManagedHeapBytes() + " state " + director.state + " wave " +
+                      director.waveNumber + " monsters " + director.monsters.Count);
         }
 
         IEnumerator CountFrames()

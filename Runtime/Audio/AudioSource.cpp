@@ -112,6 +112,13 @@ AudioSource::AudioSource(MemoryLabel label) : AudioBehaviour(label)
 {
     m_ListNode.owner = this;
     m_PendingNode.owner = this;
+    // Records for four overlapping one-shots from the start (hits' sounds and a death's):
+    // a pooled object's first sounds in a battle ask for nothing.
+    constexpr size_t kFirstOneShots = 4;
+    m_OneShots.reserve(kFirstOneShots);
+    m_SpareOneShots.reserve(kFirstOneShots);
+    for (size_t i = 0; i < kFirstOneShots; ++i)
+        m_SpareOneShots.push_back(new OneShot);
     SetDefaults();
     CheckConsistency();
     if (GetAudioManagerPtr())
@@ -608,7 +615,20 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         return;
     OneShot* shot = nullptr;
     if (m_SpareOneShots.empty())
+    {
+        // A source that overlaps more sounds than it started with goes to sixteen records at
+        // once, then doubles: one whose overlaps keep rising with the mixer's pace (a shared
+        // source of short sounds) asks for memory a few times. The spares have room for every
+        // record, so that those coming back when they end or the source stops ask for none.
+        constexpr size_t kGrownOneShots = 16;
+        const size_t held = m_OneShots.size();
+        const size_t total = std::max(2 * held, kGrownOneShots);
+        m_SpareOneShots.reserve(total);
+        m_OneShots.reserve(total);
+        for (size_t i = held + 1; i < total; ++i)
+            m_SpareOneShots.push_back(new OneShot);
         shot = new OneShot;
+    }
     else
     {
         shot = m_SpareOneShots.back();

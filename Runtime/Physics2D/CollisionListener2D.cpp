@@ -71,6 +71,24 @@ bool Stopped(const ContactRecord2D& record, bool deleteStops)
 
 CollisionListener2D::CollisionListener2D() = default;
 
+CollisionListener2D::ContactMap::iterator CollisionListener2D::AddEntry(const ColliderPair2D& key)
+{
+    if (m_SpareEntries.empty())
+        return m_LiveContacts.try_emplace(key).first;
+    ContactMap::node_type entry = std::move(m_SpareEntries.back());
+    m_SpareEntries.pop_back();
+    entry.key() = key;
+    entry.mapped() = ContactRecord2D{};
+    return m_LiveContacts.insert(std::move(entry)).position;
+}
+
+CollisionListener2D::ContactMap::iterator CollisionListener2D::ReleaseEntry(ContactMap::iterator entry)
+{
+    const ContactMap::iterator next = std::next(entry);
+    m_SpareEntries.push_back(m_LiveContacts.extract(entry));
+    return next;
+}
+
 void CollisionListener2D::BeginContact(b2Contact* contact)
 {
     BeginFixturePair(contact->GetFixtureA(), contact->GetFixtureB());
@@ -88,9 +106,12 @@ void CollisionListener2D::BeginFixturePair(b2Fixture* fixtureA, b2Fixture* fixtu
     if (colliderA == nullptr || colliderB == nullptr)
         return;
     const ColliderPair2D key = MakeKey(colliderA, colliderB);
-    auto [entry, inserted] = m_LiveContacts.try_emplace(key);
-    if (inserted)
+    auto entry = m_LiveContacts.find(key);
+    if (entry == m_LiveContacts.end())
+    {
+        entry = AddEntry(key);
         CountRecord(key, 1);
+    }
     ContactRecord2D& record = entry->second;
     if (record.state == kContactEnter || record.state == kContactStay)
     {
@@ -164,7 +185,7 @@ void CollisionListener2D::EndFixturePair(b2Fixture* fixtureA, b2Fixture* fixture
     if (!record.reported)
     {
         CountRecord(found->first, -1);
-        m_LiveContacts.erase(found);
+        ReleaseEntry(found);
     }
     else
         record.state = kContactExit;
@@ -179,7 +200,7 @@ void CollisionListener2D::ReportContacts()
         {
         case kContactDead:
             CountRecord(it->first, -1);
-            it = m_LiveContacts.erase(it);
+            it = ReleaseEntry(it);
             continue;
         case kContactExitPending:
             record.state = kContactExit;
@@ -187,7 +208,7 @@ void CollisionListener2D::ReportContacts()
         case kContactExit:
             m_Reports.push_back(record);
             CountRecord(it->first, -1);
-            it = m_LiveContacts.erase(it);
+            it = ReleaseEntry(it);
             continue;
         default:
         {
@@ -279,7 +300,7 @@ void CollisionListener2D::RemoveCollider(const Collider2D& collider)
             continue;
         }
         CountRecord(it->first, -1);
-        it = m_LiveContacts.erase(it);
+        it = ReleaseEntry(it);
     }
     for (ContactRecord2D& report : m_Reports)
     {
@@ -298,7 +319,7 @@ void CollisionListener2D::RemoveRigidbody(const Rigidbody2D& body)
             continue;
         }
         CountRecord(it->first, -1);
-        it = m_LiveContacts.erase(it);
+        it = ReleaseEntry(it);
     }
     for (ContactRecord2D& report : m_Reports)
     {

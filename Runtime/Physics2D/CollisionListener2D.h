@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -68,7 +69,14 @@ public:
     size_t GetReportCapacity() const { return m_Reports.capacity(); }
 
 private:
-    std::unordered_map<ColliderPair2D, ContactRecord2D, ColliderPair2DHash> m_LiveContacts;
+    using ContactMap = std::unordered_map<ColliderPair2D, ContactRecord2D, ColliderPair2DHash>;
+    // A new pair takes a spare entry when there is one; an ended pair's entry becomes spare:
+    // contacts that begin and end every few steps then ask the heap for nothing.
+    ContactMap::iterator AddEntry(const ColliderPair2D& key);
+    ContactMap::iterator ReleaseEntry(ContactMap::iterator entry);
+
+    ContactMap m_LiveContacts;
+    std::vector<ContactMap::node_type> m_SpareEntries;
     dynamic_array<ContactRecord2D> m_Reports{kMemDynamicArray};
 };
 

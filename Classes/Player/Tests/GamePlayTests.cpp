@@ -253,40 +253,61 @@ TEST_F(GameBattle, MidBattleMatchesTheGoldenOfThisMesaVersion)
 }
 
 // The device's draw calls and the engine's allocations (labelled requests) of each steady
-// battle frame, as the log counts them at the frame's end: the scenery, the actors, their
-// effects and the interface in at most twelve draws, and a hundred frames without a request.
-// Disabled while the battle frame still makes 12 to 19 draws (four scenery materials, each
-// scrolled on its own; three interface panels; the character's and the monsters' rigs and
-// sprites, of two transform types, interleaved by depth) and allocates when a monster is
-// spawned (its rig's two new frame meshes and their buffers, about two requests a frame).
-TEST_F(GameBattle, DISABLED_SteadyBattleFramesDrawInAtMostTwelveCallsAndAllocateNothing)
+// battle frame, as the log counts them at the frame's end ("counters <refresh> draws <n>
+// allocations <n>").
+struct FrameCounters
 {
-    const Play& play = *s_Run;
-    ASSERT_EQ(play.run.status, 0) << play.run.output;
-    struct Counters
-    {
-        int refresh;
-        int draws;
-        long long allocations;
-    };
-    std::vector<Counters> frames;
-    std::istringstream lines(play.run.output);
+    int refresh;
+    int draws;
+    long long allocations;
+};
+
+std::vector<FrameCounters> CountersOf(const std::string& output)
+{
+    std::vector<FrameCounters> frames;
+    std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
     {
-        Counters counters{};
+        FrameCounters counters{};
         if (std::sscanf(line.c_str(), "counters %d draws %d allocations %lld", &counters.refresh,
                         &counters.draws, &counters.allocations) == 3)
             frames.push_back(counters);
     }
+    return frames;
+}
+
+// A hundred steady battle frames without a request: monsters spawned from the pool, killed,
+// their sounds, texts and strikes, the interface's batches rebuilt.
+TEST_F(GameBattle, SteadyBattleFramesAllocateNothing)
+{
+    const Play& play = *s_Run;
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const std::vector<FrameCounters> frames = CountersOf(play.run.output);
     ASSERT_GE(frames.size(), static_cast<size_t>(kCountersTo - kCountersFrom) * 9 / 10) << play.run.output;
     long long allocations = 0;
-    for (const Counters& frame : frames)
+    for (const FrameCounters& frame : frames)
     {
-        EXPECT_LE(frame.draws, kMaxBattleDrawCalls) << "refresh " << frame.refresh;
         if (frame.refresh < kCountersFrom + kAllocationFrames)
+        {
+            EXPECT_EQ(frame.allocations, 0) << "refresh " << frame.refresh;
             allocations += frame.allocations;
+        }
     }
     EXPECT_EQ(allocations, 0);
+}
+
+// The scenery, the actors, their effects and the interface in at most twelve draws.
+// Disabled while the battle frame still makes 13 to 17 draws (four scenery materials, each
+// scrolled on its own; three interface panels; the character's and the monsters' rigs and
+// sprites, of two transform types, interleaved by depth).
+TEST_F(GameBattle, DISABLED_SteadyBattleFramesDrawInAtMostTwelveCalls)
+{
+    const Play& play = *s_Run;
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    const std::vector<FrameCounters> frames = CountersOf(play.run.output);
+    ASSERT_GE(frames.size(), static_cast<size_t>(kCountersTo - kCountersFrom) * 9 / 10) << play.run.output;
+    for (const FrameCounters& frame : frames)
+        EXPECT_LE(frame.draws, kMaxBattleDrawCalls) << "refresh " << frame.refresh;
 }
 
 // The same input on the same build plays the same game: the virtual clock and the seeded

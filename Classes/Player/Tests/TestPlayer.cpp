@@ -4,23 +4,29 @@
 // frame rate and stores a preference through it. It also requests the screen orientation the
 // test asks for in a frame (VEXEL_TEST_ORIENTATION_IN_<frame>), and logs each rotation
 // notification with the drawable, the screen and the system sizes and the main surface's
-// rebuild count. Scripts read the device's draw calls so far in the frame and the process's
-// allocation counts (the engine's labelled requests, and every request) through it.
+// rebuild count. Scripts read the device's draw calls so far in the frame, the process's
+// allocation counts (the engine's labelled requests, and every request), its resident memory,
+// the engine's allocated bytes and the managed heap's size through it.
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "Classes/Player/Player.h"
+#include "Classes/Player/Tests/AllocationSites.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/NotificationCenter.h"
 #include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Mono/ScriptingAllocationTrace.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
@@ -39,6 +45,18 @@ int32_t EnvironmentNumber(const char* name, int32_t fallback)
 }
 
 const ScriptingClassCalls kNative("PlayerTests.Native");
+
+// The process's resident memory (/proc/self/statm), 0 when it cannot be read.
+int64_t ResidentBytes()
+{
+    FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr)
+        return 0;
+    long long pages = 0, resident = 0;
+    const bool read = std::fscanf(file, "%lld %lld", &pages, &resident) == 2;
+    std::fclose(file);
+    return read ? resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 // The application, from its launch notification: scripts hand it touches.
 AppController* s_Controller = nullptr;
@@ -68,6 +86,9 @@ const ScriptingInternalCall kPacerCalls[] = {
                  }),
     kNative.Call("EngineAllocations", [] { return static_cast<int64_t>(GetLabelledAllocationCount()); }),
     kNative.Call("AllAllocations", [] { return static_cast<int64_t>(GetAllocationCount()); }),
+    kNative.Call("ResidentBytes", [] { return ResidentBytes(); }),
+    kNative.Call("EngineBytes", [] { return static_cast<int64_t>(GetTotalAllocatedMemory()); }),
+    kNative.Call("ManagedHeapBytes", [] { return GetManagedHeapSize(); }),
     kNative.Call("OrientationToRequestIn",
                  [](int32_t frame)
                  {
@@ -105,6 +126,7 @@ void LogRotation(const char* name)
 
 int main(int argc, char** argv)
 {
+    StartAllocationSites();
     AddScriptingInternalCalls(kPacerCalls);
     NotificationCenter::Default().AddObserver(
         kApplicationDidFinishLaunching, [](const Notification& notification)

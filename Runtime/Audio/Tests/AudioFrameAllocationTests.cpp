@@ -86,6 +86,18 @@ TEST(AudioFrameAllocations, PooledSourcesWokenForOneShotsAllocateNothingOnceWarm
         const uint64_t before = GetLabelledAllocationCount();
         frames(100);
         EXPECT_EQ(GetLabelledAllocationCount() - before, 0u);
+
+        // A source made with its object holds four one-shot records from the start: its first
+        // overlapping sounds take them.
+        GameObject& fresh = scene->CreateGameObject("fresh");
+        AudioSource& source = scene->AddComponent<AudioSource>(fresh, ClassID::AudioSource);
+        source.SetPlayOnAwake(false);
+        source.Stop(true);
+        const uint64_t first = GetLabelledAllocationCount();
+        for (int shot = 0; shot < 4; ++shot)
+            source.PlayOneShot(*clip);
+        manager->Update();
+        EXPECT_EQ(GetLabelledAllocationCount() - first, 0u);
     }
     DeleteObject(clip);
     manager->CloseAudioSystem();

@@ -1,6 +1,8 @@
 // The registry of memory held outside the heap: graphics buffers and textures the devices
 // register by key, for the memory figures.
 
+#include <utility>
+
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -25,6 +27,16 @@ using ExternalAllocationMap = core::map<uintptr_t, ExternalAllocation, kMemMemor
 ExternalAllocationMap* g_Registry = nullptr;
 size_t g_RegisteredBytes = 0;
 
+// Entries of unregistered keys, kept for the next keys: buffers that come and go (a pool's
+// purged buffers made again) register without a request once warm. Built with the registry.
+struct SpareEntries
+{
+    static constexpr size_t kCapacity = 64;
+    ExternalAllocationMap::node_type entries[kCapacity];
+    size_t count = 0;
+};
+SpareEntries* g_Spares = nullptr;
+
 Mutex& RegistryMutex()
 {
     static NeverDestroyed<Mutex> mutex;
@@ -41,7 +53,10 @@ void RegisterExternalAllocation(uintptr_t key, size_t size, const void* related,
     {
         Mutex::AutoLock lock(RegistryMutex());
         if (g_Registry == nullptr)
+        {
             g_Registry = VEXEL_NEW(ExternalAllocationMap, kMemMemoryProfiler);
+            g_Spares = VEXEL_NEW(SpareEntries, kMemMemoryProfiler);
+        }
         const auto found = g_Registry->find(key);
         if (found != g_Registry->end())
         {
@@ -54,7 +69,16 @@ void RegisterExternalAllocation(uintptr_t key, size_t size, const void* related,
         else
         {
             const void* owner = related ? related : reinterpret_cast<const void*>(key);
-            g_Registry->emplace(key, ExternalAllocation{size, owner, file, line});
+            const ExternalAllocation entry{size, owner, file, line};
+            if (g_Spares->count != 0)
+            {
+                ExternalAllocationMap::node_type spare = std::move(g_Spares->entries[--g_Spares->count]);
+                spare.key() = key;
+                spare.mapped() = entry;
+                g_Registry->insert(std::move(spare));
+            }
+            else
+                g_Registry->emplace(key, entry);
             g_RegisteredBytes += size;
         }
     }
@@ -90,7 +114,10 @@ void UnregisterExternalAllocation(uintptr_t key)
     if (found == g_Registry->end())
         return;
     g_RegisteredBytes -= found->second.size;
-    g_Registry->erase(found);
+    if (g_Spares->count < SpareEntries::kCapacity)
+        g_Spares->entries[g_Spares->count++] = g_Registry->extract(found);
+    else
+        g_Registry->erase(found);
 }
 
 size_t GetRegisteredExternalMemory()

@@ -16,6 +16,8 @@ constexpr uint32_t kPurgeInterval = 10;
 constexpr double kPurgeAge = 59.0;
 constexpr double kBytesPerIdleFrame = 6000.0;
 constexpr double kMaxSizeBonus = 50.0;
+// Purged buffers whose records are kept for the next buffers made (their GL names deleted).
+constexpr size_t kMaxRetired = 32;
 
 struct KindInfo
 {
@@ -44,9 +46,20 @@ int32_t ListIndex(int32_t kind)
 }
 } // namespace
 
-DataBufferGLES30::DataBufferGLES30(DataBufferPool& pool, int32_t size, int32_t kind)
-    : m_Pool(pool), m_Size(size), m_Kind(kind)
+DataBufferGLES30::DataBufferGLES30(DataBufferPool& pool, int32_t size, int32_t kind) : m_Pool(pool)
 {
+    Start(size, kind);
+}
+
+void DataBufferGLES30::Start(int32_t size, int32_t kind)
+{
+    m_Size = size;
+    m_Kind = kind;
+    m_Target = GL_COPY_WRITE_BUFFER;
+    m_Usage = GL_DYNAMIC_DRAW;
+    m_Specified = false;
+    m_SpecifiedFrame = 0;
+    m_UpdatedFrame = 0;
     if (IsValidKind(kind))
     {
         m_Target = kKinds[kind].target;
@@ -58,8 +71,19 @@ DataBufferGLES30::DataBufferGLES30(DataBufferPool& pool, int32_t size, int32_t k
         LogPrintf("ERROR: Invalid DataBufferGLES30 usage: %d", kind);
     }
     // Never used: out of flight from the start.
-    m_LastUse = pool.GetFrame() - kFramesInFlight;
+    m_LastUse = m_Pool.GetFrame() - kFramesInFlight;
     GL().glGenBuffers(1, &m_Buffer);
+}
+
+void DataBufferGLES30::Retire()
+{
+    if (m_Buffer != 0)
+    {
+        UnregisterGLBufferMemory(m_Buffer);
+        GL().glDeleteBuffers(1, &m_Buffer);
+    }
+    m_Buffer = 0;
+    m_Specified = false;
 }
 
 DataBufferGLES30::~DataBufferGLES30()
@@ -192,6 +216,13 @@ DataBufferGLES30* DataBufferPool::Acquire(int32_t size, int32_t kind)
         list.erase(last);
         return buffer;
     }
+    if (!m_Retired.empty())
+    {
+        DataBufferGLES30* buffer = m_Retired.back();
+        m_Retired.pop_back();
+        buffer->Start(size, kind);
+        return buffer;
+    }
     return VEXEL_NEW(DataBufferGLES30, kMemGfxDevice, *this, size, kind);
 }
 
@@ -234,7 +265,7 @@ void DataBufferPool::AdvanceFrame()
         {
             const double idle = static_cast<double>(m_Frame - free.buffer->GetLastUse());
             if (idle + std::min(free.size / kBytesPerIdleFrame, kMaxSizeBonus) >= kPurgeAge)
-                VEXEL_DELETE(free.buffer, kMemGfxDevice);
+                Retire(free.buffer);
             else
                 list[remaining++] = free;
         }
@@ -242,8 +273,23 @@ void DataBufferPool::AdvanceFrame()
     }
 }
 
+void DataBufferPool::Retire(DataBufferGLES30* buffer)
+{
+    if (m_Retired.size() >= kMaxRetired)
+    {
+        VEXEL_DELETE(buffer, kMemGfxDevice);
+        return;
+    }
+    m_Retired.reserve(kMaxRetired);
+    buffer->Retire();
+    m_Retired.push_back(buffer);
+}
+
 void DataBufferPool::Clear()
 {
+    for (DataBufferGLES30* buffer : m_Retired)
+        VEXEL_DELETE(buffer, kMemGfxDevice);
+    m_Retired.clear();
     for (DataBufferGLES30*& buffer : m_InUse)
         DropLostDataBuffer(buffer);
     m_InUse.clear();

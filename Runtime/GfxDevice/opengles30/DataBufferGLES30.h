@@ -58,6 +58,10 @@ public:
     bool IsInFlight() const;
     // The context that owned the name is gone: it is not deleted.
     void ForgetName();
+    // Deletes the GL name and its storage, keeping the record for Start.
+    void Retire();
+    // As the constructor: a new GL name of the kind, no storage yet.
+    void Start(int32_t size, int32_t kind);
 
     GLuint GetBuffer() const { return m_Buffer; }
     int32_t GetSize() const { return m_Size; }
@@ -96,7 +100,9 @@ public:
     // nothing.
     void Release(DataBufferGLES30* buffer);
     // Once per frame: buffers no longer in flight become free, and every tenth frame a free
-    // buffer is deleted once (idle frames) + min(size / 6000, 50) reaches 59.
+    // buffer is deleted once (idle frames) + min(size / 6000, 50) reaches 59. The records of
+    // up to 32 deleted buffers are kept and serve the next new buffers, so that buffers purged
+    // and needed again ask the heap for nothing.
     void AdvanceFrame();
     // The context is gone: every pooled record is freed without deleting its GL name.
     void Clear();
@@ -112,10 +118,12 @@ private:
         DataBufferGLES30* buffer;
     };
     void AddFree(DataBufferGLES30* buffer);
+    void Retire(DataBufferGLES30* buffer);
     dynamic_array<FreeBuffer>& FreeList(int32_t kind);
 
     uint32_t m_Frame = 0;
     dynamic_array<DataBufferGLES30*> m_InUse{kMemGfxDevice};
+    dynamic_array<DataBufferGLES30*> m_Retired{kMemGfxDevice};
     // Per kind, sorted by size; among equal sizes the last released is taken first.
     dynamic_array<FreeBuffer> m_Free[kDataBufferKindCount + 1] = {
         dynamic_array<FreeBuffer>{kMemGfxDevice}, dynamic_array<FreeBuffer>{kMemGfxDevice},

@@ -89,7 +89,10 @@ bool DynamicGLES3VBO::AcquireChunk(uint32_t channelMask, uint32_t vertexCapacity
     }
     else
     {
-        m_VertexStaging.resize_uninitialized(std::max<size_t>(m_VertexStaging.size(), RoundUp(vertexBytes)));
+        // Never smaller than the largest chunk a mapping device stages, so that the staging
+        // grows once rather than at each larger batch.
+        m_VertexStaging.resize_uninitialized(
+            std::max<size_t>({m_VertexStaging.size(), RoundUp(vertexBytes), RoundUp(kMappedChunkThreshold)}));
         *outVertices = m_VertexStaging.data();
     }
     const size_t indexBytes = size_t(m_IndexCapacity) * sizeof(uint16_t);
@@ -100,7 +103,8 @@ bool DynamicGLES3VBO::AcquireChunk(uint32_t channelMask, uint32_t vertexCapacity
     }
     else if (m_IndexCapacity != 0)
     {
-        m_IndexStaging.resize_uninitialized(std::max<size_t>(m_IndexStaging.size(), RoundUp(indexBytes) / 2));
+        m_IndexStaging.resize_uninitialized(std::max<size_t>(
+            {m_IndexStaging.size(), RoundUp(indexBytes) / 2, RoundUp(kMappedChunkThreshold) / 2}));
         *outIndices = m_IndexStaging.data();
     }
     if (*outVertices == nullptr || (m_IndexCapacity != 0 && *outIndices == nullptr))

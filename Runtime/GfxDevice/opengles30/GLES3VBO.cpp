@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles30/GLES3VBO.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -142,6 +143,9 @@ void GLES3VBO::UpdateIndexData(const IndexBufferData& data)
 {
     const uint32_t count = data.indices != nullptr && data.count > 0 ? static_cast<uint32_t>(data.count) : 0;
     const auto bytes = static_cast<int32_t>(count * sizeof(uint16_t));
+    // Doubled when it grows, as the mesh's own copy is.
+    if (count > m_Indices.capacity())
+        m_Indices.reserve(std::max<size_t>(count, m_Indices.capacity() * 2));
     m_Indices.resize_uninitialized(count);
     if (count != 0)
         std::memcpy(m_Indices.data(), data.indices, size_t(bytes));

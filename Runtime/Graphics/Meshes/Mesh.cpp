@@ -284,6 +284,10 @@ bool Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
     else if (newBytes > oldBytes)
     {
         const size_t added = newBytes - oldBytes;
+        // Doubled when it grows: a batch rebuilt every frame at a slowly rising size asks for
+        // storage a few times, not at each rise.
+        if (size + added > m_IndexBuffer.capacity())
+            m_IndexBuffer.reserve(std::max<size_t>(size + added, m_IndexBuffer.capacity() * 2));
         m_IndexBuffer.resize_uninitialized(size + added);
         uint8_t* data = m_IndexBuffer.data();
         std::memmove(data + begin + newBytes, data + begin + oldBytes, size - begin - oldBytes);

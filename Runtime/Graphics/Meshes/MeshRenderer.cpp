@@ -74,7 +74,10 @@ void MeshRenderer::PostLoad(int32_t mode)
 void MeshRenderer::Deactivate(int32_t operation)
 {
     Renderer::Deactivate(operation);
-    DestroyScaledMesh();
+    // The scaled copy is kept and rebuilt at the next draw: a pooled object deactivated and
+    // activated again would otherwise make a new mesh, with its buffers, at each reuse.
+    m_ScaleCheck = true;
+    m_RebuildScaled = true;
 }
 
 void MeshRenderer::SetSubsetIndex(int32_t slot, int32_t subMesh)
@@ -354,7 +357,9 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
     static NeverDestroyed<dynamic_array<EntryDraw>> kept(kMemRenderer);
     dynamic_array<EntryDraw>& draws = kept.Get();
     draws.resize_uninitialized(0);
-    draws.reserve(static_cast<size_t>(count));
+    // Room for a typical run from the first: the array grows at the first long runs only.
+    constexpr size_t kFirstRunRoom = 64;
+    draws.reserve(std::max(static_cast<size_t>(count), kFirstRunRoom));
     draws.push_back(first);
     int32_t run = 1;
     while (run < count)

@@ -128,6 +128,17 @@ TEST_F(Contact2DTest, BeginAndEndInsideOneStepReportNothing)
     Listener().EndFixturePair(a, b);
     EXPECT_EQ(Listener().FindRecord(pair.boxA, pair.boxB), nullptr);
     EXPECT_EQ(Step(), Texts{});
+
+    // Once a pair has ended, the next pairs take its entry: no request.
+    const uint64_t allocations = GetLabelledAllocationCount();
+    for (int i = 0; i < 100; ++i)
+    {
+        Listener().BeginFixturePair(a, b);
+        ASSERT_NE(Listener().FindRecord(pair.boxA, pair.boxB), nullptr);
+        Listener().EndFixturePair(a, b);
+    }
+    EXPECT_EQ(GetLabelledAllocationCount(), allocations);
+    EXPECT_EQ(Listener().GetLiveContactCount(), 0u);
 }
 
 TEST_F(Contact2DTest, DisablingAColliderWhileTouchingEndsWithoutExit)

@@ -64,8 +64,20 @@ constexpr int32_t kSpareRecordLimit = 4096;
 SpareRecord* g_SpareRecords = nullptr;
 int32_t g_SpareRecordCount = 0;
 
+// Made at the first start (about 230 KB): the records a game's frames start before and between
+// the first collections (the game's battle starts about 2,000 by then), so that steady frames
+// take spares while the collections bring the records back.
+constexpr int32_t kFirstSpareRecords = 2048;
+bool g_FirstSparesMade = false;
+
 Coroutine* NewRecord()
 {
+    if (!g_FirstSparesMade)
+    {
+        g_FirstSparesMade = true;
+        for (int32_t i = 0; i < kFirstSpareRecords; ++i)
+            DeleteRecord(VEXEL_NEW(Coroutine, kMemScriptManager));
+    }
     SpareRecord* spare = g_SpareRecords;
     if (spare == nullptr)
         return VEXEL_NEW(Coroutine, kMemScriptManager);

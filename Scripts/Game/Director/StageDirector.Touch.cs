@@ -30,10 +30,19 @@ public partial class StageDirector
     }
 
     // While the game is paused (time scale 0) touches neither hit nor count: the routine still
-    // runs every frame, as frames go on without game time.
+    // runs every frame, as frames go on without game time. One routine for the whole battle
+    // (one that restarted itself made a routine and its record every frame).
     public IEnumerator TouchInputRoutine()
     {
-        yield return null;
+        for (;;)
+        {
+            yield return null;
+            ReadTouches();
+        }
+    }
+
+    void ReadTouches()
+    {
         bool touched = false;
         int count = Time.timeScale == 0.0f ? 0 : Input.touchCount;
         for (int i = 0; i < count; ++i)
@@ -69,7 +78,6 @@ public partial class StageDirector
                 ++touchActivity;
             }
         }
-        StartCoroutine(TouchInputRoutine());
     }
 
     public IEnumerator TouchWindowRoutine(float interval)

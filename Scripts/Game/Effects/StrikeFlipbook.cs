@@ -49,10 +49,12 @@ public abstract class StrikeFlipbook : MonoBehaviour
 
     public IEnumerator PlayFrames()
     {
+        // One wait for every frame of the play: the engine reads its time when it is yielded.
+        WaitForSeconds wait = new WaitForSeconds(frameTime);
         for (int i = 0; i < frames.Length; ++i)
         {
             ShowFrame(i);
-            yield return new WaitForSeconds(frameTime);
+            yield return wait;
         }
         gameObject.SetActive(false);
     }

@@ -64,10 +64,11 @@ public class SkeletonRenderer : MonoBehaviour
         if (drawing != null)
             drawing.sharedMaterial = null;
 
-        // The two meshes belong to this component alone: destroy them rather than leave them
-        // to outlive the level.
-        DestroyFrameMesh(meshA);
-        DestroyFrameMesh(meshB);
+        // The two meshes belong to this component alone. A component initialised again (a
+        // pooled actor at each spawn) keeps them, emptied, so that their storage and buffers
+        // serve the new skeleton without a request; without an asset they are destroyed rather
+        // than left to outlive the level.
+        Mesh keptA = meshA, keptB = meshB;
         meshA = null;
         meshB = null;
         preparedVertexCount = 0;
@@ -82,23 +83,39 @@ public class SkeletonRenderer : MonoBehaviour
 
         if (setupAsset == null)
         {
+            DestroyFrameMesh(keptA);
+            DestroyFrameMesh(keptB);
             if (reportMissingAsset)
                 Debug.LogError(RigMessages.RendererAssetMissing + name, this);
             return;
         }
         SkelSetup setup = setupAsset.GetSetupData(false);
         if (setup == null)
+        {
+            DestroyFrameMesh(keptA);
+            DestroyFrameMesh(keptB);
             return;
+        }
 
         // A start set the setup lacks raises here, once, and leaves the component not ready:
         // nothing that runs every frame then works on a half-made skeleton.
-        SkelInstance instance = new SkelInstance(setup);
-        if (!string.IsNullOrEmpty(startSkinName) && startSkinName != RigKeys.DefaultSet)
-            instance.UseAttachmentSet(startSkinName);
+        SkelInstance instance;
+        try
+        {
+            instance = new SkelInstance(setup);
+            if (!string.IsNullOrEmpty(startSkinName) && startSkinName != RigKeys.DefaultSet)
+                instance.UseAttachmentSet(startSkinName);
+        }
+        catch
+        {
+            DestroyFrameMesh(keptA);
+            DestroyFrameMesh(keptB);
+            throw;
+        }
 
         targetFilter = GetComponent<MeshFilter>();
-        meshA = CreateFrameMesh();
-        meshB = CreateFrameMesh();
+        meshA = Emptied(keptA);
+        meshB = Emptied(keptB);
         vertexBuffer = new Vector3[0];
         skeletonInstance = instance;
         isReady = true;
@@ -115,6 +132,15 @@ public class SkeletonRenderer : MonoBehaviour
             Destroy(mesh);
         else
             DestroyImmediate(mesh);
+    }
+
+    // A kept frame mesh emptied for the next skeleton, or a new one when none is kept.
+    Mesh Emptied(Mesh kept)
+    {
+        if (kept == null)
+            return CreateFrameMesh();
+        kept.Clear();
+        return kept;
     }
 
     public Mesh CreateFrameMesh()

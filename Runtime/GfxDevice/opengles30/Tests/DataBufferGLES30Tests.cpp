@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
@@ -137,6 +138,31 @@ TEST_F(DataBufferPoolTest, IdleBuffersGoAtATenthFramePurgeLargeOnesFirst)
             << c.size << " bytes idle " << c.idleFrames;
         EXPECT_EQ(pool.GetFreeCount(kDataBufferStaticVertex), c.deleted ? 0u : 1u);
     }
+}
+
+// A purged buffer's GL name is deleted; its record serves the next new buffer, which asks the
+// heap for nothing and makes a GL name of its own.
+TEST_F(DataBufferPoolTest, APurgedBuffersRecordServesTheNextNewBuffer)
+{
+    DataBufferPool pool;
+    DataBufferGLES30* buffer = pool.Acquire(100, kDataBufferDynamicVertex);
+    buffer->Specify(100, nullptr);
+    buffer->MarkUsed();
+    pool.Release(buffer);
+    for (int frame = 0; frame < 70; ++frame)
+        pool.AdvanceFrame();
+    ASSERT_EQ(pool.GetFreeCount(kDataBufferDynamicVertex), 0u);
+    Calls().ResetCounts();
+    const uint64_t allocations = GetLabelledAllocationCount();
+    DataBufferGLES30* again = pool.Acquire(4096, kDataBufferStaticIndex);
+    EXPECT_EQ(GetLabelledAllocationCount(), allocations);
+    EXPECT_EQ(again, buffer);
+    EXPECT_EQ(Calls().Count(kGLFunction_glGenBuffers), 1);
+    EXPECT_EQ(again->GetKind(), kDataBufferStaticIndex);
+    EXPECT_EQ(again->GetTarget(), static_cast<GLenum>(GL_ELEMENT_ARRAY_BUFFER));
+    EXPECT_FALSE(again->IsSpecified());
+    EXPECT_FALSE(again->IsInFlight());
+    pool.Release(again);
 }
 
 TEST_F(DataBufferPoolTest, ClearingForALostContextDeletesNoGLName)

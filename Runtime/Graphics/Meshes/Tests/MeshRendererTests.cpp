@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/NullVertexBuffers.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
@@ -248,6 +249,27 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsAScaledCopyRebuiltOnlyWhenNeeded)
     transform.SetLocalScale(Vector3f(3.0f, 3.0f, 3.0f));
     EXPECT_EQ(renderer.GetMeshForRendering(), &mesh);
     EXPECT_EQ(renderer.GetScaledMesh(), nullptr);
+}
+
+// A pooled object: deactivated and activated again, its renderer keeps the scaled copy and
+// rebuilds it for the scale it finds, without a new mesh.
+TEST_F(MeshRendererTest, AScaledCopyOutlivesDeactivationAndIsRebuiltAtTheNextDraw)
+{
+    Mesh& mesh = MakeMesh(3, {{3, kPrimitiveTriangles}});
+    MeshRenderer& renderer = MakeRenderer(mesh);
+    GameObject& object = renderer.GetGameObject();
+    object.GetTransform()->SetLocalScale(Vector3f(2.0f, 1.0f, 1.0f));
+    Mesh* copy = renderer.GetMeshForRendering();
+    ASSERT_NE(copy, &mesh);
+
+    object.Deactivate();
+    object.GetTransform()->SetLocalScale(Vector3f(1.0f, 3.0f, 1.0f));
+    object.Activate();
+    const uint64_t before = GetLabelledAllocationCount();
+    EXPECT_EQ(renderer.GetMeshForRendering(), copy);
+    EXPECT_EQ(GetLabelledAllocationCount() - before, 0u);
+    EXPECT_EQ(copy->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[1],
+              Vector3f(1.0f, 3.0f, 0.0f));
 }
 
 TEST_F(MeshRendererTest, StaticBatchBoundsAndANewMeshEndingTheBatch)

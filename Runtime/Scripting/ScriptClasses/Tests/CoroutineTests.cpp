@@ -192,6 +192,30 @@ TEST(Coroutines, AHandleFinalisedEarlyLeavesTheCoroutineRunning)
     FreeCoroutinesReleasedByScript();
 }
 
+// The first start makes the spares of the starts between the first collections: the next four
+// hundred starts, none collected yet, make no record (the delayed calls they wait in may grow).
+TEST(Coroutines, TheFirstStartsBeforeAnyCollectionTakeSpareRecords)
+{
+    CoroutineScene test;
+    EXPECT_TRUE(test.probe->CallMethodByName("StartLingerers"));
+    struct RecordCount final : LabelledAllocationObserver
+    {
+        int records = 0;
+        void OnAllocated(void*, size_t, MemoryLabel label) override { records += label == kMemScriptManager; }
+    } count;
+    SetLabelledAllocationObserver(&count);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(test.probe->CallMethodByName("StartLingerers"));
+    SetLabelledAllocationObserver(nullptr);
+    EXPECT_EQ(count.records, 0);
+    EXPECT_EQ(GetLiveCoroutineCount(), 500);
+    RunFrame();
+    RunFrame();
+    CallStatic("CoroutineProbe", "Collect");
+    FreeCoroutinesReleasedByScript();
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+}
+
 // Every started coroutine's record is held by its Coroutine object until the collector
 // finalises that; the records then come back, however many started between two collections,
 // and serve the next starts without asking for memory.

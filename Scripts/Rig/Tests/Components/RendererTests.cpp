@@ -112,18 +112,20 @@ TEST(SkeletonRendererTest, MeshesAlternateNormalsFollowGrowthAndKeptTrianglesSta
     ExpectComponentFixtureCases("RendererFixtures", "Frames", cases);
 }
 
-// Initialize destroys the two meshes it replaces.
-TEST(SkeletonRendererTest, InitializeNotifiesDestroysOldMeshesAndReportsMissingAssets)
+// Initialize keeps its two meshes, emptied, for the new skeleton, and destroys them when the
+// skeleton cannot be made.
+TEST(SkeletonRendererTest, InitializeNotifiesKeepsOldMeshesAndReportsMissingAssets)
 {
     const FixtureCase cases[] = {
         {"rebuild notices", 1},
         {"ready", 1},
-        {"old meshes destroyed", 1},
+        {"old meshes kept, emptied", 1},
         {"new mesh with the fixed name", 1},
         {"hide flags", 13},
         {"missing start skin raises", 1},
         {"not ready: it has no skeleton to draw", 0},
         {"no notice", 1},
+        {"the kept meshes destroyed", 1},
         {"no asset: not ready", 0},
         {"silent", 0},
         {"reported when asked", 1},

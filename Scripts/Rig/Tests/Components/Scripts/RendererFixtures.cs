@@ -225,7 +225,8 @@ namespace RigComponentTests
             public void Count(SkeletonRenderer renderer) { ++count; }
         }
 
-        // Initialize: notices, a missing start skin, a missing asset, the old meshes destroyed.
+        // Initialize: notices, the old meshes kept and emptied, a missing start skin (the kept
+        // meshes destroyed), a missing asset.
         public static double[] Initialization()
         {
             Begin();
@@ -238,14 +239,18 @@ namespace RigComponentTests
             Add(counter.count);
             Add(renderer.isReady);
             Native.PumpFrame();
-            Add(oldA == null && oldB == null);
+            Add(renderer.meshA == oldA && renderer.meshB == oldB && oldA.vertexCount == 0 && oldB.vertexCount == 0);
             Add(renderer.meshA != null && renderer.meshA.name == RigMessages.FrameMeshName);
             Add((int)renderer.meshA.hideFlags);
 
             renderer.startSkinName = "missing";
+            oldA = renderer.meshA;
+            oldB = renderer.meshB;
             Add(Raises<ArgumentException>(() => renderer.Initialize()));
             Add(renderer.isReady);
             Add(counter.count);
+            Native.PumpFrame();
+            Add(oldA == null && oldB == null && renderer.meshA == null);
 
             // No asset: silent unless asked to report.
             renderer.setupAsset = null;
