@@ -124,6 +124,9 @@ class FakeJoint final : public PhysKit::Joint
 public:
     explicit FakeJoint(void* owner) : m_Owner(owner) {}
     void* getUserData() const override { return m_Owner; }
+    PhysKit::JointType getType() const override { return PhysKit::kJointD6; }
+    PhysKit::JointState getState() const override { return PhysKit::kJointBroken; }
+    void setBreakable(float, float) override {}
 
 private:
     void* m_Owner;
