@@ -22,8 +22,6 @@ constexpr float kJointPi = 3.1415927f;
 // Bullet's six-degree constraint: lower above upper leaves a motion free.
 constexpr float kFreeLower = 1.0f;
 constexpr float kFreeUpper = -1.0f;
-// The six-degree constraint's angular axes: twist about the frame's x (the joint axis).
-constexpr int kTwistAxis = 3;
 
 void ReportJointRefusal(BulletScene& scene, const char* message)
 {
@@ -234,11 +232,13 @@ bool BulletJointBase::CheckBreak(float timeStep, float& impulse)
 {
     if (m_Constraint == nullptr || m_State != kJointSimulating || !m_Constraint->needsFeedback())
         return false;
-    // Side 0 (Bullet's body B): the force on it, and the torque about its anchor.
-    const btVector3 force = m_Feedback.m_appliedForceBodyB;
+    // Side 0: the force on it, and the torque about its anchor.
+    const bool side0IsA = Side0IsBodyA();
+    const btVector3 force = side0IsA ? m_Feedback.m_appliedForceBodyA : m_Feedback.m_appliedForceBodyB;
     const btVector3 anchor = BodyOf(0).getWorldTransform() * ToBullet(m_Desc.localAnchor[0]);
     const btVector3 lever = anchor - BodyOf(0).getCenterOfMassPosition();
-    const btVector3 torque = m_Feedback.m_appliedTorqueBodyB - lever.cross(force);
+    const btVector3 torque =
+        (side0IsA ? m_Feedback.m_appliedTorqueBodyA : m_Feedback.m_appliedTorqueBodyB) - lever.cross(force);
     const float forceSize = force.length();
     const float torqueSize = torque.length();
     if (!(forceSize > m_Desc.maxForce) && !(torqueSize > m_Desc.maxTorque))
@@ -257,40 +257,68 @@ BulletRevoluteJoint::BulletRevoluteJoint(BulletScene& scene, const RevoluteJoint
 
 btTypedConstraint* BulletRevoluteJoint::MakeConstraint(btRigidBody& bodyA, btRigidBody& bodyB)
 {
-    return KitNew<btGeneric6DofSpring2Constraint>(bodyA, bodyB, FrameOf(1), FrameOf(0), RO_XYZ);
+    // The hinge turns about its frames' z, and its angle and motor read body A relative to
+    // body B: side 0 goes first.
+    return KitNew<btHingeConstraint>(bodyB, bodyA, HingeFrameOf(0), HingeFrameOf(1), false);
+}
+
+btTransform BulletRevoluteJoint::HingeFrameOf(int side) const
+{
+    // (normal, axis x normal, axis): the axis on z, right-handed.
+    const btTransform frame = FrameOf(side);
+    const btMatrix3x3& basis = frame.getBasis();
+    const btVector3 axis = basis.getColumn(0);
+    const btVector3 normal = basis.getColumn(1);
+    const btVector3 second = axis.cross(normal);
+    const btMatrix3x3 hinge(normal.x(), second.x(), axis.x(), normal.y(), second.y(), axis.y(), normal.z(),
+                            second.z(), axis.z());
+    return btTransform(hinge, frame.getOrigin());
 }
 
 void BulletRevoluteJoint::ApplySettings()
 {
-    auto& constraint = static_cast<btGeneric6DofSpring2Constraint&>(*m_Constraint);
-    constraint.setFrames(FrameOf(1), FrameOf(0));
-    LockAll(constraint);
+    auto& hinge = static_cast<btHingeConstraint&>(*m_Constraint);
+    hinge.setFrames(HingeFrameOf(0), HingeFrameOf(1));
     const RevoluteJointDesc& d = m_Revolute;
     if ((d.flags & kRevoluteLimitEnabled) != 0)
     {
-        // Bullet's angles run within [-pi, pi].
+        // The hinge's angles run within [-pi, pi].
         const float low = std::clamp(d.limit.low.value, -kJointPi, kJointPi);
         const float high = std::clamp(d.limit.high.value, -kJointPi, kJointPi);
-        constraint.setLimit(kTwistAxis, std::min(low, high), std::max(low, high));
-        constraint.setBounce(kTwistAxis, std::max(d.limit.low.restitution, d.limit.high.restitution));
+        hinge.setLimit(std::min(low, high), std::max(low, high));
     }
     else
     {
-        constraint.setLimit(kTwistAxis, kFreeLower, kFreeUpper);
+        // Low above high: no limit.
+        hinge.setLimit(kFreeLower, kFreeUpper);
     }
-    const bool motor = (d.flags & kRevoluteMotorEnabled) != 0;
-    constraint.enableMotor(kTwistAxis, motor);
-    // The constraint's motor drives body A relative to B: side 1 relative to side 0.
-    constraint.setTargetVelocity(kTwistAxis, -d.motor.velTarget);
-    constraint.setMaxMotorForce(kTwistAxis, d.motor.maxForce);
-    const bool spring = (d.flags & kRevoluteSpringEnabled) != 0;
-    constraint.enableSpring(kTwistAxis, spring);
-    constraint.setStiffness(kTwistAxis, d.spring.spring);
-    constraint.setDamping(kTwistAxis, d.spring.damper);
-    constraint.setEquilibriumPoint(kTwistAxis, d.spring.targetValue);
+    // The impulse the motor may give comes from its force at each step (BeforeStep).
+    hinge.enableAngularMotor((d.flags & kRevoluteMotorEnabled) != 0, d.motor.velTarget, 0.0f);
     const bool feedback = HasFiniteLimit(d);
-    constraint.setJointFeedback(feedback ? &m_Feedback : nullptr);
-    constraint.enableFeedback(feedback);
+    hinge.setJointFeedback(feedback ? &m_Feedback : nullptr);
+    hinge.enableFeedback(feedback);
+}
+
+void BulletRevoluteJoint::BeforeStep(float timeStep)
+{
+    if (m_Constraint == nullptr || m_State != kJointSimulating)
+        return;
+    auto& hinge = static_cast<btHingeConstraint&>(*m_Constraint);
+    if ((m_Revolute.flags & kRevoluteMotorEnabled) != 0)
+        hinge.setMaxMotorImpulse(m_Revolute.motor.maxForce * timeStep);
+    if ((m_Revolute.flags & kRevoluteSpringEnabled) == 0)
+        return;
+    // Bullet's hinge has no spring: a torque about the axis towards the target angle.
+    const btVector3 axis = WorldAxis();
+    const float torque = -m_Revolute.spring.spring * (hinge.getHingeAngle() - m_Revolute.spring.targetValue) -
+                         m_Revolute.spring.damper * getVelocity();
+    BodyOf(0).applyTorque(axis * torque);
+    BodyOf(1).applyTorque(axis * -torque);
+}
+
+btVector3 BulletRevoluteJoint::WorldAxis() const
+{
+    return BodyOf(1).getWorldTransform().getBasis() * ToBullet(m_Revolute.localAxis[1]).normalized();
 }
 
 void BulletRevoluteJoint::loadFromDesc(const RevoluteJointDesc& desc)
@@ -345,17 +373,14 @@ float BulletRevoluteJoint::getAngle() const
 {
     if (m_Constraint == nullptr)
         return 0.0f;
-    auto& constraint = static_cast<btGeneric6DofSpring2Constraint&>(*m_Constraint);
-    constraint.calculateTransforms();
-    return constraint.getAngle(0);
+    return static_cast<btHingeConstraint&>(*m_Constraint).getHingeAngle();
 }
 
 float BulletRevoluteJoint::getVelocity() const
 {
     if (m_Constraint == nullptr)
         return 0.0f;
-    const btVector3 axis = BodyOf(1).getWorldTransform().getBasis() * FrameOf(1).getBasis().getColumn(0);
-    return (BodyOf(0).getAngularVelocity() - BodyOf(1).getAngularVelocity()).dot(axis);
+    return (BodyOf(0).getAngularVelocity() - BodyOf(1).getAngularVelocity()).dot(WorldAxis());
 }
 
 BulletD6Joint::BulletD6Joint(BulletScene& scene, const D6JointDesc& desc)
@@ -436,7 +461,7 @@ void BulletDistanceJoint::loadFromDesc(const DistanceJointDesc& desc)
         Rebuild();
 }
 
-void BulletDistanceJoint::BeforeStep()
+void BulletDistanceJoint::BeforeStep(float)
 {
     if (m_Constraint == nullptr || m_State != kJointSimulating ||
         (m_Distance.flags & kDistanceSpringEnabled) == 0)

@@ -100,11 +100,11 @@ void BulletScene::simulate(float elapsed)
     m_Reports.Report(*this, m_World, step);
 }
 
-void BulletScene::BeforeInternalStep(btDynamicsWorld* world, btScalar)
+void BulletScene::BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep)
 {
     auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
     for (int i = 0; i < scene->m_Joints.size(); ++i)
-        scene->m_Joints[i]->BeforeStep();
+        scene->m_Joints[i]->BeforeStep(timeStep);
 }
 
 void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar timeStep)

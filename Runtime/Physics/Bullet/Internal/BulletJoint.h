@@ -1,13 +1,15 @@
 #pragma once
 
-// The kit's joints over Bullet constraints. Bullet's body A is side 1 (the connected side, or
-// Bullet's fixed body for the world) and body B side 0, so that the constraint's angles and
-// motors read as side 0 relative to side 1. Each side's frame is (anchor; axis, normal,
-// axis x normal).
-// - Revolute: a btGeneric6DofSpring2Constraint with the three translations and the two
-//   swings locked; the twist takes the limits (Bullet's angles stop at +-pi), the larger of
-//   the two bounces, the motor and the spring.
-// - Six-degree: the same constraint, each motion locked or free (limited counts as free).
+// The kit's joints over Bullet constraints. A missing actor is Bullet's fixed body. Each
+// side's frame is (anchor; axis, normal, axis x normal).
+// - Revolute: a btHingeConstraint (side 0 its body A, so that its angle and motor read side
+//   0 relative to side 1; the axis on the frames' z), with the limits (Bullet's angles stop
+//   at +-pi; the bounces are kept but not simulated), the motor (its impulse from the force
+//   at each internal step; free spin is not simulated) and the spring as a torque about the
+//   axis before each internal step. Bullet's six-degree constraints hold a swinging body of
+//   small inertia at a long lever far less firmly.
+// - Six-degree: a btGeneric6DofSpring2Constraint, each motion locked or free (limited counts
+//   as free).
 // - Distance: BulletDistanceConstraint, one radial row against the nearer end of the range;
 //   the spring acts as a force along the anchors' line before each internal step.
 // Break limits: a joint with a finite limit keeps a btJointFeedback; after each internal
@@ -39,8 +41,8 @@ public:
     void Unbind();
     // After an internal step: true (and the impulse) when the limits broke the joint now.
     bool CheckBreak(float timeStep, float& impulse);
-    // Before an internal step: forces of its own (the distance joint's spring).
-    virtual void BeforeStep() {}
+    // Before an internal step: forces of its own (the springs, the hinge motor's impulse).
+    virtual void BeforeStep(float timeStep) { (void)timeStep; }
 
 protected:
     // Builds the constraint for the descriptor just stored (the old one goes first).
@@ -48,7 +50,9 @@ protected:
     // Brings the live constraint to the stored descriptor; false when it must be rebuilt
     // (other bodies).
     bool UpdateInPlace(const Actor* const before[2], uint32_t flagsBefore);
+    // bodyA is side 1 and bodyB side 0 unless the kind says otherwise (Side0IsBodyA).
     virtual btTypedConstraint* MakeConstraint(btRigidBody& bodyA, btRigidBody& bodyB) = 0;
+    virtual bool Side0IsBodyA() const { return false; }
     virtual void ApplySettings() = 0;
     btRigidBody& BodyOf(int side) const;
     btTransform FrameOf(int side) const;
@@ -83,10 +87,14 @@ public:
     void setFlags(uint32_t flags) override;
     float getAngle() const override;
     float getVelocity() const override;
+    void BeforeStep(float timeStep) override;
 
 private:
     btTypedConstraint* MakeConstraint(btRigidBody& bodyA, btRigidBody& bodyB) override;
+    bool Side0IsBodyA() const override { return true; }
     void ApplySettings() override;
+    btTransform HingeFrameOf(int side) const;
+    btVector3 WorldAxis() const;
 
     RevoluteJointDesc m_Revolute;
 };
@@ -125,7 +133,7 @@ public:
     void setBreakable(float maxForce, float maxTorque) override { SetBreakable(maxForce, maxTorque); }
     void loadFromDesc(const DistanceJointDesc& desc) override;
     void saveToDesc(DistanceJointDesc& desc) const override { desc = m_Distance; }
-    void BeforeStep() override;
+    void BeforeStep(float timeStep) override;
 
 private:
     btTypedConstraint* MakeConstraint(btRigidBody& bodyA, btRigidBody& bodyB) override;

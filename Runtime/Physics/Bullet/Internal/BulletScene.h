@@ -142,7 +142,7 @@ public:
     BulletReports& GetReports() { return m_Reports; }
 
 private:
-    static void BeforeInternalStep(btDynamicsWorld* world, btScalar);
+    static void BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep);
     static void AfterInternalStep(btDynamicsWorld* world, btScalar timeStep);
     // The joints that broke in this simulate heard of, and released when the notification
     // asks.
