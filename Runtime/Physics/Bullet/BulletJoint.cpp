@@ -211,6 +211,18 @@ bool BulletJointBase::UpdateInPlace(const Actor* const before[2], uint32_t flags
     return true;
 }
 
+void BulletJointBase::UseFeedback()
+{
+    const bool feedback = HasFiniteLimit(m_Desc);
+    m_Constraint->setJointFeedback(feedback ? &m_Feedback : nullptr);
+    m_Constraint->enableFeedback(feedback);
+}
+
+void BulletJointBase::Refuse(const char* message)
+{
+    ReportJointRefusal(m_Scene, message);
+}
+
 void BulletJointBase::SetBreakable(float maxForce, float maxTorque)
 {
     m_Desc.maxForce = maxForce;
@@ -294,9 +306,7 @@ void BulletRevoluteJoint::ApplySettings()
     }
     // The impulse the motor may give comes from its force at each step (BeforeStep).
     hinge.enableAngularMotor((d.flags & kRevoluteMotorEnabled) != 0, d.motor.velTarget, 0.0f);
-    const bool feedback = HasFiniteLimit(d);
-    hinge.setJointFeedback(feedback ? &m_Feedback : nullptr);
-    hinge.enableFeedback(feedback);
+    UseFeedback();
 }
 
 void BulletRevoluteJoint::BeforeStep(float timeStep)
@@ -323,16 +333,7 @@ btVector3 BulletRevoluteJoint::WorldAxis() const
 
 void BulletRevoluteJoint::loadFromDesc(const RevoluteJointDesc& desc)
 {
-    if (!desc.isValid())
-    {
-        ReportJointRefusal(m_Scene, "Revolute joint descriptor is invalid.");
-        return;
-    }
-    const Actor* const before[2] = {m_Revolute.actor[0], m_Revolute.actor[1]};
-    const uint32_t flagsBefore = m_Revolute.jointFlags;
-    m_Revolute = desc;
-    if (!UpdateInPlace(before, flagsBefore))
-        Rebuild();
+    LoadChecked(m_Revolute, desc, "Revolute joint descriptor is invalid.");
 }
 
 void BulletRevoluteJoint::setLimits(const JointLimitPairDesc& limits)
@@ -404,23 +405,12 @@ void BulletD6Joint::ApplySettings()
     SetMotion(constraint, 3, m_D6.twistMotion);
     SetMotion(constraint, 4, m_D6.swing1Motion);
     SetMotion(constraint, 5, m_D6.swing2Motion);
-    const bool feedback = HasFiniteLimit(m_D6);
-    constraint.setJointFeedback(feedback ? &m_Feedback : nullptr);
-    constraint.enableFeedback(feedback);
+    UseFeedback();
 }
 
 void BulletD6Joint::loadFromDesc(const D6JointDesc& desc)
 {
-    if (!desc.isValid())
-    {
-        ReportJointRefusal(m_Scene, "D6 joint descriptor is invalid.");
-        return;
-    }
-    const Actor* const before[2] = {m_D6.actor[0], m_D6.actor[1]};
-    const uint32_t flagsBefore = m_D6.jointFlags;
-    m_D6 = desc;
-    if (!UpdateInPlace(before, flagsBefore))
-        Rebuild();
+    LoadChecked(m_D6, desc, "D6 joint descriptor is invalid.");
 }
 
 BulletDistanceJoint::BulletDistanceJoint(BulletScene& scene, const DistanceJointDesc& desc)
@@ -442,23 +432,12 @@ void BulletDistanceJoint::ApplySettings()
     constraint.SetRange(m_Distance.minDistance, m_Distance.maxDistance,
                         (m_Distance.flags & kDistanceMinEnabled) != 0,
                         (m_Distance.flags & kDistanceMaxEnabled) != 0);
-    const bool feedback = HasFiniteLimit(m_Distance);
-    constraint.setJointFeedback(feedback ? &m_Feedback : nullptr);
-    constraint.enableFeedback(feedback);
+    UseFeedback();
 }
 
 void BulletDistanceJoint::loadFromDesc(const DistanceJointDesc& desc)
 {
-    if (!desc.isValid())
-    {
-        ReportJointRefusal(m_Scene, "Distance joint descriptor is invalid.");
-        return;
-    }
-    const Actor* const before[2] = {m_Distance.actor[0], m_Distance.actor[1]};
-    const uint32_t flagsBefore = m_Distance.jointFlags;
-    m_Distance = desc;
-    if (!UpdateInPlace(before, flagsBefore))
-        Rebuild();
+    LoadChecked(m_Distance, desc, "Distance joint descriptor is invalid.");
 }
 
 void BulletDistanceJoint::BeforeStep(float)

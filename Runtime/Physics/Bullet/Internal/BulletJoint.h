@@ -47,6 +47,24 @@ public:
 protected:
     // Builds the constraint for the descriptor just stored (the old one goes first).
     void Rebuild();
+    // A reload: a refused descriptor is reported and changes nothing; one with the same
+    // actors updates the constraint in place, other actors rebuild it.
+    template <class Desc> void LoadChecked(Desc& kept, const Desc& desc, const char* refusal)
+    {
+        if (!desc.isValid())
+        {
+            Refuse(refusal);
+            return;
+        }
+        const Actor* const before[2] = {kept.actor[0], kept.actor[1]};
+        const uint32_t flagsBefore = kept.jointFlags;
+        kept = desc;
+        if (!UpdateInPlace(before, flagsBefore))
+            Rebuild();
+    }
+    void Refuse(const char* message);
+    // The feedback the break test reads, kept while a break limit is finite.
+    void UseFeedback();
     // Brings the live constraint to the stored descriptor; false when it must be rebuilt
     // (other bodies).
     bool UpdateInPlace(const Actor* const before[2], uint32_t flagsBefore);
