@@ -132,6 +132,20 @@ void SetMotion(btGeneric6DofSpring2Constraint& constraint, int axis, D6Motion mo
         constraint.setLimit(axis, kFreeLower, kFreeUpper);
 }
 
+// Static and kinematic bodies (Bullet's shared fixed body among them) take no force: their
+// sums would only grow, never cleared.
+void ApplyForce(btRigidBody& body, const btVector3& force, const btVector3& at)
+{
+    if (!body.isStaticOrKinematicObject())
+        body.applyForce(force, at);
+}
+
+void ApplyTorque(btRigidBody& body, const btVector3& torque)
+{
+    if (!body.isStaticOrKinematicObject())
+        body.applyTorque(torque);
+}
+
 bool HasFiniteLimit(const JointDesc& desc)
 {
     return desc.maxForce < kMaxReal || desc.maxTorque < kMaxReal;
@@ -322,8 +336,8 @@ void BulletRevoluteJoint::BeforeStep(float timeStep)
     const btVector3 axis = WorldAxis();
     const float torque = -m_Revolute.spring.spring * (hinge.getHingeAngle() - m_Revolute.spring.targetValue) -
                          m_Revolute.spring.damper * getVelocity();
-    BodyOf(0).applyTorque(axis * torque);
-    BodyOf(1).applyTorque(axis * -torque);
+    ApplyTorque(BodyOf(0), axis * torque);
+    ApplyTorque(BodyOf(1), axis * -torque);
 }
 
 btVector3 BulletRevoluteJoint::WorldAxis() const
@@ -466,8 +480,8 @@ void BulletDistanceJoint::BeforeStep(float)
     const float growth =
         (bodyB.getVelocityInLocalPoint(relativeB) - bodyA.getVelocityInLocalPoint(relativeA)).dot(direction);
     const float pull = m_Distance.spring.spring * (length - rest) + m_Distance.spring.damper * growth;
-    bodyA.applyForce(direction * pull, relativeA);
-    bodyB.applyForce(direction * -pull, relativeB);
+    ApplyForce(bodyA, direction * pull, relativeA);
+    ApplyForce(bodyB, direction * -pull, relativeB);
 }
 
 BulletJointBase* CreateBulletJoint(BulletScene& scene, const JointDesc& desc)
