@@ -15,6 +15,7 @@
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Physics/PhysKitJoints.h"
 
 namespace PhysKit
 {
@@ -598,18 +599,6 @@ protected:
     ~Actor() = default;
 };
 
-// A joint of the kit; the engine's joints come with their own kinds. Only what a break
-// report needs is common to all.
-class Joint
-{
-public:
-    // The engine's object behind the joint (its joint component); null when it has none.
-    virtual void* getUserData() const = 0;
-
-protected:
-    ~Joint() = default;
-};
-
 // Trigger report statuses: the other shape entered, left or stays in the trigger shape. A
 // trigger shape reports a status only when its flags ask for it (kShapeTriggerOn*).
 enum TriggerStatus : uint32_t
@@ -725,6 +714,11 @@ public:
     // getNbActors() entries, valid until the next actor is created or released.
     virtual Actor* const* getActors() const = 0;
     virtual uint32_t getNbStaticShapes() const = 0;
+    // Null when the kit refuses the descriptor (JointDesc::isValid; reported to the SDK's
+    // output stream). Releasing an actor unbinds its joints; releasing a scene its joints.
+    virtual Joint* createJoint(const JointDesc& desc) = 0;
+    virtual void releaseJoint(Joint& joint) = 0;
+    // The joints made and not released, broken or unbound ones included.
     virtual uint32_t getNbJoints() const = 0;
 
     // The nearest shape whose group is in the mask and which does not hide from raycasts,
@@ -822,6 +816,37 @@ inline bool ShapeDesc::isValid() const
     default:
         return true;
     }
+}
+
+inline bool JointDesc::isValid() const
+{
+    const auto usable = [](const Vector3f& v, bool direction)
+    {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+               (!direction || v.x * v.x + v.y * v.y + v.z * v.z > 1e-12f);
+    };
+    for (int side = 0; side < 2; ++side)
+        if (!usable(localAnchor[side], false) || !usable(localAxis[side], true) ||
+            !usable(localNormal[side], true))
+            return false;
+    if (actor[0] == actor[1])
+        return false;
+    return (actor[0] != nullptr && actor[0]->isDynamic()) || (actor[1] != nullptr && actor[1]->isDynamic());
+}
+
+inline bool RevoluteJointDesc::isValid() const
+{
+    return JointDesc::isValid() && std::isfinite(limit.low.value) && std::isfinite(limit.high.value) &&
+           spring.spring >= 0.0f && spring.damper >= 0.0f && motor.maxForce >= 0.0f;
+}
+
+inline bool DistanceJointDesc::isValid() const
+{
+    if (!JointDesc::isValid() || !(minDistance >= 0.0f) || !(maxDistance >= 0.0f) ||
+        !(spring.spring >= 0.0f) || !(spring.damper >= 0.0f))
+        return false;
+    const uint32_t both = kDistanceMaxEnabled | kDistanceMinEnabled;
+    return (flags & both) != both || minDistance <= maxDistance;
 }
 
 // The Bullet kit.

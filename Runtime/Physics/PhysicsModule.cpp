@@ -22,6 +22,9 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Internal/PhysicsClasses.h"
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
+#include "Runtime/Physics/Joints/FixedJoint.h"
+#include "Runtime/Physics/Joints/HingeJoint.h"
+#include "Runtime/Physics/Joints/SpringJoint.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -450,6 +453,9 @@ void RegisterPhysicsClasses(void*)
     rigidbody.init = &Rigidbody::InitializeClass;
     InstallClassImplementation(ClassID::Rigidbody, rigidbody);
     InstallClassImplementation(ClassID::ConstantForce, LabelConstructedClass<ConstantForce>());
+    InstallClassImplementation(ClassID::HingeJoint, LabelConstructedClass<HingeJoint>());
+    InstallClassImplementation(ClassID::FixedJoint, LabelConstructedClass<FixedJoint>());
+    InstallClassImplementation(ClassID::SpringJoint, LabelConstructedClass<SpringJoint>());
     ClassImplementation terrainCollider = LabelConstructedClass<TerrainCollider>();
     terrainCollider.init = &TerrainCollider::InitializeClass;
     InstallClassImplementation(ClassID::TerrainCollider, terrainCollider);

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints/Joint.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace
@@ -92,7 +93,11 @@ class BrokenJointMessage final : public PhysKit::UserNotify
 public:
     bool onJointBreak(float breakingImpulse, PhysKit::Joint& brokenJoint) override
     {
-        const auto* owner = static_cast<Object*>(brokenJoint.getUserData());
+        auto* owner = static_cast<Object*>(brokenJoint.getUserData());
+        // The kit disposes of the broken joint itself (the answer below): the component only
+        // lets go of it.
+        if (owner != nullptr && IsDerivedFromClassID(owner->GetClassID(), ClassID::Joint))
+            static_cast<Joint*>(owner)->ForgetBrokenKitJoint();
         g_Records.jointBreaks.push_back(
             JointBreakRecord{breakingImpulse, owner != nullptr ? owner->GetInstanceID() : 0});
         return true;

@@ -8,6 +8,7 @@
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"
 #include "Runtime/Physics/Bullet/Internal/BulletAllocation.h"
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
+#include "Runtime/Physics/Bullet/Internal/BulletJoint.h"
 #include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
     btGImpactCollisionAlgorithm::registerAlgorithm(&m_Dispatcher);
     m_World.setGravity(ToBullet(desc.gravity));
     m_World.setInternalTickCallback(&BulletScene::AfterInternalStep, this, false);
+    m_World.setInternalTickCallback(&BulletScene::BeforeInternalStep, this, true);
     // The bounce threshold is the kit's own, applied per contact.
     m_World.getSolverInfo().m_restitutionVelocityThreshold = 0.0f;
     // Index 0, the default material, always exists.
@@ -34,6 +36,8 @@ BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
 
 BulletScene::~BulletScene()
 {
+    while (m_Joints.size() > 0)
+        releaseJoint(m_Joints[m_Joints.size() - 1]->AsJoint());
     while (m_Actors.size() > 0)
         releaseActor(*m_Actors[m_Actors.size() - 1]);
     for (int i = 0; i < m_Materials.size(); ++i)
@@ -92,12 +96,29 @@ void BulletScene::simulate(float elapsed)
     const float step = elapsed / static_cast<float>(steps);
     for (uint32_t i = 0; i < steps; ++i)
         m_World.stepSimulation(step, 0, step);
+    ReportBrokenJoints();
     m_Reports.Report(*this, m_World, step);
 }
 
-void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar)
+void BulletScene::BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep)
 {
     auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
+    for (int i = 0; i < scene->m_Joints.size(); ++i)
+        scene->m_Joints[i]->BeforeStep(timeStep);
+}
+
+void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar timeStep)
+{
+    auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
+    for (int i = 0; i < scene->m_Joints.size(); ++i)
+    {
+        float impulse = 0.0f;
+        if (scene->m_Joints[i]->CheckBreak(timeStep, impulse))
+        {
+            scene->m_BrokenJoints.push_back(scene->m_Joints[i]);
+            scene->m_BreakImpulses.push_back(impulse);
+        }
+    }
     for (int i = 0; i < scene->m_Actors.size(); ++i)
     {
         const auto* actor = static_cast<BulletActor*>(scene->m_Actors[i]);
@@ -107,6 +128,45 @@ void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar)
         const float speed = angular.length();
         if (speed > maxAngular && speed > 0.0f)
             body.setAngularVelocity(angular * (maxAngular / speed));
+    }
+}
+
+void BulletScene::ReportBrokenJoints()
+{
+    // The notification may release other joints: each broken one is looked up again.
+    for (int i = 0; i < m_BrokenJoints.size(); ++i)
+    {
+        BulletJointBase* joint = m_BrokenJoints[i];
+        if (m_Joints.findLinearSearch(joint) == m_Joints.size())
+            continue;
+        const bool dispose = m_Reports.notify == nullptr ||
+                             m_Reports.notify->onJointBreak(m_BreakImpulses[i], joint->AsJoint());
+        if (dispose && m_Joints.findLinearSearch(joint) != m_Joints.size())
+            releaseJoint(joint->AsJoint());
+    }
+    m_BrokenJoints.resize(0);
+    m_BreakImpulses.resize(0);
+}
+
+Joint* BulletScene::createJoint(const JointDesc& desc)
+{
+    BulletJointBase* joint = CreateBulletJoint(*this, desc);
+    if (joint == nullptr)
+        return nullptr;
+    m_Joints.push_back(joint);
+    return &joint->AsJoint();
+}
+
+void BulletScene::releaseJoint(Joint& joint)
+{
+    for (int i = 0; i < m_Joints.size(); ++i)
+    {
+        if (&m_Joints[i]->AsJoint() != &joint)
+            continue;
+        BulletJointBase* released = m_Joints[i];
+        m_Joints.removeAtIndex(i);
+        DeleteBulletJoint(released);
+        return;
     }
 }
 
@@ -210,6 +270,9 @@ Actor* BulletScene::createActor(const ActorDesc& desc)
 void BulletScene::releaseActor(Actor& actor)
 {
     Actor* pointer = &actor;
+    for (int i = 0; i < m_Joints.size(); ++i)
+        if (m_Joints[i]->Uses(actor))
+            m_Joints[i]->Unbind();
     m_Reports.ForgetActor(actor);
     m_Actors.remove(pointer);
     KitDelete(static_cast<BulletActor*>(pointer));

@@ -25,12 +25,13 @@ void Record(const std::string& call)
     Calls().push_back(call);
 }
 
-PhysKit::SDK* CreateRecordingSDK(uint32_t, PhysKit::Allocator&, PhysKit::OutputStream&,
+PhysKit::SDK* CreateRecordingSDK(uint32_t, PhysKit::Allocator&, PhysKit::OutputStream& output,
                                  const PhysKit::SDKDesc&)
 {
     if (g_Options.sdkFails)
         return nullptr;
     g_SDK = new RecordingSDK();
+    g_SDK->output = &output;
     g_SDK->cookingFails = g_Options.cookingFails;
     return g_SDK;
 }
@@ -367,6 +368,7 @@ void RecordingActor::addLocalTorque(const Vector3f& t, PhysKit::ForceMode mode, 
 void RecordingScene::releaseActor(PhysKit::Actor& actor)
 {
     Record("releaseActor");
+    UnbindJoints(actor);
     for (auto pair = shapePairFlags.begin(); pair != shapePairFlags.end();)
     {
         const bool owned =

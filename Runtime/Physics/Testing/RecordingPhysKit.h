@@ -200,6 +200,72 @@ public:
     PhysKit::MaterialDesc desc;
 };
 
+// A joint that keeps its descriptor and simulates nothing; the angle and velocity it answers
+// are set by the tests. Its calls go to Calls(): "loadFromDesc revolute",
+// "setBreakable 50 3.40282e+38", "setLimits <low> <high>", "setMotor <velocity> <force>
+// <freeSpin>", "setSpring <spring> <damper> <target>", "setFlags <flags>".
+class RecordingJoint
+{
+public:
+    PhysKit::JointState state = PhysKit::kJointSimulating;
+    float angle = 0.0f;
+    float velocity = 0.0f;
+    // What the joint was made from or last loaded; one of the three, by kind.
+    PhysKit::RevoluteJointDesc revolute;
+    PhysKit::DistanceJointDesc distance;
+    PhysKit::D6JointDesc d6;
+    // The shared part of the descriptor of the joint's kind.
+    PhysKit::JointDesc& common();
+    virtual PhysKit::Joint& joint() = 0;
+    virtual ~RecordingJoint() = default;
+};
+
+class RecordingRevoluteJoint final : public PhysKit::RevoluteJoint, public RecordingJoint
+{
+public:
+    PhysKit::JointType getType() const override { return PhysKit::kJointRevolute; }
+    PhysKit::JointState getState() const override { return state; }
+    void* getUserData() const override { return revolute.userData; }
+    void setBreakable(float maxForce, float maxTorque) override;
+    void loadFromDesc(const PhysKit::RevoluteJointDesc& desc) override;
+    void saveToDesc(PhysKit::RevoluteJointDesc& desc) const override { desc = revolute; }
+    void setLimits(const PhysKit::JointLimitPairDesc& limits) override;
+    void setMotor(const PhysKit::MotorDesc& motor) override;
+    void setSpring(const PhysKit::SpringDesc& spring) override;
+    uint32_t getFlags() const override { return revolute.flags; }
+    void setFlags(uint32_t flags) override;
+    float getAngle() const override { return angle; }
+    float getVelocity() const override { return velocity; }
+    PhysKit::Joint& joint() override { return *this; }
+};
+
+class RecordingDistanceJoint final : public PhysKit::DistanceJoint, public RecordingJoint
+{
+public:
+    PhysKit::JointType getType() const override { return PhysKit::kJointDistance; }
+    PhysKit::JointState getState() const override { return state; }
+    void* getUserData() const override { return distance.userData; }
+    void setBreakable(float maxForce, float maxTorque) override;
+    void loadFromDesc(const PhysKit::DistanceJointDesc& desc) override;
+    void saveToDesc(PhysKit::DistanceJointDesc& desc) const override { desc = distance; }
+    PhysKit::Joint& joint() override { return *this; }
+};
+
+class RecordingD6Joint final : public PhysKit::D6Joint, public RecordingJoint
+{
+public:
+    PhysKit::JointType getType() const override { return PhysKit::kJointD6; }
+    PhysKit::JointState getState() const override { return state; }
+    void* getUserData() const override { return d6.userData; }
+    void setBreakable(float maxForce, float maxTorque) override;
+    void loadFromDesc(const PhysKit::D6JointDesc& desc) override;
+    void saveToDesc(PhysKit::D6JointDesc& desc) const override { desc = d6; }
+    PhysKit::Joint& joint() override { return *this; }
+};
+
+// The recording joint behind a kit joint made by a recording scene.
+RecordingJoint& AsRecording(PhysKit::Joint& joint);
+
 class RecordingScene final : public PhysKit::Scene
 {
 public:
@@ -234,7 +300,11 @@ public:
     uint32_t getNbActors() const override { return static_cast<uint32_t>(actorPointers.size()); }
     PhysKit::Actor* const* getActors() const override { return actorPointers.data(); }
     uint32_t getNbStaticShapes() const override { return staticShapes; }
-    uint32_t getNbJoints() const override { return 0; }
+    // "createJoint revolute" (distance, d6), then the refusal: "createJoint refused" and an
+    // error on the SDK's output stream. "releaseJoint".
+    PhysKit::Joint* createJoint(const PhysKit::JointDesc& desc) override;
+    void releaseJoint(PhysKit::Joint& joint) override;
+    uint32_t getNbJoints() const override { return static_cast<uint32_t>(joints.size()); }
     bool raycastClosestShape(const Vector3f&, const Vector3f&, float, uint32_t, PhysKit::RayHit&) override
     {
         return false;
@@ -259,6 +329,8 @@ public:
         return 0;
     }
 
+    // Joints of the actor stop (kJointUnbound) and forget it.
+    void UnbindJoints(const PhysKit::Actor& actor);
     // A test's actor in this scene.
     RecordingActor& AddActor(const std::string& name, bool dynamic);
     RecordingMaterial* MaterialAt(uint16_t index);
@@ -279,6 +351,8 @@ public:
     std::vector<std::unique_ptr<RecordingMaterial>> materials;
     std::vector<std::unique_ptr<RecordingActor>> actors;
     std::vector<PhysKit::Actor*> actorPointers;
+    // The live joints, oldest first.
+    std::vector<std::unique_ptr<RecordingJoint>> joints;
     // Refuse every new material (null from createMaterial).
     bool refuseMaterials = false;
     // The descriptors of createActor, in order.
@@ -369,6 +443,8 @@ public:
     std::vector<std::unique_ptr<RecordingSkeleton>> skeletons;
     // New scenes refuse every material.
     bool refuseMaterials = false;
+    // Where refusals are reported.
+    PhysKit::OutputStream* output = nullptr;
 };
 
 struct Options

@@ -202,3 +202,66 @@ TEST_F(BulletKitTest, HeightFieldsRefuseGridsAndBlocksTheyCannotHold)
     EXPECT_EQ(field->getSample(0, 1), 7u);
     // Not released: the SDK's release frees what is left.
 }
+
+namespace
+{
+TEST_F(BulletKitTest, JointsTheKitRefusesAreReportedAndReleasedActorsUnbindTheirJoints)
+{
+    PhysKit::Actor& ground = AddGround();
+    PhysKit::Actor& ball = AddBall(2.0f);
+    PhysKit::Actor& other = AddBall(4.0f);
+    const struct
+    {
+        const char* name;
+        void (*change)(PhysKit::RevoluteJointDesc&, PhysKit::Actor& ball, PhysKit::Actor& ground);
+    } refusals[] = {
+        {"one actor on both sides",
+         [](PhysKit::RevoluteJointDesc& d, PhysKit::Actor& b, PhysKit::Actor&) { d.actor[1] = &b; }},
+        {"no dynamic actor",
+         [](PhysKit::RevoluteJointDesc& d, PhysKit::Actor&, PhysKit::Actor& g) { d.actor[0] = &g; }},
+        {"a frame that is not finite", [](PhysKit::RevoluteJointDesc& d, PhysKit::Actor&, PhysKit::Actor&)
+         { d.localAnchor[1].x = std::nanf(""); }},
+        {"a zero axis", [](PhysKit::RevoluteJointDesc& d, PhysKit::Actor&, PhysKit::Actor&)
+         { d.localAxis[0] = Vector3f(0, 0, 0); }},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.name);
+        PhysKit::RevoluteJointDesc desc;
+        desc.actor[0] = &ball;
+        refusal.change(desc, ball, ground);
+        const int errors = g_Output.errors;
+        EXPECT_EQ(nullptr, scene->createJoint(desc));
+        EXPECT_EQ(errors + 1, g_Output.errors);
+    }
+    PhysKit::DistanceJointDesc crossed;
+    crossed.actor[0] = &ball;
+    crossed.flags = PhysKit::kDistanceMinEnabled | PhysKit::kDistanceMaxEnabled;
+    crossed.minDistance = 2.0f;
+    crossed.maxDistance = 1.0f;
+    EXPECT_EQ(nullptr, scene->createJoint(crossed));
+    EXPECT_EQ(0u, scene->getNbJoints());
+
+    PhysKit::D6JointDesc weld;
+    weld.actor[0] = &ball;
+    weld.actor[1] = &other;
+    PhysKit::Joint* joint = scene->createJoint(weld);
+    ASSERT_NE(nullptr, joint);
+    EXPECT_EQ(PhysKit::kJointSimulating, joint->getState());
+    // A refused reload keeps the joint as it was.
+    PhysKit::D6JointDesc self = weld;
+    self.actor[1] = &ball;
+    const int errors = g_Output.errors;
+    joint->isD6Joint()->loadFromDesc(self);
+    EXPECT_EQ(errors + 1, g_Output.errors);
+    PhysKit::D6JointDesc kept;
+    joint->isD6Joint()->saveToDesc(kept);
+    EXPECT_EQ(&other, kept.actor[1]);
+    scene->releaseActor(other);
+    EXPECT_EQ(PhysKit::kJointUnbound, joint->getState());
+    EXPECT_EQ(1u, scene->getNbJoints());
+    Step(2);
+    scene->releaseJoint(*joint);
+    EXPECT_EQ(0u, scene->getNbJoints());
+}
+} // namespace

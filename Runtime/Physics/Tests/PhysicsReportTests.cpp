@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Joints/HingeJoint.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -82,8 +83,11 @@ void HearCollision(Object* receiver, int32_t messageID, MessageData& data)
         listener.onCollision(listener, message, record);
 }
 
+float g_LastBreakImpulse = 0.0f;
+
 void HearJointBreak(Object* receiver, int32_t, MessageData& data)
 {
+    g_LastBreakImpulse = data.value.floatValue;
     auto& listener = *static_cast<ReportListener*>(receiver);
     Heard().push_back(std::string(listener.GetGameObject().GetName()) + " OnJointBreak " +
                       std::to_string(static_cast<int>(data.value.floatValue)));
@@ -124,6 +128,9 @@ class FakeJoint final : public PhysKit::Joint
 public:
     explicit FakeJoint(void* owner) : m_Owner(owner) {}
     void* getUserData() const override { return m_Owner; }
+    PhysKit::JointType getType() const override { return PhysKit::kJointD6; }
+    PhysKit::JointState getState() const override { return PhysKit::kJointBroken; }
+    void setBreakable(float, float) override {}
 
 private:
     void* m_Owner;
@@ -354,6 +361,45 @@ TEST_F(PhysicsReportTest, ABrokenJointIsDestroyedAndHeardOnlyWhenActive)
     EXPECT_EQ(0, GetJointBreakRecords()[0].jointInstanceID);
     manager->ProcessReports();
     EXPECT_TRUE(GetJointBreakRecords().empty());
+}
+
+TEST_F(PhysicsReportTest, AHeavyBodyBreaksAWeakJointInItsFirstStepAndKeepsItsBody)
+{
+    for (const float breakForce : {50.0f, 200.0f})
+    {
+        SCOPED_TRACE(breakForce);
+        Heard().clear();
+        // 10 kg hanging from the world: about 98 N on the joint.
+        GameObject& object = Object(breakForce < 100.0f ? "Weak" : "Strong", Vector3f(0, 0, 0));
+        Box(object, Vector3f(0.5f, 0.5f, 0.5f));
+        Body(object).SetMass(10.0f);
+        Listen(object);
+        auto& joint = scene.AddComponent<HingeJoint>(object, ClassID::HingeJoint);
+        joint.SetAnchor(Vector3f(0, 1, 0));
+        joint.SetBreakForce(breakForce);
+        const int32_t jointID = joint.GetInstanceID();
+        float heardImpulse = 0.0f;
+        Steps(1);
+        if (breakForce < 100.0f)
+        {
+            ASSERT_EQ(1u, Heard().size());
+            EXPECT_EQ(0u, Heard()[0].rfind("Weak OnJointBreak ", 0));
+            EXPECT_EQ(nullptr, FindObjectInInstanceIDMap(jointID));
+            EXPECT_NE(nullptr, object.QueryComponent<Rigidbody>());
+            EXPECT_EQ(0u, GetMainScene()->getNbJoints());
+            heardImpulse = g_LastBreakImpulse;
+            // About the 98 N over the step.
+            EXPECT_GT(heardImpulse, 0.0f);
+        }
+        else
+        {
+            Steps(20);
+            EXPECT_TRUE(Heard().empty());
+            EXPECT_NE(nullptr, FindObjectInInstanceIDMap(jointID));
+            EXPECT_NEAR(0.0f, object.GetTransform()->GetPosition().y, 0.01f);
+        }
+        object.Deactivate();
+    }
 }
 
 TEST_F(PhysicsReportTest, ATriggerDestroyedWhileOverlappingLeavesWithoutExit)

@@ -16,6 +16,7 @@
 namespace PhysKit
 {
 class BulletSDK;
+class BulletJointBase;
 
 // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, and its
 // pool allocator writes its free list through all of them: megabytes touched by every
@@ -110,7 +111,9 @@ public:
     uint32_t getNbActors() const override { return static_cast<uint32_t>(m_Actors.size()); }
     Actor* const* getActors() const override { return m_Actors.size() > 0 ? &m_Actors[0] : nullptr; }
     uint32_t getNbStaticShapes() const override;
-    uint32_t getNbJoints() const override { return 0; }
+    Joint* createJoint(const JointDesc& desc) override;
+    void releaseJoint(Joint& joint) override;
+    uint32_t getNbJoints() const override { return static_cast<uint32_t>(m_Joints.size()); }
     bool raycastClosestShape(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                              uint32_t groupMask, RayHit& hit) override;
     uint32_t raycastAllShapes(const Vector3f& origin, const Vector3f& direction, float maxDistance,
@@ -139,7 +142,11 @@ public:
     BulletReports& GetReports() { return m_Reports; }
 
 private:
-    static void AfterInternalStep(btDynamicsWorld* world, btScalar);
+    static void BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep);
+    static void AfterInternalStep(btDynamicsWorld* world, btScalar timeStep);
+    // The joints that broke in this simulate heard of, and released when the notification
+    // asks.
+    void ReportBrokenJoints();
     void TightenBounds();
     void UseSolverIterationsOfAwakeBodies();
     void RefilterPairsIfGroupsChanged();
@@ -164,6 +171,10 @@ private:
     // By index; a released material leaves its slot empty for the next one.
     btAlignedObjectArray<BulletMaterial*> m_Materials;
     btAlignedObjectArray<Actor*> m_Actors;
+    btAlignedObjectArray<BulletJointBase*> m_Joints;
+    // Broken in this simulate, not yet reported: the joint and its impulse.
+    btAlignedObjectArray<BulletJointBase*> m_BrokenJoints;
+    btAlignedObjectArray<float> m_BreakImpulses;
     BulletReports m_Reports;
 };
 } // namespace PhysKit

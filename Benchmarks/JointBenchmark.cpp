@@ -1,0 +1,145 @@
+// A chain of 20 boxes on hinges (the first hinged to the world) swinging under gravity: the
+// engine's fixed step against a bare Bullet world holding the same bodies and hinge
+// constraints, side by side in one run (alternating blocks, every body kept awake on both
+// sides), printing the ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Benchmarks/PhysicsBenchmarkRuntime.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Joints/HingeJoint.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+namespace
+{
+constexpr float kFixedStep = 0.02f;
+constexpr int kLinks = 20;
+// Links 0.5 m apart along x, hinged about z at their left ends.
+constexpr float kSpacing = 0.5f;
+constexpr float kHalfSize = 0.2f;
+
+PhysicsBenchmarkRuntime& GetRuntime()
+{
+    static PhysicsBenchmarkRuntime runtime;
+    return runtime;
+}
+
+struct EngineChain
+{
+    EngineChain()
+    {
+        GetRuntime();
+        Rigidbody* previous = nullptr;
+        for (int i = 0; i < kLinks; ++i)
+        {
+            GameObject& link = scene.CreateGameObject("Link");
+            link.GetTransform()->SetPosition(Vector3f(kSpacing * static_cast<float>(i + 1), 0.0f, 0.0f));
+            scene.AddComponent<BoxCollider>(link, ClassID::BoxCollider)
+                .SetSize(Vector3f(2.0f * kHalfSize, 2.0f * kHalfSize, 2.0f * kHalfSize));
+            Rigidbody& body = scene.AddComponent<Rigidbody>(link, ClassID::Rigidbody);
+            auto& hinge = scene.AddComponent<HingeJoint>(link, ClassID::HingeJoint);
+            hinge.SetAxis(Vector3f(0.0f, 0.0f, 1.0f));
+            hinge.SetAnchor(Vector3f(-kSpacing, 0.0f, 0.0f));
+            if (previous != nullptr)
+                hinge.SetConnectedBody(PPtr<Rigidbody>(previous->GetInstanceID()));
+            bodies.push_back(&body);
+            previous = &body;
+        }
+    }
+    void Wake()
+    {
+        for (Rigidbody* body : bodies)
+            body->WakeUp();
+    }
+
+    SceneBuilder scene;
+    std::vector<Rigidbody*> bodies;
+};
+
+struct BareChain
+{
+    BareChain()
+    {
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world.getSolverInfo().m_numIterations = GetRuntime().manager->GetSolverIterationCount();
+        btVector3 inertia;
+        shape.calculateLocalInertia(1.0f, inertia);
+        btRigidBody* previous = nullptr;
+        for (int i = 0; i < kLinks; ++i)
+        {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape, inertia);
+            info.m_startWorldTransform.setIdentity();
+            info.m_startWorldTransform.setOrigin(btVector3(kSpacing * static_cast<float>(i + 1), 0.0f, 0.0f));
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            btRigidBody& body = *bodies.back();
+            body.setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(&body);
+            // The hinge point: the previous link's origin, or the world's.
+            const btTransform own(btQuaternion::getIdentity(), btVector3(-kSpacing, 0.0f, 0.0f));
+            const btTransform other = btTransform::getIdentity();
+            btRigidBody& partner = previous != nullptr ? *previous : btTypedConstraint::getFixedBody();
+            hinges.push_back(std::make_unique<btHingeConstraint>(body, partner, own, other, false));
+            world.addConstraint(hinges.back().get(), true);
+            previous = &body;
+        }
+    }
+    ~BareChain()
+    {
+        for (auto& hinge : hinges)
+            world.removeConstraint(hinge.get());
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+
+    btSoftBodyRigidBodyCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape shape{btVector3(kHalfSize, kHalfSize, kHalfSize)};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btHingeConstraint>> hinges;
+};
+
+void BM_HingeChainStepRatio(benchmark::State& state)
+{
+    EngineChain engine;
+    BareChain bare;
+    PhysicsManager& manager = *GetRuntime().manager;
+    constexpr int kBlock = 200;
+    double engineTime = 0.0;
+    double bareTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            bare.world.stepSimulation(kFixedStep, 0, kFixedStep);
+        bareTime += SecondsSince(start);
+        engine.Wake();
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            manager.FixedUpdate();
+        engineTime += SecondsSince(start);
+    }
+    const double ratio = bareTime > 0.0 ? engineTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr,
+                 "20-link hinge chain: engine fixed step / bare Bullet step: %.3f (bare %.1f us a step)\n",
+                 ratio, bareTime * 1e6 / (static_cast<double>(state.iterations()) * kBlock));
+}
+} // namespace
+
+BENCHMARK(BM_HingeChainStepRatio)->Iterations(20);
