@@ -5,20 +5,16 @@
 #include <cstring>
 #include <new>
 
+#include "Runtime/Animation/kinetra/RecordAllocation.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
 #include "Runtime/Animation/kinetra/ValueArrayKinds.h"
 
 using namespace value_array_detail;
+using kinetra_records::NewRecord;
 using zarvik::memory::Allocator;
 
 namespace
 {
-template <class T> T* NewRecord(Allocator& allocator)
-{
-    void* memory = allocator.Allocate(sizeof(T), alignof(T));
-    return memory == nullptr ? nullptr : new (memory) T();
-}
-
 template <class T> void FreeArray(OffsetPtr<T>& array, Allocator& allocator)
 {
     if (!array.IsNull())
