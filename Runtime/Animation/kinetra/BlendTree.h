@@ -95,11 +95,7 @@ uint32_t GetBlendTreeMaxBlendedClips(const BlendTreeConstant& tree);
 // One leaf of clipID, duration 1. Null when the allocator fails.
 BlendTreeConstant* CreateSingleClipBlendTree(uint32_t clipID, zarvik::memory::Allocator& allocator);
 void DestroySingleClipBlendTree(BlendTreeConstant* tree, zarvik::memory::Allocator& allocator);
-// A node with its defaults (type 0, no events, no children, no data, no clip).
-BlendTreeNodeConstant* CreateBlendTreeNodeConstant(zarvik::memory::Allocator& allocator, size_t alignment);
-// count empty neighbour lists; null for 0 or when the allocator fails.
-MotionNeighborList* AllocateNeighborLists(zarvik::memory::Allocator& allocator, uint32_t count,
-                                          size_t alignment);
+// CreateBlendTreeNodeConstant and AllocateNeighborLists: ControllerConstant.h.
 
 BlendTreeInput* CreateBlendTreeInput(const ValueArrayConstant* valuesConstant,
                                      zarvik::memory::Allocator& allocator);
