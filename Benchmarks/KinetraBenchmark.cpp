@@ -291,43 +291,27 @@ struct StreamedForward
 
 constexpr uint32_t kSpeed = 1, kGrounded = 2, kCount = 3, kBlendX = 4, kBlendY = 5;
 
-FixtureCondition Condition(uint32_t mode, uint32_t id, float threshold)
-{
-    FixtureCondition condition;
-    condition.mode = mode;
-    condition.eventID = id;
-    condition.threshold = threshold;
-    return condition;
-}
-
-FixtureParameter Parameter(uint32_t id, uint32_t type, float value)
-{
-    FixtureParameter parameter;
-    parameter.id = id;
-    parameter.type = type;
-    parameter.value = value;
-    return parameter;
-}
-
 // states states of one clip each, every one with three transitions that never fire.
 FixtureController IdleMachine(uint32_t states)
 {
     FixtureController description;
-    description.parameters = {Parameter(kSpeed, ValueTypeFloat, 0.5f), Parameter(kGrounded, ValueTypeBool, 0),
-                              Parameter(kCount, ValueTypeInt, 2)};
+    description.parameters = {FixtureParameter::Make(kSpeed, ValueTypeFloat, 0.5f),
+                              FixtureParameter::Make(kGrounded, ValueTypeBool, 0),
+                              FixtureParameter::Make(kCount, ValueTypeInt, 2)};
     FixtureStateMachine& machine = description.stateMachines.emplace_back();
     for (uint32_t i = 0; i < states; ++i)
     {
         FixtureState& state = machine.states.emplace_back(FixtureState::Playing(100 + i, LeafTree(10 + i)));
-        const FixtureCondition conditions[] = {Condition(ConditionModeGreater, kSpeed, 10.0f),
-                                               Condition(ConditionModeIf, kGrounded, 0),
-                                               Condition(ConditionModeEquals, kCount, 7.0f)};
+        const FixtureCondition conditions[] = {FixtureCondition::Make(ConditionModeGreater, kSpeed, 10.0f),
+                                               FixtureCondition::Make(ConditionModeIf, kGrounded, 0),
+                                               FixtureCondition::Make(ConditionModeEquals, kCount, 7.0f)};
         for (uint32_t k = 0; k < 3; ++k)
         {
             FixtureTransition& transition = state.transitions.emplace_back();
             transition.destination = (i + k + 1) % states;
             transition.duration = 0.25f;
-            transition.conditions = {Condition(ConditionModeLess, kSpeed, 100.0f), conditions[k]};
+            transition.conditions = {FixtureCondition::Make(ConditionModeLess, kSpeed, 100.0f),
+                                     conditions[k]};
         }
         description.clipLengths[10 + i] = 1.0f + 0.1f * i;
     }
@@ -393,8 +377,8 @@ std::vector<BlendPosition> Ring(uint32_t children)
 FixtureController FreeformTree(uint32_t children)
 {
     FixtureController description;
-    description.parameters = {Parameter(kBlendX, ValueTypeFloat, 0.3f),
-                              Parameter(kBlendY, ValueTypeFloat, 0.6f)};
+    description.parameters = {FixtureParameter::Make(kBlendX, ValueTypeFloat, 0.3f),
+                              FixtureParameter::Make(kBlendY, ValueTypeFloat, 0.6f)};
     std::vector<uint32_t> clips;
     for (uint32_t i = 0; i < children; ++i)
     {

@@ -201,6 +201,35 @@ FixtureTree Tree2D(uint32_t blendType, uint32_t parameterX, uint32_t parameterY,
     return tree;
 }
 
+FixtureCondition FixtureCondition::Make(uint32_t mode, uint32_t eventID, float threshold, float exitTime)
+{
+    FixtureCondition condition;
+    condition.mode = mode;
+    condition.eventID = eventID;
+    condition.threshold = threshold;
+    condition.exitTime = exitTime;
+    return condition;
+}
+
+FixtureTransition FixtureTransition::Make(uint32_t destination, float duration,
+                                          std::vector<FixtureCondition> conditions)
+{
+    FixtureTransition transition;
+    transition.destination = destination;
+    transition.duration = duration;
+    transition.conditions = std::move(conditions);
+    return transition;
+}
+
+FixtureParameter FixtureParameter::Make(uint32_t id, uint32_t type, float value)
+{
+    FixtureParameter parameter;
+    parameter.id = id;
+    parameter.type = type;
+    parameter.value = value;
+    return parameter;
+}
+
 FixtureState FixtureState::Playing(uint32_t nameID, const FixtureTree& tree)
 {
     FixtureState state;

@@ -68,6 +68,9 @@ struct FixtureCondition
     uint32_t eventID = 0;
     float threshold = 0.0f;
     float exitTime = 0.0f;
+
+    static FixtureCondition Make(uint32_t mode, uint32_t eventID, float threshold = 0.0f,
+                                 float exitTime = 0.0f);
 };
 
 struct FixtureTransition
@@ -78,6 +81,9 @@ struct FixtureTransition
     bool atomic = false;
     bool canTransitionToSelf = false;
     std::vector<FixtureCondition> conditions;
+
+    static FixtureTransition Make(uint32_t destination, float duration,
+                                  std::vector<FixtureCondition> conditions);
 };
 
 struct FixtureState
@@ -120,6 +126,8 @@ struct FixtureParameter
     uint32_t type = ValueTypeFloat;
     // Converted to the type's storage.
     float value = 0.0f;
+
+    static FixtureParameter Make(uint32_t id, uint32_t type, float value = 0.0f);
 };
 
 struct FixtureController

@@ -326,12 +326,9 @@ TEST(AnimatorController, PostLoadLinksEachClipOnceAndClipChangesReachTheUsers)
 TEST(AnimatorController, AFixtureControllerReadsBackEqual)
 {
     FixtureController description;
-    FixtureParameter x, y, flag;
-    x.id = 0x10u;
-    y.id = 0x11u;
-    flag.id = 0x12u;
-    flag.type = ValueTypeTrigger;
-    description.parameters = {x, y, flag};
+    description.parameters = {FixtureParameter::Make(0x10u, ValueTypeFloat),
+                              FixtureParameter::Make(0x11u, ValueTypeFloat),
+                              FixtureParameter::Make(0x12u, ValueTypeTrigger)};
     FixtureStateMachine& machine = description.stateMachines.emplace_back();
     machine.motionSetCount = 2;
     machine.states.push_back(FixtureState::Playing(0x100u, Tree1D(0x10u, {0, 0.5f, 1}, {1, 2, 3})));

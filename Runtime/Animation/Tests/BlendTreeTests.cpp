@@ -68,10 +68,8 @@ private:
     static FixtureController Describe(const FixtureTree& tree, std::map<uint32_t, float> lengths)
     {
         FixtureController description;
-        FixtureParameter x, y;
-        x.id = kBlendX;
-        y.id = kBlendY;
-        description.parameters = {x, y};
+        description.parameters = {FixtureParameter::Make(kBlendX, ValueTypeFloat),
+                                  FixtureParameter::Make(kBlendY, ValueTypeFloat)};
         description.stateMachines.emplace_back().states.push_back(FixtureState::Playing(1, tree));
         description.clipLengths = std::move(lengths);
         return description;

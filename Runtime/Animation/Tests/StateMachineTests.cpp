@@ -12,40 +12,14 @@ constexpr uint32_t kFloat = 0x20u, kInt = 0x21u, kBool = 0x22u, kTrigger = 0x23u
 // Per-transition switches of the interruption machine.
 constexpr uint32_t kStateSwitch = 0x40u, kAnySwitch = 0x50u;
 
-FixtureParameter Parameter(uint32_t id, uint32_t type, float value)
-{
-    FixtureParameter parameter;
-    parameter.id = id;
-    parameter.type = type;
-    parameter.value = value;
-    return parameter;
-}
-
-FixtureCondition Condition(uint32_t mode, uint32_t id, float threshold = 0.0f, float exitTime = 0.0f)
-{
-    FixtureCondition condition;
-    condition.mode = mode;
-    condition.eventID = id;
-    condition.threshold = threshold;
-    condition.exitTime = exitTime;
-    return condition;
-}
-
-FixtureTransition Transition(uint32_t destination, float duration, std::vector<FixtureCondition> conditions)
-{
-    FixtureTransition transition;
-    transition.destination = destination;
-    transition.duration = duration;
-    transition.conditions = std::move(conditions);
-    return transition;
-}
-
 // States 0, 1, 2 (name IDs 1, 2, 3) playing clips 10, 11, 12 of 1, 2 and 4 seconds.
 FixtureController ThreeStates()
 {
     FixtureController description;
-    description.parameters = {Parameter(kFloat, ValueTypeFloat, 0.5f), Parameter(kInt, ValueTypeInt, 3),
-                              Parameter(kBool, ValueTypeBool, 0), Parameter(kTrigger, ValueTypeTrigger, 0)};
+    description.parameters = {FixtureParameter::Make(kFloat, ValueTypeFloat, 0.5f),
+                              FixtureParameter::Make(kInt, ValueTypeInt, 3),
+                              FixtureParameter::Make(kBool, ValueTypeBool, 0),
+                              FixtureParameter::Make(kTrigger, ValueTypeTrigger, 0)};
     FixtureStateMachine& machine = description.stateMachines.emplace_back();
     for (uint32_t i = 0; i < 3; ++i)
         machine.states.push_back(FixtureState::Playing(i + 1, LeafTree(10 + i)));
@@ -89,8 +63,8 @@ TEST(StateMachine, ExitTimesFireOncePerLoopAndReportTheirOvershoot)
     ControllerFixture fixture(ThreeStates());
     for (const Case& c : cases)
     {
-        const ConditionResult result =
-            TestCondition(fixture, Condition(ConditionModeExitTime, 0, 0, c.exitTime), c.time, c.previous);
+        const ConditionResult result = TestCondition(
+            fixture, FixtureCondition::Make(ConditionModeExitTime, 0, 0, c.exitTime), c.time, c.previous);
         EXPECT_EQ(result.m_Result, c.fires) << c.exitTime << ": " << c.previous << " -> " << c.time;
         if (c.fires)
         {
@@ -146,18 +120,19 @@ TEST(StateMachine, ConditionsReadOnlyParametersOfTheirKind)
     fixture.Bool(kBool) = true;
     fixture.Bool(kTrigger) = true;
     for (const Case& c : cases)
-        EXPECT_EQ(TestCondition(fixture, Condition(c.mode, c.id, c.threshold)).m_Result, c.expected)
+        EXPECT_EQ(TestCondition(fixture, FixtureCondition::Make(c.mode, c.id, c.threshold)).m_Result,
+                  c.expected)
             << "mode " << c.mode << " on " << std::hex << c.id;
     fixture.Bool(kBool) = false;
-    EXPECT_FALSE(TestCondition(fixture, Condition(ConditionModeIf, kBool)).m_Result);
-    EXPECT_TRUE(TestCondition(fixture, Condition(ConditionModeIfNot, kBool)).m_Result);
+    EXPECT_FALSE(TestCondition(fixture, FixtureCondition::Make(ConditionModeIf, kBool)).m_Result);
+    EXPECT_TRUE(TestCondition(fixture, FixtureCondition::Make(ConditionModeIfNot, kBool)).m_Result);
 }
 
 TEST(StateMachine, ATransitionBlendsTowardsItsDestinationAndCompletes)
 {
     FixtureController description = ThreeStates();
     description.stateMachines[0].states[0].transitions.push_back(
-        Transition(1, 0.5f, {Condition(ConditionModeGreater, kFloat, 1.0f)}));
+        FixtureTransition::Make(1, 0.5f, {FixtureCondition::Make(ConditionModeGreater, kFloat, 1.0f)}));
     ControllerFixture fixture(description);
     CountedAllocator memory;
     StateMachineRun run(fixture, 0, memory.allocator);
@@ -192,7 +167,7 @@ TEST(StateMachine, AZeroDurationTransitionCompletesInTheStepItStarts)
 {
     FixtureController description = ThreeStates();
     description.stateMachines[0].states[0].transitions.push_back(
-        Transition(2, 0, {Condition(ConditionModeIf, kBool)}));
+        FixtureTransition::Make(2, 0, {FixtureCondition::Make(ConditionModeIf, kBool)}));
     ControllerFixture fixture(description);
     fixture.Bool(kBool) = true;
     CountedAllocator memory;
@@ -209,7 +184,8 @@ TEST(StateMachine, ATransitionToTheSameStateNeedsPermission)
     for (const bool allowed : {false, true})
     {
         FixtureController description = ThreeStates();
-        FixtureTransition self = Transition(0, 0.5f, {Condition(ConditionModeIf, kBool)});
+        FixtureTransition self =
+            FixtureTransition::Make(0, 0.5f, {FixtureCondition::Make(ConditionModeIf, kBool)});
         self.canTransitionToSelf = allowed;
         description.stateMachines[0].states[0].transitions.push_back(self);
         ControllerFixture fixture(description);
@@ -224,8 +200,9 @@ TEST(StateMachine, ATransitionToTheSameStateNeedsPermission)
 TEST(StateMachine, CompletingATriggeredTransitionFlagsTheTriggerForReset)
 {
     FixtureController description = ThreeStates();
-    description.stateMachines[0].states[0].transitions.push_back(
-        Transition(1, 0, {Condition(ConditionModeIf, kTrigger), Condition(ConditionModeIf, kBool)}));
+    description.stateMachines[0].states[0].transitions.push_back(FixtureTransition::Make(
+        1, 0,
+        {FixtureCondition::Make(ConditionModeIf, kTrigger), FixtureCondition::Make(ConditionModeIf, kBool)}));
     ControllerFixture fixture(description);
     fixture.Bool(kTrigger) = true;
     fixture.Bool(kBool) = true;
@@ -271,7 +248,8 @@ TEST(StateMachine, GotoRequestsWaitForAKnownState)
 TEST(StateMachine, TheExitOvershootCarriesIntoTheDestinationInSeconds)
 {
     FixtureController description = ThreeStates();
-    FixtureTransition exit = Transition(2, 0.5f, {Condition(ConditionModeExitTime, 0, 0, 0.5f)});
+    FixtureTransition exit =
+        FixtureTransition::Make(2, 0.5f, {FixtureCondition::Make(ConditionModeExitTime, 0, 0, 0.5f)});
     exit.offset = 0.125f;
     description.stateMachines[0].states[1].transitions.push_back(exit);
     description.stateMachines[0].defaultState = 1;
@@ -335,12 +313,14 @@ TEST(StateMachine, InterruptionsComeOnlyFromHigherPriorities)
             machine.states.push_back(FixtureState::Playing(i + 1, LeafTree(10 + i)));
         for (uint32_t k = 0; k < 4; ++k)
         {
-            description.parameters.push_back(Parameter(kStateSwitch + k, ValueTypeBool, 0));
-            description.parameters.push_back(Parameter(kAnySwitch + k, ValueTypeBool, 0));
-            FixtureTransition own = Transition(k + 1, 10.0f, {Condition(ConditionModeIf, kStateSwitch + k)});
+            description.parameters.push_back(FixtureParameter::Make(kStateSwitch + k, ValueTypeBool, 0));
+            description.parameters.push_back(FixtureParameter::Make(kAnySwitch + k, ValueTypeBool, 0));
+            FixtureTransition own = FixtureTransition::Make(
+                k + 1, 10.0f, {FixtureCondition::Make(ConditionModeIf, kStateSwitch + k)});
             own.atomic = c.atomic;
             machine.states[0].transitions.push_back(own);
-            FixtureTransition any = Transition(k + 1, 10.0f, {Condition(ConditionModeIf, kAnySwitch + k)});
+            FixtureTransition any = FixtureTransition::Make(
+                k + 1, 10.0f, {FixtureCondition::Make(ConditionModeIf, kAnySwitch + k)});
             any.atomic = c.atomic;
             machine.anyState.push_back(any);
         }
@@ -373,7 +353,8 @@ TEST(StateMachine, SharedLayersWeighTheirMotionSetsAutomatically)
     FixtureStateMachine& machine = description.stateMachines[0];
     machine.motionSetCount = 2;
     machine.states[1].motionSets.push_back(LeafTree(20));
-    machine.states[0].transitions.push_back(Transition(1, 1.0f, {Condition(ConditionModeIf, kBool)}));
+    machine.states[0].transitions.push_back(
+        FixtureTransition::Make(1, 1.0f, {FixtureCondition::Make(ConditionModeIf, kBool)}));
     description.clipLengths[20] = 3.0f;
     ControllerFixture fixture(description);
     fixture.Bool(kBool) = true;
@@ -398,9 +379,9 @@ TEST(StateMachine, StepsAllocateNothing)
 {
     FixtureController description = ThreeStates();
     description.stateMachines[0].states[0].transitions.push_back(
-        Transition(1, 0.25f, {Condition(ConditionModeExitTime, 0, 0, 0.5f)}));
+        FixtureTransition::Make(1, 0.25f, {FixtureCondition::Make(ConditionModeExitTime, 0, 0, 0.5f)}));
     description.stateMachines[0].states[1].transitions.push_back(
-        Transition(0, 0.25f, {Condition(ConditionModeExitTime, 0, 0, 0.5f)}));
+        FixtureTransition::Make(0, 0.25f, {FixtureCondition::Make(ConditionModeExitTime, 0, 0, 0.5f)}));
     ControllerFixture fixture(description);
     CountedAllocator memory;
     StateMachineRun run(fixture, 0, memory.allocator);
