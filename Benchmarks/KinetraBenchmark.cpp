@@ -11,6 +11,12 @@
 // written), goal >= 0.5. BM_StreamedForward plays 500 streamed curves keyed at 30 Hz forward
 // at 60 Hz (every other sample reads a frame of 500 keys); BM_StreamedForwardRatio reports
 // its time over the dense kernel's, goal <= 2.
+//
+// Controllers: BM_StateMachineStep steps one layer of 8 states of 3 transitions each, none
+// firing, beside BM_ConditionScan, the bare loop over the same conditions (each parameter
+// found by ID and compared); BM_StateMachineStepRatio reports step / scan, goal <= 2.
+// BM_BlendTree2D evaluates a freeform directional tree of 8 children beside
+// BM_FreeformWeights, its weight function alone; BM_BlendTree2DRatio, goal <= 1.5.
 
 #include <algorithm>
 #include <chrono>
@@ -21,10 +27,13 @@
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Animation/Testing/ClipFixture.h"
+#include "Runtime/Animation/Testing/ControllerFixture.h"
+#include "Runtime/Animation/kinetra/BlendTree.h"
 #include "Runtime/Animation/kinetra/ClipCurves.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/Skeleton.h"
+#include "Runtime/Animation/kinetra/StateMachine.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
 
 using math::float4;
@@ -280,6 +289,154 @@ struct StreamedForward
     std::vector<float> values;
 };
 
+constexpr uint32_t kSpeed = 1, kGrounded = 2, kCount = 3, kBlendX = 4, kBlendY = 5;
+
+// states states of one clip each, every one with three transitions that never fire.
+FixtureController IdleMachine(uint32_t states)
+{
+    FixtureController description;
+    description.parameters = {FixtureParameter::Make(kSpeed, ValueTypeFloat, 0.5f),
+                              FixtureParameter::Make(kGrounded, ValueTypeBool, 0),
+                              FixtureParameter::Make(kCount, ValueTypeInt, 2)};
+    FixtureStateMachine& machine = description.stateMachines.emplace_back();
+    for (uint32_t i = 0; i < states; ++i)
+    {
+        FixtureState& state = machine.states.emplace_back(FixtureState::Playing(100 + i, LeafTree(10 + i)));
+        const FixtureCondition conditions[] = {FixtureCondition::Make(ConditionModeGreater, kSpeed, 10.0f),
+                                               FixtureCondition::Make(ConditionModeIf, kGrounded, 0),
+                                               FixtureCondition::Make(ConditionModeEquals, kCount, 7.0f)};
+        for (uint32_t k = 0; k < 3; ++k)
+        {
+            FixtureTransition& transition = state.transitions.emplace_back();
+            transition.destination = (i + k + 1) % states;
+            transition.duration = 0.25f;
+            transition.conditions = {FixtureCondition::Make(ConditionModeLess, kSpeed, 100.0f),
+                                     conditions[k]};
+        }
+        description.clipLengths[10 + i] = 1.0f + 0.1f * i;
+    }
+    return description;
+}
+
+// A state-machine step against the loop over the current state's conditions alone.
+struct StateMachineStep
+{
+    explicit StateMachineStep(uint32_t states) : fixture(IdleMachine(states)), run(fixture, 0, g_Allocator) {}
+    void Kernel() { run.Step(1.0f / 60.0f); }
+    void Reference()
+    {
+        const StateConstant& state =
+            *run.stateMachine.m_StateConstantArray[run.memory->m_CurrentStateIndex].Get();
+        bool any = false;
+        for (uint32_t t = 0; t < state.m_TransitionConstantCount; ++t)
+        {
+            const TransitionConstant& transition = *state.m_TransitionConstantArray[t].Get();
+            bool all = true;
+            for (uint32_t c = 0; all && c < transition.m_ConditionConstantCount; ++c)
+            {
+                const ConditionConstant& condition = *transition.m_ConditionConstantArray[c].Get();
+                const int32_t index = FindValueIndex(fixture.valuesConstant, condition.m_EventID);
+                const ValueConstant& value = fixture.valuesConstant->m_ValueArray[index];
+                const ValueArray& values = *fixture.values;
+                switch (condition.m_ConditionMode)
+                {
+                case ConditionModeIf:
+                    all = values.m_BoolValues[value.m_Index];
+                    break;
+                case ConditionModeGreater:
+                    all = values.m_FloatValues[value.m_Index] > condition.m_EventThreshold;
+                    break;
+                case ConditionModeLess:
+                    all = values.m_FloatValues[value.m_Index] < condition.m_EventThreshold;
+                    break;
+                default:
+                    all = float(values.m_IntValues[value.m_Index]) == condition.m_EventThreshold;
+                    break;
+                }
+            }
+            any = any || all;
+        }
+        benchmark::DoNotOptimize(any);
+    }
+
+    ControllerFixture fixture;
+    StateMachineRun run;
+};
+
+std::vector<BlendPosition> Ring(uint32_t children)
+{
+    std::vector<BlendPosition> positions;
+    for (uint32_t i = 0; i < children; ++i)
+    {
+        const float angle = 6.2831853f * float(i) / float(children);
+        positions.push_back({std::cos(angle), std::sin(angle)});
+    }
+    return positions;
+}
+
+FixtureController FreeformTree(uint32_t children)
+{
+    FixtureController description;
+    description.parameters = {FixtureParameter::Make(kBlendX, ValueTypeFloat, 0.3f),
+                              FixtureParameter::Make(kBlendY, ValueTypeFloat, 0.6f)};
+    std::vector<uint32_t> clips;
+    for (uint32_t i = 0; i < children; ++i)
+    {
+        clips.push_back(10 + i);
+        description.clipLengths[10 + i] = 1.0f;
+    }
+    description.stateMachines.emplace_back().states.push_back(FixtureState::Playing(
+        1, Tree2D(BlendTypeFreeformDirectional2D, kBlendX, kBlendY, Ring(children), clips)));
+    return description;
+}
+
+// A whole freeform tree against its root's weight function.
+struct FreeformBlendTree
+{
+    explicit FreeformBlendTree(uint32_t children)
+        : fixture(FreeformTree(children)),
+          tree(*fixture.StateMachine().m_StateConstantArray[0]->m_BlendTreeConstantArray[0].Get())
+    {
+        input.m_ValuesConstant = fixture.valuesConstant;
+        input.m_Values = fixture.values;
+        output = CreateBlendTreeOutput(GetBlendTreeMaxBlendedClips(tree), g_Allocator);
+        workspace = CreateBlendTreeWorkspace(tree.m_NodeCount, g_Allocator);
+        weights.resize(children);
+    }
+    ~FreeformBlendTree()
+    {
+        DestroyBlendTreeOutput(output, g_Allocator);
+        DestroyBlendTreeWorkspace(workspace, g_Allocator);
+    }
+    // The input walks a circle, so that both sides see changing weights.
+    void Move()
+    {
+        step = step == 99 ? 0 : step + 1;
+        fixture.Float(kBlendX) = 0.8f * std::cos(0.0628f * float(step));
+        fixture.Float(kBlendY) = 0.8f * std::sin(0.0628f * float(step));
+    }
+    void Kernel()
+    {
+        Move();
+        EvaluateBlendTree(tree, input, *output, *workspace, &fixture.clipSet, 0);
+    }
+    void Reference()
+    {
+        Move();
+        GetWeightsFreeformDirectional(*tree.m_NodeArray[0]->m_Blend2dData.Get(), weights.data(),
+                                      workspace->m_ChildInputVectorArray, fixture.Float(kBlendX),
+                                      fixture.Float(kBlendY));
+    }
+
+    ControllerFixture fixture;
+    const BlendTreeConstant& tree;
+    BlendTreeInput input;
+    BlendTreeOutput* output = nullptr;
+    BlendTreeWorkspace* workspace = nullptr;
+    std::vector<float> weights;
+    int32_t step = 0;
+};
+
 template <class Subject> void RunKernel(benchmark::State& state)
 {
     Subject subject(uint32_t(state.range(0)));
@@ -389,6 +546,30 @@ void BM_StreamedForwardRatio(benchmark::State& state)
 {
     RunRatio<StreamedForward>(state);
 }
+void BM_StateMachineStep(benchmark::State& state)
+{
+    RunKernel<StateMachineStep>(state);
+}
+void BM_ConditionScan(benchmark::State& state)
+{
+    RunReference<StateMachineStep>(state);
+}
+void BM_StateMachineStepRatio(benchmark::State& state)
+{
+    RunRatio<StateMachineStep>(state);
+}
+void BM_BlendTree2D(benchmark::State& state)
+{
+    RunKernel<FreeformBlendTree>(state);
+}
+void BM_FreeformWeights(benchmark::State& state)
+{
+    RunReference<FreeformBlendTree>(state);
+}
+void BM_BlendTree2DRatio(benchmark::State& state)
+{
+    RunRatio<FreeformBlendTree>(state);
+}
 } // namespace
 
 BENCHMARK(BM_LocalToGlobal)->Arg(64);
@@ -407,3 +588,9 @@ BENCHMARK(BM_RowCopy)->Arg(500);
 BENCHMARK(BM_DenseClipRatio)->Arg(500);
 BENCHMARK(BM_StreamedForward)->Arg(500);
 BENCHMARK(BM_StreamedForwardRatio)->Arg(500);
+BENCHMARK(BM_StateMachineStep)->Arg(8);
+BENCHMARK(BM_ConditionScan)->Arg(8);
+BENCHMARK(BM_StateMachineStepRatio)->Arg(8);
+BENCHMARK(BM_BlendTree2D)->Arg(8);
+BENCHMARK(BM_FreeformWeights)->Arg(8);
+BENCHMARK(BM_BlendTree2DRatio)->Arg(8);

@@ -41,6 +41,11 @@ VEXEL_VALUE_SERIALIZE_TRAITS(math::xform, "xform", 48)
     transfer.Transfer(data.s, "s");
 }
 
+// Specialised by record types that have their own creators (see NewElements).
+template <class T> struct BlobRecordCreator
+{
+};
+
 namespace blob_detail
 {
 template <class TransferFunction> zarvik::memory::Allocator* GetAllocator(TransferFunction& transfer)
@@ -49,10 +54,13 @@ template <class TransferFunction> zarvik::memory::Allocator* GetAllocator(Transf
 }
 
 // Default-constructed elements from the transfer's allocator; null when it has none or the
-// allocation fails.
+// allocation fails. A record type whose owner has its own creator for them names it in a
+// specialisation of BlobRecordCreator (New(allocator, count, alignment)).
 template <class T, class TransferFunction> T* NewElements(TransferFunction& transfer, uint32_t count)
 {
     zarvik::memory::Allocator* allocator = GetAllocator(transfer);
+    if constexpr (requires { BlobRecordCreator<T>::New(*allocator, count, alignof(T)); })
+        return allocator != nullptr ? BlobRecordCreator<T>::New(*allocator, count, alignof(T)) : nullptr;
     constexpr size_t stride = AlignUp(sizeof(T), alignof(T));
     void* memory = allocator != nullptr ? allocator->Allocate(stride * count, alignof(T)) : nullptr;
     if (memory == nullptr)

@@ -350,3 +350,27 @@ template <class TransferFunction> void ControllerConstant::Transfer(TransferFunc
 
 // The stored names that older data used, mapped onto today's fields.
 void RegisterControllerConstantRenames();
+
+// A node with its defaults (type 0, no events, no children, no data, no clip); null when the
+// allocator fails.
+BlendTreeNodeConstant* CreateBlendTreeNodeConstant(zarvik::memory::Allocator& allocator, size_t alignment);
+// count empty neighbour lists; null for 0 or when the allocator fails.
+MotionNeighborList* AllocateNeighborLists(zarvik::memory::Allocator& allocator, uint32_t count,
+                                          size_t alignment);
+
+// Readers make nodes (one per pointer slot) and neighbour lists through their creators.
+template <> struct BlobRecordCreator<BlendTreeNodeConstant>
+{
+    static BlendTreeNodeConstant* New(zarvik::memory::Allocator& allocator, uint32_t count, size_t alignment)
+    {
+        return count == 1 ? CreateBlendTreeNodeConstant(allocator, alignment) : nullptr;
+    }
+};
+
+template <> struct BlobRecordCreator<MotionNeighborList>
+{
+    static MotionNeighborList* New(zarvik::memory::Allocator& allocator, uint32_t count, size_t alignment)
+    {
+        return AllocateNeighborLists(allocator, count, alignment);
+    }
+};

@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Testing/AssetBytes.h"
 #include "Runtime/Animation/Testing/AssetUserEnvironment.h"
+#include "Runtime/Animation/Testing/ControllerFixture.h"
 #include "Runtime/Animation/Testing/ControllerTreeBuilder.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
@@ -262,3 +263,61 @@ TEST(AnimatorController, PostLoadLinksEachClipOnceAndClipChangesReachTheUsers)
     DeleteObject(clip);
 }
 } // namespace
+
+TEST(AnimatorController, AFixtureControllerReadsBackEqual)
+{
+    FixtureController description;
+    description.parameters = {FixtureParameter::Make(0x10u, ValueTypeFloat),
+                              FixtureParameter::Make(0x11u, ValueTypeFloat),
+                              FixtureParameter::Make(0x12u, ValueTypeTrigger)};
+    FixtureStateMachine& machine = description.stateMachines.emplace_back();
+    machine.motionSetCount = 2;
+    machine.states.push_back(FixtureState::Playing(0x100u, Tree1D(0x10u, {0, 0.5f, 1}, {1, 2, 3})));
+    machine.states.push_back(FixtureState::Playing(
+        0x200u, Tree2D(BlendTypeFreeformDirectional2D, 0x10u, 0x11u, {{0, 0}, {1, 0}, {0, 1}}, {4, 5, 6})));
+    machine.states[1].motionSets.push_back(
+        Tree2D(BlendTypeFreeformCartesian2D, 0x10u, 0x11u, {{-1, 0}, {1, 0}}, {7, 8}));
+    FixtureTransition& transition = machine.states[0].transitions.emplace_back();
+    transition.destination = 1;
+    transition.duration = 0.25f;
+    transition.conditions.emplace_back().eventID = 0x12u;
+    machine.anyState.push_back(transition);
+    description.layers.resize(2);
+    description.layers[1].motionSet = 1;
+
+    auto* written = NewAsset<AnimatorController>(ClassID::AnimatorController);
+    BuildController(*written, description);
+    const std::vector<uint8_t> bytes = WriteAsset(*written);
+    auto* read = NewAsset<AnimatorController>(ClassID::AnimatorController);
+    ReadAsset(*read, bytes);
+    EXPECT_EQ(bytes, WriteAsset(*read));
+
+    const ControllerConstant& root = *read->GetControllerConstant();
+    ASSERT_EQ(root.m_LayerCount, 2u);
+    EXPECT_EQ(root.m_LayerArray[1]->m_StateMachineMotionSetIndex, 1u);
+    const StateMachineConstant& readMachine = *root.m_StateMachineArray[0].Get();
+    EXPECT_EQ(readMachine.m_AnyStateTransitionConstantCount, 1u);
+    const StateConstant& state = *readMachine.m_StateConstantArray[1].Get();
+    EXPECT_EQ(state.m_PathID, 0x201u);
+    ASSERT_EQ(state.m_BlendTreeCount, 2u);
+    EXPECT_EQ(state.m_LeafInfoArray[1].m_IndexOffset, 6u);
+    EXPECT_EQ(state.m_LeafInfoArray[1].m_IDArray[1], 8u);
+    const Blend2dDataConstant& band = *state.m_BlendTreeConstantArray[1]->m_NodeArray[0]->m_Blend2dData.Get();
+    const Blend2dDataConstant& original = *written->GetControllerConstant()
+                                               ->m_StateMachineArray[0]
+                                               ->m_StateConstantArray[1]
+                                               ->m_BlendTreeConstantArray[1]
+                                               ->m_NodeArray[0]
+                                               ->m_Blend2dData.Get();
+    ASSERT_EQ(band.m_ChildPairVectorCount, 4u);
+    ASSERT_EQ(band.m_ChildNeighborListCount, 2u);
+    EXPECT_EQ(band.m_ChildNeighborListArray[1].m_NeighborArray[0], 0u);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(band.m_ChildPairVectorArray[i].x, original.m_ChildPairVectorArray[i].x);
+        EXPECT_EQ(band.m_ChildPairAvgMagInvArray[i], original.m_ChildPairAvgMagInvArray[i]);
+    }
+    EXPECT_EQ(root.m_Values->m_ValueArray[2].m_Type, uint32_t(ValueTypeTrigger));
+    DeleteObject(read);
+    DeleteObject(written);
+}

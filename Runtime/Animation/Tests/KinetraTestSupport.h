@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "Runtime/Animation/BlobTypes.h"
 #include "Runtime/Animation/ChainedAllocator.h"
 #include "Runtime/Animation/Testing/LabelAllocationCounter.h"
@@ -48,4 +50,26 @@ inline bool NearXform(const math::xform& a, const math::xform& b, float toleranc
 inline bool SameBytes(const math::float4& a, const math::float4& b)
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+// Runs create with the allocator failing at its first, second, ... allocation: each failure
+// must answer null with nothing left live, and the first success is destroyed cleanly.
+template <class Create, class Destroy>
+void ExpectCleanFailures(CountedAllocator& memory, Create create, Destroy destroy)
+{
+    const int32_t live = memory.counter.GetLive();
+    for (int32_t n = 0; n < 1000; ++n)
+    {
+        memory.counter.FailAllocationAfter(n);
+        auto* record = create();
+        memory.counter.FailAllocationAfter(-1);
+        if (record != nullptr)
+        {
+            destroy(record);
+            EXPECT_EQ(memory.counter.GetLive(), live);
+            return;
+        }
+        EXPECT_EQ(memory.counter.GetLive(), live) << "failing allocation " << n;
+    }
+    ADD_FAILURE() << "never succeeded";
 }

@@ -14,7 +14,6 @@ using math::xform;
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.0174532924f;
 // Just below π/2, where tan stays finite.
 constexpr float kHalfAngleLimit = 1.5707954f;
 // Divides a delta rotation's y when its w is exactly 0.
@@ -49,7 +48,7 @@ float4 YRotation(const float4& q)
 // The rotation about +Y by degrees.
 float4 OffsetRotation(float degrees)
 {
-    const float half = std::clamp(degrees * kDegreesToRadians * 0.5f, -kHalfAngleLimit, kHalfAngleLimit);
+    const float half = std::clamp(degrees * math::kDegreesToRadians * 0.5f, -kHalfAngleLimit, kHalfAngleLimit);
     return math::normalise(float4{0.0f, std::tan(half), 0.0f, 1.0f});
 }
 

@@ -65,3 +65,14 @@ ControllerClipSet* CreateControllerClipSet(const ControllerConstant& constant, u
 // Frees the clip records with their maps, the parameter map, the value constant, the masks
 // and the record; nothing for null.
 void DestroyControllerClipSet(ControllerClipSet* set, zarvik::memory::Allocator& allocator);
+
+// The length in seconds of the clip a blend-tree leaf plays (a state's leaf info gives the
+// index of its first leaf, the tree's leaves follow in node order); 0 when the record is out
+// of the set or holds no clip.
+inline float GetControllerClipLength(const ControllerClipSet* clipSet, uint32_t leafIndex)
+{
+    if (clipSet == nullptr || leafIndex >= clipSet->m_ClipCount)
+        return 0.0f;
+    const ClipMuscleConstant* clip = clipSet->m_Clips[leafIndex].m_Clip;
+    return clip == nullptr ? 0.0f : clip->m_StopTime - clip->m_StartTime;
+}

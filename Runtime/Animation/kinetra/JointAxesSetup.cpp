@@ -19,7 +19,6 @@ using math::vec4;
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.0174532924f;
 // Squared lengths below this have no direction.
 constexpr float kNoDirectionSq = 1e-12f;
 
@@ -115,7 +114,7 @@ void SetupAxes(Skeleton& skeleton, const SkeletonPose& globalPose, const AxesDef
     if (axesId < 0)
         return;
     Axes& axes = skeleton.m_AxesArray[axesId];
-    const vec4 toRadians = math::Splat(kDegreesToRadians);
+    const vec4 toRadians = math::Splat(math::kDegreesToRadians);
     axes.m_Limit.m_Min = math::Store(XYZ(_mm_mul_ps(math::Load(description.minimum), toRadians)));
     axes.m_Limit.m_Max = math::Store(XYZ(_mm_mul_ps(math::Load(description.maximum), toRadians)));
     const float4& sign = description.sign;

@@ -124,6 +124,9 @@ inline vec4 Dot3(vec4 a, vec4 b)
 // identity instead of to NaN (a zero key of a clip or a script's zero quaternion).
 constexpr float kQuatZeroLengthSq = 1e-12f;
 
+// The clips' and the joints' angles are stored in degrees.
+constexpr float kDegreesToRadians = 0.0174532924f;
+
 inline vec4 QuatIdentity()
 {
     return _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);

@@ -5,20 +5,16 @@
 #include <cstring>
 #include <new>
 
+#include "Runtime/Animation/kinetra/RecordAllocation.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
 #include "Runtime/Animation/kinetra/ValueArrayKinds.h"
 
 using namespace value_array_detail;
+using kinetra_records::NewRecord;
 using zarvik::memory::Allocator;
 
 namespace
 {
-template <class T> T* NewRecord(Allocator& allocator)
-{
-    void* memory = allocator.Allocate(sizeof(T), alignof(T));
-    return memory == nullptr ? nullptr : new (memory) T();
-}
-
 template <class T> void FreeArray(OffsetPtr<T>& array, Allocator& allocator)
 {
     if (!array.IsNull())
@@ -150,7 +146,7 @@ bool InitValueArrayConstant(ValueArrayConstant& constant, uint32_t type, uint32_
 
 ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, Allocator& allocator)
 {
-    ValueArrayConstant* constant = NewRecord<ValueArrayConstant>(allocator);
+    ValueArrayConstant* constant = kinetra_records::NewRecord<ValueArrayConstant>(allocator);
     if (constant != nullptr && !InitValueArrayConstant(*constant, type, count, allocator))
     {
         allocator.Deallocate(constant);
@@ -194,7 +190,7 @@ void DestroyValueArrayConstant(ValueArrayConstant* constant, Allocator& allocato
 
 ValueArray* CreateValueArray(const ValueArrayConstant& constant, Allocator& allocator)
 {
-    ValueArray* values = NewRecord<ValueArray>(allocator);
+    ValueArray* values = kinetra_records::NewRecord<ValueArray>(allocator);
     if (values == nullptr)
         return nullptr;
     SetCounts(*values, CountStorage(constant));
@@ -223,7 +219,7 @@ void DestroyValueArray(ValueArray* values, Allocator& allocator)
 
 ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, Allocator& allocator)
 {
-    ValueArrayMask* mask = NewRecord<ValueArrayMask>(allocator);
+    ValueArrayMask* mask = kinetra_records::NewRecord<ValueArrayMask>(allocator);
     if (mask == nullptr)
         return nullptr;
     SetCounts(*mask, CountStorage(constant));
