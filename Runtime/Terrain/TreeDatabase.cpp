@@ -103,7 +103,7 @@ void TreeDatabase::Prototype::Set(const TreePrototype& source, float bend, Terra
     }
     imposterMaterials.resize(sources.size(), nullptr);
     materials.resize(sources.size(), nullptr);
-    materialColors.resize(sources.size(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    materialColors.resize(sources.size(), ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
     inverseAlphaCutoff.resize(sources.size(), 1.0f);
     for (size_t i = 0; i < sources.size(); ++i)
     {
@@ -125,7 +125,7 @@ bool TreeDatabase::Prototype::SetMaterial(size_t i, Material& material)
     static const FastPropertyName colorName = InternPropertyName("_Color");
     static const FastPropertyName cutoffName = InternPropertyName("_Cutoff");
     materialColors[i] =
-        material.HasProperty(colorName) ? material.GetColor(colorName) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        material.HasProperty(colorName) ? material.GetColor(colorName) : ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f};
     inverseAlphaCutoff[i] = material.HasProperty(cutoffName) ? 0.5f / material.GetFloat(cutoffName) : 1.0f;
     DeleteMaterialCopy(materials[i]);
     materials[i] = Material::CreateMaterialCopy(material, kMaterialCopyHideFlags);

@@ -60,7 +60,7 @@ protected:
     }
     static bool CastDown(const Vector3f& at, RaycastHitRecord& hit)
     {
-        return GetIRaycast()->Raycast(Ray(at + Vector3f(0.0f, 5.0f, 0.0f), Vector3f(0.0f, -1.0f, 0.0f)),
+        return GetIRaycast()->Raycast(Ray{at + Vector3f(0.0f, 5.0f, 0.0f), Vector3f(0.0f, -1.0f, 0.0f)},
                                       100.0f, -1, hit);
     }
 
