@@ -29,6 +29,5 @@ void InstallPendingManagerClasses()
 {
     Install<GlobalGameManager, ClassID::NetworkManager>();
     Install<GlobalGameManager, ClassID::MasterServerInterface>();
-    Install<GlobalGameManager, ClassID::NavMeshLayers>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();
 }
