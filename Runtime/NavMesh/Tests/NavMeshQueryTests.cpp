@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/NavMesh/Tests/NavMeshTestSupport.h"
 
 namespace
@@ -95,7 +96,10 @@ TEST_F(NavMeshQueryTest, WithoutAQueryObjectEveryQueryAnswersNoResult)
         // Unbuilt, and built from a tile set that fails.
         NavMesh& mesh =
             NewNavMesh(built ? std::vector<unsigned char>{'M', 'S', 'E', 'T'} : std::vector<unsigned char>{});
-        mesh.Create();
+        {
+            LogCapture quiet;
+            mesh.Create();
+        }
         const dtQueryFilter filter = AllLayers();
         NavMeshPath path = MarkedPath();
         const NavMeshPath before = path;
