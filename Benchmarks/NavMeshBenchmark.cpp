@@ -27,14 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<unsigned char> gridOfTiles(int tiles, bool bvTree)
 {
-    TileSetSpec set;
-    set.params.tileWidth = set.params.tileHeight = 10.0f;
-    set.params.maxTiles = tiles * tiles;
-    set.params.maxPolys = 64;
-    for (int y = 0; y < tiles; ++y)
-        for (int x = 0; x < tiles; ++x)
-            set.tiles.push_back(GridTile(set.params, x, y, 8, bvTree));
-    return BuildTileSet(set);
+    return BuildTileSet(GridSet(tiles, 8, bvTree));
 }
 
 double seconds(Clock::duration d)

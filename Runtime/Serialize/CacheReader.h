@@ -110,6 +110,7 @@ public:
     // The images attached to the file being read, and the one a read routine selects just
     // before reading a field kept in it.
     void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
+    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
     void SetActiveResourceImage(ResourceImageGroup::Index index)
     {
         m_ActiveResourceImage = m_ResourceImageGroup.images[index];

@@ -28,6 +28,8 @@ public:
     }
     NavStatus getHeight(const dtMeshTile* tile, const dtMeshPoly* poly, const float* pos,
                         float* outHeight) const override;
+    const dynamic_array<HeightmapData>* heightmaps() const { return m_heightmaps; }
+    float verticalRange() const { return m_verticalRange; }
 
 private:
     bool meshHeight(const dtMeshTile* tile, const dtMeshPoly* poly, const float* probe,

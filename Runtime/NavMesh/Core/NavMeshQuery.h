@@ -50,6 +50,7 @@ public:
     // maxNodes 0 builds the small pool only; above 65534 is an invalid parameter.
     NavStatus init(const dtNavMesh* mesh, int maxNodes);
     void setHeightQuery(const dtHeightQuery* heightQuery) { m_heightQuery = heightQuery; }
+    const dtHeightQuery* heightQuery() const { return m_heightQuery; }
     const dtNavMesh* mesh() const { return m_mesh; }
     // The nodes of the last path search or edge distance, for debug drawing; null without them.
     const dtSearchNodePool* mainNodePool() const { return m_mainPool.get(); }

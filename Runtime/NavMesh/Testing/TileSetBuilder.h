@@ -63,6 +63,9 @@ void AddQuad(TileSpec& tile, float x0, float z0, float x1, float z1, float y, ui
 
 // A tile of n x n square polygons of cellSize, covering its grid cell from the corner.
 TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree);
+// A set of tiles x tiles cells of 10 units, each a GridTile of n x n squares (at 32 and 8,
+// the benchmarks' set of 65,536 polygons).
+TileSetSpec GridSet(int tiles, int n, bool bvTree);
 
 // count points spread evenly at random over the square [0, extent) in x/z at height 0, the
 // same for the same seed in every program (the benchmarks' start and end points).

@@ -48,6 +48,15 @@ TileSpec GridTile(const dtMeshParams& params, int x, int y, int n, bool bvTree)
     return tile;
 }
 
+TileSetSpec GridSet(int tiles, int n, bool bvTree)
+{
+    TileSetSpec set{paramsOf(10.0f, tiles * tiles, n * n), {}};
+    for (int y = 0; y < tiles; ++y)
+        for (int x = 0; x < tiles; ++x)
+            set.tiles.push_back(GridTile(set.params, x, y, n, bvTree));
+    return set;
+}
+
 std::vector<std::array<float, 3>> RandomGridPoints(int count, float extent, uint32_t seed)
 {
     // A fixed integer generator and mapping (no library distribution), so that every program

@@ -21,6 +21,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Particles/ParticleClasses.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -130,6 +131,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kPhysicsSubsystem,
     &kPhysics2DSubsystem,
     &kTerrainSubsystem,
+    &kNavMeshSubsystem,
     &kAudioSubsystem,
     &kRecordingAuthorizationRow,
     &kAnimationSubsystem,

@@ -28,6 +28,5 @@ template <class Base, int32_t ClassIDValue> void Install()
 void InstallPendingManagerClasses()
 {
     Install<GlobalGameManager, ClassID::MasterServerInterface>();
-    Install<GlobalGameManager, ClassID::NavMeshLayers>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();
 }

@@ -46,6 +46,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
@@ -280,6 +281,21 @@ TEST(PlayerStartupDeathTest, TheThreeDPhysicsJoinsTheManagersAndTheFrame)
             CHILD_CHECK(hooks.PhysicsFixedUpdate == &PhysicsFixedUpdate);
             CHILD_CHECK(hooks.PhysicsInterpolate == &PhysicsUpdateInterpolation);
             CHILD_CHECK(hooks.ClothUpdate == &PhysicsStepCloth);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, TheNavigationLayerTableIsTheNavigationModulesOwn)
+{
+    EXPECT_EXIT(
+        {
+            StartGame();
+            Object* table = GetManagerPtrFromContext(kNavMeshLayersIndex);
+            CHILD_CHECK(table != nullptr && table->GetClassID() == ClassID::NavMeshLayers);
+            CHILD_CHECK(GetNavMeshLayers() == table);
+            CHILD_CHECK(GetNavMeshLayers()->GetLayerIndex("Jump") == 2);
+            CHILD_CHECK(GetNavMeshLayers()->GetLayerCost(2) == 2.0f);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
