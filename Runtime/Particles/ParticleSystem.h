@@ -20,6 +20,7 @@
 #include "Runtime/Particles/ForceModules.h"
 #include "Runtime/Particles/InitialModule.h"
 #include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/RenderTimeModules.h"
@@ -103,6 +104,13 @@ public:
     // Death sub-emitters first, then the last of count particles takes its place.
     void KillParticle(ParticleArrays& store, uint32_t index, uint32_t& count);
 
+    // Draw time: colours, sizes and frames of store[from, to) into output (sized for its
+    // count); the store is not changed. Main thread, after SyncJobs.
+    void EvaluateRenderData(const ParticleArrays& store, ParticleRenderData& output, uint32_t from,
+                            uint32_t to);
+    // 1 x 1, or the UV module's sheet when it is enabled.
+    void GetUVTiles(int32_t& across, int32_t& down) const;
+
     const ParticleSystemSettings& GetSettings() const { return *m_Settings; }
     ParticleSystemSettings& GetSettings() { return *m_Settings; }
     const ParticleSystemPlayState& GetPlayState() const { return *m_PlayState; }
@@ -114,6 +122,14 @@ public:
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     RotationModule& GetRotationModule() { return *m_RotationModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
     ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }

@@ -55,7 +55,8 @@ struct ParticleSystemPlayState
     dynamic_array<SubEmitterSlot> birthSlots;
     dynamic_array<SubEmitterSlot> collisionSlots;
     dynamic_array<SubEmitterSlot> deathSlots;
-    dynamic_array<ParticleWindRecord> windZones;
+    // From the preparation of a step to its end; the job reads only this copy.
+    dynamic_array<WindZoneSnapshot> windZones;
     dynamic_array<ParticleCollisionPlane> collisionPlanes;
     dynamic_array<SubEmitterEvent> subEmitterEvents;
     dynamic_array<EmissionBatch> batches;
