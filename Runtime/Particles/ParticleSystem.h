@@ -65,6 +65,18 @@ public:
     void EmitParticle(SystemParticleRecord& record);
     void RendererBecameVisible();
     void RendererBecameInvisible();
+    // The renderer's side: set by the renderer component, read at the next preparation.
+    void SetRendererSettings(const ParticleRendererSettings& settings) { m_RendererSettings = settings; }
+    const ParticleRendererSettings& GetRendererSettings() const { return m_RendererSettings; }
+
+    // The procedural path: whether the settings and modules allow it (recomputed after
+    // every read), and whether the system may take it now.
+    bool ComputeProceduralSupport();
+    bool CanRunProcedurally() const;
+    // Bounds of the live store in simulation space, into the play state.
+    void UpdateBounds();
+    void RecordEmissionBatch(float dt, int32_t numContinuous, int32_t count, float time);
+    void ReplayEmissionBatches();
 
     // The frame: prepare every listed system and submit their jobs (before LateUpdate),
     // complete them (before any main-thread access), deliver and retire (before rendering).
@@ -155,12 +167,9 @@ private:
     // Takes localToWorld, worldToLocal and worldScale from the transform.
     void TakeTransform();
 
-    // The procedural path, culling and bounds.
-    void UpdateBounds();
-    void ComputeProceduralSupport();
-    bool MayRunProcedurally() const;
-    void RecordEmissionBatch(float t, float dt, const EmissionCount& count);
-    void ReplayEmissionBatches();
+    // Parks a system nobody sees: cleared and out of the update list until it is visible.
+    void EnterCulledMode();
+    void ProceduralBounds(Vector3f& low, Vector3f& high);
     // Sub-emitter slots of this frame and the delivery of queued events.
     void BuildSubEmitterSlots();
     int32_t CountSubEmitterSlots() const;
@@ -194,6 +203,11 @@ private:
     int32_t m_RaycastCountdown = 0;
     int32_t m_RaycastBudget = 0;
     int32_t m_UpdateListIndex = -1;
+    ParticleRendererSettings m_RendererSettings;
+    // The generators' states when the first recorded batch began: every replay starts from
+    // them, so a replay is a function of the batches alone.
+    Rand m_ReplayStartRandom;
+    Rand m_ReplayShapeRandom;
 };
 
 template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction& transfer)
