@@ -13,6 +13,12 @@ bool IsConstant(const MinMaxCurve& curve)
 {
     return curve.minMaxState == kMinMaxScalar;
 }
+
+// The mode MinMaxCurve::Evaluate serves from the compiled pair.
+bool IsCompiledPair(const MinMaxCurve& curve)
+{
+    return curve.fastReady && curve.minMaxState == kMinMaxTwoCurves;
+}
 } // namespace
 
 void VelocityModule::Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
@@ -29,6 +35,22 @@ void VelocityModule::Update(const ParticleSystemSettings& settings, const Partic
             v = A.MultiplyVector3(v);
         for (uint32_t i = from; i < to; ++i)
             out[i] += v;
+        return;
+    }
+    if (IsCompiledPair(x) && IsCompiledPair(y) && IsCompiledPair(z))
+    {
+        // The values of Evaluate, without its per-call mode tests.
+        for (uint32_t i = from; i < to; ++i)
+        {
+            const float t = store.NormalizedAge(i);
+            const Vector3f r = ParticleRandom3(store.randomSeeds[i], kVelocityRandom);
+            Vector3f v(MinMaxLerp(x.minFast.Evaluate(t), x.maxFast.Evaluate(t), r.x),
+                       MinMaxLerp(y.minFast.Evaluate(t), y.maxFast.Evaluate(t), r.y),
+                       MinMaxLerp(z.minFast.Evaluate(t), z.maxFast.Evaluate(t), r.z));
+            if (convert)
+                v = A.MultiplyVector3(v);
+            out[i] += v;
+        }
         return;
     }
     for (uint32_t i = from; i < to; ++i)

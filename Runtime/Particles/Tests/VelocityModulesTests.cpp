@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Particles/ForceModules.h"
+#include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/RotationModules.h"
@@ -203,6 +204,35 @@ TEST_F(ModuleFixture, VelocityRandomPairKeepsOneValuePerParticle)
     const float before = particles.animatedVelocities[0].x;
     velocity.Update(settings, state, particles, 0, 1);
     EXPECT_FLOAT_EQ(2.0f * before, particles.animatedVelocities[0].x);
+}
+
+TEST_F(ModuleFixture, SpecialisedVelocityLoopsGiveTheValuesOfEvaluate)
+{
+    VelocityModule velocity;
+    for (MinMaxCurve* curve : {&velocity.x, &velocity.y, &velocity.z})
+    {
+        curve->minMaxState = kMinMaxTwoCurves;
+        auto& keys = curve->maxCurve.GetKeys();
+        keys.clear();
+        keys.push_back(Keyframe(0.0f, 1.0f));
+        keys.push_back(Keyframe(0.4f, 3.0f));
+        keys.push_back(Keyframe(1.0f, -1.0f));
+        curve->maxCurve.ResetCaches();
+        curve->fastReady = curve->BuildFast();
+        ASSERT_TRUE(curve->fastReady);
+    }
+    ParticleArrays particles = MakeStore(64);
+    for (uint32_t i = 0; i < 64; ++i)
+        SetAge(particles, i, static_cast<float>(i) / 64.0f);
+    velocity.Update(settings, state, particles, 0, 64);
+    for (uint32_t i = 0; i < 64; ++i)
+    {
+        const float t = particles.NormalizedAge(i);
+        const Vector3f r = ParticleRandom3(particles.randomSeeds[i], 0xe0fbd834u);
+        const Vector3f expected(velocity.x.Evaluate(t, r.x), velocity.y.Evaluate(t, r.y),
+                                velocity.z.Evaluate(t, r.z));
+        EXPECT_EQ(expected, particles.animatedVelocities[i]) << i;
+    }
 }
 
 TEST_F(ModuleFixture, RotationModulesAddUpWithinAStep)
