@@ -300,3 +300,58 @@ TEST(ParticleBounds, StretchedParticlesAddTheirTails)
     EXPECT_EQ(-4.0f - m, state.boundsMin.z);
 }
 } // namespace
+
+namespace
+{
+// One particle moving along +z at speed 1, born with a long life.
+ParticleSystem& SystemWithOneParticle(SceneBuilder& builder)
+{
+    ParticleSystem& system = AddStoppedSystem(builder, "system");
+    SetConstant(system.GetInitialModule().startLifetime, 100.0f);
+    SetConstant(system.GetInitialModule().startSpeed, 1.0f);
+    system.GetShapeModule().SetEnabled(false);
+    system.GetEmissionModule().SetEnabled(false);
+    system.Play();
+    system.Emit(1);
+    return system;
+}
+
+TEST(ModuleSteps, VelocityOverLifetimeNeverAccumulates)
+{
+    SceneBuilder builder;
+    ParticleSystem& system = SystemWithOneParticle(builder);
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.SetEnabled(true);
+    SetConstant(velocity.x, 0.0f);
+    SetConstant(velocity.y, 2.0f);
+    SetConstant(velocity.z, 0.0f);
+    for (int k = 0; k < 5; ++k)
+        system.UpdateOnce(0.02f, false, false, 0);
+    EXPECT_NEAR(0.2f, system.GetParticles().positions[0].y, 1e-5f);
+    velocity.SetEnabled(false);
+    for (int k = 0; k < 5; ++k)
+        system.UpdateOnce(0.02f, false, false, 0);
+    EXPECT_NEAR(0.2f, system.GetParticles().positions[0].y, 1e-5f);
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 1.0f), system.GetParticles().velocities[0]);
+}
+
+TEST(ModuleSteps, RotationTurnsBySpeedTimesStep)
+{
+    SceneBuilder builder;
+    ParticleSystem& system = SystemWithOneParticle(builder);
+    RotationModule& rotation = system.GetRotationModule();
+    rotation.SetEnabled(true);
+    SetConstant(rotation.curve, 2.0f);
+    // Steps of exactly 0.5 s: the fixed step.
+    TimeManager& time = GetTimeManager();
+    const float fixedStep = time.GetFixedDeltaTime();
+    time.SetFixedTimestep(0.5f);
+    const float start = system.GetParticles().rotations[0];
+    for (int k = 1; k <= 3; ++k)
+    {
+        system.UpdateOnce(0.5f, true, false, 0);
+        EXPECT_NEAR(start + 1.0f * k, system.GetParticles().rotations[0], 1e-5f) << k;
+    }
+    time.SetFixedTimestep(fixedStep);
+}
+} // namespace
