@@ -10,6 +10,16 @@ namespace
 {
 constexpr uint32_t kRotationRandom = 0x6aed452eu;
 constexpr uint32_t kRotationBySpeedRandom = 0xdec4aea1u;
+
+// The constant mode: every particle gets the scalar, whatever its age or speed.
+bool AddConstant(const MinMaxCurve& curve, float* speeds, uint32_t from, uint32_t to)
+{
+    if (curve.minMaxState != kMinMaxScalar)
+        return false;
+    for (uint32_t i = from; i < to; ++i)
+        speeds[i] += curve.scalar;
+    return true;
+}
 } // namespace
 
 void RotationModule::Update(const ParticleSystemSettings&, const ParticleSystemPlayState&,
@@ -18,13 +28,8 @@ void RotationModule::Update(const ParticleSystemSettings&, const ParticleSystemP
     if (!store.usesRotationalSpeed)
         return;
     float* speeds = store.rotationalSpeeds.data();
-    if (curve.minMaxState == kMinMaxScalar)
-    {
-        const float value = curve.scalar;
-        for (uint32_t i = from; i < to; ++i)
-            speeds[i] += value;
+    if (AddConstant(curve, speeds, from, to))
         return;
-    }
     for (uint32_t i = from; i < to; ++i)
         speeds[i] +=
             curve.Evaluate(store.NormalizedAge(i), ParticleRandom01(store.randomSeeds[i], kRotationRandom));
@@ -46,13 +51,8 @@ void RotationBySpeedModule::Update(const ParticleSystemSettings&, const Particle
     if (!store.usesRotationalSpeed)
         return;
     float* speeds = store.rotationalSpeeds.data();
-    if (curve.minMaxState == kMinMaxScalar)
-    {
-        const float value = curve.scalar;
-        for (uint32_t i = from; i < to; ++i)
-            speeds[i] += value;
+    if (AddConstant(curve, speeds, from, to))
         return;
-    }
     const SpeedRemap remap = MakeSpeedRemap(range);
     for (uint32_t i = from; i < to; ++i)
         speeds[i] += curve.Evaluate(remap.Apply(store, i),

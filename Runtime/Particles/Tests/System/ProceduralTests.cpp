@@ -12,26 +12,6 @@
 
 namespace
 {
-// A physics module that has nothing but a gravity.
-class GravityPhysics final : public IPhysics
-{
-public:
-    explicit GravityPhysics(const Vector3f& gravity) : m_Gravity(gravity) { SetIPhysics(this); }
-    ~GravityPhysics() override { SetIPhysics(nullptr); }
-
-    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
-    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
-    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
-    void DeleteCookedStream(CookedShapeStream*) override {}
-    void ReleaseTriangleShape(PhysicsShape*) override {}
-    void ReleaseConvexShape(PhysicsShape*) override {}
-    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
-    Vector3f GetGravity() override { return m_Gravity; }
-
-private:
-    Vector3f m_Gravity;
-};
-
 // Three keys over [0, 1].
 void SetThreeKeys(MinMaxCurve& curve, float a, float b, float c)
 {
