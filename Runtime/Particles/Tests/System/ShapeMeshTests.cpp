@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Camera/WindZone.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
@@ -15,11 +19,14 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/Tests/ParticleModuleTestSupport.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/TimeManager.h"
 
 namespace
 {
+// The meshes the shapes emit from and the wind zones, with the time manager they read.
 constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
-                                            &kShaderAssetsSubsystem, &kMeshesSubsystem, &kParticlesSubsystem};
+                                            &kShaderAssetsSubsystem,   &kMeshesSubsystem,
+                                            &kSceneLightingSubsystem,  &kParticlesSubsystem};
 
 class ShapeMeshEnvironment : public testing::Environment
 {
@@ -27,6 +34,9 @@ public:
     void SetUp() override
     {
         StartSceneRuntime(kRows, [] { InstallTestComponentClass<ClassID::ParticleSystemRenderer>(false); });
+        Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
+        time->Reset();
+        SetManagerPtrInContext(kTimeManagerIndex, time);
     }
     void TearDown() override { StopSceneRuntime(); }
 };
@@ -204,5 +214,30 @@ TEST_F(ShapeMeshTest, TrianglesPastTheVerticesAreDropped)
     EXPECT_FLOAT_EQ(2.0f, shape.GetTotalArea());
     const ParticleArrays store = Place(system);
     EXPECT_EQ(300u, store.GetCount());
+}
+TEST(WindZoneSnapshot, TakesTheZonesOfTheScene)
+{
+    SceneBuilder builder;
+    GameObject& windObject = builder.CreateGameObject("wind");
+    WindZone& zone = builder.AddComponent<WindZone>(windObject, ClassID::WindZone);
+    zone.SetMode(WindZone::kDirectional);
+    zone.SetWindMain(2.0f);
+    zone.SetWindPulseMagnitude(0.0f);
+    zone.SetEnabled(true);
+    ParticleSystem& system =
+        builder.AddComponent<ParticleSystem>(builder.CreateGameObject("system"), ClassID::ParticleSystem);
+    ExternalForcesModule& wind = system.GetExternalForcesModule();
+    wind.SetEnabled(true);
+    wind.multiplier = 0.5f;
+    system.PrepareUpdate(0.02f, false);
+    const ParticleSystemPlayState& state = system.GetPlayState();
+    ASSERT_EQ(1u, state.windZones.size());
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 1.0f), state.windZones[0].direction);
+    EXPECT_FLOAT_EQ(2.0f, state.windZones[0].strength);
+    ParticleArrays store = MakeStore(1);
+    wind.Update(system.GetSettings(), state, store, 0, 1, 0.02f);
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.02f), store.velocities[0]);
+    ExternalForcesModule::ReleaseWindZones(system.GetPlayState());
+    EXPECT_TRUE(system.GetPlayState().windZones.empty());
 }
 } // namespace
