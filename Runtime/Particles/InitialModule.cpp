@@ -71,6 +71,9 @@ void InitialModule::StartBatch(const ParticleSystemSettings& settings,
     else
         M = playState.localToWorld;
     const float t = batch.time / settings.lengthInSec;
+    // Sized once for the whole batch: growing by one particle would copy the store each time.
+    uint32_t i = store.GetCount();
+    store.Resize(i + static_cast<uint32_t>(std::max(batch.count, 0)));
     for (int32_t k = 0; k < batch.count; ++k)
     {
         const StartValues values = DrawStartValues(t);
@@ -80,10 +83,9 @@ void InitialModule::StartBatch(const ParticleSystemSettings& settings,
         // Dead on arrival: no hole in the store and no seed drawn.
         if (remaining < 0.0f)
             continue;
-        const uint32_t i = store.GetCount();
-        store.Resize(i + 1);
-        WriteStart(store, i, M, values, remaining);
+        WriteStart(store, i++, M, values, remaining);
     }
+    store.Resize(i);
 }
 
 Vector3f InitialModule::GetGravity(const ParticleSystemSettings& settings,

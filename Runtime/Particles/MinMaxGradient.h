@@ -34,6 +34,15 @@ inline ColorRGBA32 Lerp8(ColorRGBA32 a, ColorRGBA32 b, uint32_t r)
     return {Lerp8(a.rgba, b.rgba, r)};
 }
 
+// (a * (b + 1)) >> 8 per byte: a tint by b, which white leaves unchanged.
+inline ColorRGBA32 Multiply8(ColorRGBA32 a, ColorRGBA32 b)
+{
+    uint32_t out = 0;
+    for (uint32_t shift = 0; shift < 32; shift += 8)
+        out |= (((a.rgba >> shift) & 0xffu) * (((b.rgba >> shift) & 0xffu) + 1u) >> 8) << shift;
+    return {out};
+}
+
 // A MinMaxGradient's tables for per-particle evaluation: the max gradient's, and the min
 // gradient's (a copy of the max one outside the two-gradient mode).
 struct BakedMinMaxGradient

@@ -28,10 +28,10 @@ void HandleMeshModified(Object* receiver, int32_t, MessageData&)
 
 ParticleSystem::ParticleSystem(MemoryLabel label)
     : Component(label), m_Settings(std::make_unique<ParticleSystemSettings>()),
-      m_PlayState(std::make_unique<ParticleSystemPlayState>()), m_SizeModule(std::make_unique<SizeModule>()),
-      m_RotationModule(std::make_unique<RotationModule>()), m_ColorModule(std::make_unique<ColorModule>()),
-      m_UVModule(std::make_unique<UVModule>()), m_VelocityModule(std::make_unique<VelocityModule>()),
-      m_ForceModule(std::make_unique<ForceModule>()),
+      m_PlayState(std::make_unique<ParticleSystemPlayState>()), m_ShapeModule(this),
+      m_SizeModule(std::make_unique<SizeModule>()), m_RotationModule(std::make_unique<RotationModule>()),
+      m_ColorModule(std::make_unique<ColorModule>()), m_UVModule(std::make_unique<UVModule>()),
+      m_VelocityModule(std::make_unique<VelocityModule>()), m_ForceModule(std::make_unique<ForceModule>()),
       m_ExternalForcesModule(std::make_unique<ExternalForcesModule>()),
       m_ClampVelocityModule(std::make_unique<ClampVelocityModule>()),
       m_SizeBySpeedModule(std::make_unique<SizeBySpeedModule>()),

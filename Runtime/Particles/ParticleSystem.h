@@ -20,6 +20,7 @@
 #include "Runtime/Particles/ForceModules.h"
 #include "Runtime/Particles/InitialModule.h"
 #include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleRenderData.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/RenderTimeModules.h"
@@ -64,6 +65,18 @@ public:
     void EmitParticle(SystemParticleRecord& record);
     void RendererBecameVisible();
     void RendererBecameInvisible();
+    // The renderer's side: set by the renderer component, read at the next preparation.
+    void SetRendererSettings(const ParticleRendererSettings& settings) { m_RendererSettings = settings; }
+    const ParticleRendererSettings& GetRendererSettings() const { return m_RendererSettings; }
+
+    // The procedural path: whether the settings and modules allow it (recomputed after
+    // every read), and whether the system may take it now.
+    bool ComputeProceduralSupport();
+    bool CanRunProcedurally() const;
+    // Bounds of the live store in simulation space, into the play state.
+    void UpdateBounds();
+    void RecordEmissionBatch(float dt, int32_t numContinuous, int32_t count, float time);
+    void ReplayEmissionBatches();
 
     // The frame: prepare every listed system and submit their jobs (before LateUpdate),
     // complete them (before any main-thread access), deliver and retire (before rendering).
@@ -103,6 +116,13 @@ public:
     // Death sub-emitters first, then the last of count particles takes its place.
     void KillParticle(ParticleArrays& store, uint32_t index, uint32_t& count);
 
+    // Draw time: colours, sizes and frames of store[from, to) into output (sized for its
+    // count); the store is not changed. Main thread, after SyncJobs.
+    void EvaluateRenderData(const ParticleArrays& store, ParticleRenderData& output, uint32_t from,
+                            uint32_t to);
+    // 1 x 1, or the UV module's sheet when it is enabled.
+    void GetUVTiles(int32_t& across, int32_t& down) const;
+
     const ParticleSystemSettings& GetSettings() const { return *m_Settings; }
     ParticleSystemSettings& GetSettings() { return *m_Settings; }
     const ParticleSystemPlayState& GetPlayState() const { return *m_PlayState; }
@@ -114,6 +134,14 @@ public:
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     RotationModule& GetRotationModule() { return *m_RotationModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
     ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
@@ -139,12 +167,9 @@ private:
     // Takes localToWorld, worldToLocal and worldScale from the transform.
     void TakeTransform();
 
-    // The procedural path, culling and bounds.
-    void UpdateBounds();
-    void ComputeProceduralSupport();
-    bool MayRunProcedurally() const;
-    void RecordEmissionBatch(float t, float dt, const EmissionCount& count);
-    void ReplayEmissionBatches();
+    // Parks a system nobody sees: cleared and out of the update list until it is visible.
+    void EnterCulledMode();
+    void ProceduralBounds(Vector3f& low, Vector3f& high);
     // Sub-emitter slots of this frame and the delivery of queued events.
     void BuildSubEmitterSlots();
     int32_t CountSubEmitterSlots() const;
@@ -178,6 +203,11 @@ private:
     int32_t m_RaycastCountdown = 0;
     int32_t m_RaycastBudget = 0;
     int32_t m_UpdateListIndex = -1;
+    ParticleRendererSettings m_RendererSettings;
+    // The generators' states when the first recorded batch began: every replay starts from
+    // them, so a replay is a function of the batches alone.
+    Rand m_ReplayStartRandom;
+    Rand m_ReplayShapeRandom;
 };
 
 template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction& transfer)

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Particles/EmissionBatch.h"
 #include "Runtime/Particles/ParticleModuleRecords.h"
+#include "Runtime/Particles/ParticleRendererSettings.h"
 #include "Runtime/Particles/SubEmitterRecords.h"
 
 struct ParticleSystemPlayState
@@ -50,12 +51,15 @@ struct ParticleSystemPlayState
     Vector3f boundsMin{0.0f, 0.0f, 0.0f};
     Vector3f boundsMax{0.0f, 0.0f, 0.0f};
     float maxScriptedSize = 0.0f;
+    // The renderer's settings as they were at the last preparation.
+    ParticleRendererSettings renderer;
     // Position inside the current cycle, seconds.
     float time = 0.0f;
     dynamic_array<SubEmitterSlot> birthSlots;
     dynamic_array<SubEmitterSlot> collisionSlots;
     dynamic_array<SubEmitterSlot> deathSlots;
-    dynamic_array<ParticleWindRecord> windZones;
+    // From the preparation of a step to its end; the job reads only this copy.
+    dynamic_array<WindZoneSnapshot> windZones;
     dynamic_array<ParticleCollisionPlane> collisionPlanes;
     dynamic_array<SubEmitterEvent> subEmitterEvents;
     dynamic_array<EmissionBatch> batches;

@@ -38,7 +38,7 @@ void ParticleSystem::Play(bool fromScript)
         state.emitSpacing = 0.0f;
         state.emitCarry = 0.0f;
     }
-    if (state.culled && MayRunProcedurally())
+    if (state.culled && CanRunProcedurally())
     {
         RendererBecameInvisible();
         return;
@@ -107,7 +107,7 @@ void ParticleSystem::Simulate(float t, bool restart)
             Clear(true);
             return;
         }
-        UpdateOnce(simulateTime, true, MayRunProcedurally(), 0);
+        UpdateOnce(simulateTime, true, CanRunProcedurally(), 0);
     }
     else
     {

@@ -46,6 +46,7 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSubSteps)
     ParticleSystemPlayState& state = *m_PlayState;
     const Vector3f previousPosition = state.localToWorld.GetPosition();
     TakeTransform();
+    state.renderer = m_RendererSettings;
     if (state.playing && dt > ParticleSystem::kShortestFrame)
         state.emitterVelocity = m_Settings->moveWithTransform
                                     ? Vector3f(0.0f, 0.0f, 0.0f)
@@ -171,7 +172,8 @@ void ParticleSystem::RunSubSteps(float h, bool procedural)
             const EmissionCount count =
                 CalculateEmissionCount(state.emitSpacing, state.emitCarry, state.emitterVelocity, t0, t1, h);
             if (procedural)
-                RecordEmissionBatch(t1, h, count);
+                RecordEmissionBatch(h, count.numContinuous,
+                                    static_cast<int32_t>(std::min<int64_t>(count.count, INT32_MAX)), t1);
             else
                 AddEmittedParticles(t1, h, count.numContinuous, count.count, remaining);
         }
@@ -220,7 +222,7 @@ void ParticleSystem::InitializeNewParticles(ParticleArrays& store, const Matrix4
     const ParticleSystemPlayState& state = *m_PlayState;
     m_InitialModule.Start(*m_Settings, store, M, from, t);
     if (m_ShapeModule.GetEnabled())
-        m_ShapeModule.Start(store, M, from);
+        m_ShapeModule.Start(*m_PlayState, store, M, from);
 
     const Vector3f v = state.emitterVelocity;
     const float tn = t / m_Settings->lengthInSec;

@@ -12,30 +12,11 @@
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/Tests/ParticleModuleTestSupport.h"
 #include "Runtime/Serialize/Testing/TransferTestSupport.h"
 
 namespace
 {
-// A physics module that has nothing but a gravity.
-class GravityPhysics final : public IPhysics
-{
-public:
-    explicit GravityPhysics(const Vector3f& gravity) : m_Gravity(gravity) { SetIPhysics(this); }
-    ~GravityPhysics() override { SetIPhysics(nullptr); }
-
-    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
-    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
-    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
-    void DeleteCookedStream(CookedShapeStream*) override {}
-    void ReleaseTriangleShape(PhysicsShape*) override {}
-    void ReleaseConvexShape(PhysicsShape*) override {}
-    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
-    Vector3f GetGravity() override { return m_Gravity; }
-
-private:
-    Vector3f m_Gravity;
-};
-
 void SetTwoScalars(MinMaxCurve& curve, float low, float high)
 {
     curve.minMaxState = kMinMaxTwoScalars;
