@@ -13,6 +13,7 @@ constexpr float kPi = 3.14159265358979323846f;
 // Below this the member does not move at all.
 constexpr float kMinSpeed = 1e-5f;
 constexpr float kTouchingSqr = 1e-4f;
+constexpr float kPruneMargin = 1e-4f;
 
 float dot2D(const float* a, const float* b)
 {
@@ -84,16 +85,25 @@ void VelocitySampler::Prepare(const float* position, const float* desiredVelocit
 }
 
 float VelocitySampler::SampleCost(const float* v, const float* x, float radius, const float* velocity,
-                                  const float* desiredVelocity) const
+                                  const float* desiredVelocity, float bound) const
 {
+    const float base = m_profile.desiredVelocityWeight * distance2D(desiredVelocity, v) * m_inverseMaxSpeed +
+                       m_profile.currentVelocityWeight * distance2D(velocity, v) * m_inverseMaxSpeed;
+    // The side and impact terms only add to base, the impact term more the sooner the impact:
+    // once tmin falls below this threshold the penalty reaches bound and the candidate cannot
+    // be the strictly lowest any more. The margin keeps rounding from pruning a winner.
+    if (base >= bound)
+        return bound;
+    const float threshold =
+        (m_profile.impactTimeWeight / (bound - base) - 0.1f) * m_profile.horizonTime - kPruneMargin;
+
     float tmin = m_profile.horizonTime;
     float side = 0.0f;
     for (int i = 0; i < m_circleCount; ++i)
     {
         const Circle& c = m_circles[i];
-        float u[3];
-        for (int a = 0; a < 3; ++a)
-            u[a] = v[a] - (velocity[a] + c.weight * (c.velocity[a] - velocity[a]));
+        const float u[3] = {v[0] - (velocity[0] + c.weight * (c.velocity[0] - velocity[0])), 0.0f,
+                            v[2] - (velocity[2] + c.weight * (c.velocity[2] - velocity[2]))};
         side +=
             std::clamp(std::min(0.5f + 0.5f * dot2D(c.direction, u), 2.0f * dot2D(c.side, u)), 0.0f, 1.0f);
         const float uu = dot2D(u, u);
@@ -111,7 +121,11 @@ float VelocitySampler::SampleCost(const float* v, const float* x, float radius, 
         if (t < 0.0f && (b + root) / uu > 0.0f)
             t = -t / 2.0f;
         if (t >= 0.0f && t < tmin)
+        {
             tmin = t;
+            if (tmin < threshold)
+                return bound;
+        }
     }
     if (m_circleCount > 0)
         side /= static_cast<float>(m_circleCount);
@@ -135,15 +149,18 @@ float VelocitySampler::SampleCost(const float* v, const float* x, float radius, 
             continue;
         const float wx = x[0] - s.p[0], wz = x[2] - s.p[2];
         const float t = (dz * wx - dx * wz) / k;
+        if (t < 0.0f || t >= tseg)
+            continue;
         const float u = (wx * v[2] - wz * v[0]) / k;
-        if (t >= 0.0f && u >= 0.0f && u <= 1.0f)
-            tseg = std::min(tseg, t);
+        if (u >= 0.0f && u <= 1.0f)
+        {
+            tseg = t;
+            if (2.0f * tseg < threshold)
+                return bound;
+        }
     }
     tmin = std::min(tmin, 2.0f * tseg);
-
-    return m_profile.desiredVelocityWeight * distance2D(desiredVelocity, v) * m_inverseMaxSpeed +
-           m_profile.currentVelocityWeight * distance2D(velocity, v) * m_inverseMaxSpeed +
-           m_profile.sideWeight * side + m_profile.impactTimeWeight / (0.1f + tmin * m_inverseHorizon);
+    return base + m_profile.sideWeight * side + m_profile.impactTimeWeight / (0.1f + tmin * m_inverseHorizon);
 }
 
 int VelocitySampler::BuildPattern(int divisions, int rings, float startAngle, float* outPoints)
@@ -199,7 +216,7 @@ int VelocitySampler::SampleVelocity(const float* position, float radius, float m
                                 centre[2] + spread * pattern[i * 2 + 1]};
             if (v[0] * v[0] + v[2] * v[2] > limit)
                 continue;
-            const float penalty = SampleCost(v, position, radius, velocity, desiredVelocity);
+            const float penalty = SampleCost(v, position, radius, velocity, desiredVelocity, bestPenalty);
             ++scored;
             if (penalty < bestPenalty)
             {

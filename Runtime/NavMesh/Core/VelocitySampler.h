@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 
 // How densely the velocity sampler searches, chosen per member by its avoidance type.
@@ -42,11 +43,12 @@ public:
                        const AvoidanceProfile& profile);
 
     // The steps of SampleVelocity, public for their tests: the per-circle and per-segment terms
-    // that do not depend on the candidate, and the penalty of one candidate.
+    // that do not depend on the candidate, and the penalty of one candidate; a candidate whose
+    // penalty cannot fall below bound answers bound.
     void Prepare(const float* position, const float* desiredVelocity, float maxSpeed,
                  const AvoidanceProfile& profile);
     float SampleCost(const float* candidate, const float* position, float radius, const float* velocity,
-                     const float* desiredVelocity) const;
+                     const float* desiredVelocity, float bound = FLT_MAX) const;
 
     // The pattern (x, z pairs) for divisions and rings already clamped; answers its point count.
     static int BuildPattern(int divisions, int rings, float startAngle, float* outPoints);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "Runtime/NavMesh/Core/VelocitySampler.h"
+#include "Runtime/NavMesh/Testing/AvoidanceScene.h"
 
 namespace
 {
@@ -176,6 +178,45 @@ TEST(VelocitySampler, ATouchedWallIsNeverEntered)
     float planned[3];
     EXPECT_GT(sampler.SampleVelocity(position, 0.5f, 1.0f, kZero, desired, planned, wide), 0);
     EXPECT_LT(planned[2], 0.0f);
+}
+
+// Candidates that cannot win are cut short; the winner must be the one a full scoring picks.
+TEST(VelocitySampler, PruningKeepsTheBestCandidate)
+{
+    const AvoidanceScene scene;
+    VelocitySampler sampler;
+    for (int i = 0; i < AvoidanceScene::kCircles; ++i)
+        sampler.AddCircle(scene.circlePositions[i], scene.circleRadius, 0.5f, scene.circleVelocities[i],
+                          scene.circleVelocities[i]);
+    for (int i = 0; i < AvoidanceScene::kSegments; ++i)
+        sampler.AddSegment(scene.segments[i], scene.segments[i] + 3);
+    AvoidanceProfile profile;
+    profile.depth = 1;
+    float planned[3];
+    ASSERT_EQ(sampler.SampleVelocity(scene.position, AvoidanceScene::kRadius, AvoidanceScene::kMaxSpeed,
+                                     scene.velocity, scene.desiredVelocity, planned, profile),
+              22);
+
+    float pattern[VelocitySampler::kMaxPatternPoints * 2];
+    const int n = VelocitySampler::BuildPattern(
+        7, 3, std::atan2(scene.desiredVelocity[2], scene.desiredVelocity[0]), pattern);
+    const float spread = AvoidanceScene::kMaxSpeed * 0.3f;
+    float best = FLT_MAX, bestV[3] = {};
+    for (int i = 0; i < n; ++i)
+    {
+        const float v[3] = {scene.desiredVelocity[0] * 0.7f + spread * pattern[i * 2], 0,
+                            scene.desiredVelocity[2] * 0.7f + spread * pattern[i * 2 + 1]};
+        const float cost = sampler.SampleCost(v, scene.position, AvoidanceScene::kRadius, scene.velocity,
+                                              scene.desiredVelocity);
+        if (cost < best)
+        {
+            best = cost;
+            bestV[0] = v[0];
+            bestV[2] = v[2];
+        }
+    }
+    EXPECT_EQ(planned[0], bestV[0]);
+    EXPECT_EQ(planned[2], bestV[2]);
 }
 
 } // namespace
