@@ -141,6 +141,23 @@ dtQueryFilter passAll()
     return filter;
 }
 
+// The benchmarks' random start and end points on the grid with their polygons.
+struct GridPairs
+{
+    GridPairs(const dtNavMeshQuery& query, const dtQueryFilter& filter)
+        : starts(RandomGridPoints(kPairs, kGridExtent, 1)), ends(RandomGridPoints(kPairs, kGridExtent, 2)),
+          startRefs(kPairs), endRefs(kPairs)
+    {
+        for (int i = 0; i < kPairs; ++i)
+        {
+            query.findNearestPoly(starts[i].data(), kAgentExtents, filter, &startRefs[i], nullptr);
+            query.findNearestPoly(ends[i].data(), kAgentExtents, filter, &endRefs[i], nullptr);
+        }
+    }
+    std::vector<std::array<float, 3>> starts, ends;
+    std::vector<dtPolyHandle> startRefs, endRefs;
+};
+
 void BM_PathSearch(benchmark::State& state)
 {
     const std::vector<unsigned char> set = gridOfTiles(32, true);
@@ -148,14 +165,7 @@ void BM_PathSearch(benchmark::State& state)
     mesh.initWithTileSet(set.data(), set.size());
     const std::unique_ptr<dtNavMeshQuery> query = dtNavMeshQuery::create(&mesh, kSearchNodes);
     const dtQueryFilter filter = passAll();
-    const auto starts = RandomGridPoints(kPairs, kGridExtent, 1),
-               ends = RandomGridPoints(kPairs, kGridExtent, 2);
-    std::vector<dtPolyHandle> startRefs(kPairs), endRefs(kPairs);
-    for (int i = 0; i < kPairs; ++i)
-    {
-        query->findNearestPoly(starts[i].data(), kAgentExtents, filter, &startRefs[i], nullptr);
-        query->findNearestPoly(ends[i].data(), kAgentExtents, filter, &endRefs[i], nullptr);
-    }
+    const GridPairs pairs(*query, filter);
     const double peerNs = peerCounter("BM_PathSearchPeer", "ns_per_pair");
     dtPolyHandle path[kMaxPath];
     int64_t expansions = 0, polygons = 0;
@@ -163,7 +173,8 @@ void BM_PathSearch(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kPairs; ++i)
         {
-            query->beginPathSearch(startRefs[i], endRefs[i], starts[i].data(), ends[i].data(), filter);
+            query->beginPathSearch(pairs.startRefs[i], pairs.endRefs[i], pairs.starts[i].data(),
+                                   pairs.ends[i].data(), filter);
             int done = 0, count = 0;
             query->continuePathSearch(65535, &done);
             query->finishPathSearch(path, &count, kMaxPath);
@@ -260,14 +271,7 @@ void BM_QueueUpdate(benchmark::State& state)
     mesh.initWithTileSet(set.data(), set.size());
     const std::unique_ptr<dtNavMeshQuery> query = dtNavMeshQuery::create(&mesh, 4096);
     const dtQueryFilter filter = passAll();
-    const auto starts = RandomGridPoints(kPairs, kGridExtent, 1),
-               ends = RandomGridPoints(kPairs, kGridExtent, 2);
-    std::vector<dtPolyHandle> startRefs(kPairs), endRefs(kPairs);
-    for (int i = 0; i < kPairs; ++i)
-    {
-        query->findNearestPoly(starts[i].data(), kAgentExtents, filter, &startRefs[i], nullptr);
-        query->findNearestPoly(ends[i].data(), kAgentExtents, filter, &endRefs[i], nullptr);
-    }
+    const GridPairs pairs(*query, filter);
     PathRequestQueue queue;
     queue.Init(kMaxPath, 4096, &mesh);
     uint32_t ids[kLive] = {};
@@ -275,7 +279,8 @@ void BM_QueueUpdate(benchmark::State& state)
     auto request = [&](int slot)
     {
         const int i = nextPair++ % kPairs;
-        ids[slot] = queue.Request(startRefs[i], endRefs[i], starts[i].data(), ends[i].data(), filter);
+        ids[slot] = queue.Request(pairs.startRefs[i], pairs.endRefs[i], pairs.starts[i].data(),
+                                  pairs.ends[i].data(), filter);
     };
     for (int slot = 0; slot < kLive; ++slot)
         request(slot);
@@ -307,8 +312,9 @@ void BM_QueueUpdate(benchmark::State& state)
                 if ((directStatus & kNavInProgress) == 0)
                 {
                     const int i = directPair++ % kPairs;
-                    directStatus = query->beginPathSearch(startRefs[i], endRefs[i], starts[i].data(),
-                                                          ends[i].data(), filter);
+                    directStatus =
+                        query->beginPathSearch(pairs.startRefs[i], pairs.endRefs[i], pairs.starts[i].data(),
+                                               pairs.ends[i].data(), filter);
                 }
                 int done = 0;
                 directStatus = query->continuePathSearch(budget, &done);

@@ -97,44 +97,35 @@ void PolygonCorridor::SetPath(const float* target, const dtNavMeshQuery& query, 
 void PolygonCorridor::MovePosition(const float* newPosition, dtNavMeshQuery& query,
                                    const dtQueryFilter& filter)
 {
-    if (newPosition[0] == m_position[0] && newPosition[2] == m_position[2])
-        return;
-    float result[3];
-    dtPolyHandle visited[kMaxSlideVisited];
-    int n = 0;
-    if (NavStatusFailed(query.slideAlongSurface(FirstPolygon(), m_position, newPosition, filter, result,
-                                                visited, &n, kMaxSlideVisited)))
-    {
-        m_flags &= static_cast<uint8_t>(~kValid);
-        return;
-    }
-    m_count = MergeCorridorStart(m_path, m_count, m_capacity, visited, n);
-    m_position[0] = result[0];
-    m_position[2] = result[2];
-    float height = 0.0f;
-    if (NavStatusSucceeded(query.polyHeight(FirstPolygon(), m_position, &height)))
-        m_position[1] = height;
+    slideEnd(true, newPosition, query, filter);
 }
 
 void PolygonCorridor::MoveTarget(const float* newTarget, dtNavMeshQuery& query, const dtQueryFilter& filter)
 {
-    if (newTarget[0] == m_target[0] && newTarget[2] == m_target[2])
+    slideEnd(false, newTarget, query, filter);
+}
+
+void PolygonCorridor::slideEnd(bool start, const float* newPoint, dtNavMeshQuery& query,
+                               const dtQueryFilter& filter)
+{
+    float* point = start ? m_position : m_target;
+    if (newPoint[0] == point[0] && newPoint[2] == point[2])
         return;
     float result[3];
     dtPolyHandle visited[kMaxSlideVisited];
     int n = 0;
-    if (NavStatusFailed(query.slideAlongSurface(LastPolygon(), m_target, newTarget, filter, result, visited,
-                                                &n, kMaxSlideVisited)))
+    if (NavStatusFailed(query.slideAlongSurface(start ? FirstPolygon() : LastPolygon(), point, newPoint,
+                                                filter, result, visited, &n, kMaxSlideVisited)))
     {
         m_flags &= static_cast<uint8_t>(~kValid);
         return;
     }
-    m_count = MergeCorridorEnd(m_path, m_count, m_capacity, visited, n);
-    m_target[0] = result[0];
-    m_target[2] = result[2];
+    m_count = (start ? MergeCorridorStart : MergeCorridorEnd)(m_path, m_count, m_capacity, visited, n);
+    point[0] = result[0];
+    point[2] = result[2];
     float height = 0.0f;
-    if (NavStatusSucceeded(query.polyHeight(LastPolygon(), m_target, &height)))
-        m_target[1] = height;
+    if (NavStatusSucceeded(query.polyHeight(start ? FirstPolygon() : LastPolygon(), point, &height)))
+        point[1] = height;
 }
 
 NavStatus PolygonCorridor::FindCorners(float* outCorners, uint8_t* outFlags, dtPolyHandle* outPolygons,

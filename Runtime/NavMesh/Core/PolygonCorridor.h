@@ -61,6 +61,8 @@ private:
     static constexpr uint8_t kPartial = 2;
 
     uint32_t revisionNow() const;
+    // Slides the position (start) or the target toward newPoint and patches that end.
+    void slideEnd(bool start, const float* newPoint, dtNavMeshQuery& query, const dtQueryFilter& filter);
 
     float m_position[3] = {};
     float m_target[3] = {};

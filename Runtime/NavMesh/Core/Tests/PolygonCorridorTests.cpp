@@ -66,16 +66,6 @@ TileSetSpec Square2x2()
     return set;
 }
 
-// Quads A (0..10, 0..10), B (10..20, 0..10), C (10..20, 10..20): an L.
-TileSetSpec LShape()
-{
-    TileSpec tile;
-    AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
-    AddQuad(tile, 10.0f, 0.0f, 20.0f, 10.0f, 0.0f);
-    AddQuad(tile, 10.0f, 10.0f, 20.0f, 20.0f, 0.0f);
-    return OneTileSet(20.0f, 4, tile);
-}
-
 struct CorridorFixture
 {
     explicit CorridorFixture(const TileSetSpec& spec) : m(spec) { EXPECT_TRUE(corridor.Init(&m.mesh, 256)); }
