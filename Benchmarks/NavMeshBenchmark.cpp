@@ -4,7 +4,10 @@
 // random points. Each benchmark times both sides in the same run and reports their ratio as a
 // counter. The system's tile library works on tiles of the same polygons in
 // NavMeshPeerBenchmark, a program of its own: the path and nearest-polygon benchmarks run it
-// once and divide by its per-call figures (ratio_to_peer; 0 when it cannot run).
+// once and divide by its per-call figures (ratio_to_peer; 0 when it cannot run); so does the
+// velocity sampler with profile 4 against the peer's adaptive sampler on the same neighbours.
+// The path request queue's update is timed against the same iterations run on the query
+// directly (ratio_to_query).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,9 @@
 
 #include "Runtime/NavMesh/Core/NavMesh.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
+#include "Runtime/NavMesh/Core/PathRequestQueue.h"
+#include "Runtime/NavMesh/Core/VelocitySampler.h"
+#include "Runtime/NavMesh/Testing/AvoidanceScene.h"
 #include "Runtime/NavMesh/Testing/TileSetBuilder.h"
 
 namespace
@@ -128,6 +134,23 @@ dtQueryFilter passAll()
     return filter;
 }
 
+// The benchmarks' random start and end points on the grid with their polygons.
+struct GridPairs
+{
+    GridPairs(const dtNavMeshQuery& query, const dtQueryFilter& filter)
+        : starts(RandomGridPoints(kPairs, kGridExtent, 1)), ends(RandomGridPoints(kPairs, kGridExtent, 2)),
+          startRefs(kPairs), endRefs(kPairs)
+    {
+        for (int i = 0; i < kPairs; ++i)
+        {
+            query.findNearestPoly(starts[i].data(), kAgentExtents, filter, &startRefs[i], nullptr);
+            query.findNearestPoly(ends[i].data(), kAgentExtents, filter, &endRefs[i], nullptr);
+        }
+    }
+    std::vector<std::array<float, 3>> starts, ends;
+    std::vector<dtPolyHandle> startRefs, endRefs;
+};
+
 void BM_PathSearch(benchmark::State& state)
 {
     const std::vector<unsigned char> set = gridOfTiles(32, true);
@@ -135,14 +158,7 @@ void BM_PathSearch(benchmark::State& state)
     mesh.initWithTileSet(set.data(), set.size());
     const std::unique_ptr<dtNavMeshQuery> query = dtNavMeshQuery::create(&mesh, kSearchNodes);
     const dtQueryFilter filter = passAll();
-    const auto starts = RandomGridPoints(kPairs, kGridExtent, 1),
-               ends = RandomGridPoints(kPairs, kGridExtent, 2);
-    std::vector<dtPolyHandle> startRefs(kPairs), endRefs(kPairs);
-    for (int i = 0; i < kPairs; ++i)
-    {
-        query->findNearestPoly(starts[i].data(), kAgentExtents, filter, &startRefs[i], nullptr);
-        query->findNearestPoly(ends[i].data(), kAgentExtents, filter, &endRefs[i], nullptr);
-    }
+    const GridPairs pairs(*query, filter);
     const double peerNs = peerCounter("BM_PathSearchPeer", "ns_per_pair");
     dtPolyHandle path[kMaxPath];
     int64_t expansions = 0, polygons = 0;
@@ -150,7 +166,8 @@ void BM_PathSearch(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kPairs; ++i)
         {
-            query->beginPathSearch(startRefs[i], endRefs[i], starts[i].data(), ends[i].data(), filter);
+            query->beginPathSearch(pairs.startRefs[i], pairs.endRefs[i], pairs.starts[i].data(),
+                                   pairs.ends[i].data(), filter);
             int done = 0, count = 0;
             query->continuePathSearch(65535, &done);
             query->finishPathSearch(path, &count, kMaxPath);
@@ -201,4 +218,116 @@ void BM_FindNearestPoly(benchmark::State& state)
     state.counters["ratio_to_peer"] = peerNs > 0.0 ? perQuery / peerNs : 0.0;
 }
 BENCHMARK(BM_FindNearestPoly);
+void BM_SampleVelocity(benchmark::State& state)
+{
+    constexpr int kMembers = 1000;
+    const AvoidanceScene scene;
+    AvoidanceProfile profile;
+    profile.divisions = 7;
+    profile.rings = 3;
+    profile.depth = 3;
+    const double peerNs = peerCounter("BM_SampleVelocityPeer", "ns_per_sample");
+    VelocitySampler sampler;
+    float planned[3];
+    int64_t samples = 0;
+    const Clock::time_point t0 = Clock::now();
+    for (auto _ : state)
+        for (int m = 0; m < kMembers; ++m)
+        {
+            sampler.Clear();
+            for (int i = 0; i < AvoidanceScene::kCircles; ++i)
+                sampler.AddCircle(scene.circlePositions[i], scene.circleRadius, 0.5f,
+                                  scene.circleVelocities[i], scene.circleVelocities[i]);
+            for (int i = 0; i < AvoidanceScene::kSegments; ++i)
+                sampler.AddSegment(scene.segments[i], scene.segments[i] + 3);
+            samples +=
+                sampler.SampleVelocity(scene.position, AvoidanceScene::kRadius, AvoidanceScene::kMaxSpeed,
+                                       scene.velocity, scene.desiredVelocity, planned, profile);
+        }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(samples);
+    const double perSample = ns / static_cast<double>(state.iterations() * kMembers);
+    state.counters["ns_per_sample"] = perSample;
+    state.counters["candidates"] =
+        static_cast<double>(samples) / static_cast<double>(state.iterations() * kMembers);
+    state.counters["ratio_to_peer"] = peerNs > 0.0 ? perSample / peerNs : 0.0;
+}
+BENCHMARK(BM_SampleVelocity);
+
+// Eight searches kept alive over the grid's random pairs: a finished one is collected and the
+// next pair requested, on the queue as on the query.
+void BM_QueueUpdate(benchmark::State& state)
+{
+    constexpr int kBudget = 100, kLive = 8, kSteps = 200;
+    const std::vector<unsigned char> set = gridOfTiles(32, true);
+    dtNavMesh mesh;
+    mesh.initWithTileSet(set.data(), set.size());
+    const std::unique_ptr<dtNavMeshQuery> query = dtNavMeshQuery::create(&mesh, 4096);
+    const dtQueryFilter filter = passAll();
+    const GridPairs pairs(*query, filter);
+    PathRequestQueue queue;
+    queue.Init(kMaxPath, 4096, &mesh);
+    uint32_t ids[kLive] = {};
+    int nextPair = 0;
+    auto request = [&](int slot)
+    {
+        const int i = nextPair++ % kPairs;
+        ids[slot] = queue.Request(pairs.startRefs[i], pairs.endRefs[i], pairs.starts[i].data(),
+                                  pairs.ends[i].data(), filter);
+    };
+    for (int slot = 0; slot < kLive; ++slot)
+        request(slot);
+    dtPolyHandle path[kMaxPath];
+    int directPair = 0;
+    NavStatus directStatus = 0;
+    Clock::duration queueTime{}, directTime{};
+    for (auto _ : state)
+    {
+        const Clock::time_point t0 = Clock::now();
+        for (int step = 0; step < kSteps; ++step)
+        {
+            queue.Update(kBudget);
+            for (int slot = 0; slot < kLive; ++slot)
+                if (queue.GetRequestStatus(ids[slot]) >= kNavSuccess)
+                {
+                    int count = 0;
+                    uint32_t revision = 0;
+                    queue.GetPathResult(ids[slot], path, &count, &revision, kMaxPath);
+                    request(slot);
+                }
+        }
+        const Clock::time_point t1 = Clock::now();
+        for (int step = 0; step < kSteps; ++step)
+        {
+            int budget = kBudget;
+            while (budget > 0)
+            {
+                if ((directStatus & kNavInProgress) == 0)
+                {
+                    const int i = directPair++ % kPairs;
+                    directStatus =
+                        query->beginPathSearch(pairs.startRefs[i], pairs.endRefs[i], pairs.starts[i].data(),
+                                               pairs.ends[i].data(), filter);
+                }
+                int done = 0;
+                directStatus = query->continuePathSearch(budget, &done);
+                budget -= done;
+                if ((directStatus & kNavInProgress) == 0)
+                {
+                    int count = 0;
+                    query->finishPathSearch(path, &count, kMaxPath);
+                }
+                if (done == 0)
+                    break;
+            }
+        }
+        const Clock::time_point t2 = Clock::now();
+        queueTime += t1 - t0;
+        directTime += t2 - t1;
+    }
+    const double steps = static_cast<double>(state.iterations() * kSteps);
+    state.counters["ns_per_update"] = std::chrono::duration<double, std::nano>(queueTime).count() / steps;
+    state.counters["ratio_to_query"] = seconds(queueTime) / seconds(directTime);
+}
+BENCHMARK(BM_QueueUpdate);
 } // namespace

@@ -11,6 +11,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourObstacleAvoidance.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/NavMesh/Testing/AvoidanceScene.h"
 #include "Runtime/NavMesh/Testing/TileSetBuilder.h"
 
 namespace
@@ -192,5 +194,47 @@ void BM_FindNearestPolyPeer(benchmark::State& state)
     dtFreeNavMesh(mesh);
 }
 BENCHMARK(BM_FindNearestPolyPeer);
+
+// The peer's adaptive sampler at divisions 7, rings 3, depth 3 with the scene's neighbours,
+// refilled for every member as a crowd does.
+void BM_SampleVelocityPeer(benchmark::State& state)
+{
+    constexpr int kMembers = 1000;
+    const AvoidanceScene scene;
+    dtObstacleAvoidanceQuery* sampler = dtAllocObstacleAvoidanceQuery();
+    sampler->init(AvoidanceScene::kCircles, AvoidanceScene::kSegments);
+    dtObstacleAvoidanceParams params{};
+    params.velBias = 0.7f;
+    params.weightDesVel = 0.2f;
+    params.weightCurVel = 0.1f;
+    params.weightSide = 0.8f;
+    params.weightToi = 1.0f;
+    params.horizTime = 2.0f;
+    params.gridSize = 33;
+    params.adaptiveDivs = 7;
+    params.adaptiveRings = 3;
+    params.adaptiveDepth = 3;
+    float planned[3];
+    int64_t samples = 0;
+    const Clock::time_point t0 = Clock::now();
+    for (auto _ : state)
+        for (int m = 0; m < kMembers; ++m)
+        {
+            sampler->reset();
+            for (int i = 0; i < AvoidanceScene::kCircles; ++i)
+                sampler->addCircle(scene.circlePositions[i], scene.circleRadius, scene.circleVelocities[i],
+                                   scene.circleVelocities[i]);
+            for (int i = 0; i < AvoidanceScene::kSegments; ++i)
+                sampler->addSegment(scene.segments[i], scene.segments[i] + 3);
+            samples += sampler->sampleVelocityAdaptive(scene.position, AvoidanceScene::kRadius,
+                                                       AvoidanceScene::kMaxSpeed, scene.velocity,
+                                                       scene.desiredVelocity, planned, &params, nullptr);
+        }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(samples);
+    state.counters["ns_per_sample"] = ns / static_cast<double>(state.iterations() * kMembers);
+    dtFreeObstacleAvoidanceQuery(sampler);
+}
+BENCHMARK(BM_SampleVelocityPeer);
 
 } // namespace

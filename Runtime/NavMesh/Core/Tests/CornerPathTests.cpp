@@ -6,16 +6,6 @@
 
 namespace
 {
-// A (0..10, 0..10), B (10..20, 0..10), C (10..20, 10..20): a corridor turning at (10, 10).
-TileSetSpec LShape()
-{
-    TileSpec tile;
-    AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
-    AddQuad(tile, 10.0f, 0.0f, 20.0f, 10.0f, 0.0f);
-    AddQuad(tile, 10.0f, 10.0f, 20.0f, 20.0f, 0.0f);
-    return OneTileSet(20.0f, 4, tile);
-}
-
 struct Corner
 {
     float x, y, z;
