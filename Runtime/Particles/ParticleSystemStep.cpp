@@ -317,9 +317,10 @@ void ParticleSystem::AgeAndIntegrate(ParticleArrays& store, uint32_t from, float
     // Component by component, the order of operations of position + dt * (velocity +
     // animated velocity).
     static_assert(sizeof(Vector3f) == 3 * sizeof(float));
-    float* positions = &store.positions.data()->x;
-    const float* velocities = &store.velocities.data()->x;
-    const float* animated = &store.animatedVelocities.data()->x;
+    // The arrays' storage as floats: an empty store has none (a null pointer, never read).
+    float* positions = reinterpret_cast<float*>(store.positions.data());
+    const float* velocities = reinterpret_cast<const float*>(store.velocities.data());
+    const float* animated = reinterpret_cast<const float*>(store.animatedVelocities.data());
     for (size_t c = size_t{from} * 3; c < size_t{count} * 3; ++c)
         positions[c] = positions[c] + dt * (velocities[c] + animated[c]);
     if (store.usesRotationalSpeed)

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -32,6 +33,15 @@ GameObject& SceneBuilder::CreateGameObject(const char* name, Transform* parent, 
 Component& SceneBuilder::AddComponent(GameObject& gameObject, int32_t classID)
 {
     Component* component = AddComponentUnchecked(gameObject, classID);
+    // A component may add the ones it needs as it is reset: they go with the builder too.
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* other = gameObject.GetComponentPtrAtIndex(i);
+        if (other != nullptr && other != component &&
+            std::find(m_InstanceIDs.begin(), m_InstanceIDs.end(), other->GetInstanceID()) ==
+                m_InstanceIDs.end())
+            Adopt(*other);
+    }
     Adopt(*component);
     return *component;
 }
