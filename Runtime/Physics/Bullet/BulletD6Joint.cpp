@@ -115,7 +115,11 @@ void BulletD6Joint::ApplySettings()
         {
             float low, high;
             LimitRange(m_D6, axis, low, high);
-            constraint.setLimit(axis, low, high);
+            // Bullet's angles turn the other way: side 1 relative to side 0.
+            if (axis < kAxisTwist)
+                constraint.setLimit(axis, low, high);
+            else
+                constraint.setLimitReversed(axis, low, high);
             constraint.setBounce(axis, LimitOf(m_D6, axis, high > 0.0f).restitution);
         }
         else
@@ -143,16 +147,17 @@ void BulletD6Joint::ApplyDrives()
         {
             constraint.setStiffness(axis, drive.spring);
             constraint.setDamping(axis, drive.damping);
+            // The angles negated, as the limits are.
             constraint.setEquilibriumPoint(axis, axis < kAxisTwist ? m_D6.drivePosition[axis]
-                                                                   : angles[axis - kAxisTwist]);
+                                                                   : -angles[axis - kAxisTwist]);
         }
         constraint.enableMotor(axis, velocity);
         if (velocity)
         {
             const float target = axis < kAxisTwist ? m_D6.driveLinearVelocity[axis]
                                                    : m_D6.driveAngularVelocity[axis - kAxisTwist];
-            // The constraint drives body A (side 1) relative to B: the opposite sign.
-            constraint.setTargetVelocity(axis, -target);
+            // An angular motor turns side 1 relative to side 0: the opposite sign.
+            constraint.setTargetVelocity(axis, axis < kAxisTwist ? target : -target);
             constraint.setMaxMotorForce(axis, drive.forceLimit);
         }
     }
