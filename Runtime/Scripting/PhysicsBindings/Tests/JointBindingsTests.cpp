@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
@@ -204,5 +205,54 @@ TEST_F(JointBindingTest, DeadAndNullJointsRaiseWithAnEmptyMessage)
             expected.push_back(which + " " + member + ": NullReferenceException[" + message + "]");
         EXPECT_EQ(expected, Texts("BadReceivers", arguments));
     }
+}
+
+TEST_F(JointBindingTest, ConnectedAnchorsWrittenEveryFrameUpdateLiveJointsInPlace)
+{
+    constexpr int kPairs = 8;
+    ScriptingClassPtr bodyClass = GetMonoManager().FindClass("VexelEngine", "Rigidbody");
+    ScriptingClassPtr jointClass = GetMonoManager().FindClass("VexelEngine", "Joint");
+    ASSERT_NE(nullptr, bodyClass);
+    ASSERT_NE(nullptr, jointClass);
+    ScriptingArrayPtr carriers = NewScriptingArray(bodyClass, kPairs);
+    ScriptingArrayPtr joints = NewScriptingArray(jointClass, kPairs);
+    std::vector<HingeJoint*> hinges;
+    std::vector<GameObject*> loads;
+    std::vector<GameObject*> carriersNative;
+    for (int i = 0; i < kPairs; ++i)
+    {
+        const float x = 3.0f * static_cast<float>(i);
+        GameObject& carrier = Body("Carrier", Vector3f(x, 0, 0));
+        Rigidbody& kinematic = *carrier.QueryComponent<Rigidbody>();
+        kinematic.SetIsKinematic(true);
+        GameObject& load = Body("Load", Vector3f(x, -1, 0));
+        auto& hinge = Add<HingeJoint>(load, ClassID::HingeJoint);
+        hinge.SetAnchor(Vector3f(0, 0.5f, 0));
+        hinge.SetAutoConfigureConnectedAnchor(false);
+        hinge.SetConnectedAnchor(Vector3f(0, -0.5f, 0));
+        hinge.SetConnectedBody(PPtr<Rigidbody>(kinematic.GetInstanceID()));
+        SetScriptingArrayObjectElement(carriers, i, Wrap(&kinematic));
+        SetScriptingArrayObjectElement(joints, i, Wrap(&hinge));
+        hinges.push_back(&hinge);
+        loads.push_back(&load);
+        carriersNative.push_back(&carrier);
+    }
+    std::vector<const PhysKit::Joint*> kitJoints;
+    for (HingeJoint* hinge : hinges)
+        kitJoints.push_back(hinge->GetKitJoint());
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        int32_t frameNumber = frame;
+        Fixture("MoveAndAnchor", {carriers, joints, &frameNumber});
+        PhysicsFixedUpdate();
+        for (int i = 0; i < kPairs; ++i)
+        {
+            ASSERT_EQ(kitJoints[i], hinges[i]->GetKitJoint()) << "pair " << i << " frame " << frame;
+            const Vector3f own = loads[i]->GetTransform()->TransformPoint(Vector3f(0, 0.5f, 0));
+            const Vector3f other = carriersNative[i]->GetTransform()->TransformPoint(Vector3f(0, -0.5f, 0));
+            EXPECT_LE(Magnitude(own - other), 0.01f) << "pair " << i << " frame " << frame;
+        }
+    }
+    EXPECT_EQ(static_cast<uint32_t>(kPairs), GetMainScene()->getNbJoints());
 }
 } // namespace

@@ -110,6 +110,19 @@ namespace PhysicsBindingTests
             return s_Lines.ToArray();
         }
 
+        // One frame of a behaviour that carries kinematic bodies along and writes each joint's
+        // connected anchor again.
+        public static void MoveAndAnchor(Rigidbody[] carriers, Joint[] joints, int frame)
+        {
+            for (int i = 0; i < carriers.Length; ++i)
+            {
+                Rigidbody carrier = carriers[i];
+                carrier.MovePosition(carrier.position + new Vector3(0, 0, 0.005f));
+                carrier.MoveRotation(Quaternion.AngleAxis(frame, new Vector3(0, 1, 0)));
+                joints[i].connectedAnchor = new Vector3(0, -0.5f, 0);
+            }
+        }
+
         public static string[] BadReceivers(string which, HingeJoint hinge, SpringJoint spring,
                                             ConfigurableJoint configurable)
         {
