@@ -3,19 +3,11 @@
 // constraints, side by side in one run (alternating blocks, every body kept awake on both
 // sides), printing the ratio.
 
-#include <benchmark/benchmark.h>
-
-#include <btBulletDynamicsCommon.h>
-
-#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
-
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "Benchmarks/PhysicsBenchmarkRuntime.h"
+#include "Benchmarks/JointStepRatio.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -25,7 +17,6 @@
 
 namespace
 {
-constexpr float kFixedStep = 0.02f;
 constexpr int kLinks = 20;
 // Links 0.5 m apart along x, hinged about z at their left ends.
 constexpr float kSpacing = 0.5f;
@@ -73,8 +64,6 @@ struct BareChain
 {
     BareChain()
     {
-        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-        world.getSolverInfo().m_numIterations = GetRuntime().manager->GetSolverIterationCount();
         btVector3 inertia;
         shape.calculateLocalInertia(1.0f, inertia);
         btRigidBody* previous = nullptr;
@@ -104,11 +93,8 @@ struct BareChain
             world.removeRigidBody(body.get());
     }
 
-    btSoftBodyRigidBodyCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    BareBulletWorld bare{GetRuntime().manager->GetSolverIterationCount()};
+    btDynamicsWorld& world = bare.world;
     btBoxShape shape{btVector3(kHalfSize, kHalfSize, kHalfSize)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btHingeConstraint>> hinges;
@@ -118,27 +104,11 @@ void BM_HingeChainStepRatio(benchmark::State& state)
 {
     EngineChain engine;
     BareChain bare;
-    PhysicsManager& manager = *GetRuntime().manager;
-    constexpr int kBlock = 200;
-    double engineTime = 0.0;
-    double bareTime = 0.0;
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            bare.world.stepSimulation(kFixedStep, 0, kFixedStep);
-        bareTime += SecondsSince(start);
-        engine.Wake();
-        start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            manager.FixedUpdate();
-        engineTime += SecondsSince(start);
-    }
-    const double ratio = bareTime > 0.0 ? engineTime / bareTime : 0.0;
-    state.counters["ratio"] = ratio;
+    double bareStep = 0.0;
+    const double ratio = AlternatingStepRatio(state, engine, bare.world, *GetRuntime().manager, bareStep);
     std::fprintf(stderr,
                  "20-link hinge chain: engine fixed step / bare Bullet step: %.3f (bare %.1f us a step)\n",
-                 ratio, bareTime * 1e6 / (static_cast<double>(state.iterations()) * kBlock));
+                 ratio, bareStep * 1e6);
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 namespace PhysKit
@@ -153,9 +154,50 @@ enum D6Motion : int32_t
     kD6MotionFree = 2,
 };
 
+// A limit that may give: its value (a distance, or radians), its bounce (0..1), and a spring
+// and damping that make it soft (0 for a hard limit).
+struct SoftJointLimitDesc
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+
+struct SoftJointLimitPairDesc
+{
+    SoftJointLimitDesc low;
+    SoftJointLimitDesc high;
+};
+
+// Drive type bits.
+enum D6JointDriveType : uint32_t
+{
+    kD6DrivePosition = 1,
+    kD6DriveVelocity = 2,
+};
+
+// A drive of one motion: a spring and damping towards the target position (position
+// drive) and a motor towards the target velocity (velocity drive), at most forceLimit.
+struct JointDriveDesc
+{
+    uint32_t driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = kMaxReal;
+};
+
+enum D6JointFlag : uint32_t
+{
+    // The slerp drive turns all three rotations; otherwise the twist and swing drives do.
+    kD6SlerpDrive = 1,
+};
+
 // Six motions of side 0 relative to side 1 in the joint frame (x along the axis, y along the
-// normal): three translations, twist about the axis, swings about the other two. Limited
-// motions act as free in this kit.
+// normal): three translations, twist about the axis, swings about the other two. A limited
+// translation stays within +-linearLimit along its axis; the twist within the twist pair,
+// each swing within +-its limit (each rotation limited on its own, not a cone). Projection is
+// stored and handed back only.
 struct D6JointDesc : JointDesc
 {
     D6JointDesc() : JointDesc(kJointD6) {}
@@ -165,6 +207,25 @@ struct D6JointDesc : JointDesc
     D6Motion swing1Motion = kD6MotionFree;
     D6Motion swing2Motion = kD6MotionFree;
     D6Motion twistMotion = kD6MotionFree;
+    SoftJointLimitDesc linearLimit;
+    SoftJointLimitDesc swing1Limit;
+    SoftJointLimitDesc swing2Limit;
+    SoftJointLimitPairDesc twistLimit;
+    JointDriveDesc xDrive;
+    JointDriveDesc yDrive;
+    JointDriveDesc zDrive;
+    JointDriveDesc swingDrive;
+    JointDriveDesc twistDrive;
+    JointDriveDesc slerpDrive;
+    // The targets, in side 1's joint frame.
+    Vector3f drivePosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf driveOrientation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    Vector3f driveLinearVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f driveAngularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    int32_t projectionMode = 0;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    uint32_t flags = 0;
 };
 
 class Joint
@@ -223,6 +284,11 @@ public:
     D6Joint* isD6Joint() override { return this; }
     virtual void loadFromDesc(const D6JointDesc& desc) = 0;
     virtual void saveToDesc(D6JointDesc& desc) const = 0;
+    // The drive targets alone (in side 1's joint frame).
+    virtual void setDrivePosition(const Vector3f& position) = 0;
+    virtual void setDriveOrientation(const Quaternionf& orientation) = 0;
+    virtual void setDriveLinearVelocity(const Vector3f& velocity) = 0;
+    virtual void setDriveAngularVelocity(const Vector3f& velocity) = 0;
 
 protected:
     ~D6Joint() = default;

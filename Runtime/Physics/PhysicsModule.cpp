@@ -22,6 +22,8 @@
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Internal/PhysicsClasses.h"
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
+#include "Runtime/Physics/Joints/CharacterJoint.h"
+#include "Runtime/Physics/Joints/ConfigurableJoint.h"
 #include "Runtime/Physics/Joints/FixedJoint.h"
 #include "Runtime/Physics/Joints/HingeJoint.h"
 #include "Runtime/Physics/Joints/SpringJoint.h"
@@ -456,6 +458,12 @@ void RegisterPhysicsClasses(void*)
     InstallClassImplementation(ClassID::HingeJoint, LabelConstructedClass<HingeJoint>());
     InstallClassImplementation(ClassID::FixedJoint, LabelConstructedClass<FixedJoint>());
     InstallClassImplementation(ClassID::SpringJoint, LabelConstructedClass<SpringJoint>());
+    InstallClassImplementation(ClassID::CharacterJoint, LabelConstructedClass<CharacterJoint>());
+    // The class's init and cleanup hooks have nothing to do.
+    ClassImplementation configurable = LabelConstructedClass<ConfigurableJoint>();
+    configurable.init = [] {};
+    configurable.cleanup = [] {};
+    InstallClassImplementation(ClassID::ConfigurableJoint, configurable);
     ClassImplementation terrainCollider = LabelConstructedClass<TerrainCollider>();
     terrainCollider.init = &TerrainCollider::InitializeClass;
     InstallClassImplementation(ClassID::TerrainCollider, terrainCollider);

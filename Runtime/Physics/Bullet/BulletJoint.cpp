@@ -19,9 +19,6 @@ namespace PhysKit
 namespace
 {
 constexpr float kJointPi = 3.1415927f;
-// Bullet's six-degree constraint: lower above upper leaves a motion free.
-constexpr float kFreeLower = 1.0f;
-constexpr float kFreeUpper = -1.0f;
 
 void ReportJointRefusal(BulletScene& scene, const char* message)
 {
@@ -117,20 +114,6 @@ private:
     bool m_MaxOn = false;
     bool m_RowIsMax = true;
 };
-
-void LockAll(btGeneric6DofSpring2Constraint& constraint)
-{
-    for (int axis = 0; axis < 6; ++axis)
-        constraint.setLimit(axis, 0.0f, 0.0f);
-}
-
-void SetMotion(btGeneric6DofSpring2Constraint& constraint, int axis, D6Motion motion)
-{
-    if (motion == kD6MotionLocked)
-        constraint.setLimit(axis, 0.0f, 0.0f);
-    else
-        constraint.setLimit(axis, kFreeLower, kFreeUpper);
-}
 
 // Static and kinematic bodies (Bullet's shared fixed body among them) take no force: their
 // sums would only grow, never cleared.
@@ -316,7 +299,7 @@ void BulletRevoluteJoint::ApplySettings()
     else
     {
         // Low above high: no limit.
-        hinge.setLimit(kFreeLower, kFreeUpper);
+        hinge.setLimit(1.0f, -1.0f);
     }
     // The impulse the motor may give comes from its force at each step (BeforeStep).
     hinge.enableAngularMotor((d.flags & kRevoluteMotorEnabled) != 0, d.motor.velTarget, 0.0f);
@@ -396,35 +379,6 @@ float BulletRevoluteJoint::getVelocity() const
     if (m_Constraint == nullptr)
         return 0.0f;
     return (BodyOf(0).getAngularVelocity() - BodyOf(1).getAngularVelocity()).dot(WorldAxis());
-}
-
-BulletD6Joint::BulletD6Joint(BulletScene& scene, const D6JointDesc& desc)
-    : BulletJointBase(scene, m_D6), m_D6(desc)
-{
-    Rebuild();
-}
-
-btTypedConstraint* BulletD6Joint::MakeConstraint(btRigidBody& bodyA, btRigidBody& bodyB)
-{
-    return KitNew<btGeneric6DofSpring2Constraint>(bodyA, bodyB, FrameOf(1), FrameOf(0), RO_XYZ);
-}
-
-void BulletD6Joint::ApplySettings()
-{
-    auto& constraint = static_cast<btGeneric6DofSpring2Constraint&>(*m_Constraint);
-    constraint.setFrames(FrameOf(1), FrameOf(0));
-    SetMotion(constraint, 0, m_D6.xMotion);
-    SetMotion(constraint, 1, m_D6.yMotion);
-    SetMotion(constraint, 2, m_D6.zMotion);
-    SetMotion(constraint, 3, m_D6.twistMotion);
-    SetMotion(constraint, 4, m_D6.swing1Motion);
-    SetMotion(constraint, 5, m_D6.swing2Motion);
-    UseFeedback();
-}
-
-void BulletD6Joint::loadFromDesc(const D6JointDesc& desc)
-{
-    LoadChecked(m_D6, desc, "D6 joint descriptor is invalid.");
 }
 
 BulletDistanceJoint::BulletDistanceJoint(BulletScene& scene, const DistanceJointDesc& desc)

@@ -38,6 +38,31 @@ struct JointLimits
     float maxHardness = 0.0f;
 };
 
+// A limit that may give: the limit (degrees for an angle, else a distance), its bounce, and
+// a spring and damper that soften it.
+struct SoftJointLimit
+{
+    DECLARE_SERIALIZE(SoftJointLimit)
+    float limit = 0.0f;
+    float bounciness = 0.0f;
+    float spring = 0.0f;
+    float damper = 0.0f;
+};
+
+// A drive: its mode (the kit's drive type bits, 1 position, 2 velocity), the spring and
+// damper of the position drive and the force limit of both.
+struct JointDrive
+{
+    DECLARE_SERIALIZE(JointDrive)
+    int32_t mode = 0;
+    float positionSpring = 0.0f;
+    float positionDamper = 0.0f;
+    float maximumForce = 0.0f;
+};
+
+static_assert(sizeof(JointSpring) == 12 && sizeof(JointMotor) == 12 && sizeof(JointLimits) == 24 &&
+              sizeof(SoftJointLimit) == 16 && sizeof(JointDrive) == 16);
+
 template <class TransferFunction> void JointSpring::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(spring, "spring", 0x800);
@@ -59,4 +84,21 @@ template <class TransferFunction> void JointLimits::Transfer(TransferFunction& t
     transfer.Transfer(max, "max", 0x800);
     transfer.Transfer(minBounce, "minBounce", 0x800);
     transfer.Transfer(maxBounce, "maxBounce", 0x800);
+}
+
+template <class TransferFunction> void SoftJointLimit::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(limit, "limit", 0x800);
+    transfer.Transfer(bounciness, "bounciness", 0x800);
+    transfer.Transfer(spring, "spring", 0x800);
+    transfer.Transfer(damper, "damper", 0x800);
+}
+
+template <class TransferFunction> void JointDrive::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(mode, "mode", 0x800);
+    transfer.Transfer(positionSpring, "positionSpring", 0x800);
+    transfer.Transfer(positionDamper, "positionDamper", 0x800);
+    transfer.Transfer(maximumForce, "maximumForce", 0x800);
 }

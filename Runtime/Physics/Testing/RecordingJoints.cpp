@@ -152,6 +152,41 @@ void RecordingD6Joint::loadFromDesc(const PhysKit::D6JointDesc& desc)
     Load(d6, desc);
 }
 
+namespace
+{
+std::string JointVector(const float* values, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " " + JointNumber(values[i]);
+    return text;
+}
+} // namespace
+
+void RecordingD6Joint::setDrivePosition(const Vector3f& position)
+{
+    d6.drivePosition = position;
+    RecordJointCall("setDrivePosition" + JointVector(&position.x, 3));
+}
+
+void RecordingD6Joint::setDriveOrientation(const Quaternionf& orientation)
+{
+    d6.driveOrientation = orientation;
+    RecordJointCall("setDriveOrientation" + JointVector(&orientation.x, 4));
+}
+
+void RecordingD6Joint::setDriveLinearVelocity(const Vector3f& velocity)
+{
+    d6.driveLinearVelocity = velocity;
+    RecordJointCall("setDriveLinearVelocity" + JointVector(&velocity.x, 3));
+}
+
+void RecordingD6Joint::setDriveAngularVelocity(const Vector3f& velocity)
+{
+    d6.driveAngularVelocity = velocity;
+    RecordJointCall("setDriveAngularVelocity" + JointVector(&velocity.x, 3));
+}
+
 PhysKit::Joint* RecordingScene::createJoint(const PhysKit::JointDesc& desc)
 {
     RecordJointCall(std::string("createJoint ") + JointKindName(desc.getType()));

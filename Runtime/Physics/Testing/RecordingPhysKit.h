@@ -260,6 +260,11 @@ public:
     void setBreakable(float maxForce, float maxTorque) override;
     void loadFromDesc(const PhysKit::D6JointDesc& desc) override;
     void saveToDesc(PhysKit::D6JointDesc& desc) const override { desc = d6; }
+    // "setDrivePosition x y z" (Orientation x y z w, LinearVelocity, AngularVelocity).
+    void setDrivePosition(const Vector3f& position) override;
+    void setDriveOrientation(const Quaternionf& orientation) override;
+    void setDriveLinearVelocity(const Vector3f& velocity) override;
+    void setDriveAngularVelocity(const Vector3f& velocity) override;
     PhysKit::Joint& joint() override { return *this; }
 };
 

@@ -20,6 +20,7 @@
 #include "Runtime/Physics/Joints/SpringJoint.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/Tests/JointTestSupport.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -29,51 +30,6 @@ namespace
 {
 constexpr const char* kHingeLimitError =
     "Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 degrees.";
-
-class JointRecordingTest : public PhysicsTest
-{
-protected:
-    GameObject& Object(const char* name, const Vector3f& position, bool active = true)
-    {
-        GameObject& object = scene.CreateGameObject(name, nullptr, active);
-        object.GetTransform()->SetPosition(position);
-        scene.AddComponent<Rigidbody>(object, ClassID::Rigidbody);
-        return object;
-    }
-    template <class T> T& Add(GameObject& object, int32_t classID)
-    {
-        return scene.AddComponent<T>(object, classID);
-    }
-    static Rigidbody& BodyOf(GameObject& object) { return *object.QueryComponent<Rigidbody>(); }
-    static PPtr<Rigidbody> Ref(GameObject& object) { return PPtr<Rigidbody>(BodyOf(object).GetInstanceID()); }
-    static RecordingKit::RecordingJoint& Kit(const Joint& joint)
-    {
-        return RecordingKit::AsRecording(*joint.GetKitJoint());
-    }
-    static size_t CountCalls(const std::string& call)
-    {
-        const auto& calls = RecordingKit::Calls();
-        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
-    }
-    static std::vector<std::string> CallsStartingWith(const std::vector<std::string>& prefixes)
-    {
-        std::vector<std::string> found;
-        for (const std::string& call : RecordingKit::Calls())
-            for (const std::string& prefix : prefixes)
-                if (call.compare(0, prefix.size(), prefix) == 0)
-                    found.push_back(call);
-        return found;
-    }
-
-    SceneBuilder scene;
-};
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-5f);
-    EXPECT_NEAR(expected.y, actual.y, 1e-5f);
-    EXPECT_NEAR(expected.z, actual.z, 1e-5f);
-}
 
 uint32_t Bits(float value)
 {
@@ -324,23 +280,6 @@ TEST_F(JointRecordingTest, FixedJointLocksAllSixMotions)
     fixed.SetEnableCollision(true);
     EXPECT_EQ((std::vector<std::string>{"loadFromDesc d6"}), RecordingKit::Calls());
     EXPECT_EQ(3u, Kit(fixed).d6.jointFlags);
-}
-
-std::vector<std::string> TreeRows(Object& object)
-{
-    TypeTreeNode tree;
-    GenerateTypeTree(object, tree, kNoTransferInstructionFlags);
-    std::vector<std::string> rows;
-    for (const TypeTreeNode& child : tree.children)
-    {
-        std::string row = std::string(child.typeName.c_str()) + " " + child.fieldName.c_str() + " " +
-                          std::to_string(child.metaFlags);
-        for (const TypeTreeNode& field : child.children)
-            row += std::string(" ") + field.typeName.c_str() + " " + field.fieldName.c_str() + " " +
-                   std::to_string(field.metaFlags);
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 TEST_F(JointRecordingTest, SerializedFormsOfTheThreeJoints)

@@ -10,5 +10,6 @@ void AddPhysicsScriptBindings()
     AddPhysicMaterialInternalCalls();
     AddRigidbodyInternalCalls();
     AddConstantForceInternalCalls();
+    AddJointInternalCalls();
     AddCollisionValueLayouts();
 }

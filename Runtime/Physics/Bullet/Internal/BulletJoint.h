@@ -8,8 +8,10 @@
 //   at each internal step; free spin is not simulated) and the spring as a torque about the
 //   axis before each internal step. Bullet's six-degree constraints hold a swinging body of
 //   small inertia at a long lever far less firmly.
-// - Six-degree: a btGeneric6DofSpring2Constraint, each motion locked or free (limited counts
-//   as free).
+// - Six-degree: a btGeneric6DofSpring2Constraint (BulletD6Joint.cpp), each motion locked,
+//   limited or free; a soft limit's spring and damping become the limit rows' ERP and CFM at
+//   each internal step; a position drive is the axis's spring towards its target, a velocity
+//   drive its motor with the force limit; the slerp drive is three angular springs.
 // - Distance: BulletDistanceConstraint, one radial row against the nearer end of the range;
 //   the spring acts as a force along the anchors' line before each internal step.
 // Break limits: a joint with a finite limit keeps a btJointFeedback; after each internal
@@ -130,10 +132,18 @@ public:
     void setBreakable(float maxForce, float maxTorque) override { SetBreakable(maxForce, maxTorque); }
     void loadFromDesc(const D6JointDesc& desc) override;
     void saveToDesc(D6JointDesc& desc) const override { desc = m_D6; }
+    void setDrivePosition(const Vector3f& position) override;
+    void setDriveOrientation(const Quaternionf& orientation) override;
+    void setDriveLinearVelocity(const Vector3f& velocity) override;
+    void setDriveAngularVelocity(const Vector3f& velocity) override;
+    void BeforeStep(float timeStep) override;
 
 private:
     btTypedConstraint* MakeConstraint(btRigidBody& bodyA, btRigidBody& bodyB) override;
     void ApplySettings() override;
+    void ApplyDrives();
+    // A new target: the drives again, both bodies woken.
+    void RefreshDrives();
 
     D6JointDesc m_D6;
 };

@@ -8,4 +8,6 @@ void AddColliderInternalCalls();
 void AddPhysicMaterialInternalCalls();
 void AddRigidbodyInternalCalls();
 void AddConstantForceInternalCalls();
+// Also the joint value types' layouts.
+void AddJointInternalCalls();
 void AddCollisionValueLayouts();

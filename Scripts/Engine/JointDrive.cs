@@ -1,0 +1,38 @@
+namespace VexelEngine
+{
+    // Which parts of a drive act: the position spring, the velocity motor, both.
+    public enum JointDriveMode { None = 0, Position = 1, Velocity = 2, PositionAndVelocity = 3 }
+
+    // A drive: its mode, the spring and damper of the position drive and the force limit.
+    public struct JointDrive
+    {
+        JointDriveMode m_Mode;
+        float m_PositionSpring;
+        float m_PositionDamper;
+        float m_MaximumForce;
+
+        public JointDriveMode mode
+        {
+            get { return m_Mode; }
+            set { m_Mode = value; }
+        }
+
+        public float positionSpring
+        {
+            get { return m_PositionSpring; }
+            set { m_PositionSpring = value; }
+        }
+
+        public float positionDamper
+        {
+            get { return m_PositionDamper; }
+            set { m_PositionDamper = value; }
+        }
+
+        public float maximumForce
+        {
+            get { return m_MaximumForce; }
+            set { m_MaximumForce = value; }
+        }
+    }
+}
