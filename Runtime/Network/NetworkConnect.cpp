@@ -141,6 +141,7 @@ void NetworkManager::Disconnect(int32_t timeoutMs, bool resetSecurity)
     m_LastStateSendTime = -1.0;
     m_InternalPingPending = false;
     m_InitIndices.clear();
+    m_RPCBuffer.clear();
 }
 
 void NetworkManager::CloseConnection(int32_t playerID, bool notify)
