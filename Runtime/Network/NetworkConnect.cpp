@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 
 namespace
 {
@@ -142,6 +143,8 @@ void NetworkManager::Disconnect(int32_t timeoutMs, bool resetSecurity)
     m_InternalPingPending = false;
     m_InitIndices.clear();
     m_RPCBuffer.clear();
+    for (NetworkView* view : m_AllViews)
+        view->ClearInitialStateSent();
 }
 
 void NetworkManager::CloseConnection(int32_t playerID, bool notify)

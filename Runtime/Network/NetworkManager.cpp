@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Player/InputManager.h"
@@ -82,7 +83,8 @@ template <class TransferFunction> void NetworkManager::Transfer(TransferFunction
 
 NetworkManager::NetworkManager(MemoryLabel label)
     : GlobalGameManager(label), m_Services(DefaultNetworkManagerServices()),
-      m_Peer(std::make_unique<VexelPeer>()), m_Scratch(std::make_unique<BitStream>())
+      m_Peer(std::make_unique<VexelPeer>()), m_Scratch(std::make_unique<BitStream>()),
+      m_StateStream(std::make_unique<BitStream>())
 {
     Disconnect(0, true);
     RegisterBuiltInRPCs();
@@ -90,6 +92,12 @@ NetworkManager::NetworkManager(MemoryLabel label)
 
 NetworkManager::~NetworkManager()
 {
+    for (NetworkView* view : m_AllViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_SynchronisedViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_UnsynchronisedViews)
+        view->ForgetManager();
     m_Peer->Shutdown(0);
 }
 

@@ -24,6 +24,7 @@
 class BitStream;
 class GameObject;
 class MessageIdentifier;
+class NetworkView;
 
 // A user call that reached this peer and passed the routing: the script side invokes it.
 struct ReceivedRPC
@@ -208,11 +209,29 @@ public:
     void CallRPCToPlayer(const std::string& name, const NetworkViewID& viewID, int32_t group,
                          int32_t targetPlayerID, const BitStream& arguments);
 
+    // Network.Destroy: the view's game object here, then on the others (NetworkDestroy.cpp).
+    void Destroy(const NetworkViewID& viewID);
+    // Every view the player owns; a client may only name itself.
+    void DestroyPlayerObjects(int32_t playerID);
+
     // View IDs (NetworkMessages.cpp).
     NetworkViewID AllocateViewID();
     int32_t GetOwner(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
     bool IsMine(const NetworkViewID& viewID) const { return GetOwner(viewID) == m_PlayerID; }
     const NetworkViewIDAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+
+    // Network views (NetworkViews.cpp). Every view is in the all-views list from its
+    // post-load; an enabled one is in the synchronised or the unsynchronised list.
+    void AddToAllViews(NetworkView& view);
+    void RemoveFromAllViews(NetworkView& view);
+    void AddView(NetworkView& view, bool synchronised);
+    void RemoveView(NetworkView& view);
+    // Null, with an error, when no enabled view carries the ID.
+    NetworkView* FindNetworkView(const NetworkViewID& viewID) const;
+    const std::vector<NetworkView*>& GetSynchronisedViews() const { return m_SynchronisedViews; }
+    size_t GetInitIndexCount() const { return m_InitIndices.size(); }
+    // The stream each view packs its state message into.
+    BitStream& GetStateStream() { return *m_StateStream; }
 
 private:
     friend struct NetworkPacketDispatch;
@@ -235,6 +254,9 @@ private:
     void MsgServerWelcome(const NetPacket& packet);
     void MsgRemoveBufferedRPCs(const NetPacket& packet);
     void ReceiveViewIDBatch(const NetRpcCall& call);
+    void MsgStateUpdate(const NetPacket& packet);
+    void ReceiveNetworkDestroy(const NetRpcCall& call);
+    void SendStates();
     void RequestViewIDBatch(const NetRpcCall& call);
     // The scratch stream sent to one address, reliable ordered and high priority.
     bool SendScratch(SystemAddress target);
@@ -282,6 +304,10 @@ private:
     };
     std::vector<std::unique_ptr<RegisteredRPC>> m_RegisteredRPCs;
     std::unique_ptr<BitStream> m_Scratch;
+    std::unique_ptr<BitStream> m_StateStream;
+    std::vector<NetworkView*> m_SynchronisedViews;
+    std::vector<NetworkView*> m_UnsynchronisedViews;
+    std::vector<NetworkView*> m_AllViews;
 };
 
 // The manager at context index 13, or null.

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Peer/BitStream.h"
 
 namespace
@@ -35,6 +36,11 @@ void NetworkManager::RegisterBuiltInRPCs()
         [](const NetRpcCall& call, void* user)
         { static_cast<NetworkManager*>(user)->ReceiveViewIDBatch(call); },
         this);
+    m_Peer->RegisterRpc(
+        kNetworkDestroyRPC,
+        [](const NetRpcCall& call, void* user)
+        { static_cast<NetworkManager*>(user)->ReceiveNetworkDestroy(call); },
+        this);
     for (const auto& registered : m_RegisteredRPCs)
         m_Peer->RegisterRpc(
             registered->name.c_str(),
@@ -48,16 +54,15 @@ void NetworkManager::RegisterBuiltInRPCs()
 
 int32_t NetworkManager::AllocateInitIndex()
 {
-    for (size_t index = 0; index < m_InitIndices.size(); ++index)
-    {
-        if (!m_InitIndices[index])
-        {
-            m_InitIndices[index] = true;
-            return static_cast<int32_t>(index);
-        }
-    }
-    m_InitIndices.push_back(true);
-    return static_cast<int32_t>(m_InitIndices.size() - 1);
+    size_t index = 0;
+    while (index < m_InitIndices.size() && m_InitIndices[index])
+        ++index;
+    if (index == m_InitIndices.size())
+        m_InitIndices.push_back(true);
+    m_InitIndices[index] = true;
+    for (NetworkView* view : m_AllViews)
+        view->ResetForPlayer(static_cast<int32_t>(index));
+    return static_cast<int32_t>(index);
 }
 
 void NetworkManager::SendClientHello(SystemAddress server)

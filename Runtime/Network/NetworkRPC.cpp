@@ -3,6 +3,7 @@
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/Internal/NetworkRPCStream.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Peer/BitStream.h"
 
 namespace
@@ -172,8 +173,11 @@ void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
             return;
         }
     }
-    const std::optional<int32_t> group =
-        m_RPCHooks.viewGroup ? m_RPCHooks.viewGroup(viewID) : std::optional<int32_t>();
+    std::optional<int32_t> group;
+    if (m_RPCHooks.viewGroup)
+        group = m_RPCHooks.viewGroup(viewID);
+    else if (const NetworkView* view = FindNetworkView(viewID))
+        group = static_cast<int32_t>(view->GetGroup());
     if (!group.has_value())
     {
         NetworkLogError("Could't invoke RPC function '%s' because the networkView '%s' doesn't exist",

@@ -61,7 +61,10 @@ void NetworkManager::NetworkUpdate()
     // A rate at or below 0, or NaN, sends no state at all.
     if (m_SendRate > 0.0f && now > m_LastStateSendTime + 1.0 / static_cast<double>(m_SendRate) &&
         !m_Players.empty())
+    {
         m_LastStateSendTime = now;
+        SendStates();
+    }
     std::this_thread::yield();
 }
 
@@ -151,6 +154,10 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
             m_InternalPingPending = false;
             ConnectAfterStartup(SystemAddressIP(packet.sender), packet.sender.port, m_ConnectPassword);
         }
+        break;
+    case kIdStateUpdate:
+    case kIdInitialState:
+        MsgStateUpdate(packet);
         break;
     case kIdServerWelcome:
         MsgServerWelcome(packet);

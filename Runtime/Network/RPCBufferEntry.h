@@ -38,3 +38,6 @@ enum NetworkMessageId : uint8_t
     kIdRemoveRPCs = 130,
     kIdClientHello = 131,
 };
+
+// The built-in call that destroys a view's game object on the others.
+constexpr const char* kNetworkDestroyRPC = "__RPCNetworkDestroy";
