@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
@@ -45,6 +47,9 @@ struct NetworkRPCHooks
     // The group of the view with the ID; none when no such view exists.
     std::function<std::optional<int32_t>(const NetworkViewID& viewID)> viewGroup;
     std::function<void(const ReceivedRPC& call)> invoke;
+    // A network-instantiated clone's hierarchy is ready: its scripts hear of it with the
+    // sender's player ID and the time in seconds.
+    std::function<void(GameObject& clone, int32_t sender, double timestamp)> instantiated;
 };
 
 // What the manager reaches outside itself; tests replace each.
@@ -209,6 +214,12 @@ public:
     void CallRPCToPlayer(const std::string& name, const NetworkViewID& viewID, int32_t group,
                          int32_t targetPlayerID, const BitStream& arguments);
 
+    // Network.Instantiate (NetworkInstantiate.cpp): a clone here, and the call that makes one
+    // on every other peer. prefab is a game object or a component of one; null on failure.
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int32_t group);
+    // The clone a "__RPCNetworkInstantiate" payload asks for; null, with an error, on failure.
+    Object* InstantiateFromMessage(BitStream& payload, SystemAddress sender, uint64_t timestamp);
+
     // Network.Destroy: the view's game object here, then on the others (NetworkDestroy.cpp).
     void Destroy(const NetworkViewID& viewID);
     // Every view the player owns; a client may only name itself.
@@ -256,6 +267,7 @@ private:
     void ReceiveViewIDBatch(const NetRpcCall& call);
     void MsgStateUpdate(const NetPacket& packet);
     void ReceiveNetworkDestroy(const NetRpcCall& call);
+    void ReceiveNetworkInstantiate(const NetRpcCall& call);
     void SendStates();
     void RequestViewIDBatch(const NetRpcCall& call);
     // The scratch stream sent to one address, reliable ordered and high priority.

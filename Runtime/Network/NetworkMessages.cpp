@@ -37,6 +37,11 @@ void NetworkManager::RegisterBuiltInRPCs()
         { static_cast<NetworkManager*>(user)->ReceiveViewIDBatch(call); },
         this);
     m_Peer->RegisterRpc(
+        kNetworkInstantiateRPC,
+        [](const NetRpcCall& call, void* user)
+        { static_cast<NetworkManager*>(user)->ReceiveNetworkInstantiate(call); },
+        this);
+    m_Peer->RegisterRpc(
         kNetworkDestroyRPC,
         [](const NetRpcCall& call, void* user)
         { static_cast<NetworkManager*>(user)->ReceiveNetworkDestroy(call); },

@@ -41,3 +41,5 @@ enum NetworkMessageId : uint8_t
 
 // The built-in call that destroys a view's game object on the others.
 constexpr const char* kNetworkDestroyRPC = "__RPCNetworkDestroy";
+// The built-in call that makes a network-instantiated clone on the others.
+constexpr const char* kNetworkInstantiateRPC = "__RPCNetworkInstantiate";

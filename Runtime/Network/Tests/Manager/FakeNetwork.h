@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/Peer/BitStream.h"
@@ -75,6 +76,8 @@ protected:
         }
     }
 
+    ~FakeNetworkTest() override { SetManagerPtrInContext(NetworkManager::kContextIndex, nullptr); }
+
     std::vector<FakeNode*> Nodes() { return {&S, &A, &B}; }
     FakeNode* NodeAt(SystemAddress address)
     {
@@ -113,6 +116,8 @@ protected:
                 if (node->peer->Pending() != 0)
                 {
                     moved = true;
+                    // What a node's packets make (views, clones) joins that node's manager.
+                    SetManagerPtrInContext(NetworkManager::kContextIndex, node->manager.Get());
                     node->manager->NetworkUpdate();
                 }
             }

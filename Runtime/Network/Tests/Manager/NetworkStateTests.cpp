@@ -1,77 +1,13 @@
 // Network views' state: what each synchronisation mode sends, who gets the initial state,
-// what a receiver applies, and the admission of arriving state messages.
-#include <cmath>
+// what a receiver applies, the admission of arriving state messages and the stored form.
 #include <cstring>
 
-#include "Runtime/Core/Objects/InstanceIDMap.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Scene/AddComponent.h"
-#include "Runtime/Core/Objects/Scene/GameObject.h"
-#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/Network/NetworkView.h"
-#include "Runtime/Network/Tests/Manager/FakeNetwork.h"
+#include "Runtime/Network/Tests/Manager/NetworkViewTestSupport.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 namespace
 {
-class NetworkStateTest : public FakeNetworkTest
-{
-protected:
-    ~NetworkStateTest() override
-    {
-        // Children first; what a test destroyed is gone from the map.
-        for (auto id = objects.rbegin(); id != objects.rend(); ++id)
-        {
-            if (auto* object = dynamic_cast<GameObject*>(FindObjectInInstanceIDMap(*id)))
-                DestroyGameObjectHierarchy(*object);
-        }
-        SetManagerPtrInContext(NetworkManager::kContextIndex, nullptr);
-    }
-
-    // A view on the node's side with the ID and mode, observing its transform.
-    NetworkView& View(FakeNode& node, const NetworkViewID& id, int32_t mode, const char* extra = nullptr)
-    {
-        SetManagerPtrInContext(NetworkManager::kContextIndex, node.manager.Get());
-        GameObject& object = CreateGameObject(node.name.c_str(), "Transform", "NetworkView", extra, nullptr);
-        objects.push_back(object.GetInstanceID());
-        auto& view = *static_cast<NetworkView*>(object.QueryComponentExactClassID(ClassID::NetworkView));
-        view.SetStateSynchronization(mode);
-        // The mode decides the list at the next enable.
-        view.SetEnabled(false);
-        view.SetEnabled(true);
-        view.SetViewID(id);
-        return view;
-    }
-    static Transform& TransformOf(NetworkView& view)
-    {
-        return *static_cast<Transform*>(view.GetGameObject().QueryComponentExactClassID(ClassID::Transform));
-    }
-    // One send interval on the node, then the network settles.
-    void Tick(FakeNode& node)
-    {
-        SetManagerPtrInContext(NetworkManager::kContextIndex, node.manager.Get());
-        node.services.now += 1.0;
-        node.manager->NetworkUpdate();
-        Pump();
-    }
-    // The state messages on the wire from the node: each one's identifier after the stamp.
-    std::vector<int> StateIDs(const std::string& from, SystemAddress to) const
-    {
-        std::vector<int> ids;
-        for (const WireSend& send : wire)
-        {
-            if (send.from == from && send.send.rpcName.empty() && send.send.target == to &&
-                send.send.data.size() > 9 && send.send.data[0] == kIdTimestamp)
-                ids.push_back(send.send.data[9]);
-        }
-        return ids;
-    }
-
-    std::vector<int32_t> objects;
-};
-
 TEST_F(NetworkStateTest, EachModeSendsWhatItShould)
 {
     struct Case
@@ -271,10 +207,7 @@ TEST_F(NetworkStateTest, GroupsScopeAndUnsupportedKinds)
         1, log.Count("Network View synchronization of  NetworkView is not supported. Pack the state manually "
                      "from a script."));
 }
-} // namespace
 
-namespace
-{
 TEST_F(NetworkStateTest, StoredFormAndTheLevelPrefixOfASceneID)
 {
     S.manager->InitializeServer(8, 25000, false);
@@ -302,52 +235,5 @@ TEST_F(NetworkStateTest, StoredFormAndTheLevelPrefixOfASceneID)
     read.PostLoad(kPostLoadLoadedOnDemand);
     EXPECT_EQ((NetworkViewID{3, 12, 1}), read.GetViewID());
     EXPECT_EQ(kStateSyncUnreliable, read.GetStateSynchronization());
-}
-} // namespace
-
-namespace
-{
-TEST_F(NetworkStateTest, DestroyingViewsHereAndOnTheOthers)
-{
-    StartAll();
-    // A client cannot destroy what it does not find, nor another player's objects.
-    log.Clear();
-    A.peer->sent.clear();
-    SetManagerPtrInContext(NetworkManager::kContextIndex, A.manager.Get());
-    A.manager->Destroy(NetworkViewID::Allocated(404));
-    A.manager->DestroyPlayerObjects(2);
-    EXPECT_EQ((std::vector<std::string>{
-                  "View ID AllocatedID: 404 not found during lookup. Strange behaviour may occur",
-                  "Couldn't destroy object because the associate network view was not found",
-                  "A client can only destroy his own player objects, 2 is a remote player"}),
-              log.Texts());
-    EXPECT_TRUE(A.peer->sent.empty());
-
-    // A's parent and child views, on every side; the server destroys both for player 1.
-    std::vector<NetworkView*> parents, children;
-    for (FakeNode* node : Nodes())
-    {
-        parents.push_back(&View(*node, NetworkViewID::Allocated(50), kStateSyncOff));
-        children.push_back(&View(*node, NetworkViewID::Allocated(51), kStateSyncOff));
-        TransformOf(*children.back()).SetParent(&TransformOf(*parents.back()));
-    }
-    SetManagerPtrInContext(NetworkManager::kContextIndex, S.manager.Get());
-    wire.clear();
-    log.Clear();
-    S.manager->DestroyPlayerObjects(1);
-    Pump();
-    for (FakeNode* node : Nodes())
-    {
-        EXPECT_EQ(nullptr, node->manager->FindNetworkView(NetworkViewID::Allocated(50))) << node->name;
-        EXPECT_EQ(nullptr, node->manager->FindNetworkView(NetworkViewID::Allocated(51))) << node->name;
-    }
-    size_t destroys = 0;
-    for (const WireSend& send : wire)
-        destroys += send.send.rpcName == "__RPCNetworkDestroy" ? 1 : 0;
-    EXPECT_EQ(2u, destroys) << "the parent's call to A and B; the child went with it";
-
-    log.Clear();
-    S.manager->DestroyPlayerObjects(2);
-    EXPECT_EQ(std::vector<std::string>{"No objects for the given player ID were deleted 2"}, log.Texts());
 }
 } // namespace
