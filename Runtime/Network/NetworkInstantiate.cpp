@@ -48,6 +48,38 @@ bool AssignViewIDs(Transform& transform, const std::vector<NetworkViewID>* ids, 
     return true;
 }
 
+struct InstantiatePayload
+{
+    uint32_t group = 0;
+    GUID guid;
+    uint8_t componentIndex = 0;
+    float values[7] = {};
+    std::vector<NetworkViewID> ids;
+};
+
+bool ReadInstantiatePayload(BitStream& payload, InstantiatePayload& message)
+{
+    uint32_t count = 0;
+    bool complete = payload.ReadUInt32(message.group) && payload.ReadUInt32(message.guid.data[0]) &&
+                    payload.ReadUInt32(message.guid.data[1]) && payload.ReadUInt32(message.guid.data[2]) &&
+                    payload.ReadUInt32(message.guid.data[3]) && payload.ReadUInt8(message.componentIndex);
+    for (float& value : message.values)
+        complete = complete && payload.ReadFloat(value);
+    complete = complete && payload.ReadUInt32(count);
+    // Every ID takes at least 16 bits: a count past what is left is a lie.
+    complete = complete && static_cast<int32_t>(count) >= 0 &&
+               uint64_t{count} <= payload.GetNumberOfUnreadBits() / 16;
+    if (!complete)
+        return false;
+    message.ids.resize(count);
+    for (NetworkViewID& id : message.ids)
+    {
+        if (!id.ReadPacked(payload))
+            return false;
+    }
+    return true;
+}
+
 Transform* RootTransform(GameObject& gameObject)
 {
     return static_cast<Transform*>(gameObject.QueryComponentExactClassID(ClassID::Transform));
@@ -114,28 +146,16 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
 
 Object* NetworkManager::InstantiateFromMessage(BitStream& payload, SystemAddress sender, uint64_t timestamp)
 {
-    uint32_t group = 0;
-    GUID guid;
-    uint8_t componentIndex = 0;
-    float values[7] = {};
-    uint32_t count = 0;
-    bool complete = payload.ReadUInt32(group) && payload.ReadUInt32(guid.data[0]) &&
-                    payload.ReadUInt32(guid.data[1]) && payload.ReadUInt32(guid.data[2]) &&
-                    payload.ReadUInt32(guid.data[3]) && payload.ReadUInt8(componentIndex);
-    for (float& value : values)
-        complete = complete && payload.ReadFloat(value);
-    complete = complete && payload.ReadUInt32(count);
-    // Every ID takes at least 16 bits: a count past what is left is a lie.
-    const int32_t signedCount = static_cast<int32_t>(count);
-    complete = complete && signedCount >= 0 && uint64_t{count} <= payload.GetNumberOfUnreadBits() / 16;
-    std::vector<NetworkViewID> ids(complete ? count : 0);
-    for (NetworkViewID& id : ids)
-        complete = complete && id.ReadPacked(payload);
-    if (!complete)
+    InstantiatePayload message;
+    if (!ReadInstantiatePayload(payload, message))
     {
         NetworkLogError("Malformed message %d from %s", kIdRpc, SystemAddressToString(sender).c_str());
         return nullptr;
     }
+    const GUID& guid = message.guid;
+    const uint8_t componentIndex = message.componentIndex;
+    const float* values = message.values;
+    const std::vector<NetworkViewID>& ids = message.ids;
 
     const auto entry = std::find_if(m_AssetToPrefab.begin(), m_AssetToPrefab.end(),
                                     [&](const NetworkPrefabEntry& e) { return e.first == guid; });
@@ -190,12 +210,14 @@ Object* NetworkManager::InstantiateFromMessage(BitStream& payload, SystemAddress
 void NetworkManager::ReceiveNetworkInstantiate(const NetRpcCall& call)
 {
     BitStream payload = StreamOfBits(call.payload, call.bitCount);
-    uint32_t group = 0;
-    if (!payload.ReadUInt32(group))
+    InstantiatePayload message;
+    // A call that does not read whole is neither made nor passed on.
+    if (!ReadInstantiatePayload(payload, message))
     {
         NetworkLogError("Malformed message %d from %s", kIdRpc, SystemAddressToString(call.sender).c_str());
         return;
     }
+    const uint32_t group = message.group;
     if (!MayReceiveGroupFrom(call.sender, static_cast<int32_t>(group)))
     {
         NetworkLogLevel(m_DebugLevel, 1,

@@ -198,3 +198,34 @@ TEST_F(NetworkInstantiateTest, EachFailureHasItsText)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(NetworkStateTest, ShortBuiltInCallsChangeNothing)
+{
+    StartAll();
+    NetworkView& view = View(S, NetworkViewID::Allocated(60), kStateSyncOff);
+    const size_t buffered = S.manager->GetRPCBuffer().size();
+    for (const char* name : {"__RPCNetworkDestroy", "__RPCNetworkInstantiate"})
+    {
+        // 16 bits make a whole view ID, all a destroy needs; an instantiation needs far more.
+        for (uint32_t bits : {0u, 8u, 15u, 16u})
+        {
+            if (bits == 16 && std::string(name) == "__RPCNetworkDestroy")
+                continue;
+            FakeSend call;
+            call.rpcName = name;
+            call.data = {0x40, 0x3c};
+            call.bitCount = bits;
+            log.Clear();
+            S.peer->Push(FakePeer::RpcPacket(call, 0), A.address);
+            S.manager->NetworkUpdate();
+            EXPECT_EQ(std::vector<std::string>{"Malformed message 11 from 10.0.0.2|25001"}, log.Texts())
+                << name << " " << bits;
+        }
+    }
+    EXPECT_EQ(&view, S.manager->FindNetworkView(NetworkViewID::Allocated(60)));
+    EXPECT_EQ(buffered, S.manager->GetRPCBuffer().size());
+    EXPECT_TRUE(S.peer->sent.empty());
+}
+} // namespace
