@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Core/Math/Quaternion.h"
@@ -320,6 +321,8 @@ private:
     std::vector<NetworkView*> m_SynchronisedViews;
     std::vector<NetworkView*> m_UnsynchronisedViews;
     std::vector<NetworkView*> m_AllViews;
+    // The listed views by ID, each with whether it is in the synchronised list.
+    std::unordered_multimap<uint64_t, std::pair<NetworkView*, bool>> m_ViewIndex;
 };
 
 // The manager at context index 13, or null.

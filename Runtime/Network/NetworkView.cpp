@@ -80,8 +80,11 @@ void NetworkView::Reset()
 
 void NetworkView::PostLoad(int32_t mode)
 {
-    Behaviour::PostLoad(mode);
+    // The prefix first: the behaviour's post-load may list the view under its ID.
     NetworkManager* manager = GetManager();
+    if (manager != nullptr && (mode & 1) != 0 && m_ViewID.m_Type == 1)
+        m_ViewID.levelPrefix = static_cast<uint32_t>(manager->GetLevelPrefix());
+    Behaviour::PostLoad(mode);
     if (manager == nullptr)
         return;
     if (!m_InAllViews)
@@ -90,9 +93,6 @@ void NetworkView::PostLoad(int32_t mode)
         m_InAllViews = true;
         m_Manager = manager;
     }
-    // A scene's view takes the prefix of the level it was loaded with.
-    if ((mode & 1) != 0 && m_ViewID.m_Type == 1)
-        m_ViewID.levelPrefix = static_cast<uint32_t>(manager->GetLevelPrefix());
 }
 
 void NetworkView::AddToManager()

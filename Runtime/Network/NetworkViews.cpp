@@ -9,11 +9,19 @@
 
 namespace
 {
-void Unlink(std::vector<NetworkView*>& views, NetworkView& view)
+bool Unlink(std::vector<NetworkView*>& views, NetworkView& view)
 {
     const auto found = std::find(views.begin(), views.end(), &view);
-    if (found != views.end())
-        views.erase(found);
+    if (found == views.end())
+        return false;
+    views.erase(found);
+    return true;
+}
+
+// Equal IDs give equal keys; a view ID's numbers fit, so only equal IDs share one.
+uint64_t IndexKey(const NetworkViewID& viewID)
+{
+    return (uint64_t{viewID.levelPrefix} << 33) ^ (uint64_t{viewID.m_Type} << 32) ^ viewID.m_ID;
 }
 } // namespace
 
@@ -31,24 +39,49 @@ void NetworkManager::AddView(NetworkView& view, bool synchronised)
 {
     RemoveView(view);
     (synchronised ? m_SynchronisedViews : m_UnsynchronisedViews).push_back(&view);
+    m_ViewIndex.emplace(IndexKey(view.GetViewID()), std::make_pair(&view, synchronised));
 }
 
 void NetworkManager::RemoveView(NetworkView& view)
 {
-    Unlink(m_SynchronisedViews, view);
-    Unlink(m_UnsynchronisedViews, view);
+    const bool listed = Unlink(m_SynchronisedViews, view);
+    if (!Unlink(m_UnsynchronisedViews, view) && !listed)
+        return;
+    const auto [first, last] = m_ViewIndex.equal_range(IndexKey(view.GetViewID()));
+    for (auto entry = first; entry != last; ++entry)
+    {
+        if (entry->second.first == &view)
+        {
+            m_ViewIndex.erase(entry);
+            return;
+        }
+    }
+    // The ID changed while listed (a stored form read into a live view): found by pointer.
+    for (auto entry = m_ViewIndex.begin(); entry != m_ViewIndex.end(); ++entry)
+    {
+        if (entry->second.first == &view)
+        {
+            m_ViewIndex.erase(entry);
+            return;
+        }
+    }
 }
 
 NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID) const
 {
-    for (const std::vector<NetworkView*>* views : {&m_SynchronisedViews, &m_UnsynchronisedViews})
+    // A synchronised view comes before an unsynchronised one of the same ID.
+    NetworkView* found = nullptr;
+    const auto [first, last] = m_ViewIndex.equal_range(IndexKey(viewID));
+    for (auto entry = first; entry != last; ++entry)
     {
-        for (NetworkView* view : *views)
-        {
-            if (view->GetViewID() == viewID)
-                return view;
-        }
+        if (entry->second.first->GetViewID() != viewID)
+            continue;
+        if (entry->second.second)
+            return entry->second.first;
+        found = entry->second.first;
     }
+    if (found != nullptr)
+        return found;
     NetworkLogError("View ID %s not found during lookup. Strange behaviour may occur",
                     viewID.ToString().c_str());
     return nullptr;

@@ -236,4 +236,17 @@ TEST_F(NetworkStateTest, StoredFormAndTheLevelPrefixOfASceneID)
     EXPECT_EQ((NetworkViewID{3, 12, 1}), read.GetViewID());
     EXPECT_EQ(kStateSyncUnreliable, read.GetStateSynchronization());
 }
+
+TEST_F(NetworkStateTest, LookupFollowsIDChangesAndPrefersSynchronisedViews)
+{
+    NetworkView& quiet = View(S, NetworkViewID::Allocated(8), kStateSyncOff);
+    NetworkView& synced = View(S, NetworkViewID::Allocated(8), kStateSyncUnreliable);
+    EXPECT_EQ(&synced, S.manager->FindNetworkView(NetworkViewID::Allocated(8)));
+    synced.SetViewID(NetworkViewID::Allocated(9));
+    EXPECT_EQ(&quiet, S.manager->FindNetworkView(NetworkViewID::Allocated(8)));
+    EXPECT_EQ(&synced, S.manager->FindNetworkView(NetworkViewID::Allocated(9)));
+    EXPECT_EQ(nullptr, S.manager->FindNetworkView(NetworkViewID::Scene(9)));
+    quiet.SetEnabled(false);
+    EXPECT_EQ(nullptr, S.manager->FindNetworkView(NetworkViewID::Allocated(8)));
+}
 } // namespace
