@@ -316,6 +316,7 @@ private:
         std::string name;
     };
     std::vector<std::unique_ptr<RegisteredRPC>> m_RegisteredRPCs;
+    void RegisterWithPeer(RegisteredRPC& registered);
     std::unique_ptr<BitStream> m_Scratch;
     std::unique_ptr<BitStream> m_StateStream;
     std::vector<NetworkView*> m_SynchronisedViews;

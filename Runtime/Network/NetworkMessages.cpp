@@ -47,14 +47,7 @@ void NetworkManager::RegisterBuiltInRPCs()
         { static_cast<NetworkManager*>(user)->ReceiveNetworkDestroy(call); },
         this);
     for (const auto& registered : m_RegisteredRPCs)
-        m_Peer->RegisterRpc(
-            registered->name.c_str(),
-            [](const NetRpcCall& call, void* user)
-            {
-                const auto* entry = static_cast<const RegisteredRPC*>(user);
-                entry->manager->ReceiveRPC(entry->name, call);
-            },
-            registered.get());
+        RegisterWithPeer(*registered);
 }
 
 int32_t NetworkManager::AllocateInitIndex()

@@ -46,14 +46,19 @@ void NetworkManager::RegisterRPC(const std::string& name)
             return;
     }
     m_RegisteredRPCs.push_back(std::make_unique<RegisteredRPC>(RegisteredRPC{this, name}));
+    RegisterWithPeer(*m_RegisteredRPCs.back());
+}
+
+void NetworkManager::RegisterWithPeer(RegisteredRPC& registered)
+{
     m_Peer->RegisterRpc(
-        name.c_str(),
+        registered.name.c_str(),
         [](const NetRpcCall& call, void* user)
         {
-            const auto* registered = static_cast<const RegisteredRPC*>(user);
-            registered->manager->ReceiveRPC(registered->name, call);
+            const auto* entry = static_cast<const RegisteredRPC*>(user);
+            entry->manager->ReceiveRPC(entry->name, call);
         },
-        m_RegisteredRPCs.back().get());
+        &registered);
 }
 
 void NetworkManager::SendRPC(const std::string& name, int32_t mode, const BitStream& payload,

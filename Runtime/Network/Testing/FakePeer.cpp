@@ -54,18 +54,20 @@ NetPacketPtr FakePeer::Receive()
     return packet;
 }
 
-bool FakePeer::Send(const uint8_t* data, size_t length, NetPriority, NetReliability, int,
-                    SystemAddress target, bool broadcast)
+bool FakePeer::Record(FakeSend send, const uint8_t* data, size_t length)
 {
     if (!m_Active)
         return false;
-    FakeSend send;
-    send.target = target;
-    send.broadcast = broadcast;
     send.data.assign(data, data + length);
-    send.bitCount = static_cast<uint32_t>(length * 8);
     sent.push_back(std::move(send));
     return sendsSucceed;
+}
+
+bool FakePeer::Send(const uint8_t* data, size_t length, NetPriority, NetReliability, int,
+                    SystemAddress target, bool broadcast)
+{
+    return Record(FakeSend{target, broadcast, std::string(), false, {}, static_cast<uint32_t>(length * 8)},
+                  data, length);
 }
 
 void FakePeer::RegisterRpc(const char* name, NetRpcFunction function, void* user)
@@ -76,17 +78,7 @@ void FakePeer::RegisterRpc(const char* name, NetRpcFunction function, void* user
 bool FakePeer::SendRpc(const char* name, const uint8_t* payload, uint32_t bitCount, bool timestamp,
                        SystemAddress target, bool broadcast)
 {
-    if (!m_Active)
-        return false;
-    FakeSend send;
-    send.target = target;
-    send.broadcast = broadcast;
-    send.rpcName = name;
-    send.timestamp = timestamp;
-    send.data.assign(payload, payload + (bitCount + 7) / 8);
-    send.bitCount = bitCount;
-    sent.push_back(std::move(send));
-    return sendsSucceed;
+    return Record(FakeSend{target, broadcast, name, timestamp, {}, bitCount}, payload, (bitCount + 7) / 8);
 }
 
 // kIdRpc, the stamp flag, 8 bytes of time, the name's length and bytes, 4 bytes of bit

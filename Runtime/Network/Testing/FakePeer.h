@@ -94,6 +94,9 @@ public:
     uint64_t GetTime() const override { return time; }
 
 private:
+    // The send with its bytes, while active.
+    bool Record(FakeSend send, const uint8_t* data, size_t length);
+
     bool m_Active = false;
     bool m_Secure = false;
     int m_Slots = 0;
