@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as what another peer sends: the first byte picks the reader (the
 // client's hello, the server's answer, a remote procedure call, the manager's stored form,
-// or a packet the manager's frame takes from a server's or a client's peer). Every read
+// or a packet the manager's frame takes from a server's peer, a pinging client's or one
+// awaiting its welcome, with the built-in calls and a user call registered). Every read
 // must stay within its bytes, and every packet must be dropped or handled without harm.
 
 #include <cstddef>
