@@ -81,7 +81,7 @@ ScriptingClassPtr EngineObjectLoops()
         if (found == nullptr)
             abort();
         GameObject& target = CreateGameObject("Target", "Transform", "OcclusionArea", "LODGroup",
-                                              "NetworkView", "Light", nullptr);
+                                              "OffMeshLink", "Light", nullptr);
         void* arguments[] = {Scripting::GetManagedWrapper(&target)};
         Invoke(LoopMethod(found, "Setup", 1), arguments);
         return found;

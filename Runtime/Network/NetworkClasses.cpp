@@ -2,11 +2,13 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Player/PlayerClasses.h"
 
 void InstallNetworkClasses()
 {
     InstallClassImplementation(ClassID::NetworkManager, LabelConstructedClass<NetworkManager>());
+    InstallClassImplementation(ClassID::NetworkView, LabelConstructedClass<NetworkView>());
 }
 
 namespace

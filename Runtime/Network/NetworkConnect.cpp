@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 
 namespace
 {
@@ -141,6 +142,9 @@ void NetworkManager::Disconnect(int32_t timeoutMs, bool resetSecurity)
     m_LastStateSendTime = -1.0;
     m_InternalPingPending = false;
     m_InitIndices.clear();
+    m_RPCBuffer.clear();
+    for (NetworkView* view : m_AllViews)
+        view->ClearInitialStateSent();
 }
 
 void NetworkManager::CloseConnection(int32_t playerID, bool notify)

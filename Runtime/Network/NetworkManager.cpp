@@ -8,6 +8,8 @@
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -81,13 +83,21 @@ template <class TransferFunction> void NetworkManager::Transfer(TransferFunction
 
 NetworkManager::NetworkManager(MemoryLabel label)
     : GlobalGameManager(label), m_Services(DefaultNetworkManagerServices()),
-      m_Peer(std::make_unique<VexelPeer>())
+      m_Peer(std::make_unique<VexelPeer>()), m_Scratch(std::make_unique<BitStream>()),
+      m_StateStream(std::make_unique<BitStream>())
 {
     Disconnect(0, true);
+    RegisterBuiltInRPCs();
 }
 
 NetworkManager::~NetworkManager()
 {
+    for (NetworkView* view : m_AllViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_SynchronisedViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_UnsynchronisedViews)
+        view->ForgetManager();
     m_Peer->Shutdown(0);
 }
 
@@ -96,6 +106,7 @@ void NetworkManager::SetPeer(std::unique_ptr<INetPeer> peer)
     Disconnect(0, true);
     m_Peer = std::move(peer);
     Disconnect(0, true);
+    RegisterBuiltInRPCs();
 }
 
 void NetworkManager::SendToAll(const MessageIdentifier& message, std::optional<int32_t> argument) const

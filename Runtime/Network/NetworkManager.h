@@ -9,19 +9,49 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include "Runtime/Network/Peer/NetPeer.h"
 #include "Runtime/Network/PingQueue.h"
 #include "Runtime/Network/PlayerTableEntry.h"
+#include "Runtime/Network/RPCBufferEntry.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class BitStream;
 class GameObject;
 class MessageIdentifier;
+class NetworkView;
+
+// A user call that reached this peer and passed the routing: the script side invokes it.
+struct ReceivedRPC
+{
+    const char* name = nullptr;
+    NetworkViewID viewID;
+    int32_t mode = 0;
+    SystemAddress sender;
+    // Seconds, in this peer's clock.
+    double timestamp = 0.0;
+    // Read from just after the header: the arguments.
+    BitStream* arguments = nullptr;
+};
+
+// What the network views give the manager's routing of user calls; until set, no view exists.
+struct NetworkRPCHooks
+{
+    // The group of the view with the ID; none when no such view exists.
+    std::function<std::optional<int32_t>(const NetworkViewID& viewID)> viewGroup;
+    std::function<void(const ReceivedRPC& call)> invoke;
+    // A network-instantiated clone's hierarchy is ready: its scripts hear of it with the
+    // sender's player ID and the time in seconds.
+    std::function<void(GameObject& clone, int32_t sender, double timestamp)> instantiated;
+};
 
 // What the manager reaches outside itself; tests replace each.
 struct NetworkManagerServices
@@ -156,6 +186,65 @@ public:
     void NetworkUpdate();
     void NetworkOnApplicationQuit();
 
+    // Remote procedure calls (NetworkRPC.cpp). payload holds the whole call, header included.
+    void SetRPCHooks(NetworkRPCHooks hooks) { m_RPCHooks = std::move(hooks); }
+    // Registers a user call's name with the peer; its arrivals go through ReceiveRPC.
+    void RegisterRPC(const std::string& name);
+    void SendRPC(const std::string& name, int32_t mode, const BitStream& payload, const NetworkViewID& viewID,
+                 int32_t group);
+    void SendRPCToPlayer(const std::string& name, const PlayerTableEntry& entry, const BitStream& payload,
+                         int32_t group);
+    // Every player but the excluded address that accepts the group and is not leaving.
+    void BroadcastRPC(const std::string& name, const BitStream& payload, SystemAddress excluded,
+                      bool timestamp, int32_t group);
+    void ForwardReceivedRPC(const std::string& name, int32_t mode, const NetworkViewID& viewID, int32_t group,
+                            SystemAddress sender, const BitStream& payload);
+    void RelayTargetedRPC(const std::string& name, const BitStream& payload, int32_t targetPlayerID);
+    void ReceiveRPC(const std::string& name, const NetRpcCall& call);
+    void AddRPCToBuffer(const std::string& name, int32_t sender, const NetworkViewID& viewID, int32_t group,
+                        const BitStream& payload);
+    void SendRPCBuffer(const PlayerTableEntry& player);
+    // Player -1 is every player; an all-zero view ID any view. A client asks the server.
+    void RemoveRPCs(int32_t playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<RPCBufferEntry>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // A view's call: the header (view ID, mode) and the arguments; a call for all runs here
+    // first, through the hooks' invoke.
+    void CallRPC(const std::string& name, const NetworkViewID& viewID, int32_t group, int32_t mode,
+                 const BitStream& arguments);
+    // A call for one player; a client that does not know the player asks the server to relay.
+    void CallRPCToPlayer(const std::string& name, const NetworkViewID& viewID, int32_t group,
+                         int32_t targetPlayerID, const BitStream& arguments);
+
+    // Network.Instantiate (NetworkInstantiate.cpp): a clone here, and the call that makes one
+    // on every other peer. prefab is a game object or a component of one; null on failure.
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, int32_t group);
+    // The clone a "__RPCNetworkInstantiate" payload asks for; null, with an error, on failure.
+    Object* InstantiateFromMessage(BitStream& payload, SystemAddress sender, uint64_t timestamp);
+
+    // Network.Destroy: the view's game object here, then on the others (NetworkDestroy.cpp).
+    void Destroy(const NetworkViewID& viewID);
+    // Every view the player owns; a client may only name itself.
+    void DestroyPlayerObjects(int32_t playerID);
+
+    // View IDs (NetworkMessages.cpp).
+    NetworkViewID AllocateViewID();
+    int32_t GetOwner(const NetworkViewID& viewID) const { return m_ViewIDAllocator.FindOwner(viewID); }
+    bool IsMine(const NetworkViewID& viewID) const { return GetOwner(viewID) == m_PlayerID; }
+    const NetworkViewIDAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+
+    // Network views (NetworkViews.cpp). Every view is in the all-views list from its
+    // post-load; an enabled one is in the synchronised or the unsynchronised list.
+    void AddToAllViews(NetworkView& view);
+    void RemoveFromAllViews(NetworkView& view);
+    void AddView(NetworkView& view, bool synchronised);
+    void RemoveView(NetworkView& view);
+    // Null, with an error, when no enabled view carries the ID.
+    NetworkView* FindNetworkView(const NetworkViewID& viewID) const;
+    const std::vector<NetworkView*>& GetSynchronisedViews() const { return m_SynchronisedViews; }
+    size_t GetInitIndexCount() const { return m_InitIndices.size(); }
+    // The stream each view packs its state message into.
+    BitStream& GetStateStream() { return *m_StateStream; }
+
 private:
     friend struct NetworkPacketDispatch;
 
@@ -170,6 +259,20 @@ private:
     PlayerTableEntry* FindEntry(int32_t playerID);
     void RebuildPrefabToAsset();
     void ResetSettings();
+    void RegisterBuiltInRPCs();
+    int32_t AllocateInitIndex();
+    void SendClientHello(SystemAddress server);
+    void MsgClientHello(const NetPacket& packet);
+    void MsgServerWelcome(const NetPacket& packet);
+    void MsgRemoveBufferedRPCs(const NetPacket& packet);
+    void ReceiveViewIDBatch(const NetRpcCall& call);
+    void MsgStateUpdate(const NetPacket& packet);
+    void ReceiveNetworkDestroy(const NetRpcCall& call);
+    void ReceiveNetworkInstantiate(const NetRpcCall& call);
+    void SendStates();
+    void RequestViewIDBatch(const NetRpcCall& call);
+    // The scratch stream sent to one address, reliable ordered and high priority.
+    bool SendScratch(SystemAddress target);
 
     NetworkManagerServices m_Services;
 
@@ -204,6 +307,23 @@ private:
     PingQueue m_Pings;
     core::vector<NetworkPrefabEntry> m_AssetToPrefab;
     std::vector<std::pair<int32_t, GUID>> m_PrefabToAsset;
+    std::vector<RPCBufferEntry> m_RPCBuffer;
+    NetworkRPCHooks m_RPCHooks;
+    // A user call's registration: the peer hands back this record, which names the call.
+    struct RegisteredRPC
+    {
+        NetworkManager* manager;
+        std::string name;
+    };
+    std::vector<std::unique_ptr<RegisteredRPC>> m_RegisteredRPCs;
+    void RegisterWithPeer(RegisteredRPC& registered);
+    std::unique_ptr<BitStream> m_Scratch;
+    std::unique_ptr<BitStream> m_StateStream;
+    std::vector<NetworkView*> m_SynchronisedViews;
+    std::vector<NetworkView*> m_UnsynchronisedViews;
+    std::vector<NetworkView*> m_AllViews;
+    // The listed views by ID, each with whether it is in the synchronised list.
+    std::unordered_multimap<uint64_t, std::pair<NetworkView*, bool>> m_ViewIndex;
 };
 
 // The manager at context index 13, or null.

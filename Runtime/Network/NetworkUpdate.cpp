@@ -61,7 +61,10 @@ void NetworkManager::NetworkUpdate()
     // A rate at or below 0, or NaN, sends no state at all.
     if (m_SendRate > 0.0f && now > m_LastStateSendTime + 1.0 / static_cast<double>(m_SendRate) &&
         !m_Players.empty())
+    {
         m_LastStateSendTime = now;
+        SendStates();
+    }
     std::this_thread::yield();
 }
 
@@ -86,7 +89,8 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         break;
     }
     case kIdConnectionRequestAccepted:
-        m_ServerAddress = packet.sender;
+        if (packet.sender != m_FacilitatorAddress && packet.sender != m_ProxyAddress)
+            SendClientHello(packet.sender);
         NetworkLogLevel(m_DebugLevel, 1, "Connected to %s\n", sender.c_str());
         break;
     case kIdConnectionAttemptFailed:
@@ -150,6 +154,22 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
             m_InternalPingPending = false;
             ConnectAfterStartup(SystemAddressIP(packet.sender), packet.sender.port, m_ConnectPassword);
         }
+        break;
+    case kIdStateUpdate:
+    case kIdInitialState:
+        MsgStateUpdate(packet);
+        break;
+    case kIdServerWelcome:
+        MsgServerWelcome(packet);
+        break;
+    case kIdRemoveRPCs:
+        if (IsServer())
+            MsgRemoveBufferedRPCs(packet);
+        else
+            NetworkLogError("Malformed message %d from %s", id, sender.c_str());
+        break;
+    case kIdClientHello:
+        MsgClientHello(packet);
         break;
     default:
         NetworkReport(m_DebugLevel, "Unhandled message %d from %s", id, sender.c_str());

@@ -4,6 +4,9 @@
 // None carries a source location.
 #include <cstdint>
 
+// The level of the lines that trace every call and message.
+constexpr int32_t kNetworkFullLevel = 2;
+
 void NetworkLogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void NetworkReport(int32_t debugLevel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void NetworkLogLevel(int32_t debugLevel, int32_t level, const char* format, ...)

@@ -9,6 +9,19 @@
 
 #include "Runtime/Network/Peer/NetPeer.h"
 
+// One send of the peer, raw or a remote procedure call.
+struct FakeSend
+{
+    SystemAddress target;
+    bool broadcast = false;
+    // Empty for a raw send.
+    std::string rpcName;
+    bool timestamp = false;
+    // A raw send's bytes, or a call's payload.
+    std::vector<uint8_t> data;
+    uint32_t bitCount = 0;
+};
+
 struct FakeConnect
 {
     std::string host;
@@ -36,6 +49,14 @@ public:
     std::vector<FakeConnect> pinged;
     std::vector<std::pair<SystemAddress, bool>> closed;
     int receives = 0;
+    // Every send while active, in order; sendsSucceed false refuses them (still recorded).
+    std::vector<FakeSend> sent;
+    bool sendsSucceed = true;
+
+    // The kIdRpc packet a receiving FakePeer hands to its function: the name, the payload and
+    // the sender's time when the call was stamped.
+    static std::vector<uint8_t> RpcPacket(const FakeSend& call, uint64_t senderTime);
+    bool IsRegistered(const std::string& name) const { return m_Rpcs.count(name) != 0; }
 
     // Queues a packet of the given bytes from the sender.
     void Push(std::vector<uint8_t> data, SystemAddress sender);
@@ -59,27 +80,28 @@ public:
     SystemAddress GetExternalAddress(SystemAddress) const override { return externalAddress; }
     uint64_t GetGuid() const override { return guid; }
     uint64_t GetGuidOf(SystemAddress) const override { return 0; }
-    bool Send(const uint8_t*, size_t, NetPriority, NetReliability, int, SystemAddress, bool) override
-    {
-        return m_Active;
-    }
+    bool Send(const uint8_t* data, size_t length, NetPriority, NetReliability, int, SystemAddress target,
+              bool broadcast) override;
     NetPacketPtr Receive() override;
-    void RegisterRpc(const char*, NetRpcFunction, void*) override {}
-    bool SendRpc(const char*, const uint8_t*, uint32_t, bool, SystemAddress, bool) override
-    {
-        return m_Active;
-    }
-    std::string HandleRpcPacket(const uint8_t*, size_t, SystemAddress) override { return rpcError; }
+    void RegisterRpc(const char* name, NetRpcFunction function, void* user) override;
+    bool SendRpc(const char* name, const uint8_t* payload, uint32_t bitCount, bool timestamp,
+                 SystemAddress target, bool broadcast) override;
+    // rpcError when set; otherwise runs the registered function of a packet RpcPacket made.
+    std::string HandleRpcPacket(const uint8_t* data, size_t length, SystemAddress sender) override;
     void InitializeSecurity() override { m_Secure = true; }
     void DisableSecurity() override { m_Secure = false; }
     bool IsSecure() const override { return m_Secure; }
     uint64_t GetTime() const override { return time; }
 
 private:
+    // The send with its bytes, while active.
+    bool Record(FakeSend send, const uint8_t* data, size_t length);
+
     bool m_Active = false;
     bool m_Secure = false;
     int m_Slots = 0;
     int m_MaxIncoming = 0;
     std::string m_Password;
     std::deque<NetPacketPtr> m_Queue;
+    std::map<std::string, std::pair<NetRpcFunction, void*>> m_Rpcs;
 };

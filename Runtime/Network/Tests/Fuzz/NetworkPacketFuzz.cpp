@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as what another peer sends: the first byte picks the reader (the
 // client's hello, the server's answer, a remote procedure call, the manager's stored form,
-// or a packet the manager's frame takes from a server's or a client's peer). Every read
+// or a packet the manager's frame takes from a server's peer, a pinging client's or one
+// awaiting its welcome, with the built-in calls and a user call registered). Every read
 // must stay within its bytes, and every packet must be dropped or handled without harm.
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/Peer/Internal/PeerHandshake.h"
 #include "Runtime/Network/Peer/Internal/RpcPacket.h"
 #include "Runtime/Network/Testing/FakePeer.h"
@@ -21,7 +23,14 @@ int Quiet(int, const char*, va_list)
     return 0;
 }
 
-void RunFrame(const uint8_t* data, size_t size, bool server)
+enum class FrameRole
+{
+    kServer,
+    kClientPinging,
+    kClientAwaitingWelcome,
+};
+
+void RunFrame(const uint8_t* data, size_t size, FrameRole role)
 {
     NetworkTestServices services;
     NetworkManager manager(kMemNetwork);
@@ -29,7 +38,18 @@ void RunFrame(const uint8_t* data, size_t size, bool server)
     auto owned = std::make_unique<FakePeer>();
     FakePeer& peer = *owned;
     manager.SetPeer(std::move(owned));
-    if (server)
+    // A user call and every view there is, so that calls reach their routing and invocation.
+    NetworkRPCHooks hooks;
+    hooks.viewGroup = [](const NetworkViewID& viewID) { return std::optional<int32_t>(viewID.m_ID % 40); };
+    hooks.invoke = [](const ReceivedRPC& call)
+    {
+        uint32_t argument = 0;
+        call.arguments->ReadUInt32(argument);
+    };
+    manager.SetRPCHooks(hooks);
+    manager.RegisterRPC("Hit");
+    const SystemAddress sender{0x0100007Fu, 25001};
+    if (role == FrameRole::kServer)
     {
         manager.InitializeServer(4, 0, false);
         PlayerTableEntry player;
@@ -37,9 +57,17 @@ void RunFrame(const uint8_t* data, size_t size, bool server)
         player.systemAddress = SystemAddress{0x0100007Fu, 25001};
         manager.AddPlayer(player);
     }
-    else
+    else if (role == FrameRole::kClientPinging)
         manager.ConnectToIPs({"127.0.0.1", "127.0.0.2"}, 25001, 0, "pw");
-    peer.Push(std::vector<uint8_t>(data, data + size), SystemAddress{0x0100007Fu, 25001});
+    else
+    {
+        manager.ConnectToSingleIP("127.0.0.1", 25001, 0, "");
+        peer.Push({kIdConnectionRequestAccepted}, sender);
+    }
+    peer.Push(std::vector<uint8_t>(data, data + size), sender);
+    manager.NetworkUpdate();
+    // The welcome may have made a client: the same bytes once more, as a connected one.
+    peer.Push(std::vector<uint8_t>(data, data + size), sender);
     manager.NetworkUpdate();
 }
 } // namespace
@@ -52,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t* rest = data + 1;
     const size_t restSize = size - 1;
-    switch (data[0] % 6)
+    switch (data[0] % 7)
     {
     case 0:
     {
@@ -82,8 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager.GetPrefabGUID(0);
         break;
     }
+    case 4:
+        RunFrame(rest, restSize, FrameRole::kServer);
+        break;
+    case 5:
+        RunFrame(rest, restSize, FrameRole::kClientPinging);
+        break;
     default:
-        RunFrame(rest, restSize, data[0] % 6 == 4);
+        RunFrame(rest, restSize, FrameRole::kClientAwaitingWelcome);
         break;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Network/Tests/Manager/NetworkManagerTestSupport.h"
 
@@ -110,7 +111,7 @@ protected:
         return PumpUntil({&client, &server},
                          [&]
                          {
-                             return client.manager->GetServerAddress().IsIPSet() &&
+                             return client.manager->GetPeerType() == 2 &&
                                     log.Count("New connection established (127.0.0.1|" +
                                               std::to_string(client.manager->GetListenPort()) + ")") == 1;
                          });
@@ -131,8 +132,10 @@ TEST_F(NetworkLoopbackTest, AClientConnectsAndTheServerSeesItsConnection)
     EXPECT_EQ(client.manager->GetListenPort(), client.manager->GetExternalPort());
     EXPECT_EQ("127.0.0.1", client.manager->GetExternalIP());
     EXPECT_EQ(port, server.manager->GetExternalPort());
-    EXPECT_EQ(std::vector{Sent("OnServerInitialized", 0)}, server.services.messages);
-    EXPECT_TRUE(client.services.messages.empty());
+    EXPECT_EQ((std::vector{Sent("OnServerInitialized", 0), Sent("OnPlayerConnected", 1)}),
+              server.services.messages);
+    EXPECT_EQ(std::vector{Sent("OnConnectedToServer")}, client.services.messages);
+    EXPECT_EQ(1, client.manager->GetPlayerID());
 }
 
 TEST_F(NetworkLoopbackTest, AListenPortInUseFailsToStart)
@@ -166,7 +169,8 @@ TEST_F(NetworkLoopbackTest, RefusedConnections)
     ASSERT_TRUE(
         PumpUntil({&server, &first, &second}, [&] { return second.Got(Sent("OnFailedToConnect", 18)); }));
     EXPECT_TRUE(log.Has("The system we attempted to connect to is not accepting new connections."));
-    EXPECT_TRUE(first.services.messages.empty()) << "the admitted client stays connected";
+    EXPECT_EQ(std::vector{Sent("OnConnectedToServer")}, first.services.messages)
+        << "the admitted client stays connected";
 }
 
 TEST_F(NetworkLoopbackTest, NoAnswerFailsTheAttempt)
@@ -328,7 +332,8 @@ TEST_F(NetworkLoopbackTest, BadPacketsAreDroppedAndTheGoodClientIsStillServed)
                           }));
     enet_host_destroy(bare);
 
-    const std::vector<std::vector<uint8_t>> bad = {{201}, {kIdUnconnectedPong, 1}, {kIdTimestamp, 0, 0}};
+    const std::vector<std::vector<uint8_t>> bad = {
+        {201}, {kIdUnconnectedPong, 1}, {kIdTimestamp, 0, 0}, {131, 0}, {130, 1}, {129, 0, 0, 0, 1}};
     for (const std::vector<uint8_t>& packet : bad)
         client.peer->Send(packet.data(), packet.size(), NetPriority::kHigh, NetReliability::kReliableOrdered,
                           0, client.manager->GetServerAddress(), false);
@@ -339,11 +344,49 @@ TEST_F(NetworkLoopbackTest, BadPacketsAreDroppedAndTheGoodClientIsStillServed)
     EXPECT_TRUE(log.Has("Unhandled message 201 from " + from));
     EXPECT_TRUE(log.Has("Malformed message 28 from " + from));
     EXPECT_TRUE(log.Has("Malformed message 27 from " + from));
+    for (const int id : {129, 130, 131})
+        EXPECT_TRUE(log.Has("Malformed message " + std::to_string(id) + " from " + from)) << id;
+    EXPECT_EQ(1, server.manager->GetConnectionCount());
 
     const std::vector<uint8_t> later = {202};
     client.peer->Send(later.data(), later.size(), NetPriority::kHigh, NetReliability::kReliableOrdered, 0,
                       client.manager->GetServerAddress(), false);
     ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return log.Has("Unhandled message 202 from " + from); }));
-    EXPECT_TRUE(client.services.messages.empty());
+    EXPECT_EQ(std::vector{Sent("OnConnectedToServer")}, client.services.messages);
+}
+
+TEST_F(NetworkLoopbackTest, ABufferedCallReachesTheOtherClientAndOneWhoJoinsLater)
+{
+    Side server, first, second;
+    std::vector<std::string> ran;
+    const auto hook = [&ran](const char* name)
+    {
+        NetworkRPCHooks hooks;
+        hooks.viewGroup = [](const NetworkViewID&) { return std::optional<int32_t>(0); };
+        hooks.invoke = [&ran, name](const ReceivedRPC& call)
+        {
+            uint32_t argument = 0;
+            call.arguments->ReadUInt32(argument);
+            ran.push_back(std::string(name) + " " + call.name + " " + std::to_string(argument));
+        };
+        return hooks;
+    };
+    server.manager->SetRPCHooks(hook("S"));
+    first.manager->SetRPCHooks(hook("A"));
+    second.manager->SetRPCHooks(hook("B"));
+    for (Side* side : {&server, &first, &second})
+        side->manager->RegisterRPC("Hit");
+    const uint16_t port = StartServer(server);
+    ASSERT_TRUE(Connect(first, server, port));
+    BitStream argument;
+    argument.WriteUInt32(42);
+    first.manager->CallRPC("Hit", NetworkViewID::Allocated(60), 0, kRPCAll | kRPCBuffered, argument);
+    ASSERT_TRUE(PumpUntil({&server, &first}, [&] { return ran.size() == 2; }));
+    ASSERT_TRUE(Connect(second, server, port));
+    ASSERT_TRUE(PumpUntil({&server, &first, &second}, [&] { return ran.size() == 3; }));
+    EXPECT_EQ((std::vector<std::string>{"A Hit 42", "S Hit 42", "B Hit 42"}), ran);
+    EXPECT_EQ(2, second.manager->GetPlayerID());
+    ASSERT_EQ(1u, server.manager->GetRPCBuffer().size());
+    EXPECT_EQ(1, server.manager->GetRPCBuffer()[0].sender);
 }
 } // namespace

@@ -6,7 +6,7 @@
 // real classes that a test executable does not link otherwise: by default TestComponent
 // as OcclusionArea (it handles "OnLayersChanged", "OnDidAddComponent" and
 // "OnTransformChanged"), QuietComponent as LODGroup (it handles nothing) and TestBehaviour
-// as NetworkView. InstallTestComponentClass<ID> installs more. EmptyBehaviour, for
+// as OffMeshLink. InstallTestComponentClass<ID> installs more. EmptyBehaviour, for
 // benchmarks of the update pass itself, is installed by InstallEmptyBehaviourClass<ID>.
 
 #include <cstdint>
@@ -22,7 +22,7 @@
 
 constexpr int32_t kTestComponentClassID = ClassID::OcclusionArea;
 constexpr int32_t kQuietComponentClassID = ClassID::LODGroup;
-constexpr int32_t kTestBehaviourClassID = ClassID::NetworkView;
+constexpr int32_t kTestBehaviourClassID = ClassID::OffMeshLink;
 
 // Events in order, each "<event> <name>" with the argument after it, for example
 // "PostLoad A 8", "Deactivate B 0", "Update C", "OnLayersChanged A". The name is the
