@@ -1,0 +1,285 @@
+// The patch quadtree's selection and level constraint.
+
+#include "Runtime/Terrain/TerrainRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainPatchIndices.h"
+
+namespace
+{
+// A neighbour chain longer than the four directions of one step is a cycle of mismatched
+// level counts; the search gives up rather than walk it for ever.
+constexpr int32_t kMaxNeighbourHops = 8;
+} // namespace
+
+TerrainRenderer::TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& position,
+                                 int32_t lightmapIndex)
+    : m_SplatMaterials(new SplatMaterials(terrainData)), m_Position(position), m_TerrainData(terrainData),
+      m_LightmapIndex(lightmapIndex)
+{
+    BuildNodes();
+}
+
+TerrainRenderer::~TerrainRenderer() = default;
+
+TerrainData* TerrainRenderer::ResolveData() const
+{
+    return dynamic_cast<TerrainData*>(InstanceIDToObject(m_TerrainData.GetInstanceID()));
+}
+
+void TerrainRenderer::BuildNodes()
+{
+    m_Nodes.clear();
+    m_LevelOffsets.clear();
+    m_Levels = -1;
+    TerrainData* data = ResolveData();
+    if (data == nullptr || data->GetHeightmap().IsEmpty())
+        return;
+    const Heightmap& heightmap = data->GetHeightmap();
+    m_Scale = heightmap.GetScale();
+    m_Levels = heightmap.GetLevels();
+    int32_t offset = 0;
+    for (int32_t l = 0; l <= m_Levels; ++l)
+    {
+        m_LevelOffsets.push_back(offset);
+        offset += 1 << (2 * (m_Levels - l));
+    }
+    m_Nodes.resize(size_t(offset));
+    for (int32_t l = 0; l <= m_Levels; ++l)
+    {
+        const int32_t n = 1 << (m_Levels - l);
+        for (int32_t y = 0; y < n; ++y)
+            for (int32_t x = 0; x < n; ++x)
+            {
+                QuadTreeNode& node = m_Nodes[size_t(GetNodeIndex(x, y, l))];
+                node.x = x, node.y = y, node.level = l;
+                node.error = heightmap.GetPatchError(x, y, l);
+                AABB bounds = heightmap.GetPatchBounds(x, y, l);
+                bounds.m_Center += m_Position;
+                node.worldBounds = bounds;
+            }
+    }
+}
+
+int32_t TerrainRenderer::GetNodeIndex(int32_t x, int32_t y, int32_t level) const
+{
+    return x + (y << (m_Levels - level)) + m_LevelOffsets[size_t(level)];
+}
+
+QuadTreeNode* TerrainRenderer::GetNode(int32_t x, int32_t y, int32_t level)
+{
+    if (level < 0 || level > m_Levels)
+        return nullptr;
+    const int32_t n = 1 << (m_Levels - level);
+    if (x < 0 || y < 0 || x >= n || y >= n)
+        return nullptr;
+    return &m_Nodes[size_t(GetNodeIndex(x, y, level))];
+}
+
+void TerrainRenderer::SetNeighbors(TerrainRenderer* left, TerrainRenderer* top, TerrainRenderer* right,
+                                   TerrainRenderer* bottom)
+{
+    m_LeftNeighbor = left;
+    m_TopNeighbor = top;
+    m_RightNeighbor = right;
+    m_BottomNeighbor = bottom;
+}
+
+void TerrainRenderer::ReloadPrecomputedError()
+{
+    TerrainData* data = ResolveData();
+    if (data == nullptr || m_Levels < 0)
+        return;
+    for (QuadTreeNode& node : m_Nodes)
+        node.error = data->GetHeightmap().GetPatchError(node.x, node.y, node.level);
+}
+
+void TerrainRenderer::ReloadBounds()
+{
+    TerrainData* data = ResolveData();
+    if (data == nullptr || m_Levels < 0)
+        return;
+    for (QuadTreeNode& node : m_Nodes)
+    {
+        AABB bounds = data->GetHeightmap().GetPatchBounds(node.x, node.y, node.level);
+        bounds.m_Center += m_Position;
+        node.worldBounds = bounds;
+    }
+}
+
+void TerrainRenderer::SelectLOD(const Camera& camera, int32_t maximumLOD, float pixelError,
+                                float basemapDistance)
+{
+    TerrainLODView view;
+    view.position = camera.GetPosition();
+    view.fieldOfView = camera.GetFieldOfView();
+    view.viewportHeight = camera.GetScreenViewportRect().height;
+    view.nearClip = camera.GetNear();
+    SelectLOD(view, maximumLOD, pixelError, basemapDistance);
+}
+
+void TerrainRenderer::SelectLOD(const TerrainLODView& view, int32_t maximumLOD, float pixelError,
+                                float basemapDistance)
+{
+    if (m_Levels < 0)
+        return;
+    m_MaxLODLevel = maximumLOD >= 0 ? std::min(m_Levels, maximumLOD) : 0;
+    const float t = std::tan(view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f);
+    m_CameraPosition = view.position;
+    m_DistanceScale =
+        view.nearClip / std::fabs(view.nearClip * t) / (2.0f * pixelError / view.viewportHeight);
+    m_SqrBasemapDistance = basemapDistance * basemapDistance;
+    Select(m_Nodes.back());
+}
+
+float TerrainRenderer::SqrDistance(const AABB& bounds) const
+{
+    float d2 = 0.0f;
+    for (int32_t axis = 0; axis < 3; ++axis)
+    {
+        const float excess =
+            std::fabs(m_CameraPosition[axis] - bounds.m_Center[axis]) - bounds.m_Extent[axis];
+        if (excess > 0.0f)
+            d2 += excess * excess;
+    }
+    return d2;
+}
+
+bool TerrainRenderer::IsNear(const QuadTreeNode& node) const
+{
+    return SqrDistance(node.worldBounds) < m_SqrBasemapDistance;
+}
+
+template <class F> void TerrainRenderer::ForEachChild(const QuadTreeNode& node, F&& f)
+{
+    if (node.level <= 0)
+        return;
+    const int32_t l = node.level - 1, x = node.x * 2, y = node.y * 2;
+    f(m_Nodes[size_t(GetNodeIndex(x, y, l))]);
+    f(m_Nodes[size_t(GetNodeIndex(x + 1, y, l))]);
+    f(m_Nodes[size_t(GetNodeIndex(x, y + 1, l))]);
+    f(m_Nodes[size_t(GetNodeIndex(x + 1, y + 1, l))]);
+}
+
+void TerrainRenderer::SetSubtreeCovered(QuadTreeNode& node)
+{
+    ForEachChild(node,
+                 [this](QuadTreeNode& child)
+                 {
+                     child.state = kNodeCovered;
+                     SetSubtreeCovered(child);
+                 });
+}
+
+void TerrainRenderer::Select(QuadTreeNode& node)
+{
+    const float d2 = SqrDistance(node.worldBounds);
+    const float e = node.error * m_DistanceScale;
+    if (d2 > e * e || node.level <= m_MaxLODLevel)
+    {
+        node.state = kNodeSelected;
+        node.near = d2 < m_SqrBasemapDistance;
+        SetSubtreeCovered(node);
+        return;
+    }
+    node.state = kNodeSplit;
+    ForEachChild(node, [this](QuadTreeNode& child) { Select(child); });
+}
+
+QuadTreeNode* TerrainRenderer::FindNode(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner)
+{
+    if (owner != nullptr)
+        *owner = nullptr;
+    if (level < 0)
+        return nullptr;
+    TerrainRenderer* renderer = this;
+    for (int32_t hop = 0; hop <= kMaxNeighbourHops && level <= renderer->m_Levels; ++hop)
+    {
+        const int32_t n = 1 << (renderer->m_Levels - level);
+        if (x >= 0 && x < n && y >= 0 && y < n)
+        {
+            if (owner != nullptr)
+                *owner = renderer;
+            return &renderer->m_Nodes[size_t(renderer->GetNodeIndex(x, y, level))];
+        }
+        // The wrapped coordinate uses the n of the renderer being left.
+        if (x == -1 && renderer->m_LeftNeighbor != nullptr)
+            renderer = renderer->m_LeftNeighbor, x = n - 1;
+        else if (x == n && renderer->m_RightNeighbor != nullptr)
+            renderer = renderer->m_RightNeighbor, x = 0;
+        else if (y == n && renderer->m_TopNeighbor != nullptr)
+            renderer = renderer->m_TopNeighbor, y = 0;
+        else if (y == -1 && renderer->m_BottomNeighbor != nullptr)
+            renderer = renderer->m_BottomNeighbor, y = n - 1;
+        else
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void TerrainRenderer::EnforceLevelDifference()
+{
+    if (m_Levels >= 0)
+        EnforceFrom(m_Nodes.back());
+}
+
+void TerrainRenderer::EnforceFrom(QuadTreeNode& node)
+{
+    if (node.state == kNodeSplit)
+    {
+        ForEachChild(node, [this](QuadTreeNode& child) { EnforceFrom(child); });
+        return;
+    }
+    if (node.state != kNodeSelected)
+        return;
+    const int32_t dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        TerrainRenderer* owner = nullptr;
+        QuadTreeNode* neighbour = FindNode(node.x + dx[i], node.y + dy[i], node.level, &owner);
+        if (neighbour == nullptr || neighbour->state != kNodeCovered || neighbour->level >= owner->m_Levels)
+            continue;
+        QuadTreeNode* parent = owner->GetNode(neighbour->x / 2, neighbour->y / 2, neighbour->level + 1);
+        if (parent != nullptr && parent->state == kNodeCovered)
+            owner->ForceSplit(*parent);
+    }
+}
+
+void TerrainRenderer::ForceSplit(QuadTreeNode& node)
+{
+    QuadTreeNode* parent = GetNode(node.x / 2, node.y / 2, node.level + 1);
+    if (parent == nullptr)
+        return;
+    if (parent->state == kNodeCovered)
+        ForceSplit(*parent);
+    if (parent->state != kNodeSelected)
+        return;
+    ForEachChild(*parent,
+                 [this](QuadTreeNode& child)
+                 {
+                     child.state = kNodeSelected;
+                     child.near = IsNear(child);
+                     SetSubtreeCovered(child);
+                 });
+    ForEachChild(*parent, [this](QuadTreeNode& child) { EnforceFrom(child); });
+    parent->state = kNodeSplit;
+}
+
+int32_t TerrainRenderer::GetEdgeMask(const QuadTreeNode& node)
+{
+    const int32_t dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    int32_t mask = 0;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        const QuadTreeNode* neighbour = FindNode(node.x + dx[i], node.y + dy[i], node.level);
+        if (neighbour == nullptr || neighbour->state != kNodeCovered)
+            mask |= 1 << i;
+    }
+    return mask;
+}

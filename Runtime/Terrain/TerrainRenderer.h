@@ -1,0 +1,123 @@
+#pragma once
+
+// One terrain's patch quadtree as one camera sees it: the level-of-detail selection, the rule
+// that keeps edge-adjacent selected patches at most one level apart (across joined terrains
+// too, through the neighbour links), and each selected patch's stitching mask. Level l holds
+// the (2^(L - l))^2 patches of 16 << l heightmap cells; the root (level L) is the last node.
+// The node array is sized once, so nodes are referred to by address. Main thread, inside the
+// camera's cull.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class Camera;
+class SplatMaterials;
+class TerrainData;
+class VBO;
+
+enum QuadTreeNodeState : int32_t
+{
+    kNodeCovered = 0,  // a coarser selected patch draws this area
+    kNodeSplit = 1,    // the children decide
+    kNodeSelected = 2, // drawn
+};
+
+struct QuadTreeNode
+{
+    VBO* vbo = nullptr;
+    int32_t firstIndex = 0;
+    int32_t indexCount = 0;
+    int32_t topology = 1;
+    int32_t firstVertex = 0;
+    int32_t vertexCount = 289;
+    AABB localBounds;
+    int32_t edgeMask = 0;
+    // +infinity marks heights edited with a delayed update.
+    float error = 0.0f;
+    int32_t state = kNodeCovered;
+    int32_t previousState = kNodeCovered;
+    int32_t x = 0, y = 0, level = 0;
+    AABB worldBounds;
+    bool near = false;
+    bool verticesDirty = false;
+    bool indicesDirty = false;
+};
+
+// What the selection reads of a camera: separated so that it can be driven without one.
+struct TerrainLODView
+{
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    float fieldOfView = 60.0f;   // degrees, used as is also for orthographic cameras
+    float viewportHeight = 0.0f; // pixels
+    float nearClip = 0.3f;
+};
+
+class TerrainRenderer
+{
+public:
+    // Without a heightmap (the data is gone or empty) there are no nodes and nothing is drawn.
+    TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& position, int32_t lightmapIndex);
+    ~TerrainRenderer();
+    TerrainRenderer(const TerrainRenderer&) = delete;
+    TerrainRenderer& operator=(const TerrainRenderer&) = delete;
+
+    void SetNeighbors(TerrainRenderer* left, TerrainRenderer* top, TerrainRenderer* right,
+                      TerrainRenderer* bottom);
+    void SelectLOD(const Camera& camera, int32_t maximumLOD, float pixelError, float basemapDistance);
+    void SelectLOD(const TerrainLODView& view, int32_t maximumLOD, float pixelError, float basemapDistance);
+    void EnforceLevelDifference();
+
+    // Node (x, y, level), following the neighbour links off the edges; owner receives the
+    // renderer holding it. Null for a negative level, a level above the holder's, or no node.
+    QuadTreeNode* FindNode(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner = nullptr);
+    // The stitching bits of a selected node from its same-level neighbours' states.
+    int32_t GetEdgeMask(const QuadTreeNode& node);
+
+    void ReloadPrecomputedError();
+    void ReloadBounds();
+
+    int32_t GetLevels() const { return m_Levels; }
+    int32_t GetMaxLODLevel() const { return m_MaxLODLevel; }
+    float GetDistanceScale() const { return m_DistanceScale; }
+    int32_t GetLightmapIndex() const { return m_LightmapIndex; }
+    void SetLightmapIndex(int32_t index) { m_LightmapIndex = index; }
+    const Vector3f& GetPosition() const { return m_Position; }
+    std::vector<QuadTreeNode>& GetNodes() { return m_Nodes; }
+    // The node's index in the array: x + (y << (L - level)) + the sizes of the finer levels.
+    int32_t GetNodeIndex(int32_t x, int32_t y, int32_t level) const;
+    QuadTreeNode* GetNode(int32_t x, int32_t y, int32_t level);
+    QuadTreeNode* GetRoot() { return m_Nodes.empty() ? nullptr : &m_Nodes.back(); }
+
+private:
+    TerrainData* ResolveData() const;
+    void BuildNodes();
+    void Select(QuadTreeNode& node);
+    void SetSubtreeCovered(QuadTreeNode& node);
+    void EnforceFrom(QuadTreeNode& node);
+    void ForceSplit(QuadTreeNode& node);
+    bool IsNear(const QuadTreeNode& node) const;
+    float SqrDistance(const AABB& bounds) const;
+    template <class F> void ForEachChild(const QuadTreeNode& node, F&& f);
+
+    TerrainRenderer* m_TopNeighbor = nullptr;
+    TerrainRenderer* m_RightNeighbor = nullptr;
+    TerrainRenderer* m_BottomNeighbor = nullptr;
+    TerrainRenderer* m_LeftNeighbor = nullptr;
+    Vector3f m_Scale = Vector3f(1.0f, 1.0f, 1.0f);
+    std::vector<QuadTreeNode> m_Nodes;
+    std::vector<int32_t> m_LevelOffsets;
+    int32_t m_Levels = -1;
+    std::unique_ptr<SplatMaterials> m_SplatMaterials;
+    Vector3f m_Position;
+    Vector3f m_CameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    int32_t m_MaxLODLevel = 0;
+    float m_DistanceScale = 0.0f;
+    float m_SqrBasemapDistance = 0.0f;
+    PPtr<TerrainData> m_TerrainData;
+    int32_t m_LightmapIndex = -1;
+};
