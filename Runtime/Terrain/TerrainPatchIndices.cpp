@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int32_t kLast = kTerrainPatchVertices - 1;
+constexpr int32_t kPatchLast = kTerrainPatchVertices - 1;
 
 struct PatchVertex
 {
@@ -26,9 +26,9 @@ PatchVertex MapEdge(int32_t edge, int32_t a, int32_t b)
     case 0:
         return {a, b};
     case 1:
-        return {kLast - a, b};
+        return {kPatchLast - a, b};
     case 2:
-        return {b, kLast - a};
+        return {b, kPatchLast - a};
     default:
         return {b, a};
     }
@@ -39,9 +39,9 @@ PatchVertex MapEdge(int32_t edge, int32_t a, int32_t b)
 PatchVertex MapCorner(int32_t corner, PatchVertex v)
 {
     if (corner & 1)
-        v.x = kLast - v.x;
+        v.x = kPatchLast - v.x;
     if (corner & 2)
-        v.z = kLast - v.z;
+        v.z = kPatchLast - v.z;
     return v;
 }
 
@@ -66,21 +66,22 @@ void AddStitchedEdge(dynamic_array<uint32_t>& out, int32_t edge)
     }
 }
 
-using Triangle = PatchVertex[3];
+using PatchTriangle = PatchVertex[3];
 
 // The left-top corner's pieces: both edges stitched, only the left, only the top.
-constexpr Triangle kCornerBoth[] = {{{0, 14}, {1, 15}, {1, 14}},
-                                    {{1, 15}, {2, 16}, {2, 15}},
-                                    {{0, 16}, {1, 15}, {0, 14}},
-                                    {{2, 16}, {1, 15}, {0, 16}}};
-constexpr Triangle kCornerSide[] = {
+constexpr PatchTriangle kCornerBoth[] = {{{0, 14}, {1, 15}, {1, 14}},
+                                         {{1, 15}, {2, 16}, {2, 15}},
+                                         {{0, 16}, {1, 15}, {0, 14}},
+                                         {{2, 16}, {1, 15}, {0, 16}}};
+constexpr PatchTriangle kCornerSide[] = {
     {{1, 15}, {1, 14}, {0, 14}}, {{0, 16}, {1, 15}, {0, 14}}, {{1, 15}, {0, 16}, {1, 16}}};
-constexpr Triangle kCornerTop[] = {
+constexpr PatchTriangle kCornerTop[] = {
     {{0, 16}, {1, 15}, {0, 15}}, {{1, 15}, {2, 16}, {2, 15}}, {{2, 16}, {1, 15}, {0, 16}}};
 
-template <size_t N> void AddCorner(dynamic_array<uint32_t>& out, int32_t corner, const Triangle (&piece)[N])
+template <size_t N>
+void AddCorner(dynamic_array<uint32_t>& out, int32_t corner, const PatchTriangle (&piece)[N])
 {
-    for (const Triangle& t : piece)
+    for (const PatchTriangle& t : piece)
         AddTriangle(out, MapCorner(corner, t[0]), MapCorner(corner, t[1]), MapCorner(corner, t[2]));
 }
 
@@ -113,8 +114,8 @@ void BuildPatchTriangleList(int32_t edgeMask, dynamic_array<uint32_t>& triangles
         else if (end)
             AddCorner(triangles, corner, kCornerTop);
     }
-    const int32_t x0 = stitched[0] ? 1 : 0, x1 = stitched[1] ? kLast - 1 : kLast;
-    const int32_t z0 = stitched[3] ? 1 : 0, z1 = stitched[2] ? kLast - 1 : kLast;
+    const int32_t x0 = stitched[0] ? 1 : 0, x1 = stitched[1] ? kPatchLast - 1 : kPatchLast;
+    const int32_t z0 = stitched[3] ? 1 : 0, z1 = stitched[2] ? kPatchLast - 1 : kPatchLast;
     for (int32_t z = z0; z < z1; ++z)
         for (int32_t x = x0; x < x1; ++x)
         {

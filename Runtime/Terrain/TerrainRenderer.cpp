@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -26,7 +27,13 @@ TerrainRenderer::TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& 
     BuildNodes();
 }
 
-TerrainRenderer::~TerrainRenderer() = default;
+TerrainRenderer::~TerrainRenderer()
+{
+    m_SplatMaterials.reset();
+    for (QuadTreeNode& node : m_Nodes)
+        ReclaimNode(node);
+    DeleteFreeVBOs();
+}
 
 TerrainData* TerrainRenderer::ResolveData() const
 {
@@ -282,4 +289,165 @@ int32_t TerrainRenderer::GetEdgeMask(const QuadTreeNode& node)
             mask |= 1 << i;
     }
     return mask;
+}
+
+void TerrainRenderer::Render(Camera* camera, int32_t layer, bool castShadows, Material* templateMaterial)
+{
+    m_Camera = camera;
+    m_Layer = layer;
+    m_CastShadows = castShadows;
+    m_SplatPasses = m_SplatMaterials->GetMaterials(templateMaterial, m_SplatPassCount);
+    m_BasemapMaterial = m_SplatMaterials->GetSplatBaseMaterial(templateMaterial);
+    UpdatePatches();
+}
+
+void TerrainRenderer::UpdatePatches()
+{
+    m_Draws.clear();
+    if (m_Levels >= 0)
+        Update(m_Nodes.back());
+}
+
+void TerrainRenderer::Update(QuadTreeNode& node)
+{
+    if (node.state == kNodeSelected)
+    {
+        const int32_t mask = GetEdgeMask(node);
+        if (node.previousState != kNodeSelected)
+        {
+            ReclaimNode(node);
+            if (TerrainData* data = ResolveData())
+                node.localBounds = data->GetHeightmap().GetPatchBounds(node.x, node.y, node.level);
+            node.verticesDirty = node.indicesDirty = true;
+            node.edgeMask = mask;
+        }
+        else if (std::isinf(node.error))
+        {
+            node.verticesDirty = true;
+            if (mask != node.edgeMask)
+                node.indicesDirty = true, node.edgeMask = mask;
+        }
+        else if (mask != node.edgeMask)
+            node.indicesDirty = true, node.edgeMask = mask;
+        Submit(node);
+        if (node.previousState == kNodeSplit)
+            ForEachChild(node, [this](QuadTreeNode& child) { Release(child); });
+    }
+    else if (node.state == kNodeSplit)
+    {
+        if (node.previousState == kNodeSelected)
+            ReclaimNode(node);
+        ForEachChild(node, [this](QuadTreeNode& child) { Update(child); });
+    }
+    else
+    {
+        if (node.previousState == kNodeSelected)
+            ReclaimNode(node);
+        else if (node.previousState == kNodeSplit)
+            ForEachChild(node, [this](QuadTreeNode& child) { Release(child); });
+    }
+    node.previousState = node.state;
+}
+
+void TerrainRenderer::Release(QuadTreeNode& node)
+{
+    if (node.previousState == kNodeSplit)
+        ForEachChild(node, [this](QuadTreeNode& child) { Release(child); });
+    else if (node.previousState == kNodeSelected)
+        ReclaimNode(node);
+    node.previousState = kNodeCovered;
+}
+
+void TerrainRenderer::Submit(QuadTreeNode& node)
+{
+    if (!node.near)
+    {
+        m_Draws.push_back({&node, m_BasemapMaterial});
+        return;
+    }
+    for (int32_t i = 0; i < m_SplatPassCount && m_SplatPasses != nullptr; ++i)
+        m_Draws.push_back({&node, m_SplatPasses[i]});
+}
+
+void TerrainRenderer::ReclaimNode(QuadTreeNode& node)
+{
+    if (node.vbo != nullptr)
+        m_FreeVBOs.push_back(node.vbo);
+    node.vbo = nullptr;
+    node.verticesDirty = node.indicesDirty = false;
+}
+
+VBO* TerrainRenderer::GetFreeVBO()
+{
+    if (!m_FreeVBOs.empty())
+    {
+        VBO* vbo = m_FreeVBOs.back();
+        m_FreeVBOs.pop_back();
+        return vbo;
+    }
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return nullptr;
+    ++m_CreatedVBOs;
+    return device->CreateVBO();
+}
+
+void TerrainRenderer::DeleteFreeVBOs()
+{
+    GfxDevice* device = GetGfxDevice();
+    for (VBO* vbo : m_FreeVBOs)
+        if (device != nullptr)
+            device->DeleteVBO(vbo);
+    m_FreeVBOs.clear();
+}
+
+void TerrainRenderer::UnloadVBOs()
+{
+    for (QuadTreeNode& node : m_Nodes)
+    {
+        ReclaimNode(node);
+        node.verticesDirty = node.indicesDirty = true;
+    }
+    DeleteFreeVBOs();
+}
+
+void TerrainRenderer::ReloadAll()
+{
+    for (QuadTreeNode& node : m_Nodes)
+    {
+        if (node.state == kNodeSelected)
+            ReclaimNode(node);
+        node.state = node.previousState = kNodeCovered;
+    }
+    // Buffers of nodes that were not drawn are in the pool already; the rebuilt array holds none.
+    for (QuadTreeNode& node : m_Nodes)
+        ReclaimNode(node);
+    m_SplatMaterials.reset(new SplatMaterials(m_TerrainData));
+    m_Draws.clear();
+    BuildNodes();
+}
+
+bool TerrainRenderer::PreparePatch(QuadTreeNode& node)
+{
+    TerrainData* data = ResolveData();
+    if (data == nullptr || data->GetHeightmap().IsEmpty())
+        return false;
+    if (node.vbo == nullptr)
+    {
+        node.vbo = GetFreeVBO();
+        if (node.vbo == nullptr)
+            return false;
+    }
+    if (node.verticesDirty)
+    {
+        data->GetHeightmap().UpdatePatchMesh(*node.vbo, node.x, node.y, node.level, node.localBounds,
+                                             node.vertexCount);
+        node.verticesDirty = false;
+    }
+    if (node.indicesDirty)
+    {
+        Heightmap::UpdatePatchIndices(*node.vbo, node.edgeMask, node.indexCount);
+        node.indicesDirty = false;
+    }
+    return true;
 }

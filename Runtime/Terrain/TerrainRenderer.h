@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class Camera;
+class Material;
 class SplatMaterials;
 class TerrainData;
 class VBO;
@@ -48,6 +49,13 @@ struct QuadTreeNode
     bool indicesDirty = false;
 };
 
+// One patch queued for drawing this frame with one material (a pass or the base map).
+struct TerrainPatchDraw
+{
+    QuadTreeNode* node = nullptr;
+    Material* material = nullptr;
+};
+
 // What the selection reads of a camera: separated so that it can be driven without one.
 struct TerrainLODView
 {
@@ -78,8 +86,28 @@ public:
     // The stitching bits of a selected node from its same-level neighbours' states.
     int32_t GetEdgeMask(const QuadTreeNode& node);
 
+    // The frame's drawing: the pass and base-map materials, then UpdatePatches.
+    void Render(Camera* camera, int32_t layer, bool castShadows, Material* templateMaterial);
+    // Walks the selection against the previous frame's: buffers of patches no longer drawn go
+    // back to the pool, newly drawn ones get fresh bounds and both dirty bits, a changed mask
+    // dirties the indices, an error of +infinity the vertices; then queues each drawn patch.
+    void UpdatePatches();
+    // What the draw of a queued patch does before the device call: a buffer from the pool, and
+    // the vertices and indices rebuilt where dirty. False for a patch without a heightmap.
+    bool PreparePatch(QuadTreeNode& node);
+    const std::vector<TerrainPatchDraw>& GetQueuedDraws() const { return m_Draws; }
+
+    VBO* GetFreeVBO();
+    void ReclaimNode(QuadTreeNode& node);
+    // Device loss: every buffer deleted, every node to be rebuilt when next drawn.
+    void UnloadVBOs();
+    // Nothing to do: patches rebuild when next drawn.
+    void ReloadVBOs() {}
+    void ReloadAll();
     void ReloadPrecomputedError();
     void ReloadBounds();
+    int32_t GetCreatedVBOCount() const { return m_CreatedVBOs; }
+    size_t GetFreeVBOCount() const { return m_FreeVBOs.size(); }
 
     int32_t GetLevels() const { return m_Levels; }
     int32_t GetMaxLODLevel() const { return m_MaxLODLevel; }
@@ -102,6 +130,10 @@ private:
     void ForceSplit(QuadTreeNode& node);
     bool IsNear(const QuadTreeNode& node) const;
     float SqrDistance(const AABB& bounds) const;
+    void Update(QuadTreeNode& node);
+    void Release(QuadTreeNode& node);
+    void Submit(QuadTreeNode& node);
+    void DeleteFreeVBOs();
     template <class F> void ForEachChild(const QuadTreeNode& node, F&& f);
 
     TerrainRenderer* m_TopNeighbor = nullptr;
@@ -120,4 +152,13 @@ private:
     float m_SqrBasemapDistance = 0.0f;
     PPtr<TerrainData> m_TerrainData;
     int32_t m_LightmapIndex = -1;
+    bool m_CastShadows = false;
+    int32_t m_Layer = 0;
+    Camera* m_Camera = nullptr;
+    Material* m_BasemapMaterial = nullptr;
+    int32_t m_SplatPassCount = 0;
+    Material* const* m_SplatPasses = nullptr;
+    std::vector<VBO*> m_FreeVBOs;
+    std::vector<TerrainPatchDraw> m_Draws;
+    int32_t m_CreatedVBOs = 0;
 };
