@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Scene/IntermediateRenderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainPatchIndices.h"
@@ -29,6 +33,9 @@ TerrainRenderer::TerrainRenderer(PPtr<TerrainData> terrainData, const Vector3f& 
 
 TerrainRenderer::~TerrainRenderer()
 {
+    for (QuadTreeNodeRenderer* renderer : m_QueuedRenderers)
+        renderer->Unlink();
+    m_QueuedRenderers.clear();
     m_SplatMaterials.reset();
     for (QuadTreeNode& node : m_Nodes)
         ReclaimNode(node);
@@ -294,11 +301,47 @@ int32_t TerrainRenderer::GetEdgeMask(const QuadTreeNode& node)
 void TerrainRenderer::Render(Camera* camera, int32_t layer, bool castShadows, Material* templateMaterial)
 {
     m_Camera = camera;
+    IntermediateRenderers* list =
+        camera != nullptr ? &camera->GetIntermediateRenderers() : GetFrameIntermediateRenderers();
+    if (list == nullptr)
+    {
+        ErrorString("A terrain was drawn without a renderer scene to queue its patches in");
+        return;
+    }
+    Render(*list, layer, castShadows, templateMaterial);
+}
+
+void TerrainRenderer::Render(IntermediateRenderers& list, int32_t layer, bool castShadows,
+                             Material* templateMaterial)
+{
     m_Layer = layer;
     m_CastShadows = castShadows;
     m_SplatPasses = m_SplatMaterials->GetMaterials(templateMaterial, m_SplatPassCount);
     m_BasemapMaterial = m_SplatMaterials->GetSplatBaseMaterial(templateMaterial);
     UpdatePatches();
+    Matrix4x4f matrix;
+    matrix.SetTranslate(m_Position);
+    const int32_t drawLayer = m_Layer >= 32 || m_Layer < 0 ? 0 : m_Layer;
+    for (const TerrainPatchDraw& draw : m_Draws)
+    {
+        QuadTreeNodeRenderer* renderer = QuadTreeNodeRenderer::Create(
+            matrix, draw.node->localBounds, draw.material != nullptr ? draw.material->GetInstanceID() : 0,
+            drawLayer, m_CastShadows, list);
+        if (renderer == nullptr)
+            continue;
+        renderer->Link(this, draw.node, int32_t(m_QueuedRenderers.size()));
+        renderer->SetLightmapIndex(m_LightmapIndex);
+        m_QueuedRenderers.push_back(renderer);
+    }
+}
+
+void TerrainRenderer::ForgetQueuedRenderer(QuadTreeNodeRenderer& renderer, int32_t slot)
+{
+    if (slot < 0 || size_t(slot) >= m_QueuedRenderers.size() || m_QueuedRenderers[size_t(slot)] != &renderer)
+        return;
+    m_QueuedRenderers[size_t(slot)] = m_QueuedRenderers.back();
+    m_QueuedRenderers[size_t(slot)]->SetSlot(slot);
+    m_QueuedRenderers.pop_back();
 }
 
 void TerrainRenderer::UpdatePatches()

@@ -16,7 +16,9 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class Camera;
+class IntermediateRenderers;
 class Material;
+class QuadTreeNodeRenderer;
 class SplatMaterials;
 class TerrainData;
 class VBO;
@@ -86,8 +88,11 @@ public:
     // The stitching bits of a selected node from its same-level neighbours' states.
     int32_t GetEdgeMask(const QuadTreeNode& node);
 
-    // The frame's drawing: the pass and base-map materials, then UpdatePatches.
+    // The frame's drawing: the pass and base-map materials, UpdatePatches, then one
+    // QuadTreeNodeRenderer per queued draw in the camera's list (the frame's without a camera).
     void Render(Camera* camera, int32_t layer, bool castShadows, Material* templateMaterial);
+    // The same into a given list.
+    void Render(IntermediateRenderers& list, int32_t layer, bool castShadows, Material* templateMaterial);
     // Walks the selection against the previous frame's: buffers of patches no longer drawn go
     // back to the pool, newly drawn ones get fresh bounds and both dirty bits, a changed mask
     // dirties the indices, an error of +infinity the vertices; then queues each drawn patch.
@@ -96,6 +101,10 @@ public:
     // the vertices and indices rebuilt where dirty. False for a patch without a heightmap.
     bool PreparePatch(QuadTreeNode& node);
     const std::vector<TerrainPatchDraw>& GetQueuedDraws() const { return m_Draws; }
+    // The patch renderers of this renderer still alive in a camera's list.
+    const std::vector<QuadTreeNodeRenderer*>& GetQueuedRenderers() const { return m_QueuedRenderers; }
+    // A patch renderer going first (its list cleared) unlists itself.
+    void ForgetQueuedRenderer(QuadTreeNodeRenderer& renderer, int32_t slot);
 
     VBO* GetFreeVBO();
     void ReclaimNode(QuadTreeNode& node);
@@ -160,5 +169,6 @@ private:
     Material* const* m_SplatPasses = nullptr;
     std::vector<VBO*> m_FreeVBOs;
     std::vector<TerrainPatchDraw> m_Draws;
+    std::vector<QuadTreeNodeRenderer*> m_QueuedRenderers;
     int32_t m_CreatedVBOs = 0;
 };

@@ -8,6 +8,8 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Scene/IntermediateRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -15,7 +17,9 @@
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
 
 namespace
@@ -203,5 +207,67 @@ TEST_F(SplatMaterialsTest, PastOneHundredTwentyEightLayersTheFirstAreDrawn)
     EXPECT_EQ(passes, 32);
     Materials().GetMaterials(nullptr, passes);
     EXPECT_EQ(log.Messages().size(), 1u);
+}
+} // namespace
+
+namespace
+{
+// A 10-layer terrain's patches as the camera queues them: three passes near, the base map far.
+TEST_F(SplatMaterialsTest, PatchesAreQueuedOncePerPassNearAndWithTheBaseMapFar)
+{
+    MakeShader(kFirstPass, "Nature/Terrain/Diffuse");
+    MakeShader(kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    MakeShader(kDiffuse, "Diffuse");
+    SetLayers(10);
+    IntermediateRenderers list;
+    {
+        TerrainRenderer renderer(PPtr<TerrainData>(m_Data.GetInstanceID()), Vector3f(0.0f, 0.0f, 0.0f), 4);
+        TerrainLODView view;
+        view.position = Vector3f(750.0f, 1e4f, 300.0f);
+        view.viewportHeight = 1136.0f;
+        struct Case
+        {
+            float basemapDistance;
+            int32_t layer;
+            size_t renderers;
+        };
+        for (const Case c : {Case{1e5f, 40, 3}, Case{10.0f, 3, 1}})
+        {
+            renderer.SelectLOD(view, 1, 5.0f, c.basemapDistance);
+            renderer.Render(list, c.layer, false, nullptr);
+            ASSERT_EQ(list.Size(), c.renderers);
+            int32_t passes = 0;
+            Material* const* materials = Materials().GetMaterials(nullptr, passes);
+            (void)materials;
+            for (size_t i = 0; i < list.Size(); ++i)
+            {
+                auto* patch = static_cast<QuadTreeNodeRenderer*>(list.GetRenderer(i));
+                EXPECT_EQ(patch->GetTerrainRenderer(), &renderer);
+                EXPECT_EQ(patch->GetNode(), renderer.GetRoot());
+                EXPECT_EQ(patch->GetLayer(), c.layer >= 32 ? 0 : c.layer);
+                EXPECT_EQ(patch->GetLightmapIndex(), 4);
+                EXPECT_EQ(patch->GetMaterial(0), renderer.GetQueuedDraws()[i].material->GetInstanceID());
+            }
+            if (c.renderers == 1)
+                EXPECT_EQ(renderer.GetQueuedDraws()[0].material->GetShader()->GetName(),
+                          std::string("Diffuse"));
+            else
+                for (size_t i = 1; i < 3; ++i)
+                    EXPECT_NE(renderer.GetQueuedDraws()[i].material, renderer.GetQueuedDraws()[0].material);
+            EXPECT_EQ(renderer.GetQueuedRenderers().size(), c.renderers);
+            list.Truncate(0);
+            EXPECT_EQ(QuadTreeNodeRenderer::GetLiveCount(), 0);
+            EXPECT_TRUE(renderer.GetQueuedRenderers().empty());
+        }
+        // The terrain renderer going first leaves the queued patches without a back pointer.
+        renderer.SelectLOD(view, 1, 5.0f, 10.0f);
+        renderer.Render(list, 0, false, nullptr);
+    }
+    auto* orphan = static_cast<QuadTreeNodeRenderer*>(list.GetRenderer(0));
+    EXPECT_EQ(orphan->GetTerrainRenderer(), nullptr);
+    EXPECT_EQ(orphan->GetNode(), nullptr);
+    orphan->Render(0, VertexChannelMap());
+    list.Truncate(0);
+    EXPECT_EQ(QuadTreeNodeRenderer::GetLiveCount(), 0);
 }
 } // namespace
