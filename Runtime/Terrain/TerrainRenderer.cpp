@@ -127,15 +127,20 @@ void TerrainRenderer::ReloadBounds()
     }
 }
 
-void TerrainRenderer::SelectLOD(const Camera& camera, int32_t maximumLOD, float pixelError,
-                                float basemapDistance)
+TerrainLODView MakeTerrainLODView(const Camera& camera)
 {
     TerrainLODView view;
     view.position = camera.GetPosition();
     view.fieldOfView = camera.GetFieldOfView();
     view.viewportHeight = camera.GetScreenViewportRect().height;
     view.nearClip = camera.GetNear();
-    SelectLOD(view, maximumLOD, pixelError, basemapDistance);
+    return view;
+}
+
+void TerrainRenderer::SelectLOD(const Camera& camera, int32_t maximumLOD, float pixelError,
+                                float basemapDistance)
+{
+    SelectLOD(MakeTerrainLODView(camera), maximumLOD, pixelError, basemapDistance);
 }
 
 void TerrainRenderer::SelectLOD(const TerrainLODView& view, int32_t maximumLOD, float pixelError,

@@ -67,6 +67,8 @@ struct TerrainLODView
     float nearClip = 0.3f;
 };
 
+TerrainLODView MakeTerrainLODView(const Camera& camera);
+
 class TerrainRenderer
 {
 public:

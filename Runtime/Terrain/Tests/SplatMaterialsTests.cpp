@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
@@ -19,6 +23,8 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
 
@@ -269,5 +275,104 @@ TEST_F(SplatMaterialsTest, PatchesAreQueuedOncePerPassNearAndWithTheBaseMapFar)
     orphan->Render(0, VertexChannelMap());
     list.Truncate(0);
     EXPECT_EQ(QuadTreeNodeRenderer::GetLiveCount(), 0);
+}
+// Three terrains, the third on a layer the camera does not see: the first two are joined, and
+// their drawn patches differ by at most one level across the seam.
+TEST_F(SplatMaterialsTest, TheCullSelectsAllBeforeLinkingAndDrawsEachTerrain)
+{
+    MakeShader(kFirstPass, "Nature/Terrain/Diffuse");
+    MakeShader(kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    MakeShader(kDiffuse, "Diffuse");
+    SceneBuilder scene;
+    GameObject& camera = scene.CreateGameObject("Camera");
+    IntermediateRenderers list;
+    std::vector<TerrainData*> datas;
+    std::vector<std::unique_ptr<TerrainInstance>> instances;
+    const auto MakeData = [&datas](int32_t resolution) -> TerrainData&
+    {
+        TerrainData& data = CreateTerrainData();
+        datas.push_back(&data);
+        data.GetHeightmap().SetResolution(resolution);
+        data.GetHeightmap().SetSize(Vector3f(float(resolution - 1), 40.0f, float(resolution - 1)));
+        std::vector<float> heights(size_t(resolution) * size_t(resolution));
+        for (int32_t j = 0; j < resolution; ++j)
+            for (int32_t i = 0; i < resolution; ++i)
+                heights[size_t(j * resolution + i)] = 0.5f + 0.4f * std::sin(float(i + 3 * j) * 0.09f);
+        data.GetHeightmap().SetHeights(0, 0, resolution, resolution, heights.data(), false);
+        return data;
+    };
+    const auto MakeTerrain = [&scene, &instances](TerrainData& data,
+                                                  const Vector3f& position =
+                                                      Vector3f(0.0f, 0.0f, 0.0f)) -> TerrainInstance&
+    {
+        GameObject& gameObject = scene.CreateGameObject("Terrain");
+        gameObject.GetTransform()->SetPosition(position);
+        instances.emplace_back(new TerrainInstance(&gameObject));
+        instances.back()->SetTerrainData(PPtr<TerrainData>(data.GetInstanceID()));
+        return *instances.back();
+    };
+    const auto CameraID = [&camera] { return camera.GetInstanceID(); };
+
+    auto& manager = static_cast<TerrainManager&>(*GetITerrainManager());
+    TerrainInstance& left = MakeTerrain(MakeData(129));
+    TerrainInstance& right = MakeTerrain(MakeData(129), Vector3f(128.0f, 0.0f, 0.0f));
+    TerrainInstance& hidden = MakeTerrain(MakeData(33), Vector3f(0.0f, 0.0f, 300.0f));
+    hidden.GetGameObject()->SetLayer(5);
+    left.SetNeighbors(nullptr, nullptr, &right, nullptr);
+    right.SetNeighbors(&left, nullptr, nullptr, nullptr);
+    for (TerrainInstance* terrain : {&left, &right, &hidden})
+        manager.AddTerrain(terrain);
+    TerrainCullView view;
+    view.cameraInstanceID = CameraID();
+    view.cullingMask = 1u;
+    view.lod.position = Vector3f(128.0f, 15.0f, 40.0f);
+    view.lod.viewportHeight = 1136.0f;
+    view.list = &list;
+    manager.CullTerrains(view);
+    EXPECT_TRUE(hidden.GetRecords().empty());
+    ASSERT_EQ(left.GetRecords().size(), 1u);
+    ASSERT_EQ(right.GetRecords().size(), 1u);
+    TerrainRenderer& a = *left.GetRecords()[0].terrainRenderer;
+    TerrainRenderer& b = *right.GetRecords()[0].terrainRenderer;
+    EXPECT_EQ(a.FindNode(8, 0, 0), b.GetNode(0, 0, 0));
+    int32_t levels[2][8] = {};
+    for (int32_t side = 0; side < 2; ++side)
+        for (const QuadTreeNode& node : (side == 0 ? a : b).GetNodes())
+            if (node.state == kNodeSelected && node.x == (side == 0 ? (7 >> node.level) : 0))
+                for (int32_t y = node.y << node.level; y < (node.y + 1) << node.level; ++y)
+                    levels[side][y] = node.level;
+    for (int32_t y = 0; y < 8; ++y)
+        EXPECT_LE(std::abs(levels[0][y] - levels[1][y]), 1) << y;
+    EXPECT_EQ(list.Size(), a.GetQueuedDraws().size() + b.GetQueuedDraws().size());
+    EXPECT_EQ(size_t(QuadTreeNodeRenderer::GetLiveCount()), list.Size());
+
+    // With bit 0 clear nothing of the height field is selected or drawn.
+    list.Truncate(0);
+    left.SetEditorRenderFlags(6);
+    a.GetRoot()->state = kNodeCovered;
+    manager.CullTerrains(view);
+    EXPECT_EQ(a.GetRoot()->state, kNodeCovered);
+    EXPECT_EQ(list.Size(), b.GetQueuedDraws().size());
+    // With exactly 1 every patch is near.
+    left.SetEditorRenderFlags(1);
+    list.Truncate(0);
+    manager.CullTerrains(view);
+    for (const QuadTreeNode& node : a.GetNodes())
+    {
+        if (node.state == kNodeSelected)
+        {
+            EXPECT_TRUE(node.near);
+        }
+    }
+    list.Truncate(0);
+    for (TerrainInstance* terrain : {&left, &right, &hidden})
+        manager.RemoveTerrain(terrain);
+    instances.clear();
+    for (TerrainData* data : datas)
+    {
+        for (PPtr<Texture2D>& alpha : data->GetSplatDatabase().GetAlphaTextures())
+            DeleteObject(InstanceIDToObject(alpha.GetInstanceID()));
+        DestroyTerrainData(*data);
+    }
 }
 } // namespace
