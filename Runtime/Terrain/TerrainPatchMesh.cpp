@@ -53,6 +53,29 @@ void Heightmap::UpdatePatchMesh(VBO& vbo, int32_t x, int32_t z, int32_t level, A
     const float inverseWidth = m_Width > 1 ? 1.0f / static_cast<float>(m_Width - 1) : 0.0f;
     const float inverseHeight = m_Height > 1 ? 1.0f / static_cast<float>(m_Height - 1) : 0.0f;
     Vector3f low = Vector3f::infinityVec, high = -Vector3f::infinityVec;
+    // Inside the grid the samples are read directly, with GetHeight's and
+    // CalculateNormalSobel's order of operations, so both paths give the same bits.
+    const int16_t* samples = m_Heights.data();
+    const size_t stride = size_t(m_Height);
+    const float scaleY = m_Scale.y;
+    const auto h = [samples, stride, scaleY](int32_t i, int32_t j)
+    {
+        return static_cast<float>(samples[size_t(i) * stride + size_t(j)]) * scaleY /
+               static_cast<float>(kFullHeight);
+    };
+    const auto normal = [&](int32_t sx, int32_t sz)
+    {
+        if (sx < 1 || sz < 1 || sx > m_Width - 2 || sz > m_Height - 2)
+            return CalculateNormalSobel(sx, sz);
+        const float dx = (h(sx + 1, sz - 1) + 2.0f * h(sx + 1, sz) + h(sx + 1, sz + 1) - h(sx - 1, sz - 1) -
+                          2.0f * h(sx - 1, sz) - h(sx - 1, sz + 1)) /
+                         m_Scale.x;
+        const float dz = (h(sx - 1, sz + 1) + 2.0f * h(sx, sz + 1) + h(sx + 1, sz + 1) - h(sx - 1, sz - 1) -
+                          2.0f * h(sx, sz - 1) - h(sx + 1, sz - 1)) /
+                         m_Scale.z;
+        const float length = std::sqrt(dx * dx + 64.0f + dz * dz);
+        return Vector3f(-dx / length, 8.0f / length, -dz / length);
+    };
     for (int32_t i = 0; i < kTerrainPatchVertices; ++i)
     {
         const int32_t sx = std::min(x0 + i * step, m_Width - 1);
@@ -60,9 +83,9 @@ void Heightmap::UpdatePatchMesh(VBO& vbo, int32_t x, int32_t z, int32_t level, A
         {
             const int32_t sz = std::min(z0 + j * step, m_Height - 1);
             PatchMeshVertex& vertex = vertices[i * kTerrainPatchVertices + j];
-            vertex.position = Vector3f(static_cast<float>(sx) * m_Scale.x, GetHeight(sx, sz),
-                                       static_cast<float>(sz) * m_Scale.z);
-            vertex.normal = CalculateNormalSobel(sx, sz);
+            vertex.position =
+                Vector3f(static_cast<float>(sx) * m_Scale.x, h(sx, sz), static_cast<float>(sz) * m_Scale.z);
+            vertex.normal = normal(sx, sz);
             vertex.u = static_cast<float>(sx) * inverseWidth;
             vertex.v = static_cast<float>(sz) * inverseHeight;
             low = Min(low, vertex.position);

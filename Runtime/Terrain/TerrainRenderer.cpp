@@ -186,11 +186,15 @@ template <class F> void TerrainRenderer::ForEachChild(const QuadTreeNode& node, 
     f(m_Nodes[size_t(GetNodeIndex(x + 1, y + 1, l))]);
 }
 
+// Below a covered node everything is covered already, so the walk stops there: a steady
+// camera touches only the nodes whose state changes.
 void TerrainRenderer::SetSubtreeCovered(QuadTreeNode& node)
 {
     ForEachChild(node,
                  [this](QuadTreeNode& child)
                  {
+                     if (child.state == kNodeCovered)
+                         return;
                      child.state = kNodeCovered;
                      SetSubtreeCovered(child);
                  });
@@ -217,6 +221,17 @@ QuadTreeNode* TerrainRenderer::FindNode(int32_t x, int32_t y, int32_t level, Ter
         *owner = nullptr;
     if (level < 0)
         return nullptr;
+    // Most lookups stay inside this terrain.
+    if (level <= m_Levels)
+    {
+        const int32_t n = 1 << (m_Levels - level);
+        if (x >= 0 && x < n && y >= 0 && y < n)
+        {
+            if (owner != nullptr)
+                *owner = this;
+            return &m_Nodes[size_t(x + (y << (m_Levels - level)) + m_LevelOffsets[size_t(level)])];
+        }
+    }
     TerrainRenderer* renderer = this;
     for (int32_t hop = 0; hop <= kMaxNeighbourHops && level <= renderer->m_Levels; ++hop)
     {
