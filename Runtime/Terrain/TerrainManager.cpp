@@ -148,6 +148,20 @@ void TerrainManager::CullTerrains(const TerrainCullView& view)
     }
 }
 
+void TerrainManager::UnloadTerrainsFromGfxDevice()
+{
+    for (TerrainInstance* terrain : m_ActiveTerrains)
+        for (const CameraRenderers& record : terrain->GetRecords())
+            record.terrainRenderer->UnloadVBOs();
+}
+
+void TerrainManager::ReloadTerrainsToGfxDevice()
+{
+    for (TerrainInstance* terrain : m_ActiveTerrains)
+        for (const CameraRenderers& record : terrain->GetRecords())
+            record.terrainRenderer->ReloadVBOs();
+}
+
 void TerrainManager::SetLightmapIndexOnAllTerrains(int32_t lightmapIndex)
 {
     for (TerrainInstance* terrain : m_ActiveTerrains)

@@ -41,8 +41,10 @@ public:
     void RemoveTerrain(TerrainInstance* terrain) override;
     TerrainInstance* GetActiveTerrain() override { return m_ActiveTerrain; }
     const std::vector<TerrainInstance*>& GetActiveTerrains() override { return m_ActiveTerrains; }
-    void UnloadTerrainsFromGfxDevice() override {}
-    void ReloadTerrainsToGfxDevice() override {}
+    // Device loss: every patch buffer of every camera's renderer deleted; the patches rebuild
+    // when next drawn, so the reload has nothing to do.
+    void UnloadTerrainsFromGfxDevice() override;
+    void ReloadTerrainsToGfxDevice() override;
     void CollectCameraTreeData(const SceneNode*& nodes, const AABB*& bounds, int32_t& count) override;
     Heightmap* GetHeightmap(Object* terrainData) override;
     void AddTerrainCollider(Heightmap& heightmap, ListNode<TerrainCollider>& node) override;

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Scene/IntermediateRenderer.h"
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/TerrainInstance.h"
@@ -167,4 +168,41 @@ TEST_F(TerrainInstanceTest, AGoneNeighbourLeavesNoLinkBehind)
     EXPECT_EQ(b.GetTopNeighbor(), nullptr);
 }
 
+// The graphics scene's reload entries: the unload deletes every patch buffer, the next frame
+// makes them again.
+TEST_F(TerrainInstanceTest, TheDeviceReloadEntriesDropAndRebuildThePatchBuffers)
+{
+    NullGfxDevice device;
+    GfxDevice* previous = GetGfxDevice();
+    SetGfxDevice(&device);
+    {
+        auto& manager = static_cast<TerrainManager&>(*GetITerrainManager());
+        TerrainInstance& terrain = MakeTerrain(MakeData(33));
+        manager.AddTerrain(&terrain);
+        TerrainRenderer& renderer = *terrain.GetRenderers(CameraID(), 1u, 0)->terrainRenderer;
+        TerrainLODView view;
+        view.position = Vector3f(16.0f, 5.0f, 16.0f);
+        view.viewportHeight = 1136.0f;
+        renderer.SelectLOD(view, 0, 5.0f, 0.0f);
+        renderer.UpdatePatches();
+        for (const TerrainPatchDraw& draw : renderer.GetQueuedDraws())
+            renderer.PreparePatch(*draw.node);
+        const size_t drawn = renderer.GetQueuedDraws().size();
+        ASSERT_EQ(size_t(renderer.GetCreatedVBOCount()), drawn);
+        manager.UnloadTerrainsFromGfxDevice();
+        manager.ReloadTerrainsToGfxDevice();
+        for (const TerrainPatchDraw& draw : renderer.GetQueuedDraws())
+        {
+            EXPECT_EQ(draw.node->vbo, nullptr);
+            EXPECT_TRUE(draw.node->verticesDirty && draw.node->indicesDirty);
+        }
+        renderer.UpdatePatches();
+        for (const TerrainPatchDraw& draw : renderer.GetQueuedDraws())
+            EXPECT_TRUE(renderer.PreparePatch(*draw.node));
+        EXPECT_EQ(size_t(renderer.GetCreatedVBOCount()), 2 * drawn);
+        manager.RemoveTerrain(&terrain);
+        m_Instances.clear();
+    }
+    SetGfxDevice(previous);
+}
 } // namespace
