@@ -32,13 +32,7 @@ protected:
     {
         TerrainData& data = CreateTerrainData();
         m_Datas.push_back(&data);
-        data.GetHeightmap().SetResolution(resolution);
-        data.GetHeightmap().SetSize(Vector3f(float(resolution - 1), 40.0f, float(resolution - 1)));
-        std::vector<float> heights(size_t(resolution) * size_t(resolution));
-        for (int32_t j = 0; j < resolution; ++j)
-            for (int32_t i = 0; i < resolution; ++i)
-                heights[size_t(j * resolution + i)] = 0.5f + 0.4f * std::sin(float(i + 3 * j) * 0.09f);
-        data.GetHeightmap().SetHeights(0, 0, resolution, resolution, heights.data(), false);
+        FillWavyTerrain(data, resolution);
         return data;
     }
     TerrainInstance& MakeTerrain(TerrainData& data, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
