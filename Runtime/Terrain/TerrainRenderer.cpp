@@ -215,23 +215,12 @@ void TerrainRenderer::Select(QuadTreeNode& node)
     ForEachChild(node, [this](QuadTreeNode& child) { Select(child); });
 }
 
-QuadTreeNode* TerrainRenderer::FindNode(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner)
+QuadTreeNode* TerrainRenderer::FindNodeBeyond(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner)
 {
     if (owner != nullptr)
         *owner = nullptr;
     if (level < 0)
         return nullptr;
-    // Most lookups stay inside this terrain.
-    if (level <= m_Levels)
-    {
-        const int32_t n = 1 << (m_Levels - level);
-        if (x >= 0 && x < n && y >= 0 && y < n)
-        {
-            if (owner != nullptr)
-                *owner = this;
-            return &m_Nodes[size_t(x + (y << (m_Levels - level)) + m_LevelOffsets[size_t(level)])];
-        }
-    }
     TerrainRenderer* renderer = this;
     for (int32_t hop = 0; hop <= kMaxNeighbourHops && level <= renderer->m_Levels; ++hop)
     {

@@ -86,7 +86,22 @@ public:
 
     // Node (x, y, level), following the neighbour links off the edges; owner receives the
     // renderer holding it. Null for a negative level, a level above the holder's, or no node.
-    QuadTreeNode* FindNode(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner = nullptr);
+    // Inline: the level rule and the edge masks ask it eight times per drawn patch, and most
+    // lookups stay inside this terrain.
+    QuadTreeNode* FindNode(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner = nullptr)
+    {
+        if (level >= 0 && level <= m_Levels)
+        {
+            const int32_t shift = m_Levels - level;
+            if (uint32_t(x) < uint32_t(1 << shift) && uint32_t(y) < uint32_t(1 << shift))
+            {
+                if (owner != nullptr)
+                    *owner = this;
+                return &m_Nodes[size_t(x + (y << shift) + m_LevelOffsets[size_t(level)])];
+            }
+        }
+        return FindNodeBeyond(x, y, level, owner);
+    }
     // The stitching bits of a selected node from its same-level neighbours' states.
     int32_t GetEdgeMask(const QuadTreeNode& node);
 
@@ -134,6 +149,7 @@ public:
 
 private:
     TerrainData* ResolveData() const;
+    QuadTreeNode* FindNodeBeyond(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner);
     void BuildNodes();
     void Select(QuadTreeNode& node);
     void SetSubtreeCovered(QuadTreeNode& node);
