@@ -1,4 +1,5 @@
-// The patch quadtree's selection and level constraint.
+// The patch quadtree of one terrain for one camera: selection, the level rule, the patch
+// states with their pooled buffers, and the queueing of the patch renderers.
 
 #include "Runtime/Terrain/TerrainRenderer.h"
 

@@ -2,10 +2,12 @@
 
 // One terrain's patch quadtree as one camera sees it: the level-of-detail selection, the rule
 // that keeps edge-adjacent selected patches at most one level apart (across joined terrains
-// too, through the neighbour links), and each selected patch's stitching mask. Level l holds
-// the (2^(L - l))^2 patches of 16 << l heightmap cells; the root (level L) is the last node.
-// The node array is sized once, so nodes are referred to by address. Main thread, inside the
-// camera's cull.
+// too, through the neighbour links), each selected patch's stitching mask, and the frame's
+// drawing: patch buffers kept while a patch stays drawn and pooled when it stops, rebuilt
+// only when newly drawn, re-masked or edited, and one QuadTreeNodeRenderer queued per drawn
+// patch and material pass. Level l holds the (2^(L - l))^2 patches of 16 << l heightmap
+// cells; the root (level L) is the last node. The node array is sized once, so nodes are
+// referred to by address. Main thread, inside the camera's cull.
 
 #include <cstdint>
 #include <memory>
