@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 
 class GameObject;
 class Material;
