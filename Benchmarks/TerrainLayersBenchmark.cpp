@@ -2,10 +2,13 @@
 // 512 x 512 pixels over 4 layers against the bare fixed-point blend of the same pixels (the
 // texels and weights already at hand), and the mesh of an 8 x 8 cell patch with 16 grass
 // quads per cell against the bare placement kernel (xorshift, ground height and normal,
-// noise) of the same objects.
+// noise) of the same objects; the 513 x 513 terrain cull (selection, level rule, patch states)
+// against a bare walk with the same distance tests, and a height patch's 289 vertices against
+// the bare kernel that computes them.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/NullVertexBuffers.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
@@ -25,6 +29,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainModule.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 
 namespace
 {
@@ -229,7 +234,153 @@ void BM_PatchMeshRatio(benchmark::State& state)
     DeleteObject(texture);
     DeleteObject(&data);
 }
+
+// A 513 x 513 terrain of rolling hills, made once.
+TerrainData& HillsTerrain()
+{
+    static TerrainData* data = []
+    {
+        StartTerrainRuntime();
+        auto* terrain = static_cast<TerrainData*>(
+            CreateObjectOfClass(ClassID::TerrainData, 0, kMemTerrain, kCreateObjectDefault));
+        terrain->Reset();
+        terrain->GetHeightmap().SetResolution(513);
+        terrain->GetHeightmap().SetSize(Vector3f(2000.0f, 200.0f, 2000.0f));
+        std::vector<float> heights(513 * 513);
+        for (size_t i = 0; i < heights.size(); ++i)
+            heights[i] = 0.5f + 0.25f * std::sin(float(i % 513) * 0.05f) * std::cos(float(i / 513) * 0.03f);
+        terrain->GetHeightmap().SetHeights(0, 0, 513, 513, heights.data(), false);
+        return terrain;
+    }();
+    return *data;
+}
+
+// The same distance tests over the same nodes with nothing else: the floor of a selection.
+int32_t BareSelect(std::vector<QuadTreeNode>& nodes, const TerrainRenderer& renderer, int32_t index,
+                   const Vector3f& camera, float scale)
+{
+    QuadTreeNode& node = nodes[size_t(index)];
+    float d2 = 0.0f;
+    for (int32_t axis = 0; axis < 3; ++axis)
+    {
+        const float excess =
+            std::fabs(camera[axis] - node.worldBounds.m_Center[axis]) - node.worldBounds.m_Extent[axis];
+        if (excess > 0.0f)
+            d2 += excess * excess;
+    }
+    const float e = node.error * scale;
+    if (d2 > e * e || node.level == 0)
+    {
+        node.state = 2;
+        return 1;
+    }
+    node.state = 1;
+    int32_t drawn = 0;
+    for (int32_t c = 0; c < 4; ++c)
+        drawn +=
+            BareSelect(nodes, renderer,
+                       renderer.GetNodeIndex(node.x * 2 + (c & 1), node.y * 2 + (c >> 1), node.level - 1),
+                       camera, scale);
+    return drawn;
+}
+
+void BM_TerrainCullRatio(benchmark::State& state)
+{
+    TerrainData& data = HillsTerrain();
+    TerrainRenderer renderer(PPtr<TerrainData>(data.GetInstanceID()), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    std::vector<QuadTreeNode> bare = renderer.GetNodes();
+    TerrainLODView view;
+    view.position = Vector3f(700.0f, 150.0f, 900.0f);
+    view.viewportHeight = 1136.0f;
+    renderer.SelectLOD(view, 0, 5.0f, 1000.0f);
+    renderer.EnforceLevelDifference();
+    renderer.UpdatePatches();
+    const float scale = renderer.GetDistanceScale();
+    double cullTime = 0.0, bareTime = 0.0;
+    int32_t sum = 0;
+    for (auto _ : state)
+    {
+        auto begin = std::chrono::steady_clock::now();
+        sum += BareSelect(bare, renderer, int32_t(bare.size()) - 1, view.position, scale);
+        bareTime += Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        renderer.SelectLOD(view, 0, 5.0f, 1000.0f);
+        renderer.EnforceLevelDifference();
+        renderer.UpdatePatches();
+        cullTime += Seconds(begin);
+        sum += int32_t(renderer.GetQueuedDraws().size());
+    }
+    benchmark::DoNotOptimize(sum);
+    const double ratio = bareTime > 0.0 ? cullTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["buffersMade"] = double(renderer.GetCreatedVBOCount());
+    std::fprintf(stderr, "513^2 terrain cull (select, level rule, patch states) / bare distance walk: %.3f\n",
+                 ratio);
+}
+
+// 289 vertices straight from the samples: position, a Sobel normal, uv.
+float BareHeightPatch(const Heightmap& map, int32_t x, int32_t z, int32_t level, float* out)
+{
+    const int16_t* samples = map.GetRawHeights().data();
+    const int32_t size = map.GetWidth(), step = 1 << level;
+    const Vector3f scale = map.GetScale();
+    const float toHeight = scale.y / 32766.0f, inverse = 1.0f / float(size - 1);
+    const auto h = [&](int32_t i, int32_t j)
+    {
+        i = std::clamp(i, 0, size - 1), j = std::clamp(j, 0, size - 1);
+        return float(samples[i * size + j]) * toHeight;
+    };
+    float sum = 0.0f;
+    for (int32_t i = 0; i < 17; ++i)
+        for (int32_t j = 0; j < 17; ++j, out += 8)
+        {
+            const int32_t sx = std::min(x * 16 * step + i * step, size - 1),
+                          sz = std::min(z * 16 * step + j * step, size - 1);
+            const float dx = (h(sx + 1, sz - 1) + 2.0f * h(sx + 1, sz) + h(sx + 1, sz + 1) -
+                              h(sx - 1, sz - 1) - 2.0f * h(sx - 1, sz) - h(sx - 1, sz + 1)) /
+                             scale.x;
+            const float dz = (h(sx - 1, sz + 1) + 2.0f * h(sx, sz + 1) + h(sx + 1, sz + 1) -
+                              h(sx - 1, sz - 1) - 2.0f * h(sx, sz - 1) - h(sx + 1, sz - 1)) /
+                             scale.z;
+            const float length = std::sqrt(dx * dx + 64.0f + dz * dz);
+            out[0] = float(sx) * scale.x, out[1] = h(sx, sz), out[2] = float(sz) * scale.z;
+            out[3] = -dx / length, out[4] = 8.0f / length, out[5] = -dz / length;
+            out[6] = float(sx) * inverse, out[7] = float(sz) * inverse;
+            sum += out[1];
+        }
+    return sum;
+}
+
+void BM_HeightPatchMeshRatio(benchmark::State& state)
+{
+    const Heightmap& map = HillsTerrain().GetHeightmap();
+    NullVBO vbo;
+    std::vector<float> bare(289 * 8);
+    double meshTime = 0.0, bareTime = 0.0;
+    float sum = 0.0f;
+    int32_t patch = 0;
+    for (auto _ : state)
+    {
+        const int32_t x = patch % 32, z = (patch / 32) % 32;
+        ++patch;
+        auto begin = std::chrono::steady_clock::now();
+        sum += BareHeightPatch(map, x, z, 0, bare.data());
+        bareTime += Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        AABB bounds;
+        int32_t count = 0;
+        map.UpdatePatchMesh(vbo, x, z, 0, bounds, count);
+        meshTime += Seconds(begin);
+        sum += bounds.m_Center.y;
+    }
+    benchmark::DoNotOptimize(sum);
+    const double ratio = bareTime > 0.0 ? meshTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "UpdatePatchMesh (289 vertices to the buffer) / bare patch kernel: %.3f\n", ratio);
+}
 } // namespace
 
 BENCHMARK(BM_BasemapRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatchMeshRatio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerrainCullRatio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeightPatchMeshRatio)->Unit(benchmark::kMicrosecond);

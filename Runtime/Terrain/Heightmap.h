@@ -19,6 +19,7 @@
 class TerrainData;
 class TerrainCollider;
 class PhysicMaterial;
+class VBO;
 namespace PhysKit
 {
 class HeightField;
@@ -82,6 +83,12 @@ public:
     void GetPatchMinMax(int32_t x, int32_t z, int32_t level, float& minimum, float& maximum) const;
     AABB GetPatchBounds(int32_t x, int32_t z, int32_t level) const;
     void RecomputeInvalidPatches(std::vector<int32_t>& recomputed);
+    // A drawn patch's buffer (TerrainPatchMesh.cpp): its 17 x 17 vertices (vertex 17 X + Z;
+    // position relative to the terrain, normal, uv over the whole terrain, uv2 the same) with
+    // their bounds, and the edge mask's strip.
+    void UpdatePatchMesh(VBO& vbo, int32_t x, int32_t z, int32_t level, AABB& bounds,
+                         int32_t& vertexCount) const;
+    static void UpdatePatchIndices(VBO& vbo, int32_t edgeMask, int32_t& indexCount);
 
     // The physics kit's height field of the grid, made on first use; null on an empty grid or
     // without the physics module.

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
 
 PhysKit::HeightField* TerrainManager::GetPhysicsHeightField(Heightmap& heightmap)
 {
@@ -71,12 +78,95 @@ bool TerrainManager::SampleHeight(Object* object, const Vector3f& terrainPositio
     return true;
 }
 
-void TerrainManager::CullAllTerrains(uint32_t)
+void TerrainManager::CullAllTerrains(uint32_t cullingMask)
 {
-    // No terrain instance renders yet: the enabled terrains have nothing to cull.
+    RenderManager* manager = GetRenderManager();
+    Camera* camera = manager != nullptr ? ResolveCamera(manager->GetCurrentCamera()) : nullptr;
+    if (camera == nullptr)
+        return;
+    TerrainCullView view;
+    view.cameraInstanceID = camera->GetInstanceID();
+    view.cullingMask = cullingMask;
+    view.lod = MakeTerrainLODView(*camera);
+    view.frame = GetTimeManager().GetFrameCount();
+    view.list = &camera->GetIntermediateRenderers();
+    CullTerrains(view);
 }
 
-void TerrainManager::SetLightmapIndexOnAllTerrains(int32_t) {}
+void TerrainManager::CullTerrains(const TerrainCullView& view)
+{
+    std::vector<TerrainInstance*> seen;
+    for (TerrainInstance* terrain : m_ActiveTerrains)
+        if (view.cullingMask & (1u << terrain->GetLayer()))
+            seen.push_back(terrain);
+    std::vector<CameraRenderers*> records(seen.size(), nullptr);
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        TerrainInstance& terrain = *seen[i];
+        terrain.UpdatePosition();
+        terrain.GarbageCollectRenderers(view.frame);
+        terrain.ApplyDirtyFlags();
+        records[i] = terrain.GetRenderers(view.cameraInstanceID, view.cullingMask, view.frame);
+        if (records[i] == nullptr)
+            continue;
+        if (auto* data =
+                dynamic_cast<TerrainData*>(InstanceIDToObject(terrain.GetTerrainData().GetInstanceID())))
+            data->GetSplatDatabase().RecalculateBasemapIfDirty();
+        if (terrain.GetEditorRenderFlags() & kTerrainRenderHeightmap)
+        {
+            const float basemapDistance = terrain.GetEditorRenderFlags() == kTerrainRenderHeightmap
+                                              ? std::numeric_limits<float>::max()
+                                              : terrain.GetBasemapDistance();
+            records[i]->terrainRenderer->SelectLOD(view.lod, terrain.GetHeightmapMaximumLOD(),
+                                                   terrain.GetHeightmapPixelError(), basemapDistance);
+        }
+    }
+    const auto rendererOf = [&view](TerrainInstance* neighbour) -> TerrainRenderer*
+    {
+        return neighbour != nullptr
+                   ? neighbour->GetTerrainRendererForCamera(view.cameraInstanceID, view.cullingMask)
+                   : nullptr;
+    };
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (records[i] != nullptr && (seen[i]->GetEditorRenderFlags() & kTerrainRenderHeightmap))
+            records[i]->terrainRenderer->SetNeighbors(
+                rendererOf(seen[i]->GetLeftNeighbor()), rendererOf(seen[i]->GetTopNeighbor()),
+                rendererOf(seen[i]->GetRightNeighbor()), rendererOf(seen[i]->GetBottomNeighbor()));
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (records[i] != nullptr && (seen[i]->GetEditorRenderFlags() & kTerrainRenderHeightmap))
+            records[i]->terrainRenderer->EnforceLevelDifference();
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        if (records[i] == nullptr || !(seen[i]->GetEditorRenderFlags() & kTerrainRenderHeightmap) ||
+            view.list == nullptr)
+            continue;
+        auto* material =
+            dynamic_cast<Material*>(InstanceIDToObject(seen[i]->GetMaterialTemplate().GetInstanceID()));
+        records[i]->terrainRenderer->Render(*view.list, int32_t(seen[i]->GetLayer()),
+                                            seen[i]->GetCastShadows(), material);
+        // Details and trees draw here once their renderers exist.
+    }
+}
+
+void TerrainManager::UnloadTerrainsFromGfxDevice()
+{
+    for (TerrainInstance* terrain : m_ActiveTerrains)
+        for (const CameraRenderers& record : terrain->GetRecords())
+            record.terrainRenderer->UnloadVBOs();
+}
+
+void TerrainManager::ReloadTerrainsToGfxDevice()
+{
+    for (TerrainInstance* terrain : m_ActiveTerrains)
+        for (const CameraRenderers& record : terrain->GetRecords())
+            record.terrainRenderer->ReloadVBOs();
+}
+
+void TerrainManager::SetLightmapIndexOnAllTerrains(int32_t lightmapIndex)
+{
+    for (TerrainInstance* terrain : m_ActiveTerrains)
+        terrain->SetLightmapIndex(lightmapIndex);
+}
 
 void TerrainManager::AddTerrain(TerrainInstance* terrain)
 {

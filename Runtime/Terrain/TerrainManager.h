@@ -8,6 +8,20 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
+
+class IntermediateRenderers;
+
+// What one cull of the terrains reads of its camera.
+struct TerrainCullView
+{
+    int32_t cameraInstanceID = 0;
+    uint32_t cullingMask = 0;
+    TerrainLODView lod;
+    int32_t frame = 0;
+    // Where the patch renderers are queued.
+    IntermediateRenderers* list = nullptr;
+};
 
 class TerrainManager final : public ITerrainManager
 {
@@ -17,14 +31,20 @@ public:
     Vector3f GetTerrainSize(const Heightmap& heightmap) override;
     bool SampleHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                       float& height) override;
+    // The render manager's current camera through CullTerrains.
     void CullAllTerrains(uint32_t cullingMask) override;
+    // Every selection first, then every neighbour link, then every level constraint, then
+    // each terrain's drawing: patches of one frame meet across the seams.
+    void CullTerrains(const TerrainCullView& view);
     void SetLightmapIndexOnAllTerrains(int32_t lightmapIndex) override;
     void AddTerrain(TerrainInstance* terrain) override;
     void RemoveTerrain(TerrainInstance* terrain) override;
     TerrainInstance* GetActiveTerrain() override { return m_ActiveTerrain; }
     const std::vector<TerrainInstance*>& GetActiveTerrains() override { return m_ActiveTerrains; }
-    void UnloadTerrainsFromGfxDevice() override {}
-    void ReloadTerrainsToGfxDevice() override {}
+    // Device loss: every patch buffer of every camera's renderer deleted; the patches rebuild
+    // when next drawn, so the reload has nothing to do.
+    void UnloadTerrainsFromGfxDevice() override;
+    void ReloadTerrainsToGfxDevice() override;
     void CollectCameraTreeData(const SceneNode*& nodes, const AABB*& bounds, int32_t& count) override;
     Heightmap* GetHeightmap(Object* terrainData) override;
     void AddTerrainCollider(Heightmap& heightmap, ListNode<TerrainCollider>& node) override;

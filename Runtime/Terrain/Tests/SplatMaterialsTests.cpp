@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Scene/IntermediateRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -15,7 +21,11 @@
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 #include "Runtime/Terrain/SplatMaterials.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
 
 namespace
@@ -203,5 +213,160 @@ TEST_F(SplatMaterialsTest, PastOneHundredTwentyEightLayersTheFirstAreDrawn)
     EXPECT_EQ(passes, 32);
     Materials().GetMaterials(nullptr, passes);
     EXPECT_EQ(log.Messages().size(), 1u);
+}
+} // namespace
+
+namespace
+{
+// A 10-layer terrain's patches as the camera queues them: three passes near, the base map far.
+TEST_F(SplatMaterialsTest, PatchesAreQueuedOncePerPassNearAndWithTheBaseMapFar)
+{
+    MakeShader(kFirstPass, "Nature/Terrain/Diffuse");
+    MakeShader(kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    MakeShader(kDiffuse, "Diffuse");
+    SetLayers(10);
+    IntermediateRenderers list;
+    {
+        TerrainRenderer renderer(PPtr<TerrainData>(m_Data.GetInstanceID()), Vector3f(0.0f, 0.0f, 0.0f), 4);
+        TerrainLODView view;
+        view.position = Vector3f(750.0f, 1e4f, 300.0f);
+        view.viewportHeight = 1136.0f;
+        struct Case
+        {
+            float basemapDistance;
+            int32_t layer;
+            size_t renderers;
+        };
+        for (const Case c : {Case{1e5f, 40, 3}, Case{10.0f, 3, 1}})
+        {
+            renderer.SelectLOD(view, 1, 5.0f, c.basemapDistance);
+            renderer.Render(list, c.layer, false, nullptr);
+            ASSERT_EQ(list.Size(), c.renderers);
+            int32_t passes = 0;
+            Material* const* materials = Materials().GetMaterials(nullptr, passes);
+            (void)materials;
+            for (size_t i = 0; i < list.Size(); ++i)
+            {
+                auto* patch = static_cast<QuadTreeNodeRenderer*>(list.GetRenderer(i));
+                EXPECT_EQ(patch->GetTerrainRenderer(), &renderer);
+                EXPECT_EQ(patch->GetNode(), renderer.GetRoot());
+                EXPECT_EQ(patch->GetLayer(), c.layer >= 32 ? 0 : c.layer);
+                EXPECT_EQ(patch->GetLightmapIndex(), 4);
+                EXPECT_EQ(patch->GetMaterial(0), renderer.GetQueuedDraws()[i].material->GetInstanceID());
+            }
+            if (c.renderers == 1)
+                EXPECT_EQ(renderer.GetQueuedDraws()[0].material->GetShader()->GetName(),
+                          std::string("Diffuse"));
+            else
+                for (size_t i = 1; i < 3; ++i)
+                    EXPECT_NE(renderer.GetQueuedDraws()[i].material, renderer.GetQueuedDraws()[0].material);
+            EXPECT_EQ(renderer.GetQueuedRenderers().size(), c.renderers);
+            list.Truncate(0);
+            EXPECT_EQ(QuadTreeNodeRenderer::GetLiveCount(), 0);
+            EXPECT_TRUE(renderer.GetQueuedRenderers().empty());
+        }
+        // The terrain renderer going first leaves the queued patches without a back pointer.
+        renderer.SelectLOD(view, 1, 5.0f, 10.0f);
+        renderer.Render(list, 0, false, nullptr);
+    }
+    auto* orphan = static_cast<QuadTreeNodeRenderer*>(list.GetRenderer(0));
+    EXPECT_EQ(orphan->GetTerrainRenderer(), nullptr);
+    EXPECT_EQ(orphan->GetNode(), nullptr);
+    orphan->Render(0, VertexChannelMap());
+    list.Truncate(0);
+    EXPECT_EQ(QuadTreeNodeRenderer::GetLiveCount(), 0);
+}
+// Three terrains, the third on a layer the camera does not see: the first two are joined, and
+// their drawn patches differ by at most one level across the seam.
+TEST_F(SplatMaterialsTest, TheCullSelectsAllBeforeLinkingAndDrawsEachTerrain)
+{
+    MakeShader(kFirstPass, "Nature/Terrain/Diffuse");
+    MakeShader(kAddPass, "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+    MakeShader(kDiffuse, "Diffuse");
+    SceneBuilder scene;
+    GameObject& camera = scene.CreateGameObject("Camera");
+    IntermediateRenderers list;
+    std::vector<TerrainData*> datas;
+    std::vector<std::unique_ptr<TerrainInstance>> instances;
+    const auto MakeData = [&datas](int32_t resolution) -> TerrainData&
+    {
+        TerrainData& data = CreateTerrainData();
+        datas.push_back(&data);
+        FillWavyTerrain(data, resolution);
+        return data;
+    };
+    const auto MakeTerrain = [&scene, &instances](TerrainData& data,
+                                                  const Vector3f& position =
+                                                      Vector3f(0.0f, 0.0f, 0.0f)) -> TerrainInstance&
+    {
+        GameObject& gameObject = scene.CreateGameObject("Terrain");
+        gameObject.GetTransform()->SetPosition(position);
+        instances.emplace_back(new TerrainInstance(&gameObject));
+        instances.back()->SetTerrainData(PPtr<TerrainData>(data.GetInstanceID()));
+        return *instances.back();
+    };
+    const auto CameraID = [&camera] { return camera.GetInstanceID(); };
+
+    auto& manager = static_cast<TerrainManager&>(*GetITerrainManager());
+    TerrainInstance& left = MakeTerrain(MakeData(129));
+    TerrainInstance& right = MakeTerrain(MakeData(129), Vector3f(128.0f, 0.0f, 0.0f));
+    TerrainInstance& hidden = MakeTerrain(MakeData(33), Vector3f(0.0f, 0.0f, 300.0f));
+    hidden.GetGameObject()->SetLayer(5);
+    left.SetNeighbors(nullptr, nullptr, &right, nullptr);
+    right.SetNeighbors(&left, nullptr, nullptr, nullptr);
+    for (TerrainInstance* terrain : {&left, &right, &hidden})
+        manager.AddTerrain(terrain);
+    TerrainCullView view;
+    view.cameraInstanceID = CameraID();
+    view.cullingMask = 1u;
+    view.lod.position = Vector3f(128.0f, 15.0f, 40.0f);
+    view.lod.viewportHeight = 1136.0f;
+    view.list = &list;
+    manager.CullTerrains(view);
+    EXPECT_TRUE(hidden.GetRecords().empty());
+    ASSERT_EQ(left.GetRecords().size(), 1u);
+    ASSERT_EQ(right.GetRecords().size(), 1u);
+    TerrainRenderer& a = *left.GetRecords()[0].terrainRenderer;
+    TerrainRenderer& b = *right.GetRecords()[0].terrainRenderer;
+    EXPECT_EQ(a.FindNode(8, 0, 0), b.GetNode(0, 0, 0));
+    int32_t levels[2][8] = {};
+    for (int32_t side = 0; side < 2; ++side)
+        for (const QuadTreeNode& node : (side == 0 ? a : b).GetNodes())
+            if (node.state == kNodeSelected && node.x == (side == 0 ? (7 >> node.level) : 0))
+                for (int32_t y = node.y << node.level; y < (node.y + 1) << node.level; ++y)
+                    levels[side][y] = node.level;
+    for (int32_t y = 0; y < 8; ++y)
+        EXPECT_LE(std::abs(levels[0][y] - levels[1][y]), 1) << y;
+    EXPECT_EQ(list.Size(), a.GetQueuedDraws().size() + b.GetQueuedDraws().size());
+    EXPECT_EQ(size_t(QuadTreeNodeRenderer::GetLiveCount()), list.Size());
+
+    // With bit 0 clear nothing of the height field is selected or drawn.
+    list.Truncate(0);
+    left.SetEditorRenderFlags(6);
+    a.GetRoot()->state = kNodeCovered;
+    manager.CullTerrains(view);
+    EXPECT_EQ(a.GetRoot()->state, kNodeCovered);
+    EXPECT_EQ(list.Size(), b.GetQueuedDraws().size());
+    // With exactly 1 every patch is near.
+    left.SetEditorRenderFlags(1);
+    list.Truncate(0);
+    manager.CullTerrains(view);
+    for (const QuadTreeNode& node : a.GetNodes())
+    {
+        if (node.state == kNodeSelected)
+        {
+            EXPECT_TRUE(node.near);
+        }
+    }
+    list.Truncate(0);
+    for (TerrainInstance* terrain : {&left, &right, &hidden})
+        manager.RemoveTerrain(terrain);
+    instances.clear();
+    for (TerrainData* data : datas)
+    {
+        for (PPtr<Texture2D>& alpha : data->GetSplatDatabase().GetAlphaTextures())
+            DeleteObject(InstanceIDToObject(alpha.GetInstanceID()));
+        DestroyTerrainData(*data);
+    }
 }
 } // namespace

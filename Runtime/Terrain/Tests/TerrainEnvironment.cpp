@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -96,4 +98,15 @@ TerrainData& CreateTerrainData()
 void DestroyTerrainData(TerrainData& data)
 {
     DeleteObject(&data);
+}
+
+void FillWavyTerrain(TerrainData& data, int32_t resolution)
+{
+    data.GetHeightmap().SetResolution(resolution);
+    data.GetHeightmap().SetSize(Vector3f(float(resolution - 1), 40.0f, float(resolution - 1)));
+    std::vector<float> heights(size_t(resolution) * size_t(resolution));
+    for (int32_t j = 0; j < resolution; ++j)
+        for (int32_t i = 0; i < resolution; ++i)
+            heights[size_t(j * resolution + i)] = 0.5f + 0.4f * std::sin(float(i + 3 * j) * 0.09f);
+    data.GetHeightmap().SetHeights(0, 0, resolution, resolution, heights.data(), false);
 }

@@ -30,3 +30,5 @@ std::function<void(GameObject&, int32_t)>& OnTerrainMessage();
 // A new terrain asset of the class registry, destroyed by the caller.
 TerrainData& CreateTerrainData();
 void DestroyTerrainData(TerrainData& data);
+// Gives the data a resolution x resolution grid of one unit per cell, 40 high, of waves.
+void FillWavyTerrain(TerrainData& data, int32_t resolution);

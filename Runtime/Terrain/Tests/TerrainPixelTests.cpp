@@ -1,0 +1,243 @@
+// A terrain drawn by a camera looking straight down on the OpenGL ES 3.0 device (Mesa's
+// llvmpipe, no display server, 64 x 64), with fixture shaders under the names the splat
+// materials look for: the first pass draws red, the base map green. Patches within the
+// base-map distance draw the pass, farther ones the base map; render flags 1 draw every patch
+// with the pass.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainModule.h"
+
+namespace
+{
+constexpr int kSize = 64;
+
+constexpr const EngineSubsystem* kTerrainPixelRows[] = {&kMeshesSubsystem, &kPhysicsSubsystem,
+                                                        &kTerrainSubsystem};
+
+class TerrainPixelEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { StartCameraDrawingScene(kTerrainPixelRows, nullptr, kSize, kSize); }
+    void TearDown() override { StopCameraDrawingScene(); }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new TerrainPixelEnvironment);
+
+// Draws `colour`, a GLSL vec4 expression that may read v_height: the vertex's height over 10.
+std::string FixtureShader(const char* name, const char* colour)
+{
+    return std::string("Shader \"") + name +
+           "\" {\nProperties { _MainTex (\"Base\", 2D) = \"white\" {} _Control (\"Control\", 2D) = \"red\" "
+           "{} }\n"
+           "SubShader { Pass { Cull Off ZTest Always ZWrite Off\n"
+           "Program \"vp\" { SubProgram \"gles3 \" { \"!!GLES3#version 300 es\n"
+           "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\n"
+           "in highp vec4 _glesVertex;\nout highp float v_height;\n"
+           "void main() { v_height = _glesVertex.y / 10.0; gl_Position = glstate_matrix_mvp * _glesVertex; "
+           "}\n"
+           "#endif\n#ifdef FRAGMENT\nin highp float v_height;\nout lowp vec4 _glesFragColor;\n"
+           "void main() { _glesFragColor = " +
+           colour +
+           "; }\n#endif\" } }\n"
+           "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } } } }\n"
+           "Fallback Off }";
+}
+
+using Rgba = std::array<uint8_t, 4>;
+
+class TerrainPixelTest : public GLES30DeviceTest
+{
+protected:
+    virtual const char* FirstPassColour() const { return "vec4(1.0, 0.0, 0.0, 1.0)"; }
+    void SetUp() override
+    {
+        GLES30DeviceTest::SetUp();
+        if (IsSkipped())
+            return;
+        CreateBuiltinResourceTables();
+        ShaderKit::CreateGlobalPropertySheet();
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
+        m_Time = static_cast<TimeManager*>(
+            CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Time->Reset();
+        SetManagerPtrInContext(kTimeManagerIndex, m_Time);
+        MakeShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", FirstPassColour());
+        MakeShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", "vec4(0.0, 0.0, 1.0, 1.0)");
+        MakeShader("Diffuse", "vec4(0.0, 1.0, 0.0, 1.0)");
+        // A flat 129 x 129 terrain, one unit per cell, with one splat layer (one pass).
+        m_Data = static_cast<TerrainData*>(
+            CreateObjectOfClass(ClassID::TerrainData, 0, kMemTerrain, kCreateObjectDefault));
+        m_Data->Reset();
+        m_Data->GetHeightmap().SetResolution(129);
+        m_Data->GetHeightmap().SetSize(Vector3f(128.0f, 10.0f, 128.0f));
+        m_Data->GetSplatDatabase().SetAlphamapResolution(16);
+        m_Data->GetSplatDatabase().SetBaseMapResolution(16);
+        dynamic_array<SplatPrototype> splats(kMemTerrain);
+        splats.resize_initialized(1);
+        splats[0].tileSize = Vector2f(15.0f, 15.0f);
+        m_Data->GetSplatDatabase().SetSplatPrototypes(splats);
+
+        GameObject& terrainObject = m_Scene->CreateGameObject("Terrain");
+        m_Terrain = std::make_unique<TerrainInstance>(&terrainObject);
+        m_Terrain->SetTerrainData(PPtr<TerrainData>(m_Data->GetInstanceID()));
+        GetITerrainManager()->AddTerrain(m_Terrain.get());
+
+        // Looking down at the terrain's centre, the view 128 units across.
+        GameObject& cameraObject = m_Scene->CreateGameObject("Camera");
+        cameraObject.GetTransform()->SetPosition(Vector3f(64.0f, 50.0f, 64.0f));
+        cameraObject.GetTransform()->SetRotation(EulerToQuaternion(Vector3f(1.5707964f, 0.0f, 0.0f)));
+        auto& camera = m_Scene->AddComponent<Camera>(cameraObject, ClassID::Camera);
+        m_Camera = &camera;
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(64.0f);
+        camera.SetFar(200.0f);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf{1, 0, 1, 1});
+        camera.SetEnabled(true);
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            GetITerrainManager()->RemoveTerrain(m_Terrain.get());
+            m_Terrain.reset();
+            m_Scene.reset();
+            for (PPtr<Texture2D>& alpha : m_Data->GetSplatDatabase().GetAlphaTextures())
+                DeleteObject(InstanceIDToObject(alpha.GetInstanceID()));
+            DeleteObject(m_Data);
+            for (Object* object : m_Objects)
+                DeleteObject(object);
+            SetManagerPtrInContext(kTimeManagerIndex, nullptr);
+            DeleteObject(m_Time);
+            SetManagerPtrInContext(kScriptMapperIndex, nullptr);
+            DeleteObject(m_Mapper);
+            Shader::DestroyErrorShaderForm();
+            DestroyBuiltinResourceTables();
+        }
+        GLES30DeviceTest::TearDown();
+    }
+    void MakeShader(const char* name, const char* colour)
+    {
+        auto* shader =
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+        m_Objects.push_back(shader);
+        m_Mapper->GetShaders().Add(shader->GetInstanceID(), name);
+        shader->SetScript(FixtureShader(name, colour).c_str());
+    }
+    // How many pixels of each colour: red, green, magenta (nothing drawn), other.
+    std::array<int, 4> Count()
+    {
+        Renderer::ProcessPendingSceneUpdates();
+        RenderScreenCameras();
+        GL().glFinish();
+        std::array<int, 4> counts{};
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const Rgba p = Pixel(x, y);
+                const int kind = p == Rgba{255, 0, 0, 255}     ? 0
+                                 : p == Rgba{0, 255, 0, 255}   ? 1
+                                 : p == Rgba{255, 0, 255, 255} ? 2
+                                                               : 3;
+                ++counts[size_t(kind)];
+            }
+        return counts;
+    }
+
+    std::unique_ptr<SceneBuilder> m_Scene = std::make_unique<SceneBuilder>();
+    std::vector<Object*> m_Objects;
+    ScriptMapper* m_Mapper = nullptr;
+    TimeManager* m_Time = nullptr;
+    TerrainData* m_Data = nullptr;
+    std::unique_ptr<TerrainInstance> m_Terrain;
+    Camera* m_Camera = nullptr;
+};
+
+TEST_F(TerrainPixelTest, NearPatchesDrawThePassAndFarOnesTheBaseMap)
+{
+    if (IsSkipped())
+        GTEST_SKIP();
+    // The flat terrain is one patch 50 units below the camera.
+    m_Terrain->SetBasemapDistance(100.0f);
+    EXPECT_EQ(Count(), (std::array<int, 4>{kSize * kSize, 0, 0, 0}));
+    m_Terrain->SetBasemapDistance(10.0f);
+    EXPECT_EQ(Count(), (std::array<int, 4>{0, kSize * kSize, 0, 0}));
+    m_Terrain->SetEditorRenderFlags(1);
+    EXPECT_EQ(Count(), (std::array<int, 4>{kSize * kSize, 0, 0, 0}));
+    m_Terrain->SetEditorRenderFlags(6);
+    EXPECT_EQ(Count(), (std::array<int, 4>{0, 0, kSize * kSize, 0}));
+}
+
+class TerrainHeightPixelTest : public TerrainPixelTest
+{
+protected:
+    const char* FirstPassColour() const override { return "vec4(v_height, v_height, v_height, 1.0)"; }
+};
+
+// A 33 x 33 ramp along x, 10 high, seen from above at maximum LOD 0: each pixel's grey is the
+// interpolated height at its centre.
+TEST_F(TerrainHeightPixelTest, ARampShowsTheInterpolatedHeightAtEachPixel)
+{
+    if (IsSkipped())
+        GTEST_SKIP();
+    Heightmap& map = m_Data->GetHeightmap();
+    map.SetResolution(33);
+    map.SetSize(Vector3f(32.0f, 10.0f, 32.0f));
+    std::vector<float> ramp(33 * 33);
+    for (int j = 0; j < 33; ++j)
+        for (int i = 0; i < 33; ++i)
+            ramp[size_t(j * 33 + i)] = float(i) / 32.0f;
+    map.SetHeights(0, 0, 33, 33, ramp.data(), false);
+    m_Terrain->SetBasemapDistance(1e6f);
+    m_Camera->GetGameObject().GetTransform()->SetPosition(Vector3f(16.0f, 50.0f, 16.0f));
+    m_Camera->SetOrthographicSize(16.0f);
+    Renderer::ProcessPendingSceneUpdates();
+    RenderScreenCameras();
+    GL().glFinish();
+    int32_t wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Rgba p = Pixel(x, y);
+            const float worldX = (float(x) + 0.5f) * 0.5f, worldZ = (float(y) + 0.5f) * 0.5f;
+            const float expected = map.GetInterpolatedHeight(worldX / 32.0f, worldZ / 32.0f) / 10.0f * 255.0f;
+            if (std::fabs(float(p[0]) - expected) > 2.0f || p[0] != p[1] || p[1] != p[2])
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+} // namespace
