@@ -26,7 +26,7 @@
 
 class BitStream;
 class GameObject;
-class MessageIdentifier;
+struct MessageIdentifier;
 class NetworkView;
 
 // A user call that reached this peer and passed the routing: the script side invokes it.

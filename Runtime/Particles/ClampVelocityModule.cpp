@@ -55,7 +55,8 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings, const P
 
 void ClampVelocityModule::CheckConsistency()
 {
-    dampen = dampen < 0.0f ? 0.0f : std::min(dampen, 1.0f);
+    // NaN (a damaged file) is no damping, as below 0.
+    dampen = dampen >= 0.0f ? std::min(dampen, 1.0f) : 0.0f;
     x.fastReady = x.BuildFast();
     y.fastReady = y.BuildFast();
     z.fastReady = z.BuildFast();

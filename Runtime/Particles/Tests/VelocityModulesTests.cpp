@@ -131,7 +131,7 @@ TEST_F(ModuleFixture, ClampPerAxisLeavesSpeedsBelowTheLimit)
 
 TEST(ClampVelocityModule, DampenReadsBackWithinZeroAndOne)
 {
-    for (const float stored : {1.5f, -0.5f})
+    for (const float stored : {1.5f, -0.5f, std::nanf("")})
     {
         ClampVelocityModule clamp;
         clamp.dampen = stored;

@@ -83,8 +83,12 @@ TEST_F(NetworkInstantiateTest, AClientsInstantiationReachesEveryoneAndIsBuffered
         node->manager->SetAssetToPrefab({Entry(1, node == &B ? &two : &three)});
         NetworkRPCHooks hooks;
         hooks.viewGroup = [](const NetworkViewID&) { return std::optional<int32_t>(0); };
-        hooks.instantiated = [this, node](GameObject&, int32_t sender, double)
-        { instantiated.emplace_back(node->name, sender); };
+        // The clones go with the test's other objects.
+        hooks.instantiated = [this, node](GameObject& clone, int32_t sender, double)
+        {
+            objects.push_back(clone.GetInstanceID());
+            instantiated.emplace_back(node->name, sender);
+        };
         node->manager->SetRPCHooks(hooks);
     }
     SetManagerPtrInContext(NetworkManager::kContextIndex, A.manager.Get());
