@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "Benchmarks/ParticleBenchmarkRuntime.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -24,20 +25,6 @@ namespace
 {
 // The constant pass reads and writes the animated velocities.
 constexpr int64_t kConstantBytesPerParticle = 24;
-
-void StartParticleRuntime()
-{
-    static const bool started = []
-    {
-        static constexpr const EngineSubsystem* kRows[] = {&kParticlesSubsystem};
-        StartSceneRuntime(kRows, [] { InstallTestComponentClass<ClassID::ParticleSystemRenderer>(false); });
-        Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
-        time->Reset();
-        SetManagerPtrInContext(kTimeManagerIndex, time);
-        return true;
-    }();
-    (void)started;
-}
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Benchmarks/ParticleBenchmarkRuntime.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -28,20 +29,6 @@ namespace
 // three velocities' worth of position, velocity and animated velocity and writes the
 // position (48 bytes).
 constexpr int64_t kBytesPerParticle = 56;
-
-void StartParticleRuntime()
-{
-    static const bool started = []
-    {
-        static constexpr const EngineSubsystem* kRows[] = {&kParticlesSubsystem};
-        StartSceneRuntime(kRows, [] { InstallTestComponentClass<ClassID::ParticleSystemRenderer>(false); });
-        Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
-        time->Reset();
-        SetManagerPtrInContext(kTimeManagerIndex, time);
-        return true;
-    }();
-    (void)started;
-}
 
 ParticleSystem& AddSystem(SceneBuilder& builder)
 {
