@@ -151,11 +151,19 @@ run_tests() {
     total_failed=$((total_failed + failed))
     total_passed=$((total_passed + total - failed))
   fi
+  # The failures' names again at the very end: a long log's reader sees its last lines first.
+  local names
+  names=$(sed -n '/The following tests FAILED:/,/^Errors while running CTest/p' "$log" \
+    | grep -E '^[[:space:]]+[0-9]+ - ' | sed -E 's/^[[:space:]]+[0-9]+ - //' || true)
+  if [ -n "$names" ]; then
+    failed_names+="$(sed "s/^/  $config: /" <<<"$names")"$'\n'
+  fi
   return $status
 }
 
 total_passed=0
 total_failed=0
+failed_names=
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Clones in other folders share the cache: ccache names the paths under its base folder
@@ -204,6 +212,7 @@ case "$command" in
         run_tests "$c" || status=1
       done
       echo "total: $total_passed passed, $total_failed failed"
+      if [ -n "$failed_names" ]; then printf 'failed:\n%s' "$failed_names"; fi
       exit $status
     fi
     ;;
