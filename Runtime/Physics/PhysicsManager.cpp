@@ -294,6 +294,8 @@ void PhysicsManager::Reset()
     if (GetPhysicsSDK() == nullptr)
         return;
     m_Gravity = kDefaultGravity;
+    if (PhysKit::Scene* scene = GetMainScene())
+        scene->setGravity(m_Gravity);
     if (m_LayerCollisionMatrix.size() < kLayerCount)
         m_LayerCollisionMatrix.resize_initialized(kLayerCount, kAllLayersCollide);
     m_SolverIterationCount = kDefaultSolverIterations;

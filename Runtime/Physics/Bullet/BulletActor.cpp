@@ -352,6 +352,9 @@ void BulletActor::SetMassPropertiesOnBody()
     {
         // Kinematic: no mass for the solver, moved by its targets alone.
         m_Body->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        // The solver reads the world-space inverse inertia, which only this refreshes: a body
+        // made kinematic after it moved would otherwise keep turning under its joints.
+        m_Body->updateInertiaTensor();
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         m_Body->setCollisionFlags(flags);
         m_Body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));

@@ -214,6 +214,10 @@ TEST_F(PhysicsSettingsTest, OnlyANewGravityWakesTheDynamicBodies)
     EXPECT_EQ(0x3ECCCCCCu, std::bit_cast<uint32_t>(body.wakeCounter));
     EXPECT_FALSE(body.sleeping);
     EXPECT_EQ(-1.0f, wall.wakeCounter);
+    // Back to the defaults, the scene's gravity with them: a later SetGravity of the default
+    // would otherwise find nothing changed and leave the scene's old gravity.
+    manager->Reset();
+    EXPECT_EQ(-9.81f, scene.gravity.y);
     scene.releaseActor(body);
     scene.releaseActor(wall);
 }

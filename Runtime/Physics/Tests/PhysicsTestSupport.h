@@ -33,6 +33,9 @@ protected:
     {
         SetManagerPtrInContext(kTimeManagerIndex, time);
         SetManagerPtrInContext(kPhysicsManagerIndex, manager);
+        // The kit's scene outlives the test's manager: the defaults, gravity among them, go
+        // to it again, so that no test inherits an earlier one's settings.
+        manager->Reset();
         RecordingKit::Calls().clear();
     }
     ~PhysicsTest() override
