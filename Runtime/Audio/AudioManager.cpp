@@ -1,7 +1,6 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,6 +21,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Loading/WWW.h"
@@ -71,9 +71,9 @@ struct WebStreamHandle
 };
 } // namespace
 
-double AudioManager::SteadySeconds()
+double AudioManager::PullClockSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return GetTimeSinceStartup();
 }
 
 void AudioList::PushBack(AudioListNode& node)
@@ -355,7 +355,7 @@ void AudioManager::PullDueBlocks()
     if (m_System->getDSPBufferSize(&length, &count) != kOk || length == 0 ||
         m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr) != kOk || rate <= 0)
         return;
-    const double elapsed = SteadySeconds() - m_PullStart;
+    const double elapsed = PullClockSeconds() - m_PullStart;
     const uint64_t due = uint64_t(elapsed * double(rate) / double(length));
     if (due <= m_PulledBlocks)
         return;

@@ -62,6 +62,8 @@ class AudioManager : public GlobalGameManager
 {
 public:
     static constexpr int32_t kClassID = ClassID::AudioManager;
+    // The kit's channels: the most sounds that play at once, one-shots among them.
+    static constexpr int kMaxChannels = 100;
 
     explicit AudioManager(MemoryLabel label);
     ~AudioManager() override;
@@ -76,9 +78,9 @@ public:
     // Init flags added to every kit start (kInitPullMode for tests and offline renders: the
     // caller then mixes with the system's mixBlocks).
     void SetExtraInitFlags(vexel::kit::InitFlags flags) { m_ExtraInitFlags = flags; }
-    // True when the kit runs without an output thread and Update mixes the blocks due by wall
-    // time on the main thread: no audio device, the "-nosound" argument or VEXEL_AUDIO_PULL=1
-    // (headless runs and the player tests).
+    // True when the kit runs without an output thread and Update mixes the blocks due by the
+    // pull clock (PullClockSeconds) on the main thread: no audio device, the "-nosound"
+    // argument or VEXEL_AUDIO_PULL=1 (headless runs and the player tests).
     bool PullsOutput() const { return m_PullsOutput; }
     // Whether start-up picks the main-thread pulled output even with a device.
     static bool PulledOutputRequested();
@@ -207,15 +209,17 @@ private:
     void DeleteScratchArrays();
     void ReleaseGroups();
     void PullDueBlocks();
-    // The wall clock (steady, seconds) the pulled output is paced by.
-    static double SteadySeconds();
+    // The clock (seconds) the pulled output is paced by: the platform's, which is the wall
+    // clock, or the host's refresh count when the player runs on a virtual clock, so that a
+    // scripted run's sounds last as many frames however fast the machine plays them.
+    static double PullClockSeconds();
     static constexpr int kDSPBufferCount = 4;
 
     AudioKitPort m_DefaultPort;
     AudioKitPort* m_Port = &m_DefaultPort;
     vexel::kit::InitFlags m_ExtraInitFlags = 0;
     bool m_PullsOutput = false;
-    // Wall time (steady clock, seconds) the pulled output started at, and the blocks mixed since.
+    // The pull clock's time the pulled output started at, and the blocks mixed since.
     double m_PullStart = 0.0;
     uint64_t m_PulledBlocks = 0;
     vexel::kit::System* m_System = nullptr;

@@ -22,7 +22,6 @@ using namespace vexel::kit;
 
 namespace
 {
-constexpr int kMaxChannels = 100;
 constexpr unsigned int kStreamBufferBytes = 64000;
 constexpr InitFlags kInitProfiler = 0x20;
 } // namespace
@@ -113,7 +112,7 @@ bool AudioManager::SelectDriverAndSpeakerMode()
     // a caller that asked for pull mode itself mixes instead.
     m_PullsOutput = pulled && (m_ExtraInitFlags & kInitPullMode) == 0;
     m_PulledBlocks = 0;
-    m_PullStart = SteadySeconds();
+    m_PullStart = PullClockSeconds();
     const InitFlags flags = (HasARGV("fmodprofiler") ? kInitProfiler : 0) | m_ExtraInitFlags |
                             (m_PullsOutput ? kInitPullMode : 0);
 

@@ -616,11 +616,14 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     OneShot* shot = nullptr;
     if (m_SpareOneShots.empty())
     {
-        // A source that overlaps more sounds than it started with goes to sixteen records at
-        // once, then doubles: one whose overlaps keep rising with the mixer's pace (a shared
-        // source of short sounds) asks for memory a few times. The spares have room for every
-        // record, so that those coming back when they end or the source stops ask for none.
-        constexpr size_t kGrownOneShots = 16;
+        // A source that overlaps more sounds than it started with goes at once to a record
+        // for every channel the kit has, which no source outgrows: how many of its sounds
+        // still play depends on the mixer's pace, not the game's frames, so growing step by
+        // step would ask for memory at moments no frame can foresee. Doubling stays for
+        // records whose channels the kit took back before they came home. The spares have
+        // room for every record, so that those coming back when they end or the source
+        // stops ask for none.
+        constexpr size_t kGrownOneShots = AudioManager::kMaxChannels;
         const size_t held = m_OneShots.size();
         const size_t total = std::max(2 * held, kGrownOneShots);
         m_SpareOneShots.reserve(total);

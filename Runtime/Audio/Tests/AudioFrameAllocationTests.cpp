@@ -60,6 +60,7 @@ TEST(AudioFrameAllocations, PooledSourcesWokenForOneShotsAllocateNothingOnceWarm
     AudioManager* manager = nullptr;
     ASSERT_TRUE(StartPullModeAudioManager(manager));
     AudioClip* clip = FloatClip(std::vector<float>(64, 0.1f), 1, 44100, false);
+    AudioClip* longClip = FloatClip(std::vector<float>(44100, 0.1f), 1, 44100, false);
     {
         auto scene = std::make_unique<SceneBuilder>();
         GameObject& ear = scene->CreateGameObject("ear");
@@ -98,7 +99,26 @@ TEST(AudioFrameAllocations, PooledSourcesWokenForOneShotsAllocateNothingOnceWarm
             source.PlayOneShot(*clip);
         manager->Update();
         EXPECT_EQ(GetLabelledAllocationCount() - first, 0u);
+
+        // A fifth sound while four still play grows the records once, to one for each of the
+        // kit's channels: however many sounds the mixer's pace leaves playing, the source asks
+        // for nothing more.
+        source.Stop(true);
+        manager->Update();
+        for (int shot = 0; shot < 4; ++shot)
+            source.PlayOneShot(*longClip);
+        const uint64_t fifth = GetLabelledAllocationCount();
+        source.PlayOneShot(*longClip);
+        const uint64_t grown = GetLabelledAllocationCount();
+        EXPECT_GT(grown - fifth, 0u);
+        for (int shot = 5; shot < 80; ++shot)
+            source.PlayOneShot(*longClip);
+        manager->Update();
+        EXPECT_EQ(GetLabelledAllocationCount() - grown, 0u);
+        source.Stop(true);
+        manager->Update();
     }
+    DeleteObject(longClip);
     DeleteObject(clip);
     manager->CloseAudioSystem();
     SetManagerPtrInContext(kAudioManagerIndex, nullptr);
