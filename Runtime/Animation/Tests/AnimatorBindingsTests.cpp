@@ -331,11 +331,10 @@ TEST_F(AnimatorBindingsTest, ADestroyedTargetUnbindsEveryValueAimedAtIt)
                 11, {});
     AnimatorGenericBindings& bindings = Bind(set);
     Transform* transformC = c.GetTransform();
-    const Object* dial = &dialC;
     DestroyObjectChecked(&c);
     for (uint32_t i = 0; i < bindings.transformCount; ++i)
         EXPECT_NE(bindings.transformBindings[i].targetObject, transformC);
-    EXPECT_EQ(bindings.floatBindings[0].targetObject, nullptr) << dial;
+    EXPECT_EQ(bindings.floatBindings[0].targetObject, nullptr);
     EXPECT_EQ(bindings.floatBindings[0].targetType, kBoundValueUnbound);
 
     // The survivors still read their own indices, and nothing reaches the destroyed ones.
@@ -348,8 +347,12 @@ TEST_F(AnimatorBindingsTest, ADestroyedTargetUnbindsEveryValueAimedAtIt)
     ApplyBoundTransformTRS(bindings, *bindings.output.values, nullptr);
     ApplyBoundFloatValues(bindings, *bindings.output.values);
     for (uint32_t i = 0; i < bindings.transformCount; ++i)
+    {
         if (set.transformBindings[i].pathHash == Hash("A"))
+        {
             EXPECT_EQ(a.GetTransform()->GetLocalPosition().x, float(i) + 1.0f);
+        }
+    }
 
     // Freed bindings leave no callback behind on the objects that outlive them.
     DestroyGenericBindings(generic, heap);
