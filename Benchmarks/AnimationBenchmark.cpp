@@ -7,7 +7,10 @@
 // most 1.1x the same update without events. Generic binding: binding one of 500 fields of an
 // engine class, once its field table is built, at most 3x a lower bound over the same sorted
 // hashes (the "ratio" counter). The controller binding set of 20 clips x 300 bindings at most
-// 2x sorting them and dropping repeats.
+// 2x sorting them and dropping repeats. Animator write-back: the evaluated positions,
+// rotations and scales of 500 transforms at most 1.5x storing the same floats into a plain
+// array of TRS records, and 1,000 float fields on 50 objects at most 1.5x the plain stores
+// and one virtual call per object (both "ratio" counters).
 
 #include <algorithm>
 #include <chrono>
@@ -24,11 +27,13 @@
 #include "Runtime/Animation/AnimationBindingRegistry.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Animation/ChainedAllocator.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/ControllerBindingSet.h"
 #include "Runtime/Animation/ControllerConstant.h"
 #include "Runtime/Animation/CurveBinding.h"
+#include "Runtime/Animation/kinetra/ValueArray.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
@@ -246,6 +251,9 @@ public:
     explicit ManyFields(MemoryLabel label) : Component(label) {}
     DECLARE_OBJECT_SERIALIZE(ManyFields)
     int32_t GetClassID() const override { return kClassID; }
+    // Animated fields need no follow-up here; the write-back's per-object call stays a bare
+    // virtual call, as its peer's.
+    void PostLoad(int32_t) override {}
 
     float values[kBoundFields] = {};
 };
@@ -747,3 +755,175 @@ static void BM_CreateControllerBindingSet(benchmark::State& state)
     state.counters["ratio"] = double(sets.count()) / double(sorts.count());
 }
 BENCHMARK(BM_CreateControllerBindingSet)->Unit(benchmark::kMicrosecond);
+
+// Animator write-back (the "ratio" counters): 500 transforms x 3 kinds of normalised values
+// against the same floats stored into plain TRS records, and 1,000 float fields on 50
+// objects against plain stores and one virtual call per object.
+namespace
+{
+constexpr uint32_t kWrittenTransforms = 500;
+constexpr uint32_t kFieldObjects = 50;
+constexpr uint32_t kFieldsPerObject = 20;
+
+struct PlainTRS
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f scale;
+};
+
+struct WriteBackFixture
+{
+    zarvik::memory::ZarvikAllocator allocator{kMemAnimation};
+    AnimatorGenericBindings bindings;
+    ValueArray* values = nullptr;
+    std::vector<BoundValue> transformBindings, floatBindings;
+    std::vector<Object*> fieldObjects;
+};
+
+// Values of every kind, rotations normalised, as the evaluation leaves them.
+ValueArray* MakeValues(zarvik::memory::Allocator& allocator, uint32_t transforms, uint32_t floats)
+{
+    std::vector<uint32_t> types(floats, ValueTypeFloat);
+    for (uint32_t type : {ValueTypePosition, ValueTypeQuaternion, ValueTypeScale})
+        types.insert(types.end(), transforms, type);
+    ValueArrayConstant* constant =
+        CreateValueArrayConstantFromTypes(types.data(), uint32_t(types.size()), allocator);
+    ValueArray* values = CreateValueArray(*constant, allocator);
+    for (uint32_t i = 0; i < transforms; ++i)
+    {
+        const float angle = 0.001f * float(i);
+        values->m_PositionValues[i] = {float(i), 1.0f, 2.0f, 0.0f};
+        values->m_QuaternionValues[i] = {std::sin(angle), 0.0f, 0.0f, std::cos(angle)};
+        values->m_ScaleValues[i] = {1.0f, 1.0f + angle, 1.0f, 0.0f};
+    }
+    for (uint32_t i = 0; i < floats; ++i)
+        values->m_FloatValues[i] = 0.5f * float(i);
+    return values;
+}
+
+const WriteBackFixture& WriteBack()
+{
+    static WriteBackFixture* fixture = []
+    {
+        StartAnimationRuntime();
+        auto* made = new WriteBackFixture;
+        auto* scene = new SceneBuilder;
+        GameObject& root = scene->CreateGameObject("Root");
+        std::vector<Transform*> transforms;
+        for (uint32_t i = 0; i < kWrittenTransforms; ++i)
+            transforms.push_back(
+                scene->CreateGameObject(("T" + std::to_string(i)).c_str(), root).GetTransform());
+        // The set's order: every position, then every rotation, then every scale.
+        for (int32_t kind : {kTransformPosition, kTransformRotation, kTransformScale})
+            for (Transform* transform : transforms)
+                made->transformBindings.push_back(
+                    BoundValue{0, kind, nullptr, transform, transform->GetInstanceID()});
+        for (uint32_t o = 0; o < kFieldObjects; ++o)
+        {
+            GameObject& holder = scene->CreateGameObject(("F" + std::to_string(o)).c_str(), root);
+            auto& fields = scene->AddComponent<ManyFields>(holder, ManyFields::kClassID);
+            made->fieldObjects.push_back(&fields);
+            for (uint32_t f = 0; f < kFieldsPerObject; ++f)
+                made->floatBindings.push_back(BoundValue{reinterpret_cast<uintptr_t>(&fields.values[f]),
+                                                         kBoundValueFloat, nullptr, &fields,
+                                                         fields.GetInstanceID()});
+        }
+        made->bindings.transformCount = uint32_t(made->transformBindings.size());
+        made->bindings.transformBindings = made->transformBindings.data();
+        made->bindings.floatCount = uint32_t(made->floatBindings.size());
+        made->bindings.floatBindings = made->floatBindings.data();
+        made->values = MakeValues(made->allocator, kWrittenTransforms, kFieldObjects * kFieldsPerObject);
+        return made;
+    }();
+    return *fixture;
+}
+
+void StorePlainTRS(const ValueArray& values, PlainTRS* records)
+{
+    for (uint32_t i = 0; i < values.m_PositionCount; ++i)
+    {
+        const math::float4& p = values.m_PositionValues[i];
+        records[i].position = Vector3f(p.x, p.y, p.z);
+    }
+    for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
+    {
+        const math::float4& q = values.m_QuaternionValues[i];
+        records[i].rotation = Quaternionf(q.x, q.y, q.z, q.w);
+    }
+    for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
+    {
+        const math::float4& s = values.m_ScaleValues[i];
+        records[i].scale = Vector3f(s.x, s.y, s.z);
+    }
+}
+
+void StorePlainFloats(const ValueArray& values, float* fields, Object* const* objects)
+{
+    for (uint32_t i = 0; i < values.m_FloatCount; ++i)
+        fields[i] = values.m_FloatValues[i];
+    for (uint32_t o = 0; o < kFieldObjects; ++o)
+        objects[o]->PostLoad(kPostLoadAnimatedFields);
+}
+} // namespace
+
+static void BM_RawTRSStore(benchmark::State& state)
+{
+    const WriteBackFixture& fixture = WriteBack();
+    std::vector<PlainTRS> records(kWrittenTransforms);
+    for (auto _ : state)
+    {
+        StorePlainTRS(*fixture.values, records.data());
+        benchmark::DoNotOptimize(records.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWrittenTransforms * 3);
+}
+BENCHMARK(BM_RawTRSStore);
+
+// Alternating batches of both sides, so that both see the same machine state.
+static void BM_ApplyTRS(benchmark::State& state)
+{
+    const WriteBackFixture& fixture = WriteBack();
+    std::vector<PlainTRS> records(kWrittenTransforms);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration applies{}, stores{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        ApplyBoundTransformTRS(fixture.bindings, *fixture.values, nullptr);
+        benchmark::ClobberMemory();
+        const Clock::time_point middle = Clock::now();
+        StorePlainTRS(*fixture.values, records.data());
+        benchmark::DoNotOptimize(records.data());
+        benchmark::ClobberMemory();
+        applies += middle - start;
+        stores += Clock::now() - middle;
+    }
+    state.SetItemsProcessed(state.iterations() * kWrittenTransforms * 3);
+    state.counters["ratio"] = double(applies.count()) / double(stores.count());
+}
+BENCHMARK(BM_ApplyTRS);
+
+static void BM_ApplyFloat(benchmark::State& state)
+{
+    const WriteBackFixture& fixture = WriteBack();
+    std::vector<float> fields(kFieldObjects * kFieldsPerObject);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration applies{}, stores{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        ApplyBoundFloatValues(fixture.bindings, *fixture.values);
+        benchmark::ClobberMemory();
+        const Clock::time_point middle = Clock::now();
+        StorePlainFloats(*fixture.values, fields.data(), fixture.fieldObjects.data());
+        benchmark::DoNotOptimize(fields.data());
+        benchmark::ClobberMemory();
+        applies += middle - start;
+        stores += Clock::now() - middle;
+    }
+    state.SetItemsProcessed(state.iterations() * kFieldObjects * kFieldsPerObject);
+    state.counters["ratio"] = double(applies.count()) / double(stores.count());
+}
+BENCHMARK(BM_ApplyFloat);

@@ -19,12 +19,17 @@ class Animation;
 using AnimationListNode = ListNode<Animation>;
 using AnimationList = IntrusiveList<Animation>;
 
-// Whether a renderer the culling listens to is visible now. The meshes subsystem, which owns
-// renderers, installs the table (InstallMeshClasses); without it, or with an empty entry,
-// every listened renderer counts as invisible until its visibility event says otherwise.
+// What animation asks of renderers. The meshes subsystem, which owns renderers, installs the
+// table (InstallMeshClasses). Without it, or with an empty entry: every listened renderer
+// counts as invisible until its visibility event says otherwise, and no exposed transform of
+// an animator follows a mesh's root bone.
 struct AnimationRendererHooks
 {
+    // Whether a renderer the culling listens to is visible now.
     bool (*isRendererVisible)(Object& renderer) = nullptr;
+    // The root-bone name hash of the mesh of the game object's skinned mesh renderer; 0
+    // without one.
+    uint32_t (*getSkinnedMeshRootBoneNameHash)(GameObject& gameObject) = nullptr;
 };
 
 class Animation : public Behaviour

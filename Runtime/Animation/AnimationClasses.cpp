@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
@@ -50,6 +51,9 @@ void InstallAnimationClasses()
     ClassImplementation controller = LabelConstructedClass<AnimatorController>();
     controller.init = &AnimatorController::InitializeClass;
     InstallClassImplementation(ClassID::AnimatorController, controller);
+    ClassImplementation overrideController = LabelConstructedClass<AnimatorOverrideController>();
+    overrideController.init = &AnimatorOverrideController::InitializeClass;
+    InstallClassImplementation(ClassID::AnimatorOverrideController, overrideController);
     InstallClassImplementation(ClassID::Avatar, LabelConstructedClass<Avatar>());
 }
 

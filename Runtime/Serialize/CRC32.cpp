@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 uint32_t ComputeCRC32(uint32_t running, const void* bytes, size_t length)
@@ -18,4 +19,11 @@ uint32_t ComputeCRC32(uint32_t running, const void* bytes, size_t length)
         length -= piece;
     }
     return ~static_cast<uint32_t>(crc);
+}
+
+uint32_t CRC32ContinuePath(uint32_t running, const char* name)
+{
+    if (running != kCRC32Start)
+        running = ComputeCRC32(running, "/", 1);
+    return ComputeCRC32(running, name, std::strlen(name));
 }

@@ -12,6 +12,10 @@ constexpr uint32_t kCRC32Start = 0xFFFFFFFFu;
 // The running value after the bytes.
 uint32_t ComputeCRC32(uint32_t running, const void* bytes, size_t length);
 
+// A transform path's running value one name deeper: "/" unless running is still kCRC32Start
+// (the empty path of the root), then the name's bytes. FinishCRC32 of it is the path's hash.
+uint32_t CRC32ContinuePath(uint32_t running, const char* name);
+
 constexpr uint32_t FinishCRC32(uint32_t running)
 {
     return ~running;

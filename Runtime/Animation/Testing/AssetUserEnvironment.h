@@ -1,9 +1,9 @@
 #pragma once
 
 // The scene runtime with the animation classes for the tests of one animation asset, and a
-// stand-in user of that asset: an object under the override controller's class ID (which
-// these tests do not install otherwise) that stays linked to the asset's user list and counts
-// one message.
+// stand-in user of that asset: an object under the override controller's class ID (it
+// replaces the real class in these tests) that stays linked to the asset's user list and
+// counts one message.
 
 #include <gtest/gtest.h>
 

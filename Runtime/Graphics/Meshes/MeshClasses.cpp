@@ -4,6 +4,7 @@
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/GfxDevice/VertexStreams.h"
 #include "Runtime/Graphics/Meshes/GameObjectBounds.h"
@@ -82,7 +83,17 @@ bool IsRendererVisible(Object& object)
         return false;
     return static_cast<Renderer&>(object).IsVisibleInScene();
 }
-constexpr AnimationRendererHooks kAnimationRendererHooks{.isRendererVisible = &IsRendererVisible};
+// An animator's exposed transform follows the bone its skinned mesh is rooted at.
+uint32_t GetSkinnedMeshRootBoneNameHash(GameObject& gameObject)
+{
+    const SkinnedMeshRenderer* renderer = gameObject.QueryComponent<SkinnedMeshRenderer>();
+    const Mesh* mesh =
+        renderer != nullptr ? dynamic_cast<Mesh*>(InstanceIDToObject(renderer->GetMesh())) : nullptr;
+    return mesh != nullptr ? mesh->m_RootBoneNameHash : 0;
+}
+constexpr AnimationRendererHooks kAnimationRendererHooks{.isRendererVisible = &IsRendererVisible,
+                                                         .getSkinnedMeshRootBoneNameHash =
+                                                             &GetSkinnedMeshRootBoneNameHash};
 
 void MarkGameObject(const Component& component, MarkReachedObject mark, void* collector)
 {

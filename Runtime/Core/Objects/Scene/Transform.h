@@ -68,6 +68,11 @@ public:
     const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
     const Vector3f& GetLocalScale() const { return m_LocalScale; }
     uint8_t GetLocalScaleKind() const { return m_LocalScaleKind; }
+    // Write targets for a frame's many animated values: nothing is notified or recomputed;
+    // the writer calls RecalculateScaleKind after a scale and SendTransformChanged once.
+    Vector3f& EditLocalPosition() { return m_LocalPosition; }
+    Quaternionf& EditLocalRotation() { return m_LocalRotation; }
+    Vector3f& EditLocalScale() { return m_LocalScale; }
     void SetLocalPosition(const Vector3f& position);
     // The same with the notification's flags given: a layout that places the transform
     // tells its listeners so with a bit of its own.

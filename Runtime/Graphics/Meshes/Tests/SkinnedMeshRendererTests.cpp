@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -155,6 +156,18 @@ TEST_F(SkinnedMeshRendererTest, CurveHooksFindAndWriteBlendShapeChannelsByName)
     EXPECT_EQ(renderer.GetBlendShapeWeight(1), 42.0f);
     EXPECT_FALSE(hooks.setBlendShapeWeight(renderer, 2, 1.0f));
     EXPECT_EQ(hooks.blendShapeIndex(*renderer.GetCachedMesh(), "shape1"), -1);
+}
+
+TEST_F(SkinnedMeshRendererTest, AnimationHooksGiveTheRootBoneOfTheRenderersMesh)
+{
+    Mesh& mesh = MakeMesh({.bone = -2, .bindPoses = 0, .channels = 0});
+    mesh.m_RootBoneNameHash = 0x1234u;
+    GameObject* skinned = nullptr;
+    MakeRenderer(mesh, &skinned);
+    const auto rootBone = HookSlot<AnimationRendererHooks>::Get().getSkinnedMeshRootBoneNameHash;
+    ASSERT_NE(rootBone, nullptr);
+    EXPECT_EQ(rootBone(*skinned), 0x1234u);
+    EXPECT_EQ(rootBone(builder.CreateGameObject("Plain")), 0u);
 }
 
 TEST_F(SkinnedMeshRendererTest, QualityGivesBonesPerVertexAndTheRenormaliseBit)
