@@ -28,10 +28,6 @@ float Sum(const float* values, int32_t count)
     return sum;
 }
 
-float4 Conj(const float4& q)
-{
-    return {-q.x, -q.y, -q.z, q.w};
-}
 } // namespace
 
 TEST(HumanSetupTest, CreateHumanGivesTheDefaultsAndArraysOfTheGivenCounts)
@@ -195,9 +191,9 @@ TEST(HumanSetupTest, RightFingerAxesMirrorTheLeftOnes)
         EXPECT_NEAR(left.m_Length, right.m_Length, 1e-6f);
         // Every global rotation of the fixture is the identity, so m_PreQ ⊗ conj(m_PostQ) is
         // the description's pre-rotation.
-        const float4 leftPre = math::QuatMul(left.m_PreQ, Conj(left.m_PostQ));
-        const float4 rightPre = math::QuatMul(right.m_PreQ, Conj(right.m_PostQ));
-        EXPECT_TRUE(SameRotation(Conj(leftPre), rightPre, 1e-6f)) << bone;
+        const float4 leftPre = math::QuatMul(left.m_PreQ, Conjugate(left.m_PostQ));
+        const float4 rightPre = math::QuatMul(right.m_PreQ, Conjugate(right.m_PostQ));
+        EXPECT_TRUE(SameRotation(Conjugate(leftPre), rightPre, 1e-6f)) << bone;
     }
 }
 
