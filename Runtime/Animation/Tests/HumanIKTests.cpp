@@ -14,7 +14,7 @@ using namespace human;
 
 namespace
 {
-float4 Sub(const float4& a, const float4& b)
+float4 Minus(const float4& a, const float4& b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
 }
@@ -63,14 +63,14 @@ TEST(HumanIKTest, TheLookAtClampPullsTargetsIntoItsCone)
     const float4 side = Along(kEyes, 2.0f, 0.0f, 0.0f);
     EXPECT_TRUE(Near4(side, clamp(side, 0.0f), 1e-6f));
 
-    const float4 pulled = Sub(clamp(side, 1.0f), kEyes);
+    const float4 pulled = Minus(clamp(side, 1.0f), kEyes);
     EXPECT_NEAR(2.0f * std::sqrt(2.0f), Length(pulled), 1e-5f);
     EXPECT_NEAR(0.785398f, AngleBetween(kGaze, pulled), 1e-5f);
 
     const float4 inside = Along(kEyes, 1.0f, 0.0f, 1.0f);
     EXPECT_TRUE(Near4(inside, clamp(inside, 0.5f), 1e-6f));
     const float4 behind = Along(kEyes, 0.0f, 0.0f, -2.0f);
-    const float4 turned = Sub(clamp(behind, 0.5f), kEyes);
+    const float4 turned = Minus(clamp(behind, 0.5f), kEyes);
     EXPECT_TRUE(std::isfinite(turned.x + turned.y + turned.z));
     EXPECT_LT(AngleBetween(kGaze, turned), 3.0f);
 }
@@ -139,7 +139,7 @@ TEST(HumanIKTest, WithoutAnEyeTheGazeStartsAtTheHead)
             const float4 carried = math::QuatRotate(head.q, float4{0.0f, 0.08f, 0.08f, 0.0f});
             origin = Along(head.t, carried.x, carried.y, carried.z);
         }
-        EXPECT_LT(AngleBetween(gaze, Sub(target, origin)), bothEyes ? 1e-3f : 1e-4f) << bothEyes;
+        EXPECT_LT(AngleBetween(gaze, Minus(target, origin)), bothEyes ? 1e-3f : 1e-4f) << bothEyes;
     }
 }
 
@@ -152,7 +152,7 @@ TEST(HumanIKTest, AGoalReachesItsPositionAndTurnsItsEnd)
     hand.m_WeightT = 1.0f;
     solve.Run();
     solve.Globals();
-    EXPECT_LT(Length(Sub(hand.m_X.t, solve.avatar.global->m_X[solve.avatar.Node(kLeftHand)].t)), 1e-3f);
+    EXPECT_LT(Length(Minus(hand.m_X.t, solve.avatar.global->m_X[solve.avatar.Node(kLeftHand)].t)), 1e-3f);
 
     // Rotation only: the end bone takes the goal's axes-frame rotation, its twist goes to
     // the forearm.

@@ -20,7 +20,7 @@ const Axes& BoneAxes(const HumanoidAvatar& avatar, int32_t node)
     return *NodeAxes(*avatar.fixture.skeleton, node);
 }
 
-float Sum(const float* values, int32_t count)
+float MassSum(const float* values, int32_t count)
 {
     float sum = 0.0f;
     for (int32_t i = 0; i < count; ++i)
@@ -49,7 +49,7 @@ TEST(HumanSetupTest, CreateHumanGivesTheDefaultsAndArraysOfTheGivenCounts)
         EXPECT_EQ(-1, human->m_HumanBoneIndex[bone]);
         EXPECT_EQ(-1, human->m_ColliderIndex[bone]);
     }
-    EXPECT_NEAR(1.0f, Sum(human->m_HumanBoneMass.data, kBoneCount), 1e-6f);
+    EXPECT_NEAR(1.0f, MassSum(human->m_HumanBoneMass.data, kBoneCount), 1e-6f);
     ASSERT_EQ(2u, human->m_HandlesCount);
     ASSERT_EQ(3u, human->m_ColliderCount);
     EXPECT_EQ(0xFFFFFFFFu, human->m_Handles[1].m_ID);
@@ -90,7 +90,7 @@ TEST(HumanSetupTest, AMissingUpperBodyFoldsItsMassesAndAxesIntoTheSpine)
     for (int32_t bone : {kChest, kNeck, kLeftShoulder, kRightShoulder})
         EXPECT_EQ(0.0f, human.m_HumanBoneMass[bone]);
     EXPECT_EQ(mass[kHead], human.m_HumanBoneMass[kHead]);
-    EXPECT_NEAR(1.0f, Sum(human.m_HumanBoneMass.data, kBoneCount), 1e-6f);
+    EXPECT_NEAR(1.0f, MassSum(human.m_HumanBoneMass.data, kBoneCount), 1e-6f);
     // Spine at 1.1, head at 1.6.
     EXPECT_NEAR(0.5f, BoneAxes(avatar, avatar.Node(kSpine)).m_Length, 1e-6f);
 }

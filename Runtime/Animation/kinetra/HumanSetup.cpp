@@ -101,16 +101,6 @@ float Distance(const float4& a, const float4& b)
     return lengthSq == 0.0f ? 0.0f : std::sqrt(lengthSq);
 }
 
-// One row of the collider table; a negative field is left as it is.
-struct ColliderRow
-{
-    float tx;
-    float ty;
-    float sx;
-    float sy;
-    float sz;
-};
-
 void WriteShape(human::Collider& collider, uint32_t type, uint32_t mx, uint32_t my, uint32_t mz)
 {
     collider.m_Type = type;

@@ -36,7 +36,7 @@ vec4 XAxis()
 }
 
 // A unit vector perpendicular to u: u crossed with the basis vector u leans on least.
-vec4 Perpendicular(vec4 u)
+vec4 AnyPerpendicular(vec4 u)
 {
     const float4 v = math::Store(u);
     const float ax = std::fabs(v.x), ay = std::fabs(v.y), az = std::fabs(v.z);
@@ -68,7 +68,7 @@ vec4 math::ShortestArc(vec4 u, vec4 v)
     const float lengthSq = _mm_cvtss_f32(Dot4(arc, arc));
     const float productSq = _mm_cvtss_f32(product);
     if (productSq > 0.0f && lengthSq <= kQuatZeroLengthSq * productSq)
-        return SelectW(Perpendicular(u), _mm_setzero_ps());
+        return SelectW(AnyPerpendicular(u), _mm_setzero_ps());
     return arc;
 }
 
