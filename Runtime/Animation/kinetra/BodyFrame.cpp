@@ -37,18 +37,6 @@ float4 HumanSegmentCenter(const Human& human, const SkeletonPose& globalPose, in
     case kHips:
         centre = _mm_mul_ps(_mm_add_ps(_mm_add_ps(p(kLeftUpperLeg), p(kRightUpperLeg)), p(kSpine)), third);
         break;
-    case kLeftUpperLeg:
-    case kRightUpperLeg:
-    case kLeftLowerLeg:
-    case kRightLowerLeg:
-    case kLeftShoulder:
-    case kRightShoulder:
-    case kLeftUpperArm:
-    case kRightUpperArm:
-    case kRightLowerArm:
-        // The next bone down the limb is two rows on in the bone table.
-        centre = Mean2(p(bone), p(bone + 2));
-        break;
     case kLeftLowerArm:
         // From the upper arm, not the forearm: the stored body frames of loaded clips were
         // measured this way.
@@ -74,7 +62,7 @@ float4 HumanSegmentCenter(const Human& human, const SkeletonPose& globalPose, in
         centre = Mean2(p(kNeck), p(kHead));
         break;
     default:
-        centre = p(bone);
+        centre = HumanLimbChild(bone) >= 0 ? Mean2(p(bone), p(HumanLimbChild(bone))) : p(bone);
         break;
     }
     return math::Store(centre);

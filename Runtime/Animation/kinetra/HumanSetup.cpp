@@ -53,16 +53,12 @@ Reference FirstPresent(const Human& human, std::initializer_list<Reference> cand
 Reference AxesReference(const Human& human, const SkeletonPose& globalPose, int32_t bone)
 {
     const auto node = [&](int32_t b) { return human.m_HumanBoneIndex[b]; };
+    if (HumanLimbChild(bone) >= 0)
+        return {node(HumanLimbChild(bone)), 1.0f};
     switch (bone)
     {
     case kHips:
         return {node(kSpine), 1.0f};
-    case kLeftUpperLeg:
-    case kRightUpperLeg:
-        return {node(bone + 2), 1.0f};
-    case kLeftLowerLeg:
-    case kRightLowerLeg:
-        return {node(bone + 2), 1.0f};
     case kLeftFoot:
     case kRightFoot:
         return {-1, -globalPose.m_X[node(bone)].t.y};
@@ -74,15 +70,6 @@ Reference AxesReference(const Human& human, const SkeletonPose& globalPose, int3
         return {node(kHead), 1.0f};
     case kHead:
         return FirstPresent(human, {{kNeck, -1.0f}, {kChest, -0.5f}, {kSpine, -0.25f}});
-    case kLeftShoulder:
-    case kRightShoulder:
-        return {node(bone + 2), 1.0f};
-    case kLeftUpperArm:
-    case kRightUpperArm:
-        return {node(bone + 2), 1.0f};
-    case kLeftLowerArm:
-    case kRightLowerArm:
-        return {node(bone + 2), 1.0f};
     case kLeftHand:
     case kRightHand:
         return {node(bone - 2), -0.5f};
@@ -101,124 +88,113 @@ float Distance(const float4& a, const float4& b)
     return lengthSq == 0.0f ? 0.0f : std::sqrt(lengthSq);
 }
 
-void WriteShape(human::Collider& collider, uint32_t type, uint32_t mx, uint32_t my, uint32_t mz)
+// A collider field as a factor of one measure; kKeep leaves the field as it is.
+enum Measure : uint8_t
 {
-    collider.m_Type = type;
-    collider.m_XMotionType = mx;
-    collider.m_YMotionType = my;
-    collider.m_ZMotionType = mz;
+    kKeep,
+    kBoneLength,
+    kArmsWidth,
+    kLegsWidth,
+    kOne
+};
+
+struct Term
+{
+    Measure measure;
+    float factor;
+};
+
+// One bone's collider: translation x and y, scale x, y and z, shape and motion codes, and
+// the limits when the bone has them.
+struct ColliderRow
+{
+    Term tx, ty, sx, sy, sz;
+    uint32_t type, motionX, motionY, motionZ;
+    bool limited;
+    float minX, maxX, maxY, maxZ;
+};
+
+constexpr Term kNoTerm{kKeep, 0.0f};
+constexpr Term kHalfLength{kBoneLength, 0.5f};
+constexpr Term kLength{kBoneLength, 1.0f};
+
+// clang-format off
+constexpr ColliderRow Limb(float thickness, uint32_t motionY, float minX, float maxX, float maxY, float maxZ)
+{
+    return {kHalfLength, kNoTerm, kLength, {kBoneLength, thickness}, {kBoneLength, thickness},
+            4, 2, motionY, 2, true, minX, maxX, maxY, maxZ};
 }
 
-void WriteLimits(human::Collider& collider, float minX, float maxX, float maxY, float maxZ)
+constexpr ColliderRow kHipsRow{
+    {kOne, 0.0f}, kNoTerm, kLength, {kLegsWidth, 1.0f}, {kLegsWidth, 1.5f},
+    1, 0, 0, 0, false, 0, 0, 0, 0};
+constexpr ColliderRow kFootRow{
+    kHalfLength, {kArmsWidth, -0.2125f}, kLength, {kArmsWidth, 0.85f}, {kArmsWidth, 0.4f},
+    1, 2, 2, 2, true, -45.0f, 20.0f, 30.0f, 50.0f};
+constexpr ColliderRow kSpineRow{
+    kHalfLength, kNoTerm, kLength, {kLegsWidth, 0.8f}, {kLegsWidth, 1.2f},
+    2, 2, 2, 2, true, -7.0f, 7.0f, 7.0f, 7.0f};
+constexpr ColliderRow kChestRow{
+    kHalfLength, kNoTerm, kLength, {kArmsWidth, 0.6f}, {kArmsWidth, 1.0f},
+    1, 2, 2, 2, true, -11.0f, 11.0f, 11.0f, 11.0f};
+constexpr ColliderRow kNeckRow{
+    kHalfLength, {kBoneLength, 0.1f}, kLength, {kBoneLength, 0.33f}, {kBoneLength, 0.33f},
+    2, 2, 2, 2, true, -10.0f, 10.0f, 20.0f, 5.0f};
+constexpr ColliderRow kHeadRow{
+    kHalfLength, {kArmsWidth, 0.12f}, {kArmsWidth, 0.6f}, {kArmsWidth, 0.45f}, {kArmsWidth, 0.4f},
+    2, 2, 2, 2, true, -5.0f, 8.0f, 20.0f, 10.0f};
+constexpr ColliderRow kShoulderRow{
+    kHalfLength, kNoTerm, kLength, {kArmsWidth, 0.2f}, {kArmsWidth, 0.1f},
+    0, 0, 0, 0, false, 0, 0, 0, 0};
+constexpr ColliderRow kHandRow{
+    kHalfLength, kNoTerm, kLength, {kBoneLength, 0.2f}, {kBoneLength, 0.5f},
+    1, 2, 2, 2, true, -30.0f, 30.0f, 40.0f, 25.0f};
+constexpr ColliderRow kToesRow{
+    kHalfLength, {kArmsWidth, -0.1f}, kLength, {kArmsWidth, 0.2f}, {kArmsWidth, 0.4f},
+    0, 0, 0, 0, false, 0, 0, 0, 0};
+constexpr ColliderRow kFaceRow{
+    kHalfLength, kNoTerm, kLength, kNoTerm, kNoTerm,
+    0, 0, 0, 0, false, 0, 0, 0, 0};
+constexpr ColliderRow kUpperLegRow = Limb(0.175f, 2, -70.0f, 10.0f, 45.0f, 60.0f);
+constexpr ColliderRow kLowerLegRow = Limb(0.175f, 1, 0.0f, 130.0f, 0.0f, 10.0f);
+constexpr ColliderRow kUpperArmRow = Limb(0.25f, 2, -100.0f, 100.0f, 20.0f, 45.0f);
+// The two forearms bend opposite ways.
+constexpr ColliderRow kLeftLowerArmRow = Limb(0.25f, 1, -130.0f, 0.0f, 5.0f, 20.0f);
+constexpr ColliderRow kRightLowerArmRow = Limb(0.25f, 1, 0.0f, 130.0f, 5.0f, 20.0f);
+
+// In bone order.
+constexpr ColliderRow kColliders[kBoneCount] = {
+    kHipsRow, kUpperLegRow, kUpperLegRow, kLowerLegRow, kLowerLegRow, kFootRow, kFootRow, kSpineRow,
+    kChestRow, kNeckRow, kHeadRow, kShoulderRow, kShoulderRow, kUpperArmRow, kUpperArmRow,
+    kLeftLowerArmRow, kRightLowerArmRow, kHandRow, kHandRow, kToesRow, kToesRow, kFaceRow, kFaceRow, kFaceRow};
+// clang-format on
+
+void Write(float& field, const Term& term, const float (&measures)[5])
 {
-    collider.m_MinLimitX = minX;
-    collider.m_MaxLimitX = maxX;
-    collider.m_MaxLimitY = maxY;
-    collider.m_MaxLimitZ = maxZ;
+    if (term.measure != kKeep)
+        field = term.factor * measures[term.measure];
 }
 
-void FillCollider(human::Collider& c, int32_t bone, float length, float arms, float legs)
+void FillCollider(human::Collider& collider, int32_t bone, float length, float arms, float legs)
 {
-    const float l = length;
-    float4& t = c.m_X.t;
-    float4& s = c.m_X.s;
-    const auto scale = [&](float x, float y, float z) { s.x = x, s.y = y, s.z = z; };
-    switch (bone)
-    {
-    case kHips:
-        t.x = 0.0f;
-        scale(l, legs, 1.5f * legs);
-        WriteShape(c, 1, 0, 0, 0);
+    const ColliderRow& row = kColliders[bone];
+    const float measures[5] = {0.0f, length, arms, legs, 1.0f};
+    Write(collider.m_X.t.x, row.tx, measures);
+    Write(collider.m_X.t.y, row.ty, measures);
+    Write(collider.m_X.s.x, row.sx, measures);
+    Write(collider.m_X.s.y, row.sy, measures);
+    Write(collider.m_X.s.z, row.sz, measures);
+    collider.m_Type = row.type;
+    collider.m_XMotionType = row.motionX;
+    collider.m_YMotionType = row.motionY;
+    collider.m_ZMotionType = row.motionZ;
+    if (!row.limited)
         return;
-    case kLeftUpperLeg:
-    case kRightUpperLeg:
-        t.x = l / 2;
-        scale(l, 0.175f * l, 0.175f * l);
-        WriteShape(c, 4, 2, 2, 2);
-        WriteLimits(c, -70.0f, 10.0f, 45.0f, 60.0f);
-        return;
-    case kLeftLowerLeg:
-    case kRightLowerLeg:
-        t.x = l / 2;
-        scale(l, 0.175f * l, 0.175f * l);
-        WriteShape(c, 4, 2, 1, 2);
-        WriteLimits(c, 0.0f, 130.0f, 0.0f, 10.0f);
-        return;
-    case kLeftFoot:
-    case kRightFoot:
-        t.x = l / 2, t.y = -0.2125f * arms;
-        scale(l, 0.85f * arms, 0.4f * arms);
-        WriteShape(c, 1, 2, 2, 2);
-        WriteLimits(c, -45.0f, 20.0f, 30.0f, 50.0f);
-        return;
-    case kSpine:
-        t.x = l / 2;
-        scale(l, 0.8f * legs, 1.2f * legs);
-        WriteShape(c, 2, 2, 2, 2);
-        WriteLimits(c, -7.0f, 7.0f, 7.0f, 7.0f);
-        return;
-    case kChest:
-        t.x = l / 2;
-        scale(l, 0.6f * arms, arms);
-        WriteShape(c, 1, 2, 2, 2);
-        WriteLimits(c, -11.0f, 11.0f, 11.0f, 11.0f);
-        return;
-    case kNeck:
-        t.x = l / 2, t.y = 0.1f * l;
-        scale(l, 0.33f * l, 0.33f * l);
-        WriteShape(c, 2, 2, 2, 2);
-        WriteLimits(c, -10.0f, 10.0f, 20.0f, 5.0f);
-        return;
-    case kHead:
-        t.x = l / 2, t.y = 0.12f * arms;
-        scale(0.6f * arms, 0.45f * arms, 0.4f * arms);
-        WriteShape(c, 2, 2, 2, 2);
-        WriteLimits(c, -5.0f, 8.0f, 20.0f, 10.0f);
-        return;
-    case kLeftShoulder:
-    case kRightShoulder:
-        t.x = l / 2;
-        scale(l, 0.2f * arms, 0.1f * arms);
-        WriteShape(c, 0, 0, 0, 0);
-        return;
-    case kLeftUpperArm:
-    case kRightUpperArm:
-        t.x = l / 2;
-        scale(l, 0.25f * l, 0.25f * l);
-        WriteShape(c, 4, 2, 2, 2);
-        WriteLimits(c, -100.0f, 100.0f, 20.0f, 45.0f);
-        return;
-    case kLeftLowerArm:
-    case kRightLowerArm:
-        t.x = l / 2;
-        scale(l, 0.25f * l, 0.25f * l);
-        WriteShape(c, 4, 2, 1, 2);
-        if (bone == kLeftLowerArm)
-            WriteLimits(c, -130.0f, 0.0f, 5.0f, 20.0f);
-        else
-            WriteLimits(c, 0.0f, 130.0f, 5.0f, 20.0f);
-        return;
-    case kLeftHand:
-    case kRightHand:
-        t.x = l / 2;
-        scale(l, 0.2f * l, 0.5f * l);
-        WriteShape(c, 1, 2, 2, 2);
-        WriteLimits(c, -30.0f, 30.0f, 40.0f, 25.0f);
-        return;
-    case kLeftToes:
-    case kRightToes:
-        t.x = l / 2, t.y = -0.1f * arms;
-        scale(l, 0.2f * arms, 0.4f * arms);
-        WriteShape(c, 0, 0, 0, 0);
-        return;
-    default: // eyes and jaw
-        t.x = l / 2;
-        s.x = l;
-        WriteShape(c, 0, 0, 0, 0);
-        return;
-    }
+    collider.m_MinLimitX = row.minX;
+    collider.m_MaxLimitX = row.maxX;
+    collider.m_MaxLimitY = row.maxY;
+    collider.m_MaxLimitZ = row.maxZ;
 }
-
 } // namespace
 
 Hand* CreateHand(zarvik::memory::Allocator& allocator)
