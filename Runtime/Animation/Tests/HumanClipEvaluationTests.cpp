@@ -61,14 +61,17 @@ xform Times(const xform& a, const xform& b)
     return math::XformMul(a, b);
 }
 
-// Motion moving (2u, 0, -u) and turning about a tilted axis; a body at 1 m.
+// All seven motion slots bound: moving (2u, 0, -u) and turning about a tilted axis; a body
+// at 1 m.
 ClipFixtureBuilder WithMotion()
 {
     ClipFixtureBuilder builder;
     builder.Polynomial(muscleslot::kMotion, 0, 0, 2, 0)
+        .Polynomial(muscleslot::kMotion + 1, 0, 0, 0, 0)
         .Polynomial(muscleslot::kMotion + 2, 0, 0, -1, 0)
         .Polynomial(muscleslot::kMotion + 3, 0, 0, 0.2f, 0)
         .Polynomial(muscleslot::kMotion + 4, 0, 0, 0.4f, 0)
+        .Polynomial(muscleslot::kMotion + 5, 0, 0, 0, 0)
         .Polynomial(muscleslot::kMotion + 6, 0, 0, 0, 1)
         .Polynomial(muscleslot::kRoot + 1, 0, 0, 0, 1)
         .Polynomial(muscleslot::kRoot + 0, 0, 0, 0.5f, 0)
