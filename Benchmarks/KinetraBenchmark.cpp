@@ -17,6 +17,12 @@
 // found by ID and compared); BM_StateMachineStepRatio reports step / scan, goal <= 2.
 // BM_BlendTree2D evaluates a freeform directional tree of 8 children beside
 // BM_FreeformWeights, its weight function alone; BM_BlendTree2DRatio, goal <= 1.5.
+//
+// Humanoids, on the set-up humanoid test skeleton (55 nodes, the argument): BM_Retarget turns
+// a human pose into the skeleton pose and distributes the limbs' twist, beside
+// BM_LocalToGlobal/55 on the same skeleton; BM_RetargetRatio, goal <= 12. BM_IKPass solves
+// the four goals and the look-at on the retargeted pose (restoring its local and global
+// poses first, two copies of 55 xforms); BM_IKPassRatio reports it over BM_Retarget, goal <= 2.
 
 #include <algorithm>
 #include <chrono>
@@ -28,10 +34,14 @@
 
 #include "Runtime/Animation/Testing/ClipFixture.h"
 #include "Runtime/Animation/Testing/ControllerFixture.h"
+#include "Runtime/Animation/Testing/HumanoidAvatar.h"
 #include "Runtime/Animation/kinetra/BlendTree.h"
 #include "Runtime/Animation/kinetra/ClipCurves.h"
+#include "Runtime/Animation/kinetra/HumanIK.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
+#include "Runtime/Animation/kinetra/HumanTwist.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
+#include "Runtime/Animation/kinetra/MuscleSpace.h"
 #include "Runtime/Animation/kinetra/Skeleton.h"
 #include "Runtime/Animation/kinetra/StateMachine.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
@@ -437,6 +447,75 @@ struct FreeformBlendTree
     int32_t step = 0;
 };
 
+// A humanoid in a pose away from its default, with goals near its hands and feet and a
+// look-at target beside its head.
+struct Humanoid
+{
+    explicit Humanoid(uint32_t) : avatar(g_Allocator)
+    {
+        for (int32_t i = 0; i < HumanPose::kDoFCount; ++i)
+            pose.m_DoFArray[i] = 0.3f * std::sin(0.7f * float(i));
+        for (int32_t i = 0; i < HandPose::kDoFCount; ++i)
+            pose.m_LeftHandPose.m_DoFArray[i] = pose.m_RightHandPose.m_DoFArray[i] =
+                0.2f * std::cos(float(i));
+        pose.m_RootX.t = {0.0f, 1.0f, 0.0f, 0.0f};
+        Retarget();
+        SkeletonPose::LocalToGlobal(*avatar.fixture.skeleton, *avatar.local, *avatar.global);
+        for (int32_t k = 0; k < human::kGoalCount; ++k)
+        {
+            const math::xform& end = avatar.global->m_X[avatar.Node(HumanGoalBones(k).end)];
+            HumanGoal& goal = work.m_GoalArray[k];
+            goal.m_X.t = {end.t.x + 0.05f, end.t.y + 0.1f, end.t.z + 0.1f, 0.0f};
+            goal.m_X.q = math::normalise(float4{0.1f, 0.2f * float(k), 0.0f, 1.0f});
+            goal.m_WeightT = goal.m_WeightR = 1.0f;
+        }
+        const float4& head = avatar.global->m_X[avatar.Node(human::kHead)].t;
+        work.m_LookAtPosition = {head.x + 0.5f, head.y + 0.2f, head.z + 1.0f, 0.0f};
+        work.m_LookAtWeight = {0.5f, 0.5f, 1.0f, 1.0f};
+        solvedLocal.assign(avatar.local->m_X.Get(), avatar.local->m_X.Get() + avatar.local->m_Count);
+        solvedGlobal.assign(avatar.global->m_X.Get(), avatar.global->m_X.Get() + avatar.global->m_Count);
+    }
+    void Retarget()
+    {
+        const Human& human = *avatar.human;
+        HumanPoseToSkeletonPose(human, pose, nullptr, xform(), work, *avatar.local, *avatar.global);
+        HumanTwistSolve(human, *avatar.local, *avatar.scratch);
+    }
+    void LocalToGlobal()
+    {
+        SkeletonPose::LocalToGlobal(*avatar.fixture.skeleton, *avatar.local, *avatar.global);
+    }
+    void IKPass()
+    {
+        std::copy(solvedLocal.begin(), solvedLocal.end(), avatar.local->m_X.Get());
+        std::copy(solvedGlobal.begin(), solvedGlobal.end(), avatar.global->m_X.Get());
+        HumanIKPass(*avatar.human, work, *avatar.local, *avatar.global, *avatar.scratch);
+    }
+
+    HumanoidAvatar avatar;
+    HumanPose pose;
+    HumanPose work;
+    std::vector<xform> solvedLocal;
+    std::vector<xform> solvedGlobal;
+};
+
+// The fixture's node count, the humanoid benchmarks' argument.
+constexpr int kHumanoidNodes = 1 + human::kBoneCount + 2 * human::kHandBoneCount;
+
+struct RetargetSubject : Humanoid
+{
+    using Humanoid::Humanoid;
+    void Kernel() { Retarget(); }
+    void Reference() { LocalToGlobal(); }
+};
+
+struct IKPassSubject : Humanoid
+{
+    using Humanoid::Humanoid;
+    void Kernel() { IKPass(); }
+    void Reference() { Retarget(); }
+};
+
 template <class Subject> void RunKernel(benchmark::State& state)
 {
     Subject subject(uint32_t(state.range(0)));
@@ -494,6 +573,22 @@ template <class Subject> void RunBandwidthRatio(benchmark::State& state)
     state.counters["bandwidth"] = Subject::kKernelOverReferenceBytes / state.counters["ratio"];
 }
 
+void BM_Retarget(benchmark::State& state)
+{
+    RunKernel<RetargetSubject>(state);
+}
+void BM_RetargetRatio(benchmark::State& state)
+{
+    RunRatio<RetargetSubject>(state);
+}
+void BM_IKPass(benchmark::State& state)
+{
+    RunKernel<IKPassSubject>(state);
+}
+void BM_IKPassRatio(benchmark::State& state)
+{
+    RunRatio<IKPassSubject>(state);
+}
 void BM_LocalToGlobal(benchmark::State& state)
 {
     RunKernel<Pose>(state);
@@ -594,3 +689,10 @@ BENCHMARK(BM_StateMachineStepRatio)->Arg(8);
 BENCHMARK(BM_BlendTree2D)->Arg(8);
 BENCHMARK(BM_FreeformWeights)->Arg(8);
 BENCHMARK(BM_BlendTree2DRatio)->Arg(8);
+// The humanoid's peer: the same pass over the fixture's skeleton.
+const auto* const g_HumanoidLocalToGlobal =
+    benchmark::RegisterBenchmark("BM_LocalToGlobal", RunReference<RetargetSubject>) -> Arg(kHumanoidNodes);
+BENCHMARK(BM_Retarget)->Arg(kHumanoidNodes);
+BENCHMARK(BM_RetargetRatio)->Arg(kHumanoidNodes);
+BENCHMARK(BM_IKPass)->Arg(kHumanoidNodes);
+BENCHMARK(BM_IKPassRatio)->Arg(kHumanoidNodes);

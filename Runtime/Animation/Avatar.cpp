@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "Runtime/Animation/kinetra/HumanSetup.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Serialize/BlobWriter.h"
@@ -157,24 +158,14 @@ float Avatar::GetHumanScale() const
     return IsHuman() ? m_Avatar->m_Human->m_Scale : 1.0f;
 }
 
-float Avatar::GetFootHeight(int32_t bone) const
-{
-    const int32_t node = GetHumanSkeletonIndex(bone);
-    if (node == -1)
-        return 0.0f;
-    const Skeleton& skeleton = *m_Avatar->m_Human->m_Skeleton.Get();
-    const int32_t axes = skeleton.m_Node[node].m_AxesId;
-    return axes != -1 ? skeleton.m_AxesArray[axes].m_Length : 0.0f;
-}
-
 float Avatar::GetLeftFeetBottomHeight() const
 {
-    return GetFootHeight(human::kLeftFoot);
+    return IsHuman() ? HumanFootHeight(*m_Avatar->m_Human.Get(), true) : 0.0f;
 }
 
 float Avatar::GetRightFeetBottomHeight() const
 {
-    return GetFootHeight(human::kRightFoot);
+    return IsHuman() ? HumanFootHeight(*m_Avatar->m_Human.Get(), false) : 0.0f;
 }
 
 int32_t Avatar::GetHumanSkeletonIndex(int32_t bone) const

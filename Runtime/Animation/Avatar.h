@@ -63,7 +63,6 @@ private:
     // The root, made in the allocator with its defaults when there is none yet; null only
     // when the allocator has no room.
     AvatarConstant* EnsureAvatarConstant();
-    float GetFootHeight(int32_t bone) const;
     template <class TransferFunction> void TransferTOS(TransferFunction& transfer);
 
     zarvik::memory::ChainedAllocator m_Allocator{4096};

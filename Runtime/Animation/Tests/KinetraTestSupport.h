@@ -47,6 +47,18 @@ inline bool NearXform(const math::xform& a, const math::xform& b, float toleranc
     return Near4(a.t, b.t, tolerance) && Near4(a.q, b.q, tolerance) && Near4(a.s, b.s, tolerance);
 }
 
+inline math::float4 Conjugate(const math::float4& q)
+{
+    return {-q.x, -q.y, -q.z, q.w};
+}
+
+// The rotation by angle about the unit axis (x, y, z).
+inline math::float4 AxisRotation(float x, float y, float z, float angle)
+{
+    const float s = std::sin(angle / 2);
+    return {x * s, y * s, z * s, std::cos(angle / 2)};
+}
+
 inline bool SameBytes(const math::float4& a, const math::float4& b)
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;

@@ -7,6 +7,7 @@
 #include "Runtime/Animation/kinetra/HumanTraits.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/MuscleCurveSlots.h"
+#include "Runtime/Animation/kinetra/RootMotionMath.h"
 
 using math::float4;
 using math::vec4;
@@ -19,14 +20,10 @@ constexpr float kHalfAngleLimit = 1.5707954f;
 // Divides a delta rotation's y when its w is exactly 0.
 constexpr float kZeroWDivisor = 0.000001f;
 
-struct ClipTimes
-{
-    float previous;
-    float current;
-    float previousU;
-    float currentU;
-};
+} // namespace
 
+namespace rootmotion
+{
 ClipTimes ToClipTimes(const ClipMuscleConstant& clip, const ClipEvaluationInput& input)
 {
     const float offset = clip.m_CycleOffset + input.cycleOffset;
@@ -39,6 +36,8 @@ ClipTimes ToClipTimes(const ClipMuscleConstant& clip, const ClipEvaluationInput&
     return times;
 }
 
+namespace
+{
 // The twist of q about the vertical axis.
 float4 YRotation(const float4& q)
 {
@@ -48,9 +47,12 @@ float4 YRotation(const float4& q)
 // The rotation about +Y by degrees.
 float4 OffsetRotation(float degrees)
 {
-    const float half = std::clamp(degrees * math::kDegreesToRadians * 0.5f, -kHalfAngleLimit, kHalfAngleLimit);
+    const float half =
+        std::clamp(degrees * math::kDegreesToRadians * 0.5f, -kHalfAngleLimit, kHalfAngleLimit);
     return math::normalise(float4{0.0f, std::tan(half), 0.0f, 1.0f});
 }
+
+} // namespace
 
 xform Project(const xform& x, const xform& start, const ClipMuscleConstant& clip)
 {
@@ -99,7 +101,37 @@ xform Compose(const xform& a, const xform& b)
     c.q = math::Store(math::normalise(math::QuatMul(q, math::Load(b.q))));
     return c;
 }
-} // namespace
+
+xform MotionDelta(const ClipMuscleConstant& clip, const ClipEvaluationInput& input, const ClipTimes& times,
+                  const xform& previous, const xform& current, const xform& start, const xform& stop)
+{
+    xform delta;
+    if (!clip.m_LoopTime)
+    {
+        if (input.previousTime != input.time)
+            delta = Delta(previous, current);
+    }
+    else if (std::fabs(times.currentU - times.previousU) <= 0.5f)
+    {
+        if (times.currentU != times.previousU)
+            delta = Delta(previous, current);
+    }
+    else if (times.currentU < times.previousU)
+        delta = Compose(Delta(previous, stop), Delta(start, current));
+    else
+        delta = Compose(Delta(previous, start), Delta(stop, current));
+    return delta;
+}
+
+xform AboutYOnly(const xform& delta)
+{
+    xform y = delta;
+    const float w = delta.q.w != 0.0f ? delta.q.w : kZeroWDivisor;
+    y.q = math::normalise(float4{0.0f, delta.q.y / w, 0.0f, 1.0f});
+    y.s = {1.0f, 1.0f, 1.0f, 1.0f};
+    return y;
+}
+} // namespace rootmotion
 
 void EvaluateGenericRootMotion(const ClipMuscleConstant& clip, const ClipEvaluationInput& input,
                                MotionOutput& output, ClipMemory& memory)
@@ -109,46 +141,29 @@ void EvaluateGenericRootMotion(const ClipMuscleConstant& clip, const ClipEvaluat
     if (clip.m_IndexArray[muscleslot::kMotion] == -1)
         return;
 
-    const ClipTimes times = ToClipTimes(clip, input);
+    const rootmotion::ClipTimes times = rootmotion::ToClipTimes(clip, input);
     xform previous, current;
     SampleClipMotionX(previous, clip, memory, times.previous);
     SampleClipMotionX(current, clip, memory, times.current);
     const xform& startX = clip.m_MotionStartX;
-    const xform previousP = Project(previous, startX, clip);
-    const xform currentP = Project(current, startX, clip);
-    const xform startP = Project(startX, startX, clip);
-    const xform stopP = Project(clip.m_MotionStopX, startX, clip);
+    const xform previousP = rootmotion::Project(previous, startX, clip);
+    const xform currentP = rootmotion::Project(current, startX, clip);
+    const xform startP = rootmotion::Project(startX, startX, clip);
+    const xform stopP = rootmotion::Project(clip.m_MotionStopX, startX, clip);
     output.m_MotionX = currentP;
     output.m_MotionStartX = startP;
     output.m_MotionStopX = stopP;
 
-    xform delta;
-    if (!clip.m_LoopTime)
-    {
-        if (input.previousTime != input.time)
-            delta = Delta(previousP, currentP);
-    }
-    else if (std::fabs(times.currentU - times.previousU) <= 0.5f)
-    {
-        if (times.currentU != times.previousU)
-            delta = Delta(previousP, currentP);
-    }
-    else if (times.currentU < times.previousU)
-        delta = Compose(Delta(previousP, stopP), Delta(startP, currentP));
-    else
-        delta = Compose(Delta(previousP, startP), Delta(stopP, currentP));
-
     // Every projected rotation turns about Y only; the delta keeps just that, with w >= 0.
-    const float w = delta.q.w != 0.0f ? delta.q.w : kZeroWDivisor;
-    delta.q = math::normalise(float4{0.0f, delta.q.y / w, 0.0f, 1.0f});
-    delta.s = {1.0f, 1.0f, 1.0f, 1.0f};
+    const xform delta = rootmotion::AboutYOnly(
+        rootmotion::MotionDelta(clip, input, times, previousP, currentP, startP, stopP));
     output.m_DX = delta;
 }
 
 void SamplePreviousRootAndFeet(const ClipMuscleConstant& clip, const ClipEvaluationInput& input,
                                MotionOutput& output, ClipMemory& memory)
 {
-    const float time = ToClipTimes(clip, input).previous;
+    const float time = rootmotion::ToClipTimes(clip, input).previous;
     SampleClipRootX(output.m_PrevRootX, clip, memory, time);
     SampleClipGoalX(output.m_PrevLeftFootX, clip, memory, time, human::kLeftFootGoal);
     SampleClipGoalX(output.m_PrevRightFootX, clip, memory, time, human::kRightFootGoal);

@@ -250,6 +250,27 @@ float HumanBoneMass(int32_t bone)
     return kBones[bone].mass;
 }
 
+int32_t HumanLimbChild(int32_t bone)
+{
+    switch (bone)
+    {
+    case human::kLeftUpperLeg:
+    case human::kRightUpperLeg:
+    case human::kLeftLowerLeg:
+    case human::kRightLowerLeg:
+    case human::kLeftShoulder:
+    case human::kRightShoulder:
+    case human::kLeftUpperArm:
+    case human::kRightUpperArm:
+    case human::kLeftLowerArm:
+    case human::kRightLowerArm:
+        // Each of these is followed by its child two rows on in the bone table.
+        return bone + 2;
+    default:
+        return -1;
+    }
+}
+
 void HumanGoalOffsetRotation(float4& rotation, int32_t goal)
 {
     rotation = kGoalOffsets[goal];

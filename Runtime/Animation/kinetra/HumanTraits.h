@@ -101,6 +101,10 @@ const AxesDefault& HandBoneDefaultAxes(int32_t handBone);
 // The relative mass of the bone; the 24 masses sum to human::kMassSum.
 float HumanBoneMass(int32_t bone);
 
+// The next bone down a limb (upper leg to lower leg to foot, shoulder to upper arm to lower
+// arm to hand, on the same side); -1 for every other bone.
+int32_t HumanLimbChild(int32_t bone);
+
 void HumanGoalOffsetRotation(math::float4& rotation, int32_t goal);
 // The limb a goal ends: its end, top and middle bone.
 struct HumanGoalChain

@@ -104,12 +104,15 @@ vec4 AxisQuat(int axis, float angle)
     return _mm_load_ps(q);
 }
 
+} // namespace
+
 const Axes* NodeAxes(const Skeleton& skeleton, int32_t node)
 {
+    if (node < 0)
+        return nullptr;
     const int32_t id = skeleton.m_Node[node].m_AxesId;
     return id < 0 ? nullptr : &skeleton.m_AxesArray[id];
 }
-} // namespace
 
 namespace math
 {

@@ -13,9 +13,13 @@
 #include "Runtime/Animation/BlobTypes.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 
+struct Axes;
 struct AxesDefault;
 struct Skeleton;
 struct SkeletonPose;
+
+// The node's Axes; null for node -1 and for a node without axes.
+const Axes* NodeAxes(const Skeleton& skeleton, int32_t node);
 
 // Writes the axis values of node's rotation in the local pose.
 void ToAxes(math::float4& axes, const Skeleton& skeleton, const SkeletonPose& local, int32_t node);
@@ -35,4 +39,7 @@ namespace math
 // tan(h) as h (1 + C1 h²) / (1 + C2 h² + C3 h⁴) in every lane, for h already clamped to
 // about ±π/2; close to tanf near 0 and finite at the clamp.
 vec4 RationalTan(vec4 h);
+// The unit quaternion of the rotation whose matrix has the columns x, y, z (trace-based,
+// with the largest-diagonal fallbacks).
+vec4 FrameToQuat(const float4& x, const float4& y, const float4& z);
 } // namespace math

@@ -54,8 +54,32 @@ vec4 Perpendicular(vec4 a, vec4 x)
     return _mm_sub_ps(a, _mm_mul_ps(math::Dot3(a, x), x));
 }
 
-// The unit quaternion of the rotation whose matrix has the columns x, y, z.
-vec4 FrameToQuat(const float4& x, const float4& y, const float4& z)
+vec4 JointFrame(vec4 twistAxis, vec4 boneAxis)
+{
+    const vec4 u = XYZ(twistAxis);
+    const vec4 lengthSq = math::Dot3(u, u);
+    if (!(_mm_cvtss_f32(lengthSq) >= kNoDirectionSq))
+        return math::QuatIdentity();
+    const vec4 x = _mm_mul_ps(u, math::rsqrt(lengthSq));
+    const vec4 candidates[] = {XYZ(boneAxis), _mm_set_ps(0, 1, 0, 0), _mm_set_ps(0, 0, 1, 0),
+                               _mm_set_ps(0, 0, 0, 1)};
+    vec4 z = _mm_setzero_ps();
+    for (vec4 candidate : candidates)
+    {
+        const vec4 perpendicular = Perpendicular(candidate, x);
+        const vec4 perpendicularSq = math::Dot3(perpendicular, perpendicular);
+        if (_mm_cvtss_f32(perpendicularSq) >= kNoDirectionSq)
+        {
+            z = _mm_mul_ps(perpendicular, math::rsqrt(perpendicularSq));
+            break;
+        }
+    }
+    const vec4 y = math::Cross(z, x);
+    return math::FrameToQuat(math::Store(x), math::Store(y), math::Store(z));
+}
+} // namespace
+
+vec4 math::FrameToQuat(const float4& x, const float4& y, const float4& z)
 {
     const float trace = x.x + y.y + z.z;
     float4 q;
@@ -81,31 +105,6 @@ vec4 FrameToQuat(const float4& x, const float4& y, const float4& z)
     }
     return math::normalise(math::Load(q));
 }
-
-vec4 JointFrame(vec4 twistAxis, vec4 boneAxis)
-{
-    const vec4 u = XYZ(twistAxis);
-    const vec4 lengthSq = math::Dot3(u, u);
-    if (!(_mm_cvtss_f32(lengthSq) >= kNoDirectionSq))
-        return math::QuatIdentity();
-    const vec4 x = _mm_mul_ps(u, math::rsqrt(lengthSq));
-    const vec4 candidates[] = {XYZ(boneAxis), _mm_set_ps(0, 1, 0, 0), _mm_set_ps(0, 0, 1, 0),
-                               _mm_set_ps(0, 0, 0, 1)};
-    vec4 z = _mm_setzero_ps();
-    for (vec4 candidate : candidates)
-    {
-        const vec4 perpendicular = Perpendicular(candidate, x);
-        const vec4 perpendicularSq = math::Dot3(perpendicular, perpendicular);
-        if (_mm_cvtss_f32(perpendicularSq) >= kNoDirectionSq)
-        {
-            z = _mm_mul_ps(perpendicular, math::rsqrt(perpendicularSq));
-            break;
-        }
-    }
-    const vec4 y = math::Cross(z, x);
-    return FrameToQuat(math::Store(x), math::Store(y), math::Store(z));
-}
-} // namespace
 
 void SetupAxes(Skeleton& skeleton, const SkeletonPose& globalPose, const AxesDefault& description,
                int32_t node, int32_t reference, int32_t left, float lengthFactor)
