@@ -49,9 +49,13 @@ public:
     void RendererBecameInvisible() override;
     float GetSortingFudge() const override { return m_Fields.sortingFudge; }
     void Render(int32_t subsetIndex, const VertexChannelMap& channels) override;
-    BatchRender GetBatchRender() const override { return &RenderMultiple; }
+    // Mesh mode draws through chunks of its own and is not batched.
+    BatchRender GetBatchRender() const override
+    {
+        return m_Fields.renderMode != kParticleMesh ? &RenderMultiple : nullptr;
+    }
     // The batcher's run: particle counts fill shared chunks of at most kMaxChunkParticles;
-    // a mesh-mode renderer ends the run and draws alone.
+    // a mesh-mode renderer (should one be handed over) ends the run and draws alone.
     static void RenderMultiple(const DrawBatchEntry* entries, int32_t count,
                                const VertexChannelMap& channels);
 

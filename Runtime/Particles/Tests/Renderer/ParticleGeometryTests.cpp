@@ -61,11 +61,11 @@ struct Draw
     std::vector<ParticleVertex> Run(const Particles& particles) const
     {
         ParticleDrawSetup setup;
-        ParticleSystemRenderer::SetupDraw(camera, fields, tilesX, tilesY, !particles.data.frames.empty(), view,
-                                          Matrix4x4f::identity, setup);
+        ParticleSystemRenderer::SetupDraw(camera, fields, tilesX, tilesY, !particles.data.frames.empty(),
+                                          view, Matrix4x4f::identity, setup);
         std::vector<ParticleVertex> out(4 * particles.store.GetCount());
-        EXPECT_TRUE(ParticleSystemRenderer::GenerateBillboards(out.data(), setup, fields, particles.store,
-                                                               particles.data, 0, particles.store.GetCount()));
+        EXPECT_TRUE(ParticleSystemRenderer::GenerateBillboards(
+            out.data(), setup, fields, particles.store, particles.data, 0, particles.store.GetCount()));
         return out;
     }
 };
@@ -239,10 +239,11 @@ TEST(ParticleGeometry, RenderModeWithoutGeneratorWritesNothing)
     draw.fields.renderMode = 7;
     Particles particles({Vector3f::zero});
     ParticleDrawSetup setup;
-    ParticleSystemRenderer::SetupDraw(draw.camera, draw.fields, 1, 1, false, draw.view, Matrix4x4f::identity, setup);
+    ParticleSystemRenderer::SetupDraw(draw.camera, draw.fields, 1, 1, false, draw.view, Matrix4x4f::identity,
+                                      setup);
     ParticleVertex out[4] = {};
-    EXPECT_FALSE(ParticleSystemRenderer::GenerateBillboards(out, setup, draw.fields, particles.store, particles.data,
-                                                            0, 1));
+    EXPECT_FALSE(ParticleSystemRenderer::GenerateBillboards(out, setup, draw.fields, particles.store,
+                                                            particles.data, 0, 1));
     EXPECT_EQ(out[0].position.x, 0.0f);
 }
 
