@@ -30,16 +30,22 @@ const testing::Environment* const g_Environment =
     testing::AddGlobalTestEnvironment(new ParticleSceneEnvironment);
 } // namespace
 
+Camera& AddTestCamera(SceneBuilder& builder)
+{
+    GameObject& object = builder.CreateGameObject("Camera");
+    object.GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 10.0f));
+    object.GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 3.14159265f));
+    auto& camera = builder.AddComponent<Camera>(object, ClassID::Camera);
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(2.0f);
+    GetRenderManager()->SetCurrentCamera(camera.GetInstanceID());
+    return camera;
+}
+
 void ParticleSceneTest::SetUp()
 {
     builder.emplace();
-    GameObject& object = builder->CreateGameObject("Camera");
-    object.GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 10.0f));
-    object.GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 3.14159265f));
-    camera = &builder->AddComponent<Camera>(object, ClassID::Camera);
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(2.0f);
-    GetRenderManager()->SetCurrentCamera(camera->GetInstanceID());
+    camera = &AddTestCamera(*builder);
 }
 
 void ParticleSceneTest::TearDown()
@@ -48,26 +54,31 @@ void ParticleSceneTest::TearDown()
     GetRenderManager()->SetCurrentCamera(0);
 }
 
-ParticleSystem& ParticleSceneTest::AddSystem(const char* name, Transform* parent, bool withRenderer)
+ParticleSystem& AddTestSystem(SceneBuilder& builder, const char* name, Transform* parent, bool withRenderer)
 {
-    GameObject& object = builder->CreateGameObject(name, parent);
-    auto& system = builder->AddComponent<ParticleSystem>(object, ClassID::ParticleSystem);
+    GameObject& object = builder.CreateGameObject(name, parent);
+    auto& system = builder.AddComponent<ParticleSystem>(object, ClassID::ParticleSystem);
     system.Stop();
     system.Clear(false);
     if (withRenderer && object.QueryComponent<ParticleSystemRenderer>() == nullptr)
-        builder->AddComponent(object, ClassID::ParticleSystemRenderer);
+        builder.AddComponent(object, ClassID::ParticleSystemRenderer);
     // The system adds its renderer as it is made.
     if (!withRenderer)
         DestroyObjectChecked(object.QueryComponent<ParticleSystemRenderer>());
     return system;
 }
 
-ParticleSystemRenderer& ParticleSceneTest::RendererOf(ParticleSystem& system)
+ParticleSystem& ParticleSceneTest::AddSystem(const char* name, Transform* parent, bool withRenderer)
+{
+    return AddTestSystem(*builder, name, parent, withRenderer);
+}
+
+ParticleSystemRenderer& RendererOf(ParticleSystem& system)
 {
     return *system.GetGameObject().QueryComponent<ParticleSystemRenderer>();
 }
 
-void ParticleSceneTest::Fill(ParticleSystem& system, uint32_t n, const Vector3f& p)
+void Fill(ParticleSystem& system, uint32_t n, const Vector3f& p)
 {
     ParticleArrays& store = system.GetStores().live;
     store.Resize(n);
@@ -83,7 +94,7 @@ void ParticleSceneTest::Fill(ParticleSystem& system, uint32_t n, const Vector3f&
     }
 }
 
-void ParticleSceneTest::UseCameraView()
+void UseCameraView(const Camera& camera)
 {
-    GetGfxDevice()->SetViewMatrix(camera->GetWorldToCameraMatrix());
+    GetGfxDevice()->SetViewMatrix(camera.GetWorldToCameraMatrix());
 }
