@@ -18,6 +18,12 @@ constexpr uint32_t kMeshChoiceUse = 0xbc524e5fu;
 constexpr float kDegreesToRadians = 0.01745329f;
 constexpr float kQuarterTurnHalf = 0.7853982f;
 
+// One call for both: the rotating generators need the pair per particle.
+inline void SineCosine(float angle, float& s, float& c)
+{
+    __builtin_sincosf(angle, &s, &c);
+}
+
 Vector3f Column(const Matrix4x4f& m, int column)
 {
     return Vector3f(m.Get(0, column), m.Get(1, column), m.Get(2, column));
@@ -182,7 +188,8 @@ bool ParticleSystemRenderer::GenerateBillboards(ParticleVertex* out, const Parti
                    [&](uint32_t i, const Vector3f& c, float h, ParticleVertex* v)
                    {
                        const float r = store.rotations[i];
-                       const float s = std::sin(r), co = std::cos(r);
+                       float s, co;
+                       SineCosine(r, s, co);
                        const float ox[4] = {s - co, s + co, co - s, -(s + co)};
                        const float oy[4] = {s + co, co - s, -(s + co), s - co};
                        for (int k = 0; k < 4; ++k)
@@ -200,7 +207,8 @@ bool ParticleSystemRenderer::GenerateBillboards(ParticleVertex* out, const Parti
                    [&](uint32_t i, const Vector3f& c, float h, ParticleVertex* v)
                    {
                        const float q = store.rotations[i] + kQuarterTurnHalf;
-                       const float s = std::sin(q), co = std::cos(q);
+                       float s, co;
+                       SineCosine(q, s, co);
                        const Vector3f d0 = co * a1 + s * a2;
                        const Vector3f d1 = co * a2 - s * a1;
                        const Vector3f n0 = spread * setup.inverseView.MultiplyVector3(d0);

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the particle renderer tests share: the camera-drawing scene with the particle
-// classes and a time manager (started once for every program that links this file), systems with renderers
-// made on fresh game objects and filled with particles, and an orthographic camera that is the render
-// manager's current one.
+// classes and a time manager (started once for every program that links this file), systems
+// with renderers made on fresh game objects and filled with particles, and an orthographic
+// camera that is the render manager's current one.
 
 #include <cstdint>
 #include <optional>
