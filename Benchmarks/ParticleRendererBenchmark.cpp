@@ -17,20 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/BenchmarkGLContext.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
-#include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
-#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Particles/ParticleClasses.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
@@ -39,11 +37,6 @@ namespace
 {
 constexpr uint32_t kCount = 10000;
 constexpr float kQuad = 16.0f;
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Seconds per iteration of the peers, by name, for the ratios of the passes that follow.
 std::map<std::string, double> g_PeerSeconds;
@@ -218,19 +211,6 @@ struct FillScene
     VertexChannelMap channels;
 };
 
-bool CreateContext(benchmark::State& state, GLTestContext& context, int width, int height)
-{
-    std::string error;
-    if (context.Create(2, width, height, error))
-    {
-        // Makes the driver's GL table the current one.
-        InitGraphicsCapsGLES20(GetGraphicsCaps());
-        return true;
-    }
-    state.SkipWithError(error.c_str());
-    return false;
-}
-
 const char* SizeName(int width)
 {
     return width == 64 ? "64x64" : "640x1136";
@@ -240,7 +220,7 @@ void BM_ClearFill(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     GLTestContext context;
-    if (!CreateContext(state, context, width, height))
+    if (!CreateBenchmarkContext(state, context, width, height))
         return;
     const GLFunctions& gl = GL();
     gl.glViewport(0, 0, width, height);
@@ -263,7 +243,7 @@ void BM_DrawParticles(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     GLTestContext context;
-    if (!CreateContext(state, context, width, height))
+    if (!CreateBenchmarkContext(state, context, width, height))
         return;
     auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
     SetGfxDevice(device);
@@ -272,17 +252,8 @@ void BM_DrawParticles(benchmark::State& state)
         device->SetViewport(0, 0, width, height);
         device->SetProjectionMatrix(scene.camera->GetProjectionMatrix());
         device->SetViewMatrix(scene.camera->GetWorldToCameraMatrix());
-        GfxDepthStateDesc noDepth;
-        noDepth.depthWrite = false;
-        device->SetDepthState(device->CreateDepthState(noDepth));
-        GfxRasterStateDesc noCull;
-        noCull.cullMode = 0;
-        device->SetRasterState(device->CreateRasterState(noCull));
         // Additive: one and one.
-        GfxBlendStateDesc blend;
-        blend.srcBlend = blend.srcBlendAlpha = 1;
-        blend.dstBlend = blend.dstBlendAlpha = 1;
-        device->SetBlendState(device->CreateBlendState(blend), 0.0f);
+        SetBlendedFlatDrawing(*device, 1, 1);
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state)
         {
