@@ -1,6 +1,7 @@
 // The quads and mesh copies the particle renderer writes, checked on the vertex array.
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,18 @@ TEST(ParticleGeometry, SheetFrameAtTheEndOfTheLastTile)
     EXPECT_FLOAT_EQ(v[0].tangent.y, 0.0f);
     EXPECT_FLOAT_EQ(v[3].tangent.y, -0.5f);
     EXPECT_NEAR(v[0].tangent.z, 0.996f, kTolerance);
+
+    // Frames a damaged curve or a script produced: the tile index saturates, never wraps.
+    for (const float frame : {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        particles.data.frames[0] = frame;
+        for (const ParticleVertex& vertex : draw.Run(particles))
+        {
+            EXPECT_TRUE(std::isfinite(vertex.uv.x) && std::isfinite(vertex.uv.y)) << frame;
+            EXPECT_TRUE(std::isfinite(vertex.tangent.x) && std::isfinite(vertex.tangent.y)) << frame;
+            EXPECT_GE(vertex.uv.x, 0.0f) << frame;
+        }
+    }
 }
 
 TEST(ParticleGeometry, NormalsByNormalDirection)
