@@ -1,7 +1,7 @@
 #pragma once
 
 // What the OpenGL ES 2.0 benchmarks share: a test context of a given size with the driver's
-// GL table in use, and the manual time of one iteration.
+// GL table in use, the manual time of one iteration, and the state of blended flat drawing.
 
 #include <chrono>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 inline double Seconds(std::chrono::steady_clock::time_point start)
@@ -31,4 +32,19 @@ inline bool CreateBenchmarkContext(benchmark::State& state, GLTestContext& conte
     }
     state.SkipWithError(error.c_str());
     return false;
+}
+
+// No depth writes, no culling, colour and alpha blended with the two factors.
+inline void SetBlendedFlatDrawing(GfxDevice& device, int32_t sourceFactor, int32_t destinationFactor)
+{
+    GfxDepthStateDesc noDepth;
+    noDepth.depthWrite = false;
+    device.SetDepthState(device.CreateDepthState(noDepth));
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    device.SetRasterState(device.CreateRasterState(noCull));
+    GfxBlendStateDesc blend;
+    blend.srcBlend = blend.srcBlendAlpha = sourceFactor;
+    blend.dstBlend = blend.dstBlendAlpha = destinationFactor;
+    device.SetBlendState(device.CreateBlendState(blend), 0.0f);
 }

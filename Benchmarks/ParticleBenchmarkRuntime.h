@@ -15,7 +15,7 @@ inline void StartParticleRuntime()
     static const bool started = []
     {
         static constexpr const EngineSubsystem* kRows[] = {&kParticlesSubsystem};
-        StartSceneRuntime(kRows, [] { InstallTestComponentClass<ClassID::ParticleSystemRenderer>(false); });
+        StartSceneRuntime(kRows);
         Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
         time->Reset();
         SetManagerPtrInContext(kTimeManagerIndex, time);

@@ -31,6 +31,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
 
+#include "Benchmarks/BenchmarkGLContext.h"
 #include "RawQuadFill.h"
 
 namespace
@@ -86,16 +87,8 @@ void BM_SpriteFill_Renderers(benchmark::State& state)
     device->SetViewport(0, 0, kWidth, kHeight);
     device->SetProjectionMatrix(Projection());
     device->SetViewMatrix(Matrix4x4f::identity);
-    GfxDepthStateDesc noDepth;
-    noDepth.depthWrite = false;
-    device->SetDepthState(device->CreateDepthState(noDepth));
-    GfxRasterStateDesc noCull;
-    noCull.cullMode = 0;
-    device->SetRasterState(device->CreateRasterState(noCull));
-    GfxBlendStateDesc blend;
-    blend.srcBlend = blend.srcBlendAlpha = 5;
-    blend.dstBlend = blend.dstBlendAlpha = 10;
-    device->SetBlendState(device->CreateBlendState(blend), 0.0f);
+    // Source alpha, one minus source alpha.
+    SetBlendedFlatDrawing(*device, 5, 10);
     {
         SceneBuilder builder;
         auto* sprite =

@@ -11,6 +11,7 @@
 #include "Runtime/Particles/ParticleGuards.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
@@ -367,6 +368,10 @@ void ParticleSystem::FinishUpdate()
     CollisionModule::ReleasePlanes(state);
     ExternalForcesModule::ReleaseWindZones(state);
     MergeStagedParticles();
+    const GameObject* gameObject = GetGameObjectOrNull();
+    if (ParticleSystemRenderer* renderer =
+            gameObject != nullptr ? gameObject->QueryComponent<ParticleSystemRenderer>() : nullptr)
+        renderer->RefreshParticleBounds(*this);
 }
 
 void ParticleSystem::UpdateOnce(float dt, bool fixedSubSteps, bool procedural, int32_t raycastBudget)

@@ -19,8 +19,7 @@ class ParticleEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        // The renderer the system adds to its game object, as a component that does nothing.
-        StartSceneRuntime(kRows, [] { InstallTestComponentClass<ClassID::ParticleSystemRenderer>(false); });
+        StartSceneRuntime(kRows);
         for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
                                              std::pair{ClassID::QualitySettings, kQualitySettingsIndex}})
         {

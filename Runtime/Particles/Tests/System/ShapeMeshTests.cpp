@@ -33,7 +33,7 @@ class ShapeMeshEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, [] { InstallTestComponentClass<ClassID::ParticleSystemRenderer>(false); });
+        StartSceneRuntime(kRows);
         Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
         time->Reset();
         SetManagerPtrInContext(kTimeManagerIndex, time);
