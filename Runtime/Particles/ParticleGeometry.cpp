@@ -18,10 +18,15 @@ constexpr uint32_t kMeshChoiceUse = 0xbc524e5fu;
 constexpr float kDegreesToRadians = 0.01745329f;
 constexpr float kQuarterTurnHalf = 0.7853982f;
 
-// One call for both: the rotating generators need the pair per particle.
+// One call for both: the rotating generators need the pair per particle (clang has no
+// builtin of it: glibc's sincosf).
 inline void SineCosine(float angle, float& s, float& c)
 {
+#if defined(__clang__)
+    ::sincosf(angle, &s, &c);
+#else
     __builtin_sincosf(angle, &s, &c);
+#endif
 }
 
 Vector3f Column(const Matrix4x4f& m, int column)
