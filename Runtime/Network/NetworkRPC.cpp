@@ -1,10 +1,13 @@
 // The network manager's remote procedure calls: routing by mode and peer type, the server's
 // relay of what clients send, and the buffer replayed to players who join later.
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
+#include "Runtime/Network/Internal/NetworkRPCDefaults.h"
 #include "Runtime/Network/Internal/NetworkRPCStream.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Peer/BitStream.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -36,6 +39,32 @@ void CopyUnreadBits(BitStream& from, BitStream& to)
     const uint32_t rest = static_cast<uint32_t>(from.GetNumberOfUnreadBits());
     if (rest != 0 && from.ReadBits(value, rest))
         to.WriteBits(value, rest);
+}
+
+NetworkRPCHooks& DefaultNetworkRPCHooks()
+{
+    static NetworkRPCHooks hooks;
+    return hooks;
+}
+
+void SetDefaultNetworkRPCHooks(NetworkRPCHooks hooks)
+{
+    DefaultNetworkRPCHooks() = std::move(hooks);
+}
+
+std::vector<std::string>& ScriptRPCNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+void NetworkManager::RegisterScriptRPCName(const char* name)
+{
+    std::vector<std::string>& names = ScriptRPCNames();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.emplace_back(name);
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->RegisterRPC(name);
 }
 
 void NetworkManager::RegisterRPC(const std::string& name)
@@ -206,6 +235,7 @@ void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
     received.sender = call.sender;
     received.timestamp = static_cast<double>(call.hasTimestamp ? call.timestamp : GetTimestamp()) / 1000.0;
     received.arguments = &payload;
+    received.manager = this;
     m_RPCHooks.invoke(received);
 }
 
@@ -310,6 +340,7 @@ void NetworkManager::CallRPC(const std::string& name, const NetworkViewID& viewI
         received.sender = GetOwnAddress();
         received.timestamp = static_cast<double>(GetTimestamp()) / 1000.0;
         received.arguments = &local;
+        received.manager = this;
         m_RPCHooks.invoke(received);
     }
     SendRPC(name, mode, payload, viewID, group);

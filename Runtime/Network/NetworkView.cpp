@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -28,10 +30,16 @@ template <class TransferFunction> void StoredViewID::Transfer(TransferFunction& 
 
 constexpr float kPositionDelta = 0.00001f;
 constexpr float kRotationDelta = 0.0001f;
+constexpr float kAnimationDelta = 0.01f;
 
 bool IsFinite(const Vector3f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const Quaternionf& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 } // namespace
 
@@ -229,7 +237,8 @@ void NetworkView::ClearInitialStateSent()
     m_Owner = SystemAddress{0, 0};
 }
 
-bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
+bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading, double timestamp,
+                                    int32_t sender)
 {
     Component* observed = GetObserved();
     if (observed == nullptr)
@@ -244,7 +253,10 @@ bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
         }
         return false;
     }
-    if (observed->GetClassID() == ClassID::Transform)
+    const int32_t classID = observed->GetClassID();
+    if (classID == ClassID::Rigidbody)
+        return SerializeRigidbody(*observed, packer, reading);
+    if (classID == ClassID::Transform)
     {
         Transform& transform = static_cast<Transform&>(*observed);
         Vector3f position = transform.GetLocalPosition();
@@ -254,10 +266,19 @@ bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
         packer.SerializeQuaternion(rotation, kRotationDelta);
         packer.SerializeVector3(scale, kPositionDelta);
         // A state with NaN or infinity is not applied; the baseline still advances.
-        if (reading && IsFinite(position) && IsFinite(scale) && std::isfinite(rotation.x) &&
-            std::isfinite(rotation.y) && std::isfinite(rotation.z) && std::isfinite(rotation.w))
+        if (reading && IsFinite(position) && IsFinite(scale) && IsFinite(rotation))
             transform.SetLocalTRS(position, rotation, scale);
         return true;
+    }
+    if (classID == ClassID::Animation)
+        return SerializeAnimation(*observed, packer, reading);
+    if (observed->IsScriptBacked())
+    {
+        NetworkManager* manager = GetManager();
+        if (manager == nullptr || !manager->GetRPCHooks().serializeScript)
+            return false;
+        return manager->GetRPCHooks().serializeScript(*this, *observed, packer, reading ? timestamp : -1.0,
+                                                      reading ? sender : -1);
     }
     if (reading)
         NetworkLogError("Network View synchronization error. Received packet but the observed class is not "
@@ -265,8 +286,52 @@ bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
     else
         NetworkLogError(
             "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
-            ClassIDToString(observed->GetClassID()));
+            ClassIDToString(classID));
     return false;
+}
+
+bool NetworkView::SerializeRigidbody(Component& body, NetworkValuePacker& packer, bool reading)
+{
+    IPhysics* physics = GetIPhysics();
+    RigidbodyState state;
+    if (!reading && physics != nullptr)
+        physics->GetRigidbodyState(body, state);
+    packer.SerializeVector3(state.position, kPositionDelta);
+    packer.SerializeQuaternion(state.rotation, kRotationDelta);
+    packer.SerializeVector3(state.velocity, kPositionDelta);
+    packer.SerializeVector3(state.angularVelocity, kPositionDelta);
+    // As for a transform: a state with NaN or infinity is not applied.
+    if (reading && physics != nullptr && IsFinite(state.position) && IsFinite(state.rotation) &&
+        IsFinite(state.velocity) && IsFinite(state.angularVelocity))
+        physics->SetRigidbodyState(body, state);
+    return true;
+}
+
+bool NetworkView::SerializeAnimation(Component& animation, NetworkValuePacker& packer, bool reading)
+{
+    IAnimationStateNetworkProvider* provider = GetIAnimationStateNetworkProvider();
+    if (provider == nullptr)
+        return false;
+    // The class of ID 111 is the module's Animation, a component by single inheritance: the
+    // same address.
+    Animation& component = reinterpret_cast<Animation&>(animation);
+    const int32_t count = provider->GetNetworkStateCount(component);
+    if (count <= 0)
+        return true;
+    std::vector<NetworkAnimationState> states(static_cast<size_t>(count));
+    if (!reading)
+        provider->GetNetworkStates(component, states.data(), count);
+    for (NetworkAnimationState& state : states)
+    {
+        bool enabled = state.enabled != 0;
+        packer.SerializeBool(enabled);
+        state.enabled = enabled ? 1 : 0;
+        packer.SerializeFloat(state.weight, kAnimationDelta);
+        packer.SerializeFloat(state.time, kAnimationDelta);
+    }
+    if (reading)
+        provider->SetNetworkStates(component, states.data(), count);
+    return true;
 }
 
 bool NetworkView::PackState(BitStream& stream, const std::vector<uint8_t>& previous,
@@ -283,7 +348,7 @@ bool NetworkView::PackState(BitStream& stream, const std::vector<uint8_t>& previ
     NetworkValuePacker packer = delta ? NetworkValuePacker(stream, &nextState, previous.data(),
                                                            static_cast<uint32_t>(previous.size()), false)
                                       : NetworkValuePacker(stream, false);
-    if (!SerializeObserved(packer, false))
+    if (!SerializeObserved(packer, false, -1.0, -1))
         return false;
     next.assign(nextState.begin(), nextState.end());
     return packer.HasChanged() && packer.IsComplete();
@@ -357,8 +422,6 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
 
 void NetworkView::ReceiveState(BitStream& stream, double timestamp, SystemAddress sender, uint8_t messageID)
 {
-    (void)timestamp;
-    (void)sender;
     if (messageID == kIdInitialState)
     {
         m_HasReceivedInitialState = true;
@@ -378,7 +441,9 @@ void NetworkView::ReceiveState(BitStream& stream, double timestamp, SystemAddres
         delta ? NetworkValuePacker(stream, &nextState, m_LastReceivedState.data(),
                                    static_cast<uint32_t>(m_LastReceivedState.size()), true)
               : NetworkValuePacker(stream, true);
-    if (!SerializeObserved(packer, true))
+    NetworkManager* receiver = GetManager();
+    if (!SerializeObserved(packer, true, timestamp,
+                           receiver != nullptr ? receiver->GetPlayerIDForAddress(sender) : -1))
         return;
     NetworkManager* manager = GetManager();
     NetworkLogLevel(manager != nullptr ? manager->GetDebugLevel() : 0, kNetworkFullLevel,

@@ -77,7 +77,11 @@ private:
     bool PackState(BitStream& stream, const std::vector<uint8_t>& previous, std::vector<uint8_t>& next,
                    uint8_t messageID);
     // The observed component's state through the packer; false when it cannot be packed.
-    bool SerializeObserved(NetworkValuePacker& packer, bool reading);
+    // Reading, a script hears the message's time (seconds) and sender's player ID.
+    bool SerializeObserved(NetworkValuePacker& packer, bool reading, double timestamp, int32_t sender);
+    static bool SerializeRigidbody(Component& body, NetworkValuePacker& packer, bool reading);
+    // Through the animation module's provider; false without one.
+    static bool SerializeAnimation(Component& animation, NetworkValuePacker& packer, bool reading);
     bool ResizeBits(std::vector<bool>& bits, size_t size, bool value);
 
     NetworkViewID m_ViewID;

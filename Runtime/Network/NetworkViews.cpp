@@ -87,6 +87,35 @@ NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID) const
     return nullptr;
 }
 
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkView& view,
+                                                  const NetworkViewID& candidate) const
+{
+    bool taken = candidate.m_Type != 1 || candidate.m_ID == 0;
+    for (const std::vector<NetworkView*>* list : {&m_SynchronisedViews, &m_UnsynchronisedViews})
+    {
+        for (const NetworkView* other : *list)
+            taken = taken || (other != &view && other->GetViewID() == candidate);
+    }
+    if (!taken)
+        return candidate;
+    NetworkLogLevel(m_DebugLevel, 0, "Fixing invalid scene view ID %s", candidate.ToString().c_str());
+    return GetUnusedSceneViewID();
+}
+
+NetworkViewID NetworkManager::GetUnusedSceneViewID() const
+{
+    uint32_t largest = 0;
+    for (const std::vector<NetworkView*>* list : {&m_SynchronisedViews, &m_UnsynchronisedViews})
+    {
+        for (const NetworkView* view : *list)
+        {
+            if (view->GetViewID().m_Type == 1 && view->GetViewID().m_ID > largest)
+                largest = view->GetViewID().m_ID;
+        }
+    }
+    return NetworkViewID::Scene(largest + 1);
+}
+
 void NetworkManager::MsgStateUpdate(const NetPacket& packet)
 {
     const std::string sender = SystemAddressToString(packet.sender);

@@ -1,0 +1,189 @@
+// Remote calls on a view's scripts: the method found on each script of the view's game
+// object, a script's arguments checked against every declaration and packed once, and an
+// arriving call unpacked and run on the first script that takes it.
+#include "Runtime/Scripting/NetworkBindings/Internal/RPCInvocation.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingThreads.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Scripting/NetworkBindings/Internal/RPCParameters.h"
+#include "Runtime/Scripting/NetworkBindings/NetworkBindings.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+
+namespace
+{
+// The script components of the game object in component order; a component that does not
+// load stays in the list as null.
+std::vector<MonoBehaviour*> ScriptsOf(const GameObject& gameObject)
+{
+    std::vector<MonoBehaviour*> scripts;
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) == ClassID::MonoBehaviour)
+            scripts.push_back(static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i)));
+    }
+    return scripts;
+}
+
+bool SendCheck(NetworkView& view, const char* name, NetworkManager*& manager)
+{
+    manager = view.GetManager();
+    if (manager == nullptr || manager->GetPeerType() == 0)
+    {
+        ErrorStringObject("Can't send RPC function since no connection was started.", view.GetInstanceID());
+        return false;
+    }
+    if (!manager->IsSendingGroupEnabled(static_cast<int32_t>(view.GetGroup())))
+    {
+        if (manager->GetDebugLevel() >= 1)
+            DebugStringToFile(
+                Format("RPC %s is ignored since the group of its network view is disabled.", name), 0,
+                __FILE__, __LINE__, kLogLog, view.GetInstanceID(), 0);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+RPCMethodLookup FindRPCMethod(NetworkView& view, MonoBehaviour* script, const char* name)
+{
+    RPCMethodLookup lookup;
+    if (script == nullptr)
+    {
+        ErrorStringObject("RPC call failed because the observed object is not a script.",
+                          view.GetInstanceID());
+        lookup.giveUp = true;
+        return lookup;
+    }
+    lookup.method = script->FindMethodByName(name);
+    if (lookup.method == nullptr)
+    {
+        if (script->GetInstance() == nullptr)
+        {
+            ErrorStringObject(
+                Format("RPC call failed because the script couldn't be loaded. The function was '%s'.", name),
+                view.GetInstanceID());
+            lookup.giveUp = true;
+        }
+        return lookup;
+    }
+    ScriptingClassPtr rpc = GetScriptingManager().GetCommonClasses().rpc;
+    if (rpc == nullptr || !ScriptingMethodHasAttribute(lookup.method, rpc))
+    {
+        ErrorStringObject(
+            Format("RPC call failed because the function '%s' in '%s' does not have the RPC attribute. "
+                   "You need to add the RPC attribute in front of the function declaration",
+                   name, script->GetScriptClassName().c_str()),
+            view.GetInstanceID());
+        lookup.method = nullptr;
+        lookup.giveUp = true;
+    }
+    return lookup;
+}
+
+bool PackRPCArguments(NetworkView& view, const char* name, BitStream& out, ScriptingArrayPtr arguments)
+{
+    bool found = false;
+    for (MonoBehaviour* script : ScriptsOf(view.GetGameObject()))
+    {
+        const RPCMethodLookup lookup = FindRPCMethod(view, script, name);
+        if (lookup.giveUp)
+            return false;
+        if (lookup.method == nullptr)
+            continue;
+        // Every declaration must take the arguments; the first writes them.
+        if (!PackRPCParameters(lookup.method, name, arguments, found ? nullptr : &out, view.GetInstanceID()))
+            return false;
+        found = true;
+    }
+    if (!found)
+        ErrorStringObject(Format("RPC call failed because the function '%s' does not exist in the any script "
+                                 "attached to'%s'",
+                                 name, view.GetGameObject().GetName()),
+                          view.GetInstanceID());
+    return found;
+}
+
+bool InvokeRPC(NetworkView& view, const char* name, BitStream& payload, const NetworkMessageInfoMirror& info)
+{
+    if (!IsScriptingThreadAttached())
+    {
+        ErrorString("Thread is not attached to scripting runtime");
+        return false;
+    }
+    const uint64_t start = payload.GetReadOffset();
+    bool found = false;
+    for (MonoBehaviour* script : ScriptsOf(view.GetGameObject()))
+    {
+        const RPCMethodLookup lookup = FindRPCMethod(view, script, name);
+        if (lookup.giveUp)
+            return false;
+        if (lookup.method == nullptr)
+            continue;
+        found = true;
+        payload.SetReadOffset(start);
+        RPCArgumentArena arena;
+        // On the stack, where the collector sees the strings and arrays made for the call.
+        void* arguments[kMaxRPCParameters] = {};
+        if (!ReadRPCParameters(lookup.method, payload, info, arena, arguments))
+        {
+            ErrorStringObject(
+                Format("Failed to invoke arriving RPC method because the parameters didn't match the "
+                       "function declaration. '%s' of '%s'.",
+                       name, script->GetScriptClassName().c_str()),
+                view.GetInstanceID());
+            continue;
+        }
+        ScriptingExceptionPtr exception = nullptr;
+        ScriptingObjectPtr result =
+            InvokeScriptingMethod(lookup.method->monoMethod, script->GetInstance(), arguments, &exception);
+        if (exception != nullptr)
+        {
+            LogScriptingException(exception, script->GetInstanceID(), "");
+            continue;
+        }
+        script->TryStartCoroutineForResult(lookup.method, result);
+        return true;
+    }
+    if (!found)
+        ErrorStringObject(
+            Format("RPC call failed because the function '%s' does not exist in any script attached "
+                   "to'%s'",
+                   name, view.GetGameObject().GetName()),
+            view.GetInstanceID());
+    return false;
+}
+
+bool SendScriptRPC(NetworkView& view, const char* name, int32_t mode, ScriptingArrayPtr arguments)
+{
+    NetworkManager* manager = nullptr;
+    if (!SendCheck(view, name, manager))
+        return false;
+    BitStream packed;
+    if (!PackRPCArguments(view, name, packed, arguments))
+        return false;
+    manager->CallRPC(name, view.GetViewID(), static_cast<int32_t>(view.GetGroup()), mode & 7, packed);
+    return true;
+}
+
+bool SendScriptRPCToPlayer(NetworkView& view, const char* name, int32_t playerID, ScriptingArrayPtr arguments)
+{
+    NetworkManager* manager = nullptr;
+    if (!SendCheck(view, name, manager))
+        return false;
+    BitStream packed;
+    if (!PackRPCArguments(view, name, packed, arguments))
+        return false;
+    manager->CallRPCToPlayer(name, view.GetViewID(), static_cast<int32_t>(view.GetGroup()), playerID, packed);
+    return true;
+}
