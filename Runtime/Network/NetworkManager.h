@@ -344,6 +344,9 @@ private:
     std::vector<NetworkView*> m_SynchronisedViews;
     std::vector<NetworkView*> m_UnsynchronisedViews;
     std::vector<NetworkView*> m_AllViews;
+    // While the state pass runs: the synchronised views that left the list since it began.
+    bool m_InStatePass = false;
+    std::vector<NetworkView*> m_LeftDuringStatePass;
     // The listed views by ID, each with whether it is in the synchronised list.
     std::unordered_multimap<uint64_t, std::pair<NetworkView*, bool>> m_ViewIndex;
 };

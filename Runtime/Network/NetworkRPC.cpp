@@ -136,8 +136,9 @@ void NetworkManager::ForwardReceivedRPC(const std::string& name, int32_t mode, c
                                         int32_t group, SystemAddress sender, const BitStream& payload)
 {
     const int32_t receivers = mode & 3;
-    NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Relay RPC - name: %s - mode %d - sender %s",
-                    name.c_str(), receivers, SystemAddressToString(sender).c_str());
+    if (m_DebugLevel >= kNetworkFullLevel)
+        NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Relay RPC - name: %s - mode %d - sender %s",
+                        name.c_str(), receivers, SystemAddressToString(sender).c_str());
     // Only calls for others or all travel on and are kept; a call for the server alone or for
     // one player is done once it has arrived.
     if (!IsServer() || (receivers != kRPCOthers && receivers != kRPCAll))
@@ -163,24 +164,26 @@ void NetworkManager::RelayTargetedRPC(const std::string& name, const BitStream& 
 
 void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
 {
-    const std::string sender = SystemAddressToString(call.sender);
     BitStream payload = StreamOfBits(call.payload, call.bitCount);
     NetworkViewID viewID;
     uint64_t mode = 0;
     if (!viewID.ReadPacked(payload) || !payload.ReadBits(mode, 3))
     {
-        NetworkLogError("Malformed message %d from %s", kIdRpc, sender.c_str());
+        NetworkLogError("Malformed message %d from %s", kIdRpc, SystemAddressToString(call.sender).c_str());
         return;
     }
     const int32_t modeValue = static_cast<int32_t>(mode);
-    NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Received RPC '%s'- mode %d - sender %s", name.c_str(),
-                    modeValue & 3, sender.c_str());
+    // The sender's text is made only when the line is logged: every call passes here.
+    if (m_DebugLevel >= kNetworkFullLevel)
+        NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Received RPC '%s'- mode %d - sender %s",
+                        name.c_str(), modeValue & 3, SystemAddressToString(call.sender).c_str());
     if ((modeValue & 3) == kRPCOnePlayer)
     {
         bool relay = false;
         if (!payload.ReadBit(relay))
         {
-            NetworkLogError("Malformed message %d from %s", kIdRpc, sender.c_str());
+            NetworkLogError("Malformed message %d from %s", kIdRpc,
+                            SystemAddressToString(call.sender).c_str());
             return;
         }
         if (relay)
@@ -188,7 +191,8 @@ void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
             uint32_t target = 0;
             if (!payload.ReadUInt32(target))
             {
-                NetworkLogError("Malformed message %d from %s", kIdRpc, sender.c_str());
+                NetworkLogError("Malformed message %d from %s", kIdRpc,
+                                SystemAddressToString(call.sender).c_str());
                 return;
             }
             NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "%d", static_cast<int32_t>(target));
@@ -224,8 +228,15 @@ void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
                         name.c_str());
         return;
     }
-    const BitStream whole = StreamOfBits(call.payload, call.bitCount);
-    ForwardReceivedRPC(name, modeValue, viewID, *group, call.sender, whole);
+    // The whole call is copied only when it travels on.
+    const int32_t receivers = modeValue & 3;
+    const bool travels = IsServer() && (receivers == kRPCOthers || receivers == kRPCAll);
+    if (travels)
+        ForwardReceivedRPC(name, modeValue, viewID, *group, call.sender,
+                           StreamOfBits(call.payload, call.bitCount));
+    else if (m_DebugLevel >= kNetworkFullLevel)
+        NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Relay RPC - name: %s - mode %d - sender %s",
+                        name.c_str(), receivers, SystemAddressToString(call.sender).c_str());
     if (!m_RPCHooks.invoke)
         return;
     ReceivedRPC received;

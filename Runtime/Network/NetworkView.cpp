@@ -31,6 +31,8 @@ template <class TransferFunction> void StoredViewID::Transfer(TransferFunction& 
 constexpr float kPositionDelta = 0.00001f;
 constexpr float kRotationDelta = 0.0001f;
 constexpr float kAnimationDelta = 0.01f;
+// A first state's room: a transform's ten floats with room to spare.
+constexpr size_t kStateReserve = 64;
 
 bool IsFinite(const Vector3f& v)
 {
@@ -334,8 +336,8 @@ bool NetworkView::SerializeAnimation(Component& animation, NetworkValuePacker& p
     return true;
 }
 
-bool NetworkView::PackState(BitStream& stream, const std::vector<uint8_t>& previous,
-                            std::vector<uint8_t>& next, uint8_t messageID)
+bool NetworkView::PackState(BitStream& stream, const dynamic_array<uint8_t>& previous,
+                            dynamic_array<uint8_t>& next, uint8_t messageID)
 {
     NetworkManager& manager = *GetManager();
     stream.Reset();
@@ -343,14 +345,15 @@ bool NetworkView::PackState(BitStream& stream, const std::vector<uint8_t>& previ
     stream.WriteUInt64(manager.GetTimestamp());
     stream.WriteUInt8(messageID);
     m_ViewID.WritePacked(stream);
-    dynamic_array<uint8_t> nextState(kMemNetwork);
+    // next keeps its room from the last pass: a view's state is packed without allocating.
+    next.clear();
+    next.reserve(previous.empty() ? kStateReserve : previous.size());
     const bool delta = m_StateSynchronization == kStateSyncReliableDelta;
-    NetworkValuePacker packer = delta ? NetworkValuePacker(stream, &nextState, previous.data(),
+    NetworkValuePacker packer = delta ? NetworkValuePacker(stream, &next, previous.data(),
                                                            static_cast<uint32_t>(previous.size()), false)
                                       : NetworkValuePacker(stream, false);
     if (!SerializeObserved(packer, false, -1.0, -1))
         return false;
-    next.assign(nextState.begin(), nextState.end());
     return packer.HasChanged() && packer.IsComplete();
 }
 
@@ -359,8 +362,12 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
     NetworkManager* manager = GetManager();
     if (manager == nullptr || m_StateSynchronization == kStateSyncOff)
         return;
-    std::vector<const PlayerTableEntry*> updates;
-    std::vector<const PlayerTableEntry*> initials;
+    // Reused by every view: the pass runs on the main thread and a view's packing never
+    // starts another view's.
+    static std::vector<const PlayerTableEntry*> updates;
+    static std::vector<const PlayerTableEntry*> initials;
+    updates.clear();
+    initials.clear();
     const bool client = manager->IsClient();
     for (const PlayerTableEntry& player : manager->GetPlayerTable())
     {
@@ -382,8 +389,7 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
     const int32_t debugLevel = manager->GetDebugLevel();
     if (!updates.empty())
     {
-        std::vector<uint8_t> next;
-        if (PackState(stream, m_LastSentState, next, kIdStateUpdate))
+        if (PackState(stream, m_LastSentState, m_NextState, kIdStateUpdate))
         {
             const NetReliability reliability = m_StateSynchronization == kStateSyncReliableDelta
                                                    ? NetReliability::kReliableOrdered
@@ -395,17 +401,18 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
                                              false))
                     NetworkLogError("Failed to send state update");
             }
-            NetworkLogLevel(debugLevel, kNetworkFullLevel,
-                            "Sending generic state update, broadcast %s, view ID '%s'\n",
-                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-            m_LastSentState = std::move(next);
+            // The ID's text only for a line that is logged: every view passes here each tick.
+            if (debugLevel >= kNetworkFullLevel)
+                NetworkLogLevel(debugLevel, kNetworkFullLevel,
+                                "Sending generic state update, broadcast %s, view ID '%s'\n",
+                                broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+            m_LastSentState.swap(m_NextState);
         }
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> next;
-        const std::vector<uint8_t> empty;
-        PackState(stream, empty, next, kIdInitialState);
+        const dynamic_array<uint8_t> empty(kMemNetwork);
+        PackState(stream, empty, m_NextState, kIdInitialState);
         for (const PlayerTableEntry* player : initials)
         {
             if (!manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(),
@@ -413,10 +420,11 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
                                          player->systemAddress, false))
                 NetworkLogError("Failed to send initial update");
         }
-        NetworkLogLevel(debugLevel, kNetworkFullLevel,
-                        "Sending generic initial state update, broadcast %s, view ID '%s'\n",
-                        broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-        m_LastSentState = std::move(next);
+        if (debugLevel >= kNetworkFullLevel)
+            NetworkLogLevel(debugLevel, kNetworkFullLevel,
+                            "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+        m_LastSentState.swap(m_NextState);
     }
 }
 
@@ -448,5 +456,5 @@ void NetworkView::ReceiveState(BitStream& stream, double timestamp, SystemAddres
     NetworkManager* manager = GetManager();
     NetworkLogLevel(manager != nullptr ? manager->GetDebugLevel() : 0, kNetworkFullLevel,
                     "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
-    m_LastReceivedState.assign(nextState.begin(), nextState.end());
+    m_LastReceivedState.swap(nextState);
 }

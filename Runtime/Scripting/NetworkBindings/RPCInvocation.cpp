@@ -22,17 +22,11 @@
 
 namespace
 {
-// The script components of the game object in component order; a component that does not
-// load stays in the list as null.
-std::vector<MonoBehaviour*> ScriptsOf(const GameObject& gameObject)
+// The script at the component index; null for another component or one that does not load.
+MonoBehaviour* ScriptAt(const GameObject& gameObject, int32_t index, bool& isScript)
 {
-    std::vector<MonoBehaviour*> scripts;
-    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (gameObject.GetComponentClassIDAtIndex(i) == ClassID::MonoBehaviour)
-            scripts.push_back(static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i)));
-    }
-    return scripts;
+    isScript = gameObject.GetComponentClassIDAtIndex(index) == ClassID::MonoBehaviour;
+    return isScript ? static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index)) : nullptr;
 }
 
 bool SendCheck(NetworkView& view, const char* name, NetworkManager*& manager)
@@ -77,8 +71,7 @@ RPCMethodLookup FindRPCMethod(NetworkView& view, MonoBehaviour* script, const ch
         }
         return lookup;
     }
-    ScriptingClassPtr rpc = GetScriptingManager().GetCommonClasses().rpc;
-    if (rpc == nullptr || !ScriptingMethodHasAttribute(lookup.method, rpc))
+    if (!script->GetScriptCache()->IsRPCMethod(lookup.method))
     {
         ErrorStringObject(
             Format("RPC call failed because the function '%s' in '%s' does not have the RPC attribute. "
@@ -94,8 +87,13 @@ RPCMethodLookup FindRPCMethod(NetworkView& view, MonoBehaviour* script, const ch
 bool PackRPCArguments(NetworkView& view, const char* name, BitStream& out, ScriptingArrayPtr arguments)
 {
     bool found = false;
-    for (MonoBehaviour* script : ScriptsOf(view.GetGameObject()))
+    const GameObject& gameObject = view.GetGameObject();
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
+        bool isScript = false;
+        MonoBehaviour* script = ScriptAt(gameObject, i, isScript);
+        if (!isScript)
+            continue;
         const RPCMethodLookup lookup = FindRPCMethod(view, script, name);
         if (lookup.giveUp)
             return false;
@@ -123,8 +121,13 @@ bool InvokeRPC(NetworkView& view, const char* name, BitStream& payload, const Ne
     }
     const uint64_t start = payload.GetReadOffset();
     bool found = false;
-    for (MonoBehaviour* script : ScriptsOf(view.GetGameObject()))
+    const GameObject& gameObject = view.GetGameObject();
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
+        bool isScript = false;
+        MonoBehaviour* script = ScriptAt(gameObject, i, isScript);
+        if (!isScript)
+            continue;
         const RPCMethodLookup lookup = FindRPCMethod(view, script, name);
         if (lookup.giveUp)
             return false;

@@ -22,7 +22,6 @@
 
 namespace
 {
-constexpr size_t kMinimumBlock = 1024;
 // Past this many UTF-8 bytes a string is cut by the coder.
 constexpr size_t kMaxRPCStringBytes = BitStream::kMaxStringLength;
 
@@ -261,16 +260,16 @@ bool PackRPCParameters(ScriptingMethodPtr method, const char* name, ScriptingArr
 void* RPCArgumentArena::Allocate(size_t size, size_t alignment)
 {
     size_t offset = (m_Used + alignment - 1) & ~(alignment - 1);
-    if (m_Blocks.empty() || offset + size > m_Size)
+    if (offset + size > m_Size)
     {
-        m_Size = std::max(size + alignment, kMinimumBlock);
+        m_Size = std::max(size, kBlockSize);
         m_Blocks.push_back(std::make_unique<uint8_t[]>(m_Size));
-        m_Used = 0;
+        m_Block = m_Blocks.back().get();
         // Blocks come from new[], aligned for every value the calls carry.
         offset = 0;
     }
     m_Used = offset + size;
-    return m_Blocks.back().get() + offset;
+    return m_Block + offset;
 }
 
 bool ReadRPCParameters(ScriptingMethodPtr method, BitStream& payload, const NetworkMessageInfoMirror& info,

@@ -1,6 +1,7 @@
 // The observed kinds beside the transform: a rigid body through the physics interface, an
 // animation's states through the animation module's provider; and the scene view-ID repair.
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
@@ -18,7 +19,12 @@ public:
         states[&body] = state;
         ++sets;
     }
-    void GetRigidbodyState(Component& body, RigidbodyState& state) override { state = states[&body]; }
+    void GetRigidbodyState(Component& body, RigidbodyState& state) override
+    {
+        state = states[&body];
+        if (onGet)
+            onGet();
+    }
     PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
     CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
     PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
@@ -29,6 +35,7 @@ public:
 
     std::map<Component*, RigidbodyState> states;
     int sets = 0;
+    std::function<void()> onGet;
 };
 
 // Three clip states per animation component.
@@ -113,6 +120,26 @@ TEST_F(NetworkObservedKindsTest, ABodysThirteenFloatsTravelAndNonFiniteOnesAreNo
     physics.states[&body].velocity.y = 1.0f;
     Tick(S);
     EXPECT_EQ(sets + 1, physics.sets);
+}
+
+TEST_F(NetworkObservedKindsTest, AViewDestroyedDuringThePassIsNotMetAgain)
+{
+    StartAll();
+    Pair(6, "Rigidbody", ClassID::Rigidbody);
+    NetworkView& doomed = View(S, NetworkViewID::Allocated(7), kStateSyncUnreliable);
+    GameObject* object = &doomed.GetGameObject();
+    // Packing the body's state destroys the later view's object.
+    physics.onGet = [&object]
+    {
+        if (object != nullptr)
+            DestroyGameObjectHierarchy(*std::exchange(object, nullptr));
+    };
+    wire.clear();
+    Tick(S);
+    EXPECT_EQ(object, nullptr);
+    // The body's state alone, once to each client.
+    EXPECT_EQ(1u, StateIDs("S", A.address).size());
+    EXPECT_EQ(1u, StateIDs("S", B.address).size());
 }
 
 TEST_F(NetworkObservedKindsTest, EachAnimationStateIsOneRecord)

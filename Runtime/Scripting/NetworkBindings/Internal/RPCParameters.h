@@ -52,16 +52,20 @@ bool PackRPCParameters(ScriptingMethodPtr method, const char* name, ScriptingArr
                        BitStream* out, int32_t viewInstanceID);
 
 // Linear storage of one invocation's values: blocks of at least 1024 bytes, each value
-// aligned as its type requires; freed with the arena.
+// aligned as its type requires; freed with the arena. The first block is the arena's own, so
+// a call of ordinary arguments allocates nothing.
 class RPCArgumentArena
 {
 public:
+    static constexpr size_t kBlockSize = 1024;
     void* Allocate(size_t size, size_t alignment);
 
 private:
-    std::vector<std::unique_ptr<uint8_t[]>> m_Blocks;
+    alignas(16) uint8_t m_First[kBlockSize];
+    uint8_t* m_Block = m_First;
     size_t m_Used = 0;
-    size_t m_Size = 0;
+    size_t m_Size = kBlockSize;
+    std::vector<std::unique_ptr<uint8_t[]>> m_Blocks;
 };
 
 // Reads one value per declared parameter into the arena and fills arguments (values by
