@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Benchmarks/BlockTiming.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -41,18 +42,6 @@ constexpr EngineSubsystem kNetworkScriptRow = {.name = "Network script bindings"
 constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kNetworkSubsystem,
                                             &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem,
                                             &kNetworkScriptRow};
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-template <typename Pass> double Time(Pass pass)
-{
-    const auto start = std::chrono::steady_clock::now();
-    pass();
-    return Seconds(start);
-}
 
 // A server on a fake peer with 8 welcomed players, 500 views and the receiver's object.
 struct ServerWorld
@@ -153,14 +142,14 @@ void BM_StateTickRatio(benchmark::State& state)
         step += 1.0f;
         for (Transform* transform : world.transforms)
             transform->SetLocalPosition(Vector3f(step, 0.0f, 0.0f));
-        tickTime += Time(
+        tickTime += TimeBlock(
             [&]
             {
                 world.services.now += 1.0;
                 manager.NetworkUpdate();
             });
         world.peer->sent.clear();
-        packerTime += Time(
+        packerTime += TimeBlock(
             [&]
             {
                 for (int i = 0; i < kViews; ++i)
@@ -217,13 +206,13 @@ void BM_RPCReceiveRatio(benchmark::State& state)
     double receiveTime = 0.0, directTime = 0.0;
     for (auto _ : state)
     {
-        receiveTime += Time(
+        receiveTime += TimeBlock(
             [&]
             {
                 for (int i = 0; i < kBlock; ++i)
                     manager.ReceiveRPC(name, call);
             });
-        directTime += Time(
+        directTime += TimeBlock(
             [&]
             {
                 for (int i = 0; i < kBlock; ++i)

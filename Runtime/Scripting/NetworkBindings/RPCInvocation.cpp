@@ -22,11 +22,41 @@
 
 namespace
 {
-// The script at the component index; null for another component or one that does not load.
-MonoBehaviour* ScriptAt(const GameObject& gameObject, int32_t index, bool& isScript)
+enum class WalkEnd
 {
-    isScript = gameObject.GetComponentClassIDAtIndex(index) == ClassID::MonoBehaviour;
-    return isScript ? static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index)) : nullptr;
+    // No script has the method.
+    kNone,
+    // A script had it and the visit asked to go on to the end.
+    kFound,
+    // The visit stopped the walk, or a lookup's error did (giveUp set).
+    kStopped,
+};
+
+// Visits, in component order, each script of the view's game object that has the method;
+// visit (script, method) answers whether to stop. A lookup error stops the walk, setting
+// giveUp.
+template <typename Visit>
+WalkEnd ForEachRPCMethod(NetworkView& view, const char* name, bool& giveUp, Visit visit)
+{
+    giveUp = false;
+    WalkEnd end = WalkEnd::kNone;
+    const GameObject& gameObject = view.GetGameObject();
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
+            continue;
+        auto* script = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
+        const RPCMethodLookup lookup = FindRPCMethod(view, script, name);
+        giveUp = lookup.giveUp;
+        if (giveUp)
+            return WalkEnd::kStopped;
+        if (lookup.method == nullptr)
+            continue;
+        end = WalkEnd::kFound;
+        if (visit(*script, lookup.method))
+            return WalkEnd::kStopped;
+    }
+    return end;
 }
 
 bool SendCheck(NetworkView& view, const char* name, NetworkManager*& manager)
@@ -86,30 +116,26 @@ RPCMethodLookup FindRPCMethod(NetworkView& view, MonoBehaviour* script, const ch
 
 bool PackRPCArguments(NetworkView& view, const char* name, BitStream& out, ScriptingArrayPtr arguments)
 {
-    bool found = false;
-    const GameObject& gameObject = view.GetGameObject();
-    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        bool isScript = false;
-        MonoBehaviour* script = ScriptAt(gameObject, i, isScript);
-        if (!isScript)
-            continue;
-        const RPCMethodLookup lookup = FindRPCMethod(view, script, name);
-        if (lookup.giveUp)
-            return false;
-        if (lookup.method == nullptr)
-            continue;
-        // Every declaration must take the arguments; the first writes them.
-        if (!PackRPCParameters(lookup.method, name, arguments, found ? nullptr : &out, view.GetInstanceID()))
-            return false;
-        found = true;
-    }
-    if (!found)
+    bool packed = false;
+    bool failed = false;
+    bool giveUp = false;
+    const WalkEnd end =
+        ForEachRPCMethod(view, name, giveUp,
+                         [&](MonoBehaviour&, ScriptingMethodPtr method)
+                         {
+                             // Every declaration must take the arguments; the first
+                             // writes them.
+                             failed = !PackRPCParameters(method, name, arguments, packed ? nullptr : &out,
+                                                         view.GetInstanceID());
+                             packed = true;
+                             return failed;
+                         });
+    if (end == WalkEnd::kNone)
         ErrorStringObject(Format("RPC call failed because the function '%s' does not exist in the any script "
                                  "attached to'%s'",
                                  name, view.GetGameObject().GetName()),
                           view.GetInstanceID());
-    return found;
+    return end == WalkEnd::kFound && !failed;
 }
 
 bool InvokeRPC(NetworkView& view, const char* name, BitStream& payload, const NetworkMessageInfoMirror& info)
@@ -120,51 +146,45 @@ bool InvokeRPC(NetworkView& view, const char* name, BitStream& payload, const Ne
         return false;
     }
     const uint64_t start = payload.GetReadOffset();
-    bool found = false;
-    const GameObject& gameObject = view.GetGameObject();
-    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        bool isScript = false;
-        MonoBehaviour* script = ScriptAt(gameObject, i, isScript);
-        if (!isScript)
-            continue;
-        const RPCMethodLookup lookup = FindRPCMethod(view, script, name);
-        if (lookup.giveUp)
-            return false;
-        if (lookup.method == nullptr)
-            continue;
-        found = true;
-        payload.SetReadOffset(start);
-        RPCArgumentArena arena;
-        // On the stack, where the collector sees the strings and arrays made for the call.
-        void* arguments[kMaxRPCParameters] = {};
-        if (!ReadRPCParameters(lookup.method, payload, info, arena, arguments))
+    bool ran = false;
+    bool giveUp = false;
+    const WalkEnd end = ForEachRPCMethod(
+        view, name, giveUp,
+        [&](MonoBehaviour& script, ScriptingMethodPtr method)
         {
-            ErrorStringObject(
-                Format("Failed to invoke arriving RPC method because the parameters didn't match the "
-                       "function declaration. '%s' of '%s'.",
-                       name, script->GetScriptClassName().c_str()),
-                view.GetInstanceID());
-            continue;
-        }
-        ScriptingExceptionPtr exception = nullptr;
-        ScriptingObjectPtr result =
-            InvokeScriptingMethod(lookup.method->monoMethod, script->GetInstance(), arguments, &exception);
-        if (exception != nullptr)
-        {
-            LogScriptingException(exception, script->GetInstanceID(), "");
-            continue;
-        }
-        script->TryStartCoroutineForResult(lookup.method, result);
-        return true;
-    }
-    if (!found)
+            // Every script reads the same arguments.
+            payload.SetReadOffset(start);
+            RPCArgumentArena arena;
+            // On the stack, where the collector sees the strings and arrays made for the call.
+            void* arguments[kMaxRPCParameters] = {};
+            if (!ReadRPCParameters(method, payload, info, arena, arguments))
+            {
+                ErrorStringObject(
+                    Format("Failed to invoke arriving RPC method because the parameters didn't match "
+                           "the function declaration. '%s' of '%s'.",
+                           name, script.GetScriptClassName().c_str()),
+                    view.GetInstanceID());
+                return false;
+            }
+            ScriptingExceptionPtr exception = nullptr;
+            ScriptingObjectPtr result =
+                InvokeScriptingMethod(method->monoMethod, script.GetInstance(), arguments, &exception);
+            if (exception != nullptr)
+            {
+                LogScriptingException(exception, script.GetInstanceID(), "");
+                return false;
+            }
+            script.TryStartCoroutineForResult(method, result);
+            ran = true;
+            return true;
+        });
+    if (end == WalkEnd::kNone)
         ErrorStringObject(
             Format("RPC call failed because the function '%s' does not exist in any script attached "
                    "to'%s'",
                    name, view.GetGameObject().GetName()),
             view.GetInstanceID());
-    return false;
+    return ran;
 }
 
 bool SendScriptRPC(NetworkView& view, const char* name, int32_t mode, ScriptingArrayPtr arguments)
