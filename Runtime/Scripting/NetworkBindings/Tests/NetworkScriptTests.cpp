@@ -200,6 +200,9 @@ TEST_F(NetworkScriptTest, LongStringsAreCutOnACharacterAndSent)
     int32_t length = 5000;
     EXPECT_EQ(CallFromS("Text", 1, Arguments("Text", {&length})), "A Text 4096");
     EXPECT_TRUE(log.Has("Strings sent via RPC calls may not be larger than 4096 UTF8 characters"));
+    // 1700 characters of three bytes: the cut keeps the 1365 that fit whole in 4096 bytes.
+    int32_t count = 1700;
+    EXPECT_EQ(CallFromS("Text", 1, Arguments("Euros", {&count})), "A Text 1365");
 }
 
 TEST_F(NetworkScriptTest, TheFirstScriptThatTakesTheCallRunsIt)

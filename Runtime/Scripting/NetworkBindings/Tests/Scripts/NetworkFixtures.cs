@@ -116,6 +116,8 @@ namespace NetworkBindingTests
         }
 
         public static object[] Text(int length) { return new object[] { new string('x', length) }; }
+        // Three UTF-8 bytes a character.
+        public static object[] Euros(int count) { return new object[] { new string('\u20ac', count) }; }
         public static object[] Bytes(int length) { return new object[] { new byte[length] }; }
 
         public static object[] Arrays()
