@@ -187,26 +187,35 @@ bool InvokeRPC(NetworkView& view, const char* name, BitStream& payload, const Ne
     return ran;
 }
 
-bool SendScriptRPC(NetworkView& view, const char* name, int32_t mode, ScriptingArrayPtr arguments)
+namespace
+{
+// The manager to send through with the packed arguments; null, with the reason logged, when
+// nothing may be sent.
+NetworkManager* PackForSending(NetworkView& view, const char* name, ScriptingArrayPtr arguments,
+                               BitStream& packed)
 {
     NetworkManager* manager = nullptr;
-    if (!SendCheck(view, name, manager))
-        return false;
+    if (!SendCheck(view, name, manager) || !PackRPCArguments(view, name, packed, arguments))
+        return nullptr;
+    return manager;
+}
+} // namespace
+
+bool SendScriptRPC(NetworkView& view, const char* name, int32_t mode, ScriptingArrayPtr arguments)
+{
     BitStream packed;
-    if (!PackRPCArguments(view, name, packed, arguments))
-        return false;
-    manager->CallRPC(name, view.GetViewID(), static_cast<int32_t>(view.GetGroup()), mode & 7, packed);
-    return true;
+    NetworkManager* manager = PackForSending(view, name, arguments, packed);
+    if (manager != nullptr)
+        manager->CallRPC(name, view.GetViewID(), static_cast<int32_t>(view.GetGroup()), mode & 7, packed);
+    return manager != nullptr;
 }
 
 bool SendScriptRPCToPlayer(NetworkView& view, const char* name, int32_t playerID, ScriptingArrayPtr arguments)
 {
-    NetworkManager* manager = nullptr;
-    if (!SendCheck(view, name, manager))
-        return false;
     BitStream packed;
-    if (!PackRPCArguments(view, name, packed, arguments))
-        return false;
-    manager->CallRPCToPlayer(name, view.GetViewID(), static_cast<int32_t>(view.GetGroup()), playerID, packed);
-    return true;
+    NetworkManager* manager = PackForSending(view, name, arguments, packed);
+    if (manager != nullptr)
+        manager->CallRPCToPlayer(name, view.GetViewID(), static_cast<int32_t>(view.GetGroup()), playerID,
+                                 packed);
+    return manager != nullptr;
 }
