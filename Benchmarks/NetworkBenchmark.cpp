@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "Benchmarks/BlockTiming.h"
 #include "Runtime/Network/NetworkValuePacker.h"
 #include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
@@ -22,18 +23,6 @@
 namespace
 {
 constexpr int kWords = 4096;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-template <typename Pass> double Time(Pass pass)
-{
-    const auto start = std::chrono::steady_clock::now();
-    pass();
-    return Seconds(start);
-}
 
 void WriteWords(BitStream& stream, const std::vector<uint32_t>& words, uint32_t offsetBits)
 {
@@ -56,15 +45,15 @@ void BM_BigEndianWriteRatio(benchmark::State& state)
     double memcpyTime = 0.0, alignedTime = 0.0, offsetTime = 0.0;
     for (auto _ : state)
     {
-        memcpyTime += Time(
+        memcpyTime += TimeBlock(
             [&]
             {
                 std::memcpy(copy.data(), words.data(), copy.size());
                 benchmark::DoNotOptimize(copy.data());
                 benchmark::ClobberMemory();
             });
-        alignedTime += Time([&] { WriteWords(stream, words, 0); });
-        offsetTime += Time([&] { WriteWords(stream, words, 1); });
+        alignedTime += TimeBlock([&] { WriteWords(stream, words, 0); });
+        offsetTime += TimeBlock([&] { WriteWords(stream, words, 1); });
     }
     const double aligned = alignedTime > 0.0 ? memcpyTime / alignedTime : 0.0;
     const double offset = offsetTime > 0.0 ? memcpyTime / offsetTime : 0.0;
@@ -108,7 +97,7 @@ void BM_DeltaTransformRatio(benchmark::State& state)
     double plainTime = 0.0, deltaTime = 0.0;
     for (auto _ : state)
     {
-        plainTime += Time(
+        plainTime += TimeBlock(
             [&]
             {
                 for (int i = 0; i < kBlock; ++i)
@@ -119,7 +108,7 @@ void BM_DeltaTransformRatio(benchmark::State& state)
                     benchmark::DoNotOptimize(packer.HasChanged());
                 }
             });
-        deltaTime += Time(
+        deltaTime += TimeBlock(
             [&]
             {
                 for (int i = 0; i < kBlock; ++i)
@@ -238,8 +227,8 @@ void BM_ReliableLoopbackRatio(benchmark::State& state)
     double peerTime = 0.0, bareTime = 0.0;
     for (auto _ : state)
     {
-        bareTime += Time([&] { bare.SendAndReceive(message); });
-        peerTime += Time([&] { peers.SendAndReceive(message); });
+        bareTime += TimeBlock([&] { bare.SendAndReceive(message); });
+        peerTime += TimeBlock([&] { peers.SendAndReceive(message); });
     }
     const double ratio = bareTime > 0.0 ? peerTime / bareTime : 0.0;
     state.counters["ratio"] = ratio;

@@ -275,13 +275,16 @@ void FillMessageMethods(MonoScriptCache& cache, const CommonScriptingClasses& co
     }
 }
 
-void ReportRPCMethods(const MonoScriptCache& cache, const CommonScriptingClasses& common)
+void ReportRPCMethods(MonoScriptCache& cache, const CommonScriptingClasses& common)
 {
-    if (g_RPCMethodCallback == nullptr || common.rpc == nullptr)
+    if (common.rpc == nullptr)
         return;
     for (const auto& entry : cache.methodsByName)
     {
-        if (ScriptingMethodHasAttribute(entry.second, common.rpc))
+        if (!ScriptingMethodHasAttribute(entry.second, common.rpc))
+            continue;
+        cache.rpcMethods.push_back(entry.second);
+        if (g_RPCMethodCallback != nullptr)
             g_RPCMethodCallback(entry.first.c_str());
     }
 }

@@ -76,6 +76,8 @@ struct MonoScriptCache
     // Event methods at 0-20, then message handlers; null when absent or refused.
     dynamic_array<ScriptingMethodPtr> methods{kMemDynamicArray};
     MethodMap methodsByName;
+    // The methods with the remote-call attribute.
+    dynamic_array<ScriptingMethodPtr> rpcMethods{kMemDynamicArray};
     int32_t scriptKind = kScriptKindNotInitialized;
     uint32_t keyHash = 0;
     // The command lists of the class's serialized fields: null until the first transfer of
@@ -100,6 +102,16 @@ struct MonoScriptCache
     }
     // Null when the class has no instance method of that name.
     ScriptingMethodPtr FindMethodByName(const char* name) const;
+    // Whether the method carries the remote-call attribute (answered once, at the build).
+    bool IsRPCMethod(ScriptingMethodPtr method) const
+    {
+        for (ScriptingMethodPtr rpc : rpcMethods)
+        {
+            if (rpc == method)
+                return true;
+        }
+        return false;
+    }
     // Whether the class is the base class or derives from it. The last two answers are
     // kept: component lookups ask it of every behaviour they pass, and each answer from the
     // runtime costs a call into it. Main thread.

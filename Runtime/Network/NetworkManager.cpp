@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
+#include "Runtime/Network/Internal/NetworkRPCDefaults.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Peer/BitStream.h"
@@ -83,9 +84,11 @@ template <class TransferFunction> void NetworkManager::Transfer(TransferFunction
 
 NetworkManager::NetworkManager(MemoryLabel label)
     : GlobalGameManager(label), m_Services(DefaultNetworkManagerServices()),
-      m_Peer(std::make_unique<VexelPeer>()), m_Scratch(std::make_unique<BitStream>()),
-      m_StateStream(std::make_unique<BitStream>())
+      m_Peer(std::make_unique<VexelPeer>()), m_RPCHooks(DefaultNetworkRPCHooks()),
+      m_Scratch(std::make_unique<BitStream>()), m_StateStream(std::make_unique<BitStream>())
 {
+    for (const std::string& name : ScriptRPCNames())
+        m_RegisteredRPCs.push_back(std::make_unique<RegisteredRPC>(RegisteredRPC{this, name}));
     Disconnect(0, true);
     RegisterBuiltInRPCs();
 }

@@ -25,8 +25,11 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class BitStream;
+class Component;
 class GameObject;
 struct MessageIdentifier;
+class NetworkManager;
+class NetworkValuePacker;
 class NetworkView;
 
 // A user call that reached this peer and passed the routing: the script side invokes it.
@@ -40,6 +43,8 @@ struct ReceivedRPC
     double timestamp = 0.0;
     // Read from just after the header: the arguments.
     BitStream* arguments = nullptr;
+    // The manager that received (or sent) the call.
+    NetworkManager* manager = nullptr;
 };
 
 // What the network views give the manager's routing of user calls; until set, no view exists.
@@ -51,7 +56,15 @@ struct NetworkRPCHooks
     // A network-instantiated clone's hierarchy is ready: its scripts hear of it with the
     // sender's player ID and the time in seconds.
     std::function<void(GameObject& clone, int32_t sender, double timestamp)> instantiated;
+    // A script observed by a view packs or reads its state (timestamp in seconds, -1 and sender
+    // -1 when writing); false when nothing could be packed.
+    std::function<bool(NetworkView& view, Component& script, NetworkValuePacker& packer, double timestamp,
+                       int32_t sender)>
+        serializeScript;
 };
+
+// The hooks every manager starts with (the script side installs them); empty until then.
+void SetDefaultNetworkRPCHooks(NetworkRPCHooks hooks);
 
 // What the manager reaches outside itself; tests replace each.
 struct NetworkManagerServices
@@ -188,6 +201,10 @@ public:
 
     // Remote procedure calls (NetworkRPC.cpp). payload holds the whole call, header included.
     void SetRPCHooks(NetworkRPCHooks hooks) { m_RPCHooks = std::move(hooks); }
+    const NetworkRPCHooks& GetRPCHooks() const { return m_RPCHooks; }
+    // A name scripts may be called by, for every manager now and later: the script classes
+    // report each method that carries the call attribute.
+    static void RegisterScriptRPCName(const char* name);
     // Registers a user call's name with the peer; its arrivals go through ReceiveRPC.
     void RegisterRPC(const std::string& name);
     void SendRPC(const std::string& name, int32_t mode, const BitStream& payload, const NetworkViewID& viewID,
@@ -240,6 +257,11 @@ public:
     void RemoveView(NetworkView& view);
     // Null, with an error, when no enabled view carries the ID.
     NetworkView* FindNetworkView(const NetworkViewID& viewID) const;
+    // Scene view-ID repair: the candidate when it is a scene ID with a number no other listed
+    // view carries, else an unused scene ID (logged).
+    NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& candidate) const;
+    // A scene ID with level prefix 0, one above the largest scene number of the listed views.
+    NetworkViewID GetUnusedSceneViewID() const;
     const std::vector<NetworkView*>& GetSynchronisedViews() const { return m_SynchronisedViews; }
     size_t GetInitIndexCount() const { return m_InitIndices.size(); }
     // The stream each view packs its state message into.
@@ -322,6 +344,9 @@ private:
     std::vector<NetworkView*> m_SynchronisedViews;
     std::vector<NetworkView*> m_UnsynchronisedViews;
     std::vector<NetworkView*> m_AllViews;
+    // While the state pass runs: the synchronised views that left the list since it began.
+    bool m_InStatePass = false;
+    std::vector<NetworkView*> m_LeftDuringStatePass;
     // The listed views by ID, each with whether it is in the synchronised list.
     std::unordered_multimap<uint64_t, std::pair<NetworkView*, bool>> m_ViewIndex;
 };

@@ -1,10 +1,13 @@
 // The network manager's remote procedure calls: routing by mode and peer type, the server's
 // relay of what clients send, and the buffer replayed to players who join later.
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
+#include "Runtime/Network/Internal/NetworkRPCDefaults.h"
 #include "Runtime/Network/Internal/NetworkRPCStream.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/Peer/BitStream.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -36,6 +39,32 @@ void CopyUnreadBits(BitStream& from, BitStream& to)
     const uint32_t rest = static_cast<uint32_t>(from.GetNumberOfUnreadBits());
     if (rest != 0 && from.ReadBits(value, rest))
         to.WriteBits(value, rest);
+}
+
+NetworkRPCHooks& DefaultNetworkRPCHooks()
+{
+    static NetworkRPCHooks hooks;
+    return hooks;
+}
+
+void SetDefaultNetworkRPCHooks(NetworkRPCHooks hooks)
+{
+    DefaultNetworkRPCHooks() = std::move(hooks);
+}
+
+std::vector<std::string>& ScriptRPCNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+void NetworkManager::RegisterScriptRPCName(const char* name)
+{
+    std::vector<std::string>& names = ScriptRPCNames();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.emplace_back(name);
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->RegisterRPC(name);
 }
 
 void NetworkManager::RegisterRPC(const std::string& name)
@@ -107,8 +136,9 @@ void NetworkManager::ForwardReceivedRPC(const std::string& name, int32_t mode, c
                                         int32_t group, SystemAddress sender, const BitStream& payload)
 {
     const int32_t receivers = mode & 3;
-    NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Relay RPC - name: %s - mode %d - sender %s",
-                    name.c_str(), receivers, SystemAddressToString(sender).c_str());
+    if (m_DebugLevel >= kNetworkFullLevel)
+        NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Relay RPC - name: %s - mode %d - sender %s",
+                        name.c_str(), receivers, SystemAddressToString(sender).c_str());
     // Only calls for others or all travel on and are kept; a call for the server alone or for
     // one player is done once it has arrived.
     if (!IsServer() || (receivers != kRPCOthers && receivers != kRPCAll))
@@ -134,24 +164,26 @@ void NetworkManager::RelayTargetedRPC(const std::string& name, const BitStream& 
 
 void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
 {
-    const std::string sender = SystemAddressToString(call.sender);
     BitStream payload = StreamOfBits(call.payload, call.bitCount);
     NetworkViewID viewID;
     uint64_t mode = 0;
     if (!viewID.ReadPacked(payload) || !payload.ReadBits(mode, 3))
     {
-        NetworkLogError("Malformed message %d from %s", kIdRpc, sender.c_str());
+        NetworkLogError("Malformed message %d from %s", kIdRpc, SystemAddressToString(call.sender).c_str());
         return;
     }
     const int32_t modeValue = static_cast<int32_t>(mode);
-    NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Received RPC '%s'- mode %d - sender %s", name.c_str(),
-                    modeValue & 3, sender.c_str());
+    // The sender's text is made only when the line is logged: every call passes here.
+    if (m_DebugLevel >= kNetworkFullLevel)
+        NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Received RPC '%s'- mode %d - sender %s",
+                        name.c_str(), modeValue & 3, SystemAddressToString(call.sender).c_str());
     if ((modeValue & 3) == kRPCOnePlayer)
     {
         bool relay = false;
         if (!payload.ReadBit(relay))
         {
-            NetworkLogError("Malformed message %d from %s", kIdRpc, sender.c_str());
+            NetworkLogError("Malformed message %d from %s", kIdRpc,
+                            SystemAddressToString(call.sender).c_str());
             return;
         }
         if (relay)
@@ -159,7 +191,8 @@ void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
             uint32_t target = 0;
             if (!payload.ReadUInt32(target))
             {
-                NetworkLogError("Malformed message %d from %s", kIdRpc, sender.c_str());
+                NetworkLogError("Malformed message %d from %s", kIdRpc,
+                                SystemAddressToString(call.sender).c_str());
                 return;
             }
             NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "%d", static_cast<int32_t>(target));
@@ -195,8 +228,15 @@ void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
                         name.c_str());
         return;
     }
-    const BitStream whole = StreamOfBits(call.payload, call.bitCount);
-    ForwardReceivedRPC(name, modeValue, viewID, *group, call.sender, whole);
+    // The whole call is copied only when it travels on.
+    const int32_t receivers = modeValue & 3;
+    const bool travels = IsServer() && (receivers == kRPCOthers || receivers == kRPCAll);
+    if (travels)
+        ForwardReceivedRPC(name, modeValue, viewID, *group, call.sender,
+                           StreamOfBits(call.payload, call.bitCount));
+    else if (m_DebugLevel >= kNetworkFullLevel)
+        NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Relay RPC - name: %s - mode %d - sender %s",
+                        name.c_str(), receivers, SystemAddressToString(call.sender).c_str());
     if (!m_RPCHooks.invoke)
         return;
     ReceivedRPC received;
@@ -206,6 +246,7 @@ void NetworkManager::ReceiveRPC(const std::string& name, const NetRpcCall& call)
     received.sender = call.sender;
     received.timestamp = static_cast<double>(call.hasTimestamp ? call.timestamp : GetTimestamp()) / 1000.0;
     received.arguments = &payload;
+    received.manager = this;
     m_RPCHooks.invoke(received);
 }
 
@@ -310,6 +351,7 @@ void NetworkManager::CallRPC(const std::string& name, const NetworkViewID& viewI
         received.sender = GetOwnAddress();
         received.timestamp = static_cast<double>(GetTimestamp()) / 1000.0;
         received.arguments = &local;
+        received.manager = this;
         m_RPCHooks.invoke(received);
     }
     SendRPC(name, mode, payload, viewID, group);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -28,10 +30,18 @@ template <class TransferFunction> void StoredViewID::Transfer(TransferFunction& 
 
 constexpr float kPositionDelta = 0.00001f;
 constexpr float kRotationDelta = 0.0001f;
+constexpr float kAnimationDelta = 0.01f;
+// A first state's room: a transform's ten floats with room to spare.
+constexpr size_t kStateReserve = 64;
 
 bool IsFinite(const Vector3f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const Quaternionf& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 } // namespace
 
@@ -229,7 +239,8 @@ void NetworkView::ClearInitialStateSent()
     m_Owner = SystemAddress{0, 0};
 }
 
-bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
+bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading, double timestamp,
+                                    int32_t sender)
 {
     Component* observed = GetObserved();
     if (observed == nullptr)
@@ -244,7 +255,10 @@ bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
         }
         return false;
     }
-    if (observed->GetClassID() == ClassID::Transform)
+    const int32_t classID = observed->GetClassID();
+    if (classID == ClassID::Rigidbody)
+        return SerializeRigidbody(*observed, packer, reading);
+    if (classID == ClassID::Transform)
     {
         Transform& transform = static_cast<Transform&>(*observed);
         Vector3f position = transform.GetLocalPosition();
@@ -254,10 +268,19 @@ bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
         packer.SerializeQuaternion(rotation, kRotationDelta);
         packer.SerializeVector3(scale, kPositionDelta);
         // A state with NaN or infinity is not applied; the baseline still advances.
-        if (reading && IsFinite(position) && IsFinite(scale) && std::isfinite(rotation.x) &&
-            std::isfinite(rotation.y) && std::isfinite(rotation.z) && std::isfinite(rotation.w))
+        if (reading && IsFinite(position) && IsFinite(scale) && IsFinite(rotation))
             transform.SetLocalTRS(position, rotation, scale);
         return true;
+    }
+    if (classID == ClassID::Animation)
+        return SerializeAnimation(*observed, packer, reading);
+    if (observed->IsScriptBacked())
+    {
+        NetworkManager* manager = GetManager();
+        if (manager == nullptr || !manager->GetRPCHooks().serializeScript)
+            return false;
+        return manager->GetRPCHooks().serializeScript(*this, *observed, packer, reading ? timestamp : -1.0,
+                                                      reading ? sender : -1);
     }
     if (reading)
         NetworkLogError("Network View synchronization error. Received packet but the observed class is not "
@@ -265,12 +288,56 @@ bool NetworkView::SerializeObserved(NetworkValuePacker& packer, bool reading)
     else
         NetworkLogError(
             "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
-            ClassIDToString(observed->GetClassID()));
+            ClassIDToString(classID));
     return false;
 }
 
-bool NetworkView::PackState(BitStream& stream, const std::vector<uint8_t>& previous,
-                            std::vector<uint8_t>& next, uint8_t messageID)
+bool NetworkView::SerializeRigidbody(Component& body, NetworkValuePacker& packer, bool reading)
+{
+    IPhysics* physics = GetIPhysics();
+    RigidbodyState state;
+    if (!reading && physics != nullptr)
+        physics->GetRigidbodyState(body, state);
+    packer.SerializeVector3(state.position, kPositionDelta);
+    packer.SerializeQuaternion(state.rotation, kRotationDelta);
+    packer.SerializeVector3(state.velocity, kPositionDelta);
+    packer.SerializeVector3(state.angularVelocity, kPositionDelta);
+    // As for a transform: a state with NaN or infinity is not applied.
+    if (reading && physics != nullptr && IsFinite(state.position) && IsFinite(state.rotation) &&
+        IsFinite(state.velocity) && IsFinite(state.angularVelocity))
+        physics->SetRigidbodyState(body, state);
+    return true;
+}
+
+bool NetworkView::SerializeAnimation(Component& animation, NetworkValuePacker& packer, bool reading)
+{
+    IAnimationStateNetworkProvider* provider = GetIAnimationStateNetworkProvider();
+    if (provider == nullptr)
+        return false;
+    // The class of ID 111 is the module's Animation, a component by single inheritance: the
+    // same address.
+    Animation& component = reinterpret_cast<Animation&>(animation);
+    const int32_t count = provider->GetNetworkStateCount(component);
+    if (count <= 0)
+        return true;
+    std::vector<NetworkAnimationState> states(static_cast<size_t>(count));
+    if (!reading)
+        provider->GetNetworkStates(component, states.data(), count);
+    for (NetworkAnimationState& state : states)
+    {
+        bool enabled = state.enabled != 0;
+        packer.SerializeBool(enabled);
+        state.enabled = enabled ? 1 : 0;
+        packer.SerializeFloat(state.weight, kAnimationDelta);
+        packer.SerializeFloat(state.time, kAnimationDelta);
+    }
+    if (reading)
+        provider->SetNetworkStates(component, states.data(), count);
+    return true;
+}
+
+bool NetworkView::PackState(BitStream& stream, const dynamic_array<uint8_t>& previous,
+                            dynamic_array<uint8_t>& next, uint8_t messageID)
 {
     NetworkManager& manager = *GetManager();
     stream.Reset();
@@ -278,14 +345,15 @@ bool NetworkView::PackState(BitStream& stream, const std::vector<uint8_t>& previ
     stream.WriteUInt64(manager.GetTimestamp());
     stream.WriteUInt8(messageID);
     m_ViewID.WritePacked(stream);
-    dynamic_array<uint8_t> nextState(kMemNetwork);
+    // next keeps its room from the last pass: a view's state is packed without allocating.
+    next.clear();
+    next.reserve(previous.empty() ? kStateReserve : previous.size());
     const bool delta = m_StateSynchronization == kStateSyncReliableDelta;
-    NetworkValuePacker packer = delta ? NetworkValuePacker(stream, &nextState, previous.data(),
+    NetworkValuePacker packer = delta ? NetworkValuePacker(stream, &next, previous.data(),
                                                            static_cast<uint32_t>(previous.size()), false)
                                       : NetworkValuePacker(stream, false);
-    if (!SerializeObserved(packer, false))
+    if (!SerializeObserved(packer, false, -1.0, -1))
         return false;
-    next.assign(nextState.begin(), nextState.end());
     return packer.HasChanged() && packer.IsComplete();
 }
 
@@ -294,8 +362,12 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
     NetworkManager* manager = GetManager();
     if (manager == nullptr || m_StateSynchronization == kStateSyncOff)
         return;
-    std::vector<const PlayerTableEntry*> updates;
-    std::vector<const PlayerTableEntry*> initials;
+    // Reused by every view: the pass runs on the main thread and a view's packing never
+    // starts another view's.
+    static std::vector<const PlayerTableEntry*> updates;
+    static std::vector<const PlayerTableEntry*> initials;
+    updates.clear();
+    initials.clear();
     const bool client = manager->IsClient();
     for (const PlayerTableEntry& player : manager->GetPlayerTable())
     {
@@ -317,8 +389,7 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
     const int32_t debugLevel = manager->GetDebugLevel();
     if (!updates.empty())
     {
-        std::vector<uint8_t> next;
-        if (PackState(stream, m_LastSentState, next, kIdStateUpdate))
+        if (PackState(stream, m_LastSentState, m_NextState, kIdStateUpdate))
         {
             const NetReliability reliability = m_StateSynchronization == kStateSyncReliableDelta
                                                    ? NetReliability::kReliableOrdered
@@ -330,17 +401,18 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
                                              false))
                     NetworkLogError("Failed to send state update");
             }
-            NetworkLogLevel(debugLevel, kNetworkFullLevel,
-                            "Sending generic state update, broadcast %s, view ID '%s'\n",
-                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-            m_LastSentState = std::move(next);
+            // The ID's text only for a line that is logged: every view passes here each tick.
+            if (debugLevel >= kNetworkFullLevel)
+                NetworkLogLevel(debugLevel, kNetworkFullLevel,
+                                "Sending generic state update, broadcast %s, view ID '%s'\n",
+                                broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+            m_LastSentState.swap(m_NextState);
         }
     }
     if (!initials.empty())
     {
-        std::vector<uint8_t> next;
-        const std::vector<uint8_t> empty;
-        PackState(stream, empty, next, kIdInitialState);
+        const dynamic_array<uint8_t> empty(kMemNetwork);
+        PackState(stream, empty, m_NextState, kIdInitialState);
         for (const PlayerTableEntry* player : initials)
         {
             if (!manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(),
@@ -348,17 +420,16 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
                                          player->systemAddress, false))
                 NetworkLogError("Failed to send initial update");
         }
-        NetworkLogLevel(debugLevel, kNetworkFullLevel,
-                        "Sending generic initial state update, broadcast %s, view ID '%s'\n",
-                        broadcast ? "on" : "off", m_ViewID.ToString().c_str());
-        m_LastSentState = std::move(next);
+        if (debugLevel >= kNetworkFullLevel)
+            NetworkLogLevel(debugLevel, kNetworkFullLevel,
+                            "Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                            broadcast ? "on" : "off", m_ViewID.ToString().c_str());
+        m_LastSentState.swap(m_NextState);
     }
 }
 
 void NetworkView::ReceiveState(BitStream& stream, double timestamp, SystemAddress sender, uint8_t messageID)
 {
-    (void)timestamp;
-    (void)sender;
     if (messageID == kIdInitialState)
     {
         m_HasReceivedInitialState = true;
@@ -378,10 +449,12 @@ void NetworkView::ReceiveState(BitStream& stream, double timestamp, SystemAddres
         delta ? NetworkValuePacker(stream, &nextState, m_LastReceivedState.data(),
                                    static_cast<uint32_t>(m_LastReceivedState.size()), true)
               : NetworkValuePacker(stream, true);
-    if (!SerializeObserved(packer, true))
+    NetworkManager* receiver = GetManager();
+    if (!SerializeObserved(packer, true, timestamp,
+                           receiver != nullptr ? receiver->GetPlayerIDForAddress(sender) : -1))
         return;
     NetworkManager* manager = GetManager();
     NetworkLogLevel(manager != nullptr ? manager->GetDebugLevel() : 0, kNetworkFullLevel,
                     "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
-    m_LastReceivedState.assign(nextState.begin(), nextState.end());
+    m_LastReceivedState.swap(nextState);
 }

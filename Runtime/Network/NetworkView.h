@@ -74,10 +74,14 @@ public:
 
 private:
     // The packed state message into stream; the packer's change flag.
-    bool PackState(BitStream& stream, const std::vector<uint8_t>& previous, std::vector<uint8_t>& next,
+    bool PackState(BitStream& stream, const dynamic_array<uint8_t>& previous, dynamic_array<uint8_t>& next,
                    uint8_t messageID);
     // The observed component's state through the packer; false when it cannot be packed.
-    bool SerializeObserved(NetworkValuePacker& packer, bool reading);
+    // Reading, a script hears the message's time (seconds) and sender's player ID.
+    bool SerializeObserved(NetworkValuePacker& packer, bool reading, double timestamp, int32_t sender);
+    static bool SerializeRigidbody(Component& body, NetworkValuePacker& packer, bool reading);
+    // Through the animation module's provider; false without one.
+    static bool SerializeAnimation(Component& animation, NetworkValuePacker& packer, bool reading);
     bool ResizeBits(std::vector<bool>& bits, size_t size, bool value);
 
     NetworkViewID m_ViewID;
@@ -85,8 +89,10 @@ private:
     SystemAddress m_Owner{0, 0};
     uint32_t m_Group = 0;
     int32_t m_StateSynchronization = kStateSyncReliableDelta;
-    std::vector<uint8_t> m_LastSentState;
-    std::vector<uint8_t> m_LastReceivedState;
+    dynamic_array<uint8_t> m_LastSentState{kMemNetwork};
+    dynamic_array<uint8_t> m_LastReceivedState{kMemNetwork};
+    // The state being packed; swapped with the last sent one when it goes out.
+    dynamic_array<uint8_t> m_NextState{kMemNetwork};
     std::vector<bool> m_InitialStateSent;
     std::vector<bool> m_Scope;
     bool m_HasReceivedInitialState = false;

@@ -45,6 +45,8 @@ void NetworkManager::AddView(NetworkView& view, bool synchronised)
 void NetworkManager::RemoveView(NetworkView& view)
 {
     const bool listed = Unlink(m_SynchronisedViews, view);
+    if (listed && m_InStatePass)
+        m_LeftDuringStatePass.push_back(&view);
     if (!Unlink(m_UnsynchronisedViews, view) && !listed)
         return;
     const auto [first, last] = m_ViewIndex.equal_range(IndexKey(view.GetViewID()));
@@ -85,6 +87,35 @@ NetworkView* NetworkManager::FindNetworkView(const NetworkViewID& viewID) const
     NetworkLogError("View ID %s not found during lookup. Strange behaviour may occur",
                     viewID.ToString().c_str());
     return nullptr;
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkView& view,
+                                                  const NetworkViewID& candidate) const
+{
+    bool taken = candidate.m_Type != 1 || candidate.m_ID == 0;
+    for (const std::vector<NetworkView*>* list : {&m_SynchronisedViews, &m_UnsynchronisedViews})
+    {
+        for (const NetworkView* other : *list)
+            taken = taken || (other != &view && other->GetViewID() == candidate);
+    }
+    if (!taken)
+        return candidate;
+    NetworkLogLevel(m_DebugLevel, 0, "Fixing invalid scene view ID %s", candidate.ToString().c_str());
+    return GetUnusedSceneViewID();
+}
+
+NetworkViewID NetworkManager::GetUnusedSceneViewID() const
+{
+    uint32_t largest = 0;
+    for (const std::vector<NetworkView*>* list : {&m_SynchronisedViews, &m_UnsynchronisedViews})
+    {
+        for (const NetworkView* view : *list)
+        {
+            if (view->GetViewID().m_Type == 1 && view->GetViewID().m_ID > largest)
+                largest = view->GetViewID().m_ID;
+        }
+    }
+    return NetworkViewID::Scene(largest + 1);
 }
 
 void NetworkManager::MsgStateUpdate(const NetPacket& packet)
@@ -152,12 +183,16 @@ void NetworkManager::MsgStateUpdate(const NetPacket& packet)
 
 void NetworkManager::SendStates()
 {
-    // A view the pass destroys must not be met again: the pass walks a copy.
+    // A view the pass destroys must not be met again: the pass walks a copy and skips the
+    // views that left the list on the way (few, usually none).
     const std::vector<NetworkView*> views = m_SynchronisedViews;
+    m_InStatePass = true;
+    m_LeftDuringStatePass.clear();
     for (NetworkView* view : views)
     {
-        if (std::find(m_SynchronisedViews.begin(), m_SynchronisedViews.end(), view) ==
-                m_SynchronisedViews.end() ||
+        if ((!m_LeftDuringStatePass.empty() &&
+             std::find(m_LeftDuringStatePass.begin(), m_LeftDuringStatePass.end(), view) !=
+                 m_LeftDuringStatePass.end()) ||
             !HasGroupBit(m_SendingGroups, static_cast<int32_t>(view->GetGroup())))
             continue;
         if (IsServer())
@@ -165,4 +200,6 @@ void NetworkManager::SendStates()
         else if (IsClient() && view->GetOwnerAddress() == GetOwnAddress())
             view->SendState(m_ServerAddress, false);
     }
+    m_InStatePass = false;
+    m_LeftDuringStatePass.clear();
 }

@@ -2,7 +2,7 @@ using System.Runtime.InteropServices;
 
 namespace VexelEngine
 {
-    // A player of a networked game by its index.
+    // A player of a networked game by its ID; -1 is no player.
     [StructLayout(LayoutKind.Sequential)]
     public struct NetworkPlayer
     {
@@ -16,9 +16,39 @@ namespace VexelEngine
             index = 0;
         }
 
+        internal NetworkPlayer(int playerID)
+        {
+            index = playerID;
+        }
+
+        internal static NetworkPlayer unassigned
+        {
+            get { return new NetworkPlayer(-1); }
+        }
+
         public override int GetHashCode()
         {
             return index;
+        }
+
+        public override bool Equals(object other)
+        {
+            return other is NetworkPlayer && ((NetworkPlayer)other).index == index;
+        }
+
+        public static bool operator ==(NetworkPlayer lhs, NetworkPlayer rhs)
+        {
+            return lhs.index == rhs.index;
+        }
+
+        public static bool operator !=(NetworkPlayer lhs, NetworkPlayer rhs)
+        {
+            return lhs.index != rhs.index;
+        }
+
+        public override string ToString()
+        {
+            return index.ToString();
         }
     }
 }

@@ -51,6 +51,8 @@ public:
     uint64_t GetNumberOfBitsUsed() const { return m_BitsUsed; }
     uint64_t GetNumberOfUnreadBits() const { return m_BitsUsed - m_ReadBit; }
     uint64_t GetReadOffset() const { return m_ReadBit; }
+    // Moves the read position; past the end it stops at the end.
+    void SetReadOffset(uint64_t bit) { m_ReadBit = bit < m_BitsUsed ? bit : m_BitsUsed; }
     size_t GetNumberOfBytesUsed() const { return static_cast<size_t>((m_BitsUsed + 7) / 8); }
     // The written bytes; the bits of the last byte past the end are zero.
     const uint8_t* GetData() const { return m_Data.data(); }

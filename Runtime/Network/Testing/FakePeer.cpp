@@ -58,6 +58,9 @@ bool FakePeer::Record(FakeSend send, const uint8_t* data, size_t length)
 {
     if (!m_Active)
         return false;
+    ++sendCount;
+    if (!recordSends)
+        return sendsSucceed;
     send.data.assign(data, data + length);
     sent.push_back(std::move(send));
     return sendsSucceed;

@@ -52,6 +52,9 @@ public:
     // Every send while active, in order; sendsSucceed false refuses them (still recorded).
     std::vector<FakeSend> sent;
     bool sendsSucceed = true;
+    // Off: sends are only counted (benchmarks, where the record would cost more than the send).
+    bool recordSends = true;
+    size_t sendCount = 0;
 
     // The kIdRpc packet a receiving FakePeer hands to its function: the name, the payload and
     // the sender's time when the call was stamped.

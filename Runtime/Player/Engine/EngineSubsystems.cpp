@@ -41,6 +41,7 @@
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+#include "Runtime/Scripting/NetworkBindings/NetworkBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -74,6 +75,10 @@ constexpr EngineSubsystem kIMGUIScriptBindingsRow = {.name = "Immediate-mode GUI
                                                      .addScriptBindings = &AddIMGUIScriptBindings};
 constexpr EngineSubsystem kTerrainScriptBindingsRow = {.name = "Terrain script bindings",
                                                        .addScriptBindings = &AddTerrainScriptBindings};
+// Remote calls, instantiation messages and scripts' own state reach the scripts.
+constexpr EngineSubsystem kNetworkScriptBindingsRow = {.name = "Network script bindings",
+                                                       .install = &InstallNetworkScriptHooks,
+                                                       .cleanupEngine = &RemoveNetworkScriptHooks};
 // A screenshot still being written must finish before the objects' IDs may be reused.
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine",
                                               .install = &InstallPlayerLevelLoader,
@@ -124,6 +129,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kAnimationScriptBindingsRow,
     &kIMGUIScriptBindingsRow,
     &kTerrainScriptBindingsRow,
+    &kNetworkScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

@@ -52,6 +52,53 @@ struct WireSend
     FakeSend send;
 };
 
+// Moves every send of the nodes to its target (recorded on the wire; not delivered while
+// held) and runs each manager's update, until all is quiet.
+inline void PumpFakeNetwork(const std::vector<FakeNode*>& nodes, std::vector<WireSend>& wire, bool held)
+{
+    const auto nodeAt = [&nodes](SystemAddress address) -> FakeNode*
+    {
+        for (FakeNode* node : nodes)
+        {
+            if (node->address == address)
+                return node;
+        }
+        return nullptr;
+    };
+    for (int round = 0; round < 20; ++round)
+    {
+        bool moved = false;
+        for (FakeNode* from : nodes)
+        {
+            std::vector<FakeSend> sends = std::move(from->peer->sent);
+            from->peer->sent.clear();
+            for (const FakeSend& send : sends)
+            {
+                wire.push_back({from->name, send});
+                FakeNode* to = nodeAt(send.target);
+                if (to == nullptr || held)
+                    continue;
+                to->peer->Push(send.rpcName.empty() ? send.data : FakePeer::RpcPacket(send, from->peer->time),
+                               from->address);
+                moved = true;
+            }
+        }
+        for (FakeNode* node : nodes)
+        {
+            if (node->peer->Pending() != 0)
+            {
+                moved = true;
+                // What a node's packets make (views, clones) joins that node's manager.
+                SetManagerPtrInContext(NetworkManager::kContextIndex, node->manager.Get());
+                node->manager->NetworkUpdate();
+            }
+        }
+        if (!moved)
+            return;
+    }
+    ADD_FAILURE() << "the network did not settle";
+}
+
 class FakeNetworkTest : public testing::Test
 {
 protected:
@@ -79,53 +126,8 @@ protected:
     ~FakeNetworkTest() override { SetManagerPtrInContext(NetworkManager::kContextIndex, nullptr); }
 
     std::vector<FakeNode*> Nodes() { return {&S, &A, &B}; }
-    FakeNode* NodeAt(SystemAddress address)
-    {
-        for (FakeNode* node : Nodes())
-        {
-            if (node->address == address)
-                return node;
-        }
-        return nullptr;
-    }
-
     // Moves every send to its target and runs each manager's update, until all is quiet.
-    void Pump()
-    {
-        for (int round = 0; round < 20; ++round)
-        {
-            bool moved = false;
-            for (FakeNode* from : Nodes())
-            {
-                std::vector<FakeSend> sends = std::move(from->peer->sent);
-                from->peer->sent.clear();
-                for (const FakeSend& send : sends)
-                {
-                    wire.push_back({from->name, send});
-                    FakeNode* to = NodeAt(send.target);
-                    if (to == nullptr || held)
-                        continue;
-                    to->peer->Push(send.rpcName.empty() ? send.data
-                                                        : FakePeer::RpcPacket(send, from->peer->time),
-                                   from->address);
-                    moved = true;
-                }
-            }
-            for (FakeNode* node : Nodes())
-            {
-                if (node->peer->Pending() != 0)
-                {
-                    moved = true;
-                    // What a node's packets make (views, clones) joins that node's manager.
-                    SetManagerPtrInContext(NetworkManager::kContextIndex, node->manager.Get());
-                    node->manager->NetworkUpdate();
-                }
-            }
-            if (!moved)
-                return;
-        }
-        ADD_FAILURE() << "the network did not settle";
-    }
+    void Pump() { PumpFakeNetwork(Nodes(), wire, held); }
 
     // S serves; A, then B connect and are welcomed.
     void Connect(FakeNode& client)

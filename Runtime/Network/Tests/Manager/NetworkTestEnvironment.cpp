@@ -3,11 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/ObjectModelStartup.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Network/NetworkClasses.h"
 
 namespace
 {
-constexpr const EngineSubsystem* kRows[] = {&kNetworkSubsystem};
+// Components of the observed kinds whose modules are not here: their state goes through the
+// module interfaces, which the tests fill.
+void InstallObservedStandIns()
+{
+    InstallTestComponentClass<ClassID::Rigidbody>(false);
+    InstallTestComponentClass<ClassID::Animation>(false);
+}
+constexpr EngineSubsystem kObservedStandInsRow = {.name = "Observed stand-ins",
+                                                  .install = &InstallObservedStandIns};
+constexpr const EngineSubsystem* kRows[] = {&kNetworkSubsystem, &kObservedStandInsRow};
 
 class NetworkTestEnvironment : public testing::Environment
 {
