@@ -157,6 +157,18 @@ float TerrainInstance::SampleHeight(const Vector3f& worldPosition) const
                                      (worldPosition.z - position.z) / sizeZ);
 }
 
+bool TerrainInstance::AddTreeInstance(const TreeInstance& tree)
+{
+    TerrainData* data = ResolveData();
+    return data != nullptr && data->GetTreeDatabase().AddTree(tree);
+}
+
+int32_t TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int32_t prototypeIndex)
+{
+    TerrainData* data = ResolveData();
+    return data != nullptr ? data->GetTreeDatabase().RemoveTrees(position, radius, prototypeIndex) : 0;
+}
+
 bool TerrainInstance::UpdatePosition()
 {
     const Vector3f position = GetPosition();

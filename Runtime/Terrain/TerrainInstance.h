@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -19,6 +20,7 @@ class Material;
 class TerrainData;
 class TerrainRenderer;
 struct TerrainLODView;
+struct TreeInstance;
 class IntermediateRenderers;
 
 // Bits of editorRenderFlags.
@@ -64,6 +66,11 @@ public:
     void ApplyDelayedHeightmapModification();
     // The local height (the terrain's own y not added); 0 without data.
     float SampleHeight(const Vector3f& worldPosition) const;
+    // Into the data's tree database (no tree renderer draws them yet); false without data or
+    // when the database refuses the tree.
+    bool AddTreeInstance(const TreeInstance& tree);
+    // The number of trees removed; 0 without data.
+    int32_t RemoveTrees(const Vector2f& position, float radius, int32_t prototypeIndex);
 
     // The steps of a cull, in the order the terrain manager runs them.
     // A moved transform flushes every record; answers whether it moved.
