@@ -241,6 +241,18 @@ TEST_F(TerrainHeightPixelTest, ARampShowsTheInterpolatedHeightAtEachPixel)
                 ++wrong;
         }
     EXPECT_EQ(wrong, 0);
+
+    // After a device loss every patch buffer is gone; the next frame rebuilds the same image.
+    const std::vector<uint8_t> before = Pixels();
+    TerrainRenderer* renderer = m_Terrain->GetTerrainRendererForCamera(m_Camera->GetInstanceID(), ~0u);
+    ASSERT_NE(renderer, nullptr);
+    const int32_t made = renderer->GetCreatedVBOCount();
+    GetITerrainManager()->UnloadTerrainsFromGfxDevice();
+    GetITerrainManager()->ReloadTerrainsToGfxDevice();
+    RenderScreenCameras();
+    GL().glFinish();
+    EXPECT_TRUE(Pixels() == before);
+    EXPECT_EQ(renderer->GetCreatedVBOCount(), made * 2);
 }
 
 class TerrainSeamPixelTest : public TerrainPixelTest
