@@ -59,6 +59,15 @@ namespace VexelEngine
             }
         }
 
+        // A read re-sends the field when the instance holds another value.
+        T Pushed<T>(T field, Func<IntPtr, T> read, Action<IntPtr, T> write)
+        {
+            IntPtr instance = InstanceObject;
+            if (!EqualityComparer<T>.Default.Equals(read(instance), field))
+                write(instance, field);
+            return field;
+        }
+
         public TerrainData terrainData
         {
             get
@@ -83,12 +92,7 @@ namespace VexelEngine
 
         public float treeDistance
         {
-            get
-            {
-                if (Internal_GetTreeDistance(InstanceObject) != m_TreeDistance)
-                    Internal_SetTreeDistance(InstanceObject, m_TreeDistance);
-                return m_TreeDistance;
-            }
+            get { return Pushed(m_TreeDistance, i => Internal_GetTreeDistance(i), (i, v) => Internal_SetTreeDistance(i, v)); }
             set
             {
                 m_TreeDistance = value;
@@ -98,12 +102,7 @@ namespace VexelEngine
 
         public float treeBillboardDistance
         {
-            get
-            {
-                if (Internal_GetTreeBillboardDistance(InstanceObject) != m_TreeBillboardDistance)
-                    Internal_SetTreeBillboardDistance(InstanceObject, m_TreeBillboardDistance);
-                return m_TreeBillboardDistance;
-            }
+            get { return Pushed(m_TreeBillboardDistance, i => Internal_GetTreeBillboardDistance(i), (i, v) => Internal_SetTreeBillboardDistance(i, v)); }
             set
             {
                 m_TreeBillboardDistance = value;
@@ -113,12 +112,7 @@ namespace VexelEngine
 
         public float treeCrossFadeLength
         {
-            get
-            {
-                if (Internal_GetTreeCrossFadeLength(InstanceObject) != m_TreeCrossFadeLength)
-                    Internal_SetTreeCrossFadeLength(InstanceObject, m_TreeCrossFadeLength);
-                return m_TreeCrossFadeLength;
-            }
+            get { return Pushed(m_TreeCrossFadeLength, i => Internal_GetTreeCrossFadeLength(i), (i, v) => Internal_SetTreeCrossFadeLength(i, v)); }
             set
             {
                 m_TreeCrossFadeLength = value;
@@ -128,12 +122,7 @@ namespace VexelEngine
 
         public int treeMaximumFullLODCount
         {
-            get
-            {
-                if (Internal_GetTreeMaximumFullLODCount(InstanceObject) != m_TreeMaximumFullLODCount)
-                    Internal_SetTreeMaximumFullLODCount(InstanceObject, m_TreeMaximumFullLODCount);
-                return m_TreeMaximumFullLODCount;
-            }
+            get { return Pushed(m_TreeMaximumFullLODCount, i => Internal_GetTreeMaximumFullLODCount(i), (i, v) => Internal_SetTreeMaximumFullLODCount(i, v)); }
             set
             {
                 m_TreeMaximumFullLODCount = value;
@@ -143,12 +132,7 @@ namespace VexelEngine
 
         public float detailObjectDistance
         {
-            get
-            {
-                if (Internal_GetDetailObjectDistance(InstanceObject) != m_DetailObjectDistance)
-                    Internal_SetDetailObjectDistance(InstanceObject, m_DetailObjectDistance);
-                return m_DetailObjectDistance;
-            }
+            get { return Pushed(m_DetailObjectDistance, i => Internal_GetDetailObjectDistance(i), (i, v) => Internal_SetDetailObjectDistance(i, v)); }
             set
             {
                 m_DetailObjectDistance = value;
@@ -159,12 +143,7 @@ namespace VexelEngine
         // The instance keeps it within [0, 1]; the field keeps what was given.
         public float detailObjectDensity
         {
-            get
-            {
-                if (Internal_GetDetailObjectDensity(InstanceObject) != m_DetailObjectDensity)
-                    Internal_SetDetailObjectDensity(InstanceObject, m_DetailObjectDensity);
-                return m_DetailObjectDensity;
-            }
+            get { return Pushed(m_DetailObjectDensity, i => Internal_GetDetailObjectDensity(i), (i, v) => Internal_SetDetailObjectDensity(i, v)); }
             set
             {
                 m_DetailObjectDensity = value;
@@ -174,12 +153,7 @@ namespace VexelEngine
 
         public float heightmapPixelError
         {
-            get
-            {
-                if (Internal_GetHeightmapPixelError(InstanceObject) != m_HeightmapPixelError)
-                    Internal_SetHeightmapPixelError(InstanceObject, m_HeightmapPixelError);
-                return m_HeightmapPixelError;
-            }
+            get { return Pushed(m_HeightmapPixelError, i => Internal_GetHeightmapPixelError(i), (i, v) => Internal_SetHeightmapPixelError(i, v)); }
             set
             {
                 m_HeightmapPixelError = value;
@@ -189,12 +163,7 @@ namespace VexelEngine
 
         public int heightmapMaximumLOD
         {
-            get
-            {
-                if (Internal_GetHeightmapMaximumLOD(InstanceObject) != m_HeightmapMaximumLOD)
-                    Internal_SetHeightmapMaximumLOD(InstanceObject, m_HeightmapMaximumLOD);
-                return m_HeightmapMaximumLOD;
-            }
+            get { return Pushed(m_HeightmapMaximumLOD, i => Internal_GetHeightmapMaximumLOD(i), (i, v) => Internal_SetHeightmapMaximumLOD(i, v)); }
             set
             {
                 m_HeightmapMaximumLOD = value;
@@ -204,12 +173,7 @@ namespace VexelEngine
 
         public float basemapDistance
         {
-            get
-            {
-                if (Internal_GetBasemapDistance(InstanceObject) != m_BasemapDistance)
-                    Internal_SetBasemapDistance(InstanceObject, m_BasemapDistance);
-                return m_BasemapDistance;
-            }
+            get { return Pushed(m_BasemapDistance, i => Internal_GetBasemapDistance(i), (i, v) => Internal_SetBasemapDistance(i, v)); }
             set
             {
                 m_BasemapDistance = value;
@@ -219,12 +183,7 @@ namespace VexelEngine
 
         public int lightmapIndex
         {
-            get
-            {
-                if (Internal_GetLightmapIndex(InstanceObject) != m_LightmapIndex)
-                    Internal_SetLightmapIndex(InstanceObject, m_LightmapIndex);
-                return m_LightmapIndex;
-            }
+            get { return Pushed(m_LightmapIndex, i => Internal_GetLightmapIndex(i), (i, v) => Internal_SetLightmapIndex(i, v)); }
             set
             {
                 m_LightmapIndex = value;
@@ -236,12 +195,7 @@ namespace VexelEngine
         // value is re-sent on every read.
         public int lightmapSize
         {
-            get
-            {
-                if (Internal_GetLightmapSize(InstanceObject) != m_LightmapSize)
-                    Internal_SetLightmapSize(InstanceObject, m_LightmapSize);
-                return m_LightmapSize;
-            }
+            get { return Pushed(m_LightmapSize, i => Internal_GetLightmapSize(i), (i, v) => Internal_SetLightmapSize(i, v)); }
             set
             {
                 m_LightmapSize = value;
@@ -251,12 +205,7 @@ namespace VexelEngine
 
         public bool castShadows
         {
-            get
-            {
-                if (Internal_GetCastShadows(InstanceObject) != m_CastShadows)
-                    Internal_SetCastShadows(InstanceObject, m_CastShadows);
-                return m_CastShadows;
-            }
+            get { return Pushed(m_CastShadows, i => Internal_GetCastShadows(i), (i, v) => Internal_SetCastShadows(i, v)); }
             set
             {
                 m_CastShadows = value;
@@ -281,12 +230,7 @@ namespace VexelEngine
 
         public bool drawTreesAndFoliage
         {
-            get
-            {
-                if (Internal_GetDrawTreesAndFoliage(InstanceObject) != m_DrawTreesAndFoliage)
-                    Internal_SetDrawTreesAndFoliage(InstanceObject, m_DrawTreesAndFoliage);
-                return m_DrawTreesAndFoliage;
-            }
+            get { return Pushed(m_DrawTreesAndFoliage, i => Internal_GetDrawTreesAndFoliage(i), (i, v) => Internal_SetDrawTreesAndFoliage(i, v)); }
             set
             {
                 m_DrawTreesAndFoliage = value;
@@ -296,12 +240,7 @@ namespace VexelEngine
 
         public bool collectDetailPatches
         {
-            get
-            {
-                if (Internal_GetCollectDetailPatches(InstanceObject) != m_CollectDetailPatches)
-                    Internal_SetCollectDetailPatches(InstanceObject, m_CollectDetailPatches);
-                return m_CollectDetailPatches;
-            }
+            get { return Pushed(m_CollectDetailPatches, i => Internal_GetCollectDetailPatches(i), (i, v) => Internal_SetCollectDetailPatches(i, v)); }
             set
             {
                 m_CollectDetailPatches = value;
