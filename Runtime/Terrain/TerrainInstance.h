@@ -4,7 +4,9 @@
 // neighbouring instances and one record of renderers per camera that has culled it. The
 // neighbour links are kept both ways, so an instance going away clears the links that point
 // at it. Records hold the camera's instance ID: a camera that no longer resolves counts as
-// none and its record is collected. Main thread, inside the camera's cull and script calls.
+// none and its record is collected. A flush or a heightmap reload asked for while a camera
+// renders (from a script it calls) waits for the next cull, so the patches that camera queued
+// keep their renderers. Main thread, inside the camera's cull and script calls.
 
 #include <cstdint>
 #include <memory>
@@ -155,4 +157,6 @@ private:
     int32_t m_EditorRenderFlags = 7;
     int32_t m_DirtyFlags = 0;
     std::vector<CameraRenderers> m_Renderers;
+    // Flushed while a camera rendered; destroyed by the next cull.
+    std::vector<CameraRenderers> m_RetiredRenderers;
 };
