@@ -68,13 +68,21 @@ namespace VexelEngine
             return field;
         }
 
+        // The same for a reference: a destroyed object counts as null.
+        T PushedObject<T>(T field, Func<IntPtr, T> read, Action<IntPtr, T> write) where T : Object
+        {
+            IntPtr instance = InstanceObject;
+            if (read(instance) != field)
+                write(instance, field);
+            return field;
+        }
+
         public TerrainData terrainData
         {
             get
             {
-                if (Internal_GetTerrainData(InstanceObject) != m_TerrainData)
-                    Internal_SetTerrainData(InstanceObject, m_TerrainData);
-                return m_TerrainData;
+                return PushedObject(m_TerrainData, i => Internal_GetTerrainData(i),
+                                    (i, v) => Internal_SetTerrainData(i, v));
             }
             set
             {
@@ -92,7 +100,11 @@ namespace VexelEngine
 
         public float treeDistance
         {
-            get { return Pushed(m_TreeDistance, i => Internal_GetTreeDistance(i), (i, v) => Internal_SetTreeDistance(i, v)); }
+            get
+            {
+                return Pushed(m_TreeDistance, i => Internal_GetTreeDistance(i),
+                              (i, v) => Internal_SetTreeDistance(i, v));
+            }
             set
             {
                 m_TreeDistance = value;
@@ -102,7 +114,11 @@ namespace VexelEngine
 
         public float treeBillboardDistance
         {
-            get { return Pushed(m_TreeBillboardDistance, i => Internal_GetTreeBillboardDistance(i), (i, v) => Internal_SetTreeBillboardDistance(i, v)); }
+            get
+            {
+                return Pushed(m_TreeBillboardDistance, i => Internal_GetTreeBillboardDistance(i),
+                              (i, v) => Internal_SetTreeBillboardDistance(i, v));
+            }
             set
             {
                 m_TreeBillboardDistance = value;
@@ -112,7 +128,11 @@ namespace VexelEngine
 
         public float treeCrossFadeLength
         {
-            get { return Pushed(m_TreeCrossFadeLength, i => Internal_GetTreeCrossFadeLength(i), (i, v) => Internal_SetTreeCrossFadeLength(i, v)); }
+            get
+            {
+                return Pushed(m_TreeCrossFadeLength, i => Internal_GetTreeCrossFadeLength(i),
+                              (i, v) => Internal_SetTreeCrossFadeLength(i, v));
+            }
             set
             {
                 m_TreeCrossFadeLength = value;
@@ -122,7 +142,11 @@ namespace VexelEngine
 
         public int treeMaximumFullLODCount
         {
-            get { return Pushed(m_TreeMaximumFullLODCount, i => Internal_GetTreeMaximumFullLODCount(i), (i, v) => Internal_SetTreeMaximumFullLODCount(i, v)); }
+            get
+            {
+                return Pushed(m_TreeMaximumFullLODCount, i => Internal_GetTreeMaximumFullLODCount(i),
+                              (i, v) => Internal_SetTreeMaximumFullLODCount(i, v));
+            }
             set
             {
                 m_TreeMaximumFullLODCount = value;
@@ -132,7 +156,11 @@ namespace VexelEngine
 
         public float detailObjectDistance
         {
-            get { return Pushed(m_DetailObjectDistance, i => Internal_GetDetailObjectDistance(i), (i, v) => Internal_SetDetailObjectDistance(i, v)); }
+            get
+            {
+                return Pushed(m_DetailObjectDistance, i => Internal_GetDetailObjectDistance(i),
+                              (i, v) => Internal_SetDetailObjectDistance(i, v));
+            }
             set
             {
                 m_DetailObjectDistance = value;
@@ -143,7 +171,11 @@ namespace VexelEngine
         // The instance keeps it within [0, 1]; the field keeps what was given.
         public float detailObjectDensity
         {
-            get { return Pushed(m_DetailObjectDensity, i => Internal_GetDetailObjectDensity(i), (i, v) => Internal_SetDetailObjectDensity(i, v)); }
+            get
+            {
+                return Pushed(m_DetailObjectDensity, i => Internal_GetDetailObjectDensity(i),
+                              (i, v) => Internal_SetDetailObjectDensity(i, v));
+            }
             set
             {
                 m_DetailObjectDensity = value;
@@ -153,7 +185,11 @@ namespace VexelEngine
 
         public float heightmapPixelError
         {
-            get { return Pushed(m_HeightmapPixelError, i => Internal_GetHeightmapPixelError(i), (i, v) => Internal_SetHeightmapPixelError(i, v)); }
+            get
+            {
+                return Pushed(m_HeightmapPixelError, i => Internal_GetHeightmapPixelError(i),
+                              (i, v) => Internal_SetHeightmapPixelError(i, v));
+            }
             set
             {
                 m_HeightmapPixelError = value;
@@ -163,7 +199,11 @@ namespace VexelEngine
 
         public int heightmapMaximumLOD
         {
-            get { return Pushed(m_HeightmapMaximumLOD, i => Internal_GetHeightmapMaximumLOD(i), (i, v) => Internal_SetHeightmapMaximumLOD(i, v)); }
+            get
+            {
+                return Pushed(m_HeightmapMaximumLOD, i => Internal_GetHeightmapMaximumLOD(i),
+                              (i, v) => Internal_SetHeightmapMaximumLOD(i, v));
+            }
             set
             {
                 m_HeightmapMaximumLOD = value;
@@ -173,7 +213,11 @@ namespace VexelEngine
 
         public float basemapDistance
         {
-            get { return Pushed(m_BasemapDistance, i => Internal_GetBasemapDistance(i), (i, v) => Internal_SetBasemapDistance(i, v)); }
+            get
+            {
+                return Pushed(m_BasemapDistance, i => Internal_GetBasemapDistance(i),
+                              (i, v) => Internal_SetBasemapDistance(i, v));
+            }
             set
             {
                 m_BasemapDistance = value;
@@ -183,7 +227,11 @@ namespace VexelEngine
 
         public int lightmapIndex
         {
-            get { return Pushed(m_LightmapIndex, i => Internal_GetLightmapIndex(i), (i, v) => Internal_SetLightmapIndex(i, v)); }
+            get
+            {
+                return Pushed(m_LightmapIndex, i => Internal_GetLightmapIndex(i),
+                              (i, v) => Internal_SetLightmapIndex(i, v));
+            }
             set
             {
                 m_LightmapIndex = value;
@@ -195,7 +243,11 @@ namespace VexelEngine
         // value is re-sent on every read.
         public int lightmapSize
         {
-            get { return Pushed(m_LightmapSize, i => Internal_GetLightmapSize(i), (i, v) => Internal_SetLightmapSize(i, v)); }
+            get
+            {
+                return Pushed(m_LightmapSize, i => Internal_GetLightmapSize(i),
+                              (i, v) => Internal_SetLightmapSize(i, v));
+            }
             set
             {
                 m_LightmapSize = value;
@@ -205,7 +257,11 @@ namespace VexelEngine
 
         public bool castShadows
         {
-            get { return Pushed(m_CastShadows, i => Internal_GetCastShadows(i), (i, v) => Internal_SetCastShadows(i, v)); }
+            get
+            {
+                return Pushed(m_CastShadows, i => Internal_GetCastShadows(i),
+                              (i, v) => Internal_SetCastShadows(i, v));
+            }
             set
             {
                 m_CastShadows = value;
@@ -217,9 +273,8 @@ namespace VexelEngine
         {
             get
             {
-                if (Internal_GetMaterialTemplate(InstanceObject) != m_MaterialTemplate)
-                    Internal_SetMaterialTemplate(InstanceObject, m_MaterialTemplate);
-                return m_MaterialTemplate;
+                return PushedObject(m_MaterialTemplate, i => Internal_GetMaterialTemplate(i),
+                                    (i, v) => Internal_SetMaterialTemplate(i, v));
             }
             set
             {
@@ -230,7 +285,11 @@ namespace VexelEngine
 
         public bool drawTreesAndFoliage
         {
-            get { return Pushed(m_DrawTreesAndFoliage, i => Internal_GetDrawTreesAndFoliage(i), (i, v) => Internal_SetDrawTreesAndFoliage(i, v)); }
+            get
+            {
+                return Pushed(m_DrawTreesAndFoliage, i => Internal_GetDrawTreesAndFoliage(i),
+                              (i, v) => Internal_SetDrawTreesAndFoliage(i, v));
+            }
             set
             {
                 m_DrawTreesAndFoliage = value;
@@ -240,7 +299,11 @@ namespace VexelEngine
 
         public bool collectDetailPatches
         {
-            get { return Pushed(m_CollectDetailPatches, i => Internal_GetCollectDetailPatches(i), (i, v) => Internal_SetCollectDetailPatches(i, v)); }
+            get
+            {
+                return Pushed(m_CollectDetailPatches, i => Internal_GetCollectDetailPatches(i),
+                              (i, v) => Internal_SetCollectDetailPatches(i, v));
+            }
             set
             {
                 m_CollectDetailPatches = value;

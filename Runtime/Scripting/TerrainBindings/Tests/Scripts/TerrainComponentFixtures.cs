@@ -9,6 +9,7 @@ namespace TerrainBindingTests
     public static class TerrainComponentFixtures
     {
         static List<string> s_Lines;
+        const BindingFlags kPrivate = BindingFlags.NonPublic | BindingFlags.Instance;
 
         static void Line(string name, object value) { s_Lines.Add(name + ": " + value); }
 
@@ -19,7 +20,7 @@ namespace TerrainBindingTests
 
         static bool HasUser(TerrainData data, GameObject user)
         {
-            MethodInfo method = typeof(TerrainData).GetMethod("HasUser", BindingFlags.NonPublic | BindingFlags.Instance);
+            MethodInfo method = typeof(TerrainData).GetMethod("HasUser", kPrivate);
             return (bool)method.Invoke(data, new object[] { user });
         }
 
@@ -78,7 +79,7 @@ namespace TerrainBindingTests
             tree.index = 3;
             t.AddTreeInstance(tree);
             Line("AddTreeInstance, prototypes 0 and 3", data.treeInstances.Length);
-            MethodInfo remove = typeof(Terrain).GetMethod("RemoveTrees", BindingFlags.NonPublic | BindingFlags.Instance);
+            MethodInfo remove = typeof(Terrain).GetMethod("RemoveTrees", kPrivate);
             Line("RemoveTrees", remove.Invoke(t, new object[] { new Vector2(0.5f, 0.5f), 0.1f, -1 }) + " " +
                                     data.treeInstances.Length);
             t.SetNeighbors(null, null, null, null);
@@ -136,9 +137,9 @@ namespace TerrainBindingTests
             var off = new GameObject("off");
             off.SetActive(false);
             var never = (Terrain)off.AddComponent(typeof(Terrain));
-            FieldInfo handle = typeof(Terrain).GetField("m_TerrainInstance", BindingFlags.NonPublic | BindingFlags.Instance);
+            FieldInfo handle = typeof(Terrain).GetField("m_TerrainInstance", kPrivate);
             Line("never enabled", ((IntPtr)handle.GetValue(never) == IntPtr.Zero));
-            typeof(Terrain).GetMethod("OnDestroy", BindingFlags.NonPublic | BindingFlags.Instance).Invoke(never, null);
+            typeof(Terrain).GetMethod("OnDestroy", kPrivate).Invoke(never, null);
             Line("OnDestroy", ((IntPtr)handle.GetValue(never) == IntPtr.Zero) + " " + Names(Terrain.activeTerrains));
             return s_Lines.ToArray();
         }
