@@ -6,8 +6,24 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+
+namespace
+{
+// A heightmap edit applied while a camera rendered: its errors and bounds reload at the next
+// cull. Above every change flag of the asset.
+constexpr int32_t kPendingHeightsReload = 1 << 30;
+
+// While a camera renders, its queued patches still draw from the renderers: their destruction
+// and reloads wait for the next cull.
+bool IsCameraRendering()
+{
+    RenderManager* manager = GetRenderManager();
+    return manager != nullptr && manager->IsInsideCameraRendering();
+}
+} // namespace
 
 TerrainInstance::~TerrainInstance()
 {
@@ -44,6 +60,9 @@ void TerrainInstance::OnDisable()
 
 void TerrainInstance::Flush()
 {
+    if (IsCameraRendering())
+        for (CameraRenderers& record : m_Renderers)
+            m_RetiredRenderers.push_back(std::move(record));
     m_Renderers.clear();
     m_Renderers.shrink_to_fit();
 }
@@ -137,6 +156,11 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     if (recomputed.empty())
         return;
     data->GetTreeDatabase().RecalculateTreePositions();
+    if (IsCameraRendering())
+    {
+        m_DirtyFlags |= kPendingHeightsReload;
+        return;
+    }
     for (CameraRenderers& record : m_Renderers)
     {
         record.terrainRenderer->ReloadPrecomputedError();
@@ -157,6 +181,18 @@ float TerrainInstance::SampleHeight(const Vector3f& worldPosition) const
                                      (worldPosition.z - position.z) / sizeZ);
 }
 
+bool TerrainInstance::AddTreeInstance(const TreeInstance& tree)
+{
+    TerrainData* data = ResolveData();
+    return data != nullptr && data->GetTreeDatabase().AddTree(tree);
+}
+
+int32_t TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int32_t prototypeIndex)
+{
+    TerrainData* data = ResolveData();
+    return data != nullptr ? data->GetTreeDatabase().RemoveTrees(position, radius, prototypeIndex) : 0;
+}
+
 bool TerrainInstance::UpdatePosition()
 {
     const Vector3f position = GetPosition();
@@ -169,6 +205,7 @@ bool TerrainInstance::UpdatePosition()
 
 void TerrainInstance::GarbageCollectRenderers(int32_t frame)
 {
+    m_RetiredRenderers.clear();
     const auto stale = [frame](const CameraRenderers& record)
     {
         return InstanceIDToObject(record.cameraInstanceID) == nullptr ||
@@ -185,6 +222,11 @@ void TerrainInstance::ApplyDirtyFlags()
             record.terrainRenderer->ReloadPrecomputedError();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
             record.terrainRenderer->ReloadAll();
+        if (m_DirtyFlags & kPendingHeightsReload)
+        {
+            record.terrainRenderer->ReloadPrecomputedError();
+            record.terrainRenderer->ReloadBounds();
+        }
     }
     m_DirtyFlags = 0;
 }

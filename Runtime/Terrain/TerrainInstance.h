@@ -4,12 +4,15 @@
 // neighbouring instances and one record of renderers per camera that has culled it. The
 // neighbour links are kept both ways, so an instance going away clears the links that point
 // at it. Records hold the camera's instance ID: a camera that no longer resolves counts as
-// none and its record is collected. Main thread, inside the camera's cull and script calls.
+// none and its record is collected. A flush or a heightmap reload asked for while a camera
+// renders (from a script it calls) waits for the next cull, so the patches that camera queued
+// keep their renderers. Main thread, inside the camera's cull and script calls.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -19,6 +22,7 @@ class Material;
 class TerrainData;
 class TerrainRenderer;
 struct TerrainLODView;
+struct TreeInstance;
 class IntermediateRenderers;
 
 // Bits of editorRenderFlags.
@@ -64,6 +68,11 @@ public:
     void ApplyDelayedHeightmapModification();
     // The local height (the terrain's own y not added); 0 without data.
     float SampleHeight(const Vector3f& worldPosition) const;
+    // Into the data's tree database (no tree renderer draws them yet); false without data or
+    // when the database refuses the tree.
+    bool AddTreeInstance(const TreeInstance& tree);
+    // The number of trees removed; 0 without data.
+    int32_t RemoveTrees(const Vector2f& position, float radius, int32_t prototypeIndex);
 
     // The steps of a cull, in the order the terrain manager runs them.
     // A moved transform flushes every record; answers whether it moved.
@@ -148,4 +157,6 @@ private:
     int32_t m_EditorRenderFlags = 7;
     int32_t m_DirtyFlags = 0;
     std::vector<CameraRenderers> m_Renderers;
+    // Flushed while a camera rendered; destroyed by the next cull.
+    std::vector<CameraRenderers> m_RetiredRenderers;
 };

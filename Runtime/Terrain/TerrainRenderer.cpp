@@ -50,6 +50,9 @@ TerrainData* TerrainRenderer::ResolveData() const
 
 void TerrainRenderer::BuildNodes()
 {
+    m_ForcedSplits.clear();
+    m_LevelRuleValid = false;
+    m_SelectionChanged = true;
     m_Nodes.clear();
     m_LevelOffsets.clear();
     m_Levels = -1;
@@ -156,6 +159,8 @@ void TerrainRenderer::SelectLOD(const TerrainLODView& view, int32_t maximumLOD, 
         view.nearClip / std::fabs(view.nearClip * t) / (2.0f * pixelError / view.viewportHeight);
     m_SqrBasemapDistance = basemapDistance * basemapDistance;
     Select(m_Nodes.back());
+    m_SelectedSinceLevelRule = true;
+    m_ReadsAtSelection = m_NeighbourReads;
 }
 
 float TerrainRenderer::SqrDistance(const AABB& bounds) const
@@ -187,8 +192,16 @@ template <class F> void TerrainRenderer::ForEachChild(const QuadTreeNode& node, 
     f(m_Nodes[size_t(GetNodeIndex(x + 1, y + 1, l))]);
 }
 
+void TerrainRenderer::Choose(QuadTreeNode& node, int32_t state)
+{
+    if (node.chosenState != state)
+        m_SelectionChanged = true;
+    node.chosenState = node.state = state;
+}
+
 // Below a covered node everything is covered already, so the walk stops there: a steady
-// camera touches only the nodes whose state changes.
+// camera touches only the nodes whose state changes. Within the level rule it meets only
+// covered children, so the selection's choices stay as they were.
 void TerrainRenderer::SetSubtreeCovered(QuadTreeNode& node)
 {
     ForEachChild(node,
@@ -196,7 +209,7 @@ void TerrainRenderer::SetSubtreeCovered(QuadTreeNode& node)
                  {
                      if (child.state == kNodeCovered)
                          return;
-                     child.state = kNodeCovered;
+                     Choose(child, kNodeCovered);
                      SetSubtreeCovered(child);
                  });
 }
@@ -207,12 +220,15 @@ void TerrainRenderer::Select(QuadTreeNode& node)
     const float e = node.error * m_DistanceScale;
     if (d2 > e * e || node.level <= m_MaxLODLevel)
     {
-        node.state = kNodeSelected;
+        // Below a node drawn last frame everything is covered already.
+        const bool wasSelected = node.state == kNodeSelected;
+        Choose(node, kNodeSelected);
         node.near = d2 < m_SqrBasemapDistance;
-        SetSubtreeCovered(node);
+        if (!wasSelected)
+            SetSubtreeCovered(node);
         return;
     }
-    node.state = kNodeSplit;
+    Choose(node, kNodeSplit);
     ForEachChild(node, [this](QuadTreeNode& child) { Select(child); });
 }
 
@@ -228,6 +244,8 @@ QuadTreeNode* TerrainRenderer::FindNodeBeyond(int32_t x, int32_t y, int32_t leve
         const int32_t n = 1 << (renderer->m_Levels - level);
         if (x >= 0 && x < n && y >= 0 && y < n)
         {
+            if (renderer != this)
+                ++renderer->m_NeighbourReads;
             if (owner != nullptr)
                 *owner = renderer;
             return &renderer->m_Nodes[size_t(renderer->GetNodeIndex(x, y, level))];
@@ -249,8 +267,40 @@ QuadTreeNode* TerrainRenderer::FindNodeBeyond(int32_t x, int32_t y, int32_t leve
 
 void TerrainRenderer::EnforceLevelDifference()
 {
-    if (m_Levels >= 0)
+    if (m_Levels < 0)
+        return;
+    // A terrain on its own whose selection is the last one's gets the last splits again: the
+    // rule reads nothing else. With a neighbour, or when another terrain has looked into this
+    // one since the last rule's selection, the rule runs in full.
+    const bool noLinks = m_LeftNeighbor == nullptr && m_RightNeighbor == nullptr &&
+                         m_TopNeighbor == nullptr && m_BottomNeighbor == nullptr;
+    m_LevelRuleReused = noLinks && m_LevelRuleValid && m_SelectedSinceLevelRule && !m_SelectionChanged &&
+                        m_NeighbourReads == m_ReadsAtLastRuleSelection;
+    if (m_LevelRuleReused)
+        for (QuadTreeNode* parent : m_ForcedSplits)
+            SplitIntoSelectedChildren(*parent);
+    else
+    {
+        m_ForcedSplits.clear();
         EnforceFrom(m_Nodes.back());
+    }
+    // Splits made with neighbours may have been led there by them.
+    m_LevelRuleValid = noLinks;
+    m_SelectedSinceLevelRule = false;
+    m_SelectionChanged = false;
+    m_ReadsAtLastRuleSelection = m_ReadsAtSelection;
+}
+
+void TerrainRenderer::SplitIntoSelectedChildren(QuadTreeNode& parent)
+{
+    ForEachChild(parent,
+                 [this](QuadTreeNode& child)
+                 {
+                     child.state = kNodeSelected;
+                     child.near = IsNear(child);
+                     SetSubtreeCovered(child);
+                 });
+    parent.state = kNodeSplit;
 }
 
 void TerrainRenderer::EnforceFrom(QuadTreeNode& node)
@@ -284,15 +334,10 @@ void TerrainRenderer::ForceSplit(QuadTreeNode& node)
         ForceSplit(*parent);
     if (parent->state != kNodeSelected)
         return;
-    ForEachChild(*parent,
-                 [this](QuadTreeNode& child)
-                 {
-                     child.state = kNodeSelected;
-                     child.near = IsNear(child);
-                     SetSubtreeCovered(child);
-                 });
+    // Logged before the splits it leads to, so that a replay meets each parent selected.
+    m_ForcedSplits.push_back(parent);
+    SplitIntoSelectedChildren(*parent);
     ForEachChild(*parent, [this](QuadTreeNode& child) { EnforceFrom(child); });
-    parent->state = kNodeSplit;
 }
 
 int32_t TerrainRenderer::GetEdgeMask(const QuadTreeNode& node)
@@ -357,6 +402,8 @@ void TerrainRenderer::ForgetQueuedRenderer(QuadTreeNodeRenderer& renderer, int32
 void TerrainRenderer::UpdatePatches()
 {
     m_Draws.clear();
+    m_MasksUnchanged = m_LevelRuleReused;
+    m_LevelRuleReused = false;
     if (m_Levels >= 0)
         Update(m_Nodes.back());
 }
@@ -365,7 +412,9 @@ void TerrainRenderer::Update(QuadTreeNode& node)
 {
     if (node.state == kNodeSelected)
     {
-        const int32_t mask = GetEdgeMask(node);
+        // The same states as the last frame's give the same masks.
+        const int32_t mask =
+            m_MasksUnchanged && node.previousState == kNodeSelected ? node.edgeMask : GetEdgeMask(node);
         if (node.previousState != kNodeSelected)
         {
             ReclaimNode(node);

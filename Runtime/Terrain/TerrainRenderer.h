@@ -5,7 +5,9 @@
 // too, through the neighbour links), each selected patch's stitching mask, and the frame's
 // drawing: patch buffers kept while a patch stays drawn and pooled when it stops, rebuilt
 // only when newly drawn, re-masked or edited, and one QuadTreeNodeRenderer queued per drawn
-// patch and material pass. Level l holds the (2^(L - l))^2 patches of 16 << l heightmap
+// patch and material pass. A terrain without neighbours whose selection repeats the last one
+// (a steady camera) repeats the last level rule's splits and keeps its masks instead of
+// working them out again. Level l holds the (2^(L - l))^2 patches of 16 << l heightmap
 // cells; the root (level L) is the last node. The node array is sized once, so nodes are
 // referred to by address. Main thread, inside the camera's cull.
 
@@ -45,6 +47,8 @@ struct QuadTreeNode
     // +infinity marks heights edited with a delayed update.
     float error = 0.0f;
     int32_t state = kNodeCovered;
+    // What the selection chose, before the level rule split it further.
+    int32_t chosenState = kNodeCovered;
     int32_t previousState = kNodeCovered;
     int32_t x = 0, y = 0, level = 0;
     AABB worldBounds;
@@ -84,6 +88,7 @@ public:
                       TerrainRenderer* bottom);
     void SelectLOD(const Camera& camera, int32_t maximumLOD, float pixelError, float basemapDistance);
     void SelectLOD(const TerrainLODView& view, int32_t maximumLOD, float pixelError, float basemapDistance);
+    // States are the selection's (SelectLOD) when it runs: the steady-camera repeat trusts them.
     void EnforceLevelDifference();
 
     // Node (x, y, level), following the neighbour links off the edges; owner receives the
@@ -153,7 +158,9 @@ private:
     TerrainData* ResolveData() const;
     QuadTreeNode* FindNodeBeyond(int32_t x, int32_t y, int32_t level, TerrainRenderer** owner);
     void BuildNodes();
+    void Choose(QuadTreeNode& node, int32_t state);
     void Select(QuadTreeNode& node);
+    void SplitIntoSelectedChildren(QuadTreeNode& parent);
     void SetSubtreeCovered(QuadTreeNode& node);
     void EnforceFrom(QuadTreeNode& node);
     void ForceSplit(QuadTreeNode& node);
@@ -191,4 +198,16 @@ private:
     std::vector<TerrainPatchDraw> m_Draws;
     std::vector<QuadTreeNodeRenderer*> m_QueuedRenderers;
     int32_t m_CreatedVBOs = 0;
+    // The level rule's splits, in order, replayed while the selection and the neighbourhood
+    // stay as they were (a steady camera).
+    std::vector<QuadTreeNode*> m_ForcedSplits;
+    bool m_LevelRuleValid = false;
+    bool m_LevelRuleReused = false;
+    bool m_MasksUnchanged = false;
+    bool m_SelectedSinceLevelRule = false;
+    bool m_SelectionChanged = true;
+    // Lookups of other terrains' level rules and masks into this one.
+    uint32_t m_NeighbourReads = 0;
+    uint32_t m_ReadsAtSelection = 0;
+    uint32_t m_ReadsAtLastRuleSelection = 0;
 };

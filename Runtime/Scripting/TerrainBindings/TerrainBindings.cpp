@@ -8,5 +8,6 @@ void AddTerrainScriptBindings()
     AddTreeInternalCalls();
     AddWindZoneInternalCalls();
     AddTerrainColliderInternalCalls();
+    AddTerrainComponentInternalCalls();
     AddTerrainValueLayouts();
 }

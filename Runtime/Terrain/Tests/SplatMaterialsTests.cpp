@@ -13,6 +13,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Scene/IntermediateRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
@@ -358,6 +359,25 @@ TEST_F(SplatMaterialsTest, TheCullSelectsAllBeforeLinkingAndDrawsEachTerrain)
             EXPECT_TRUE(node.near);
         }
     }
+
+    // A flush while a camera renders keeps the renderer its queued patches draw from until the
+    // next cull.
+    const bool ownRenderManager = GetRenderManager() == nullptr;
+    InitializeRenderManager();
+    ASSERT_GT(list.Size(), 0u);
+    auto* queued = static_cast<QuadTreeNodeRenderer*>(list.GetRenderer(0));
+    ASSERT_EQ(queued->GetTerrainRenderer(), &a);
+    GetRenderManager()->BeginCameraWalk();
+    left.Flush();
+    GetRenderManager()->EndCameraWalk();
+    EXPECT_TRUE(left.GetRecords().empty());
+    EXPECT_EQ(queued->GetTerrainRenderer(), &a);
+    if (ownRenderManager)
+        CleanupRenderManager();
+    manager.CullTerrains(view);
+    EXPECT_EQ(queued->GetTerrainRenderer(), nullptr);
+    EXPECT_EQ(left.GetRecords().size(), 1u);
+
     list.Truncate(0);
     for (TerrainInstance* terrain : {&left, &right, &hidden})
         manager.RemoveTerrain(terrain);

@@ -2,13 +2,15 @@
 // llvmpipe, no display server, 64 x 64), with fixture shaders under the names the splat
 // materials look for: the first pass draws red, the base map green. Patches within the
 // base-map distance draw the pass, farther ones the base map; render flags 1 draw every patch
-// with the pass.
+// with the pass. Two joined terrains seen from low, tilted poses show no background between
+// their patches.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,5 +241,108 @@ TEST_F(TerrainHeightPixelTest, ARampShowsTheInterpolatedHeightAtEachPixel)
                 ++wrong;
         }
     EXPECT_EQ(wrong, 0);
+
+    // After a device loss every patch buffer is gone; the next frame rebuilds the same image.
+    const std::vector<uint8_t> before = Pixels();
+    TerrainRenderer* renderer = m_Terrain->GetTerrainRendererForCamera(m_Camera->GetInstanceID(), ~0u);
+    ASSERT_NE(renderer, nullptr);
+    const int32_t made = renderer->GetCreatedVBOCount();
+    GetITerrainManager()->UnloadTerrainsFromGfxDevice();
+    GetITerrainManager()->ReloadTerrainsToGfxDevice();
+    RenderScreenCameras();
+    GL().glFinish();
+    EXPECT_TRUE(Pixels() == before);
+    EXPECT_EQ(renderer->GetCreatedVBOCount(), made * 2);
+}
+
+class TerrainSeamPixelTest : public TerrainPixelTest
+{
+protected:
+    const char* FirstPassColour() const override { return "vec4(1.0, 1.0, 1.0, 1.0)"; }
+    // Random heights; the first column repeats `left`'s last one, as joined terrains share
+    // the samples of their seam.
+    static std::vector<float> RandomHeights(std::mt19937& random, const std::vector<float>* left)
+    {
+        std::uniform_real_distribution<float> noise(0.0f, 0.08f), phase(0.0f, 6.2831853f);
+        const float a = phase(random), b = phase(random);
+        std::vector<float> heights(129 * 129);
+        for (int j = 0; j < 129; ++j)
+            for (int i = 0; i < 129; ++i)
+                heights[size_t(j * 129 + i)] =
+                    left != nullptr && i == 0
+                        ? (*left)[size_t(j * 129 + 128)]
+                        : 0.15f + 0.1f * std::sin(float(i) * 0.07f + a) * std::cos(float(j) * 0.05f + b) +
+                              noise(random);
+        return heights;
+    }
+};
+
+// Two joined random terrains seen from 20 low, tilted and turned poses over their seam: patches
+// of different levels meet within each terrain and across the seam, and no pixel shows the
+// background through a crack.
+TEST_F(TerrainSeamPixelTest, JoinedTerrainsShowNoCracksFromLowTiltedPoses)
+{
+    if (IsSkipped())
+        GTEST_SKIP();
+    std::mt19937 random(192);
+    const std::vector<float> leftHeights = RandomHeights(random, nullptr);
+    const std::vector<float> rightHeights = RandomHeights(random, &leftHeights);
+    m_Data->GetHeightmap().SetHeights(0, 0, 129, 129, leftHeights.data(), false);
+
+    auto* rightData = static_cast<TerrainData*>(
+        CreateObjectOfClass(ClassID::TerrainData, 0, kMemTerrain, kCreateObjectDefault));
+    m_Objects.push_back(rightData);
+    rightData->Reset();
+    rightData->GetHeightmap().SetResolution(129);
+    rightData->GetHeightmap().SetSize(Vector3f(128.0f, 10.0f, 128.0f));
+    rightData->GetHeightmap().SetHeights(0, 0, 129, 129, rightHeights.data(), false);
+    rightData->GetSplatDatabase().SetAlphamapResolution(16);
+    rightData->GetSplatDatabase().SetBaseMapResolution(16);
+    rightData->GetSplatDatabase().SetSplatPrototypes(m_Data->GetSplatDatabase().GetSplatPrototypes());
+    GameObject& rightObject = m_Scene->CreateGameObject("Right");
+    rightObject.GetTransform()->SetPosition(Vector3f(128.0f, 0.0f, 0.0f));
+    TerrainInstance right(&rightObject);
+    right.SetTerrainData(PPtr<TerrainData>(rightData->GetInstanceID()));
+    GetITerrainManager()->AddTerrain(&right);
+    m_Terrain->SetNeighbors(nullptr, nullptr, &right, nullptr);
+    right.SetNeighbors(m_Terrain.get(), nullptr, nullptr, nullptr);
+    for (TerrainInstance* terrain : {m_Terrain.get(), &right})
+        terrain->SetBasemapDistance(1e6f);
+
+    m_Camera->SetOrthographic(false);
+    m_Camera->SetFieldOfView(60.0f);
+    m_Camera->SetFar(1000.0f);
+    Transform& eye = *m_Camera->GetGameObject().GetTransform();
+    std::uniform_real_distribution<float> offset(-4.0f, 4.0f), height(12.0f, 24.0f), pitch(1.19f, 1.48f),
+        yaw(0.0f, 6.2831853f);
+    int32_t mixedSeams = 0;
+    for (int pose = 0; pose < 20; ++pose)
+    {
+        // Low enough for the finest levels near the eye, steep enough that the view's far
+        // corners stay on the terrains.
+        eye.SetPosition(Vector3f(128.0f + offset(random), 4.0f + height(random), 64.0f + offset(random)));
+        eye.SetRotation(EulerToQuaternion(Vector3f(pitch(random), yaw(random), 0.0f)));
+        const std::array<int, 4> counts = Count();
+        EXPECT_EQ(counts[2], 0) << "pose " << pose;
+        EXPECT_EQ(counts[3], kSize * kSize - counts[2]) << "pose " << pose;
+
+        // The levels drawn along the seam on both sides.
+        uint32_t levels = 0;
+        const int32_t cameraID = m_Camera->GetInstanceID();
+        TerrainRenderer* left = m_Terrain->GetTerrainRendererForCamera(cameraID, ~0u);
+        TerrainRenderer* rightRenderer = right.GetTerrainRendererForCamera(cameraID, ~0u);
+        ASSERT_TRUE(left != nullptr && rightRenderer != nullptr);
+        for (QuadTreeNode& node : left->GetNodes())
+            if (node.state == kNodeSelected && ((node.x + 1) << node.level) == 8)
+                levels |= 1u << node.level;
+        for (QuadTreeNode& node : rightRenderer->GetNodes())
+            if (node.state == kNodeSelected && node.x == 0)
+                levels |= 1u << node.level;
+        if ((levels & (levels - 1)) != 0)
+            ++mixedSeams;
+    }
+    // The poses do meet patches of different levels along the seam.
+    EXPECT_GT(mixedSeams, 0);
+    GetITerrainManager()->RemoveTerrain(&right);
 }
 } // namespace

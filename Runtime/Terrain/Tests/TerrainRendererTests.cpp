@@ -270,4 +270,80 @@ TEST_F(TerrainRendererTest, RandomPosesKeepEdgeNeighboursWithinOneLevel)
         ASSERT_EQ(check(joined, 16, 8), 0) << "pose " << pose;
     }
 }
+
+// A steady camera repeats the last frame's level rule and masks instead of working them out
+// again: each held pose, alone, with another terrain reading into it and after that one lets
+// go, gives the states and masks a fresh renderer works out.
+TEST_F(TerrainRendererTest, AHeldPoseGivesTheStatesAndMasksOfAFreshRule)
+{
+    TerrainData& data = MakeData(513, 7);
+    TerrainRenderer& steady = MakeRenderer(data);
+    TerrainRenderer& reader = MakeRenderer(MakeData(513, 8), Vector3f(-512.0f, 0.0f, 0.0f));
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-150.0f, 150.0f), along(0.0f, 512.0f), height(1.0f, 60.0f);
+    int32_t forcedPoses = 0;
+    // The reader draws finer, so that its rule splits the held terrain's patches at the seam.
+    constexpr float kReaderError = 0.5f;
+    TerrainLODView view;
+    const auto hold = [&](int32_t frames)
+    {
+        for (int32_t frame = 0; frame < frames; ++frame)
+        {
+            steady.SelectLOD(view, 0, 5.0f, 1000.0f);
+            reader.SelectLOD(view, 0, kReaderError, 1000.0f);
+            steady.EnforceLevelDifference();
+            reader.EnforceLevelDifference();
+            steady.UpdatePatches();
+        }
+    };
+    // Compares with a fresh renderer in the same neighbourhood; answers whether the rule split
+    // anything.
+    const auto compare = [&](bool linked, int32_t pose)
+    {
+        TerrainRenderer& fresh = MakeRenderer(data);
+        fresh.SelectLOD(view, 0, 5.0f, 1000.0f);
+        if (linked)
+        {
+            reader.SetNeighbors(nullptr, nullptr, &fresh, nullptr);
+            reader.SelectLOD(view, 0, kReaderError, 1000.0f);
+        }
+        fresh.EnforceLevelDifference();
+        if (linked)
+        {
+            reader.EnforceLevelDifference();
+            reader.SetNeighbors(nullptr, nullptr, &steady, nullptr);
+        }
+        bool forced = false;
+        for (size_t i = 0; i < fresh.GetNodes().size(); ++i)
+        {
+            const QuadTreeNode& expected = fresh.GetNodes()[i];
+            const QuadTreeNode& held = steady.GetNodes()[i];
+            EXPECT_EQ(held.state, expected.state) << "pose " << pose << " node " << i << " linked " << linked;
+            if (held.state == kNodeSelected)
+            {
+                EXPECT_EQ(held.edgeMask, fresh.GetEdgeMask(expected)) << "pose " << pose << " node " << i;
+            }
+            forced = forced || expected.state != expected.chosenState;
+        }
+        m_Renderers.pop_back();
+        return forced;
+    };
+    for (int32_t pose = 0; pose < 40 && !HasFailure(); ++pose)
+    {
+        view = View(Vector3f(across(random), height(random), along(random)));
+        const bool linked = pose >= 20;
+        if (linked)
+            reader.SetNeighbors(nullptr, nullptr, &steady, nullptr);
+        hold(3);
+        forcedPoses += compare(linked, pose) ? 1 : 0;
+        if (linked)
+        {
+            reader.SetNeighbors(nullptr, nullptr, nullptr, nullptr);
+            hold(2);
+            compare(false, pose);
+        }
+    }
+    // The poses do need the level rule.
+    EXPECT_GT(forcedPoses, 10);
+}
 } // namespace

@@ -15,7 +15,9 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Objects/AwakeFromLoadQueue.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -30,6 +32,7 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
+#include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
@@ -60,8 +63,11 @@
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Terrain/TerrainInstance.h"
 
 using Strings = std::vector<std::string>;
 
@@ -706,6 +712,64 @@ TEST(PlayerStartupDeathTest, AnAssetAScriptFieldHoldsSurvivesUnloadingUntilTheSc
             UnloadUnusedAssets();
             CHILD_CHECK(!NotesLoaded());
             CHILD_CHECK(PlayerCleanup(true, true));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// An additive level's lightmaps follow the current ones: the terrain components it brings (the
+// built-in "Terrain" script) hear the shift by message and move their lightmap index past them.
+TEST(PlayerStartupDeathTest, AnAdditiveLoadShiftsTheLightmapIndexOfTheTerrainsItBrings)
+{
+    EXPECT_EXIT(
+        {
+            StartScriptedGame();
+            LoadFirstLevel();
+            const int32_t scriptID =
+                GetBuiltinResourceTable().GetResourceInstanceID(ClassID::MonoScript, "Terrain");
+            CHILD_CHECK(scriptID != 0 && GetMonoManager().GetCommonClasses().terrain != nullptr);
+            // The built-in script asset, as the built-in resources file would give it.
+            auto* script = static_cast<MonoScript*>(
+                CreateObjectOfClass(ClassID::MonoScript, scriptID, kMemScriptManager, kCreateObjectDefault));
+            CHILD_CHECK(script != nullptr);
+            script->Reset();
+            script->InitFromClass(GetMonoManager().GetCommonClasses().terrain);
+            script->PostLoad(kPostLoadCreatedAtRunTime);
+            LightmapSettings* current = TryGetLightmapSettings();
+            CHILD_CHECK(current != nullptr);
+            LightmapSettings::Lightmaps lightmaps(kMemTempAlloc);
+            lightmaps.resize_initialized(3);
+            current->SetLightmaps(lightmaps);
+
+            // The level as the loading thread hands it over: its lightmap settings with one
+            // lightmap, and a game object with a terrain.
+            AwakeFromLoadQueue queue(kMemTempAlloc);
+            const auto MakeLoaded = [&queue](int32_t classID)
+            {
+                Object* object =
+                    CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectFromNonMainThread);
+                CHILD_CHECK(object != nullptr);
+                object->Reset();
+                queue.Add(*object);
+                return object;
+            };
+            auto& loaded = *static_cast<LightmapSettings*>(MakeLoaded(ClassID::LightmapSettings));
+            loaded.SetLightmapsMode(current->GetLightmapsMode());
+            lightmaps.resize_initialized(1);
+            loaded.SetLightmaps(lightmaps);
+            auto& land = *static_cast<GameObject*>(MakeLoaded(ClassID::GameObject));
+            auto& transform = *static_cast<Component*>(MakeLoaded(ClassID::Transform));
+            auto& terrain = *static_cast<MonoBehaviour*>(MakeLoaded(ClassID::MonoBehaviour));
+            land.AddComponentInternalNoNotify(transform);
+            land.AddComponentInternalNoNotify(terrain);
+            land.SetActiveFlagRecursively(true);
+            terrain.SetScript(scriptID);
+
+            LoadLevelAdditive("terrain level", queue);
+            TerrainInstance* instance = GetITerrainManager()->GetActiveTerrain();
+            CHILD_CHECK(instance != nullptr && instance->GetGameObject() == &land);
+            CHILD_CHECK(instance->GetLightmapIndex() == 2);
+            CHILD_CHECK(current->GetLightmaps().size() == 4);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

@@ -6,4 +6,5 @@ void AddTerrainDataInternalCalls();
 void AddTreeInternalCalls();
 void AddWindZoneInternalCalls();
 void AddTerrainColliderInternalCalls();
+void AddTerrainComponentInternalCalls();
 void AddTerrainValueLayouts();

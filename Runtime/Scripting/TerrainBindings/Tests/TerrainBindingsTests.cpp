@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
@@ -35,6 +36,7 @@
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/TerrainBindings/TerrainBindings.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Terrain/Tree.h"
 
@@ -77,6 +79,14 @@ protected:
     {
         return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(
             Fixtures(), "TerrainFixtures", method, arguments.empty() ? nullptr : arguments.data())));
+    }
+    static std::vector<std::string> CallComponent(const char* method)
+    {
+        ScriptingClassPtr klass =
+            GetMonoManager().FindClass("TerrainBindingTests", "TerrainComponentFixtures");
+        EXPECT_NE(klass, nullptr);
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+            CallStaticMethod(klass, "TerrainComponentFixtures", method, nullptr)));
     }
     // The asset the last fixture made.
     static TerrainData& Made()
@@ -234,6 +244,57 @@ TEST_F(TerrainBindingTest, WindZonesAndTrees)
             {"Tree.data =", "NullReferenceException"},
         },
         Call("DestroyedComponents", arguments));
+}
+
+TEST_F(TerrainBindingTest, TerrainComponentSettings)
+{
+    ExpectCases(
+        {
+            {"defaults", "5000 50 5 50 80 1 5 1000 0 True -1 1024 True True"},
+            {"editorRenderFlags", "7"},
+            {"detailObjectDensity = 1.5", "1.5"},
+            {"ShiftLightmapIndex(3)", "2"},
+            {"lightmapSize = 512, twice", "512 512"},
+            {"set back", "2 False"},
+            {"SampleHeight at y 100", "5"},
+            {"GetPosition", "100"},
+            {"terrainData back", "True"},
+            {"AddTreeInstance, prototypes 0 and 3", "1"},
+            {"RemoveTrees", "1 0"},
+            {"the rest", "1 True False False"},
+        },
+        CallComponent("Settings"));
+    // The instance holds the limited density and its own light-map size.
+    TerrainInstance* instance = GetITerrainManager()->GetActiveTerrain();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetDetailObjectDensity(), 1.0f);
+    EXPECT_EQ(instance->GetLightmapSize(), 1024);
+    EXPECT_EQ(instance->GetLightmapIndex(), 2);
+    EXPECT_EQ(instance->GetHeightmapMaximumLOD(), 2);
+    EXPECT_FALSE(instance->GetCastShadows());
+    EXPECT_EQ(instance->GetGameObject()->GetName(), std::string("settings"));
+    // The tree changes reached the component by message and wait for the next cull.
+    EXPECT_EQ(instance->GetDirtyFlags(), kTerrainChangedTreeInstances);
+}
+
+TEST_F(TerrainBindingTest, TerrainComponentLifecycle)
+{
+    ExpectCases(
+        {
+            // isStatic first: the player keeps no static flag, so the mark reads false.
+            {"CreateTerrainGameObject", "False True True True"},
+            {"activeTerrain", "True"},
+            {"activeTerrains", "Terrain late plain kept"},
+            {"users late, kept", "False True"},
+            {"after ReconnectTerrainData", "Terrain kept late True"},
+            {"late disabled", "Terrain kept False"},
+            {"plain destroyed", "Terrain kept"},
+            {"destroyed treeDistance", "NullReferenceException"},
+            {"never enabled", "True"},
+            {"OnDestroy", "True Terrain kept"},
+        },
+        CallComponent("Lifecycle"));
+    EXPECT_EQ(GetITerrainManager()->GetActiveTerrains().size(), 2u);
 }
 
 TEST_F(TerrainBindingTest, DestroyedAssetsRaise)
