@@ -10,6 +10,7 @@ void AddPhysicsScriptBindings()
     AddPhysicMaterialInternalCalls();
     AddRigidbodyInternalCalls();
     AddConstantForceInternalCalls();
+    AddCharacterControllerInternalCalls();
     AddJointInternalCalls();
     AddCollisionValueLayouts();
 }
