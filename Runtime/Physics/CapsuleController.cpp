@@ -258,7 +258,8 @@ CapsuleController* ControllerManager::createController(Scene& scene, const Capsu
     Actor* actor = scene.createActor(actorDesc);
     if (actor == nullptr)
         return nullptr;
-    if (actor->getNbShapes() == 0)
+    // A body's actor may start without its shape.
+    if (actor->getNbShapes() == 0 && actor->createShape(actorDesc.shape) == nullptr)
     {
         scene.releaseActor(*actor);
         return nullptr;
