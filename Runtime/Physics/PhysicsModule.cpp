@@ -33,6 +33,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/TerrainCollider.h"
@@ -465,6 +466,7 @@ void RegisterPhysicsClasses(void*)
     configurable.init = [] {};
     configurable.cleanup = [] {};
     InstallClassImplementation(ClassID::ConfigurableJoint, configurable);
+    InstallClassImplementation(ClassID::RaycastCollider, LabelConstructedClass<RaycastCollider>());
     ClassImplementation characterController = LabelConstructedClass<CharacterController>();
     characterController.init = &CharacterController::InitializeClass;
     InstallClassImplementation(ClassID::CharacterController, characterController);

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Tests/PhysicsWorldTestSupport.h"
 
 namespace
@@ -307,5 +308,24 @@ TEST_F(CharacterControllerWorldTest, ControllersAreSolidToEachOther)
     (void)standing;
     EXPECT_EQ(1, walker.Move(Vector3f(3.0f, 0.0f, 0.0f)) & 1);
     EXPECT_LE(Feet(walker).x, -20.0f - 0.6f + 0.001f);
+}
+// Not a controller, but the other probe this level serves: a ray collider adds nothing to its
+// body's mass or inertia.
+TEST_F(CharacterControllerWorldTest, ARayColliderLeavesItsBodysMassAndInertia)
+{
+    GameObject& car = Object("Car", Vector3f(0.0f, 5.0f, -30.0f));
+    Box(car, Vector3f(2.0f, 1.0f, 4.0f));
+    Rigidbody& body = Body(car);
+    body.SetMass(1000.0f);
+    const float mass = body.GetActor()->getMass();
+    const Vector3f inertia = body.GetActor()->getMassSpaceInertiaTensor();
+    GameObject& probe = Object("Probe", Vector3f(1.0f, 5.0f, -28.0f), car.GetTransform());
+    auto& ray = scene.AddComponent<RaycastCollider>(probe, ClassID::RaycastCollider);
+    ray.SetLength(1.0f);
+    ASSERT_EQ(body.GetActor(), &ray.GetShape()->getActor());
+    EXPECT_EQ(mass, body.GetActor()->getMass());
+    EXPECT_NEAR(inertia.x, body.GetActor()->getMassSpaceInertiaTensor().x, inertia.x * 1e-5f);
+    EXPECT_NEAR(inertia.y, body.GetActor()->getMassSpaceInertiaTensor().y, inertia.y * 1e-5f);
+    EXPECT_NEAR(inertia.z, body.GetActor()->getMassSpaceInertiaTensor().z, inertia.z * 1e-5f);
 }
 } // namespace

@@ -11,6 +11,7 @@ void AddPhysicsScriptBindings()
     AddRigidbodyInternalCalls();
     AddConstantForceInternalCalls();
     AddCharacterControllerInternalCalls();
+    AddRaycastColliderInternalCalls();
     AddJointInternalCalls();
     AddCollisionValueLayouts();
 }

@@ -9,6 +9,7 @@ void AddPhysicMaterialInternalCalls();
 void AddRigidbodyInternalCalls();
 void AddConstantForceInternalCalls();
 void AddCharacterControllerInternalCalls();
+void AddRaycastColliderInternalCalls();
 // The controller hit object's maker, installed with the collision hooks.
 void InstallControllerScriptHooks();
 // Also the joint value types' layouts.
