@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Tests/JointTestSupport.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 
 namespace
@@ -184,5 +185,21 @@ TEST_F(CharacterControllerTest, BoundsAndFitting)
     EXPECT_EQ(0.5f, controller.GetRadius());
     EXPECT_EQ(2.0f, controller.GetHeight());
     EXPECT_EQ(1.0f, controller.GetCenter().y);
+}
+TEST_F(CharacterControllerTest, SerializedFormHasNoColliderFields)
+{
+    GameObject& object = scene.CreateGameObject("Player");
+    CharacterController& controller = Controller(object);
+    EXPECT_EQ((std::vector<std::string>{
+                  "PPtr<GameObject> m_GameObject 65601 int m_FileID 65601 int m_PathID 65601",
+                  "float m_Height 2048",
+                  "float m_Radius 2048",
+                  "float m_SlopeLimit 2048",
+                  "float m_StepOffset 2048",
+                  "float m_SkinWidth 2048",
+                  "float m_MinMoveDistance 0",
+                  "Vector3f m_Center 0 float x 0 float y 0 float z 0",
+              }),
+              TreeRows(controller));
 }
 } // namespace
