@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/TimeManager.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr float kSmallestControllerDimension = 1e-5f;
-
 PhysKit::ControllerManager* g_ControllerManager = nullptr;
 
 // Collects the hits of the move under way for the controllers whose game object listens.
@@ -151,11 +150,7 @@ void CharacterController::ComputeKitCapsuleSize(float& radius, float& height) co
 {
     const Transform* transform = GetTransformOrNull();
     const Vector3f s = transform != nullptr ? transform->GetWorldScale() : Vector3f(1.0f, 1.0f, 1.0f);
-    const float k = std::max(std::fabs(s.x), std::fabs(s.z));
-    radius = std::max(kSmallestControllerDimension, m_Radius * k);
-    height =
-        std::max(kSmallestControllerDimension,
-                 std::max(kSmallestControllerDimension, std::fabs(m_Height * s.y)) - 2.0f * m_Radius * k);
+    CapsuleCollider::ScaledCapsuleSize(m_Radius, m_Height, s, radius, height);
 }
 
 PhysKit::ExtendedVector3 CharacterController::WorldCenter() const
