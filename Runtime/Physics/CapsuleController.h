@@ -157,6 +157,10 @@ public:
     CapsuleController* createController(Scene& scene, const CapsuleControllerDesc& desc);
     void releaseController(CapsuleController& controller);
     uint32_t getNbControllers() const { return static_cast<uint32_t>(m_Controllers.size()); }
+    CapsuleController* getController(uint32_t index) const
+    {
+        return index < m_Controllers.size() ? m_Controllers[index] : nullptr;
+    }
     // Releases every controller still made.
     void purgeControllers();
 

@@ -87,8 +87,19 @@ void CreateControllerManager()
 
 void DestroyControllerManager()
 {
-    if (g_ControllerManager != nullptr)
-        VEXEL_DELETE(g_ControllerManager, kMemPhysics);
+    if (g_ControllerManager == nullptr)
+        return;
+    // Components that outlive the physics let go of their controllers first, so that none
+    // keeps a released one.
+    while (PhysKit::CapsuleController* controller = g_ControllerManager->getController(0))
+    {
+        auto* owner = static_cast<CharacterController*>(controller->getUserData());
+        if (owner != nullptr && owner->GetController() == controller)
+            owner->Cleanup();
+        else
+            g_ControllerManager->releaseController(*controller);
+    }
+    VEXEL_DELETE(g_ControllerManager, kMemPhysics);
     g_ControllerManager = nullptr;
 }
 

@@ -186,6 +186,22 @@ TEST_F(CharacterControllerTest, BoundsAndFitting)
     EXPECT_EQ(2.0f, controller.GetHeight());
     EXPECT_EQ(1.0f, controller.GetCenter().y);
 }
+TEST_F(CharacterControllerTest, AControllerListFreedFirstLeavesTheComponentWithoutOne)
+{
+    GameObject& object = scene.CreateGameObject("Player");
+    CharacterController& controller = Controller(object);
+    ASSERT_NE(nullptr, controller.GetController());
+    const size_t actors = RecordingKit::GetMainScene()->actors.size();
+    DestroyControllerManager();
+    EXPECT_EQ(nullptr, controller.GetController());
+    EXPECT_EQ(nullptr, controller.GetShape());
+    EXPECT_EQ(actors - 1, RecordingKit::GetMainScene()->actors.size());
+    EXPECT_EQ(0, controller.Move(Vector3f(0.0f, -1.0f, 0.0f)));
+    CreateControllerManager();
+    controller.ForceRecreate();
+    EXPECT_NE(nullptr, controller.GetController());
+}
+
 TEST_F(CharacterControllerTest, SerializedFormHasNoColliderFields)
 {
     GameObject& object = scene.CreateGameObject("Player");
