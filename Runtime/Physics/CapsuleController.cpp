@@ -89,22 +89,23 @@ void CapsuleController::setCollision(bool enabled)
 }
 
 CapsuleController::Sweep CapsuleController::SweepFrom(const Vector3f& centre, const Vector3f& direction,
-                                                      float distance) const
+                                                      float distance)
 {
     Sweep result;
     if (!(distance > kNoMotion))
         return result;
-    const Vector3f half(0.0f, m_Desc.height * 0.5f, 0.0f);
     RayHit hits[kSweepCapacity];
     // The skin is swept too, so that the capsule stops a skin's width short of what it meets.
+    // The capsule's own actor sweeps, from where the pass has got to: the kit leaves the
+    // actor itself out (a swept copy would start inside it).
     const float reach = distance + m_Desc.skinWidth;
-    const uint32_t count = m_Scene.sweepCapsule(centre - half, centre + half, m_Desc.radius, direction, reach,
-                                                m_ActiveGroups, true, hits, kSweepCapacity);
-    const Shape* own = m_Actor.getNbShapes() != 0 ? m_Actor.getShapes()[0] : nullptr;
+    m_Actor.setGlobalPose(centre, Quaternionf::identity);
+    const uint32_t count = m_Actor.linearSweep(direction, reach, true, hits, kSweepCapacity);
     for (uint32_t i = 0; i < count; ++i)
     {
         const RayHit& hit = hits[i];
-        if (hit.shape == nullptr || hit.shape == own || (hit.shape->getFlags() & kShapeTriggerFlags) != 0 ||
+        if (hit.shape == nullptr || ((m_ActiveGroups >> (hit.shape->getGroup() & 31u)) & 1u) == 0 ||
+            (hit.shape->getFlags() & kShapeTriggerFlags) != 0 ||
             hit.shape->getActor().readActorFlag(kActorDisableCollision))
             continue;
         if (!result.hit || hit.distance < result.distance)

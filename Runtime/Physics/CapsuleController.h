@@ -1,9 +1,9 @@
 #pragma once
 
 // The kit's character controller: a kinematic capsule standing along world up that moves by
-// explicit motion requests instead of forces. Each move runs three sweep passes over the
-// scene's query interface, so it behaves the same over every kit: up (the requested rise
-// plus the step offset when the motion has a horizontal part), side (sliding along what it
+// explicit motion requests instead of forces. Each move runs three sweep passes of its own
+// actor (Actor::linearSweep) over the kit's interface, so it behaves the same over every kit: up (the
+// requested rise plus the step offset when the motion has a horizontal part), side (sliding along what it
 // meets, at most kMaxSlides times) and down (the requested fall plus what the up pass
 // climbed). A landing steeper than the slope limit refuses the climb: the move is made
 // again without stepping. The controllers of a scene are solid to one another. Main thread.
@@ -122,8 +122,9 @@ private:
         float distance = 0.0f;
         RayHit nearest;
     };
-    // The nearest solid shape other than the capsule's own along a unit direction.
-    Sweep SweepFrom(const Vector3f& centre, const Vector3f& direction, float distance) const;
+    // The nearest solid shape of the active groups along a unit direction, the capsule's
+    // actor placed at centre.
+    Sweep SweepFrom(const Vector3f& centre, const Vector3f& direction, float distance);
     // The three passes from the current position; false (nothing moved) when the down pass
     // lands on a slope too steep after a step up and stepping was allowed.
     bool MovePasses(const Vector3f& displacement, bool allowStep, uint32_t& flags);
