@@ -11,7 +11,6 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -173,28 +172,14 @@ void BM_ControllerMoveRatio(benchmark::State& state)
         engine.Step();
         bare.Step();
     }
-    constexpr int kBlock = 200;
-    double engineTime = 0.0;
-    double bareTime = 0.0;
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            bare.Step();
-        bareTime += SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            engine.Step();
-        engineTime += SecondsSince(start);
-    }
-    const double ratio = bareTime > 0.0 ? engineTime / bareTime : 0.0;
-    state.counters["ratio"] = ratio;
+    double bareMove = 0.0;
+    const double ratio = AlternatingBlockRatio(
+        state, 200, [&] { bare.Step(); }, [] {}, [&] { engine.Step(); }, bareMove);
     // Both capsules walked: where each one stands now.
     const Vector3f enginePosition = engine.controller->GetGameObject().GetTransform()->GetPosition();
     const btVector3 barePosition = bare.ghost.getWorldTransform().getOrigin();
     std::fprintf(stderr, "engine capsule's feet at (%.2f, %.2f), bare capsule's centre at (%.2f, %.2f)\n",
                  enginePosition.x, enginePosition.y, barePosition.x(), barePosition.y());
-    const double bareMove = bareTime / (static_cast<double>(state.iterations()) * kBlock);
     std::fprintf(
         stderr,
         "controller move over 1,000 boxes: engine Move / bare playerStep: %.3f (bare %.1f us a move; "

@@ -76,8 +76,9 @@ void CapsuleCollider::ScaledCapsuleSize(float radius, float height, const Vector
 {
     const float k = std::max(std::fabs(scale.x), std::fabs(scale.z));
     kitRadius = std::max(kSmallestCapsuleDimension, radius * k);
-    kitHeight = std::max(kSmallestCapsuleDimension,
-                         std::max(kSmallestCapsuleDimension, std::fabs(height * scale.y)) - 2.0f * radius * k);
+    kitHeight =
+        std::max(kSmallestCapsuleDimension,
+                 std::max(kSmallestCapsuleDimension, std::fabs(height * scale.y)) - 2.0f * radius * k);
 }
 
 void CapsuleCollider::GetGlobalRadiusAndHeight(float& radius, float& height) const
