@@ -10,8 +10,6 @@
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
-#include <chrono>
-
 #include "Benchmarks/PhysicsBenchmarkRuntime.h"
 
 constexpr float kJointBenchmarkStep = 0.02f;
@@ -37,23 +35,7 @@ template <class Engine>
 double AlternatingStepRatio(benchmark::State& state, Engine& engine, btDynamicsWorld& bare,
                             PhysicsManager& manager, double& bareStepSeconds)
 {
-    constexpr int kBlock = 200;
-    double engineTime = 0.0;
-    double bareTime = 0.0;
-    for (auto _ : state)
-    {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            bare.stepSimulation(kJointBenchmarkStep, 0, kJointBenchmarkStep);
-        bareTime += SecondsSince(start);
-        engine.Wake();
-        start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBlock; ++i)
-            manager.FixedUpdate();
-        engineTime += SecondsSince(start);
-    }
-    const double ratio = bareTime > 0.0 ? engineTime / bareTime : 0.0;
-    state.counters["ratio"] = ratio;
-    bareStepSeconds = bareTime / (static_cast<double>(state.iterations()) * kBlock);
-    return ratio;
+    return AlternatingBlockRatio(
+        state, 200, [&] { bare.stepSimulation(kJointBenchmarkStep, 0, kJointBenchmarkStep); },
+        [&] { engine.Wake(); }, [&] { manager.FixedUpdate(); }, bareStepSeconds);
 }

@@ -71,14 +71,21 @@ void CapsuleCollider::PostLoad(int32_t mode)
     Collider::PostLoad(mode);
 }
 
+void CapsuleCollider::ScaledCapsuleSize(float radius, float height, const Vector3f& scale, float& kitRadius,
+                                        float& kitHeight)
+{
+    const float k = std::max(std::fabs(scale.x), std::fabs(scale.z));
+    kitRadius = std::max(kSmallestCapsuleDimension, radius * k);
+    kitHeight =
+        std::max(kSmallestCapsuleDimension,
+                 std::max(kSmallestCapsuleDimension, std::fabs(height * scale.y)) - 2.0f * radius * k);
+}
+
 void CapsuleCollider::GetGlobalRadiusAndHeight(float& radius, float& height) const
 {
     const Transform* transform = GetTransformOrNull();
     const Vector3f s = transform != nullptr ? transform->GetWorldScale() : Vector3f(1.0f, 1.0f, 1.0f);
-    const float k = std::max(std::fabs(s.x), std::fabs(s.z));
-    radius = std::max(kSmallestCapsuleDimension, m_Radius * k);
-    height = std::max(kSmallestCapsuleDimension,
-                      std::max(kSmallestCapsuleDimension, std::fabs(m_Height * s.y)) - 2.0f * m_Radius * k);
+    ScaledCapsuleSize(m_Radius, m_Height, s, radius, height);
 }
 
 Quaternionf CapsuleCollider::DirectionRotation(int32_t direction)

@@ -31,6 +31,10 @@ public:
     void SetDirection(int32_t direction);
     // The kit's radius and cylinder height.
     void GetGlobalRadiusAndHeight(float& radius, float& height) const;
+    // The kit's radius (radius x the larger of |s.x|, |s.z|) and cylinder height (|height x
+    // s.y| less both caps) of a capsule standing along Y at world scale s, each at least 1e-5.
+    static void ScaledCapsuleSize(float radius, float height, const Vector3f& scale, float& kitRadius,
+                                  float& kitHeight);
     // The rotation that lays the kit's Y-axis capsule along the direction.
     static Quaternionf DirectionRotation(int32_t direction);
 

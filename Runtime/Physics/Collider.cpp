@@ -355,13 +355,13 @@ void Collider::SyncStaticPose()
     SetGlobalPoseWithCenter(Vector3f(0.0f, 0.0f, 0.0f));
 }
 
-void Collider::SetGlobalPoseWithCenter(const Vector3f& center)
+void Collider::SetGlobalPoseWithCenter(const Vector3f& center, const Quaternionf& turn)
 {
     const Transform* transform = GetTransformOrNull();
     if (m_Shape == nullptr || transform == nullptr)
         return;
     const Vector3f position = transform->TransformPoint(center);
-    const Quaternionf rotation = transform->GetRotation();
+    const Quaternionf rotation = transform->GetRotation() * turn;
     if (!IsFinite(position) || !IsFinite(rotation))
     {
         ErrorString(kInvalidPoseError);

@@ -120,8 +120,8 @@ protected:
     // Completes the descriptor (trigger flags, user data, material, group) and makes the
     // shape on a static actor of its own. False, with an error logged, when the kit refuses.
     bool BuildShape(PhysKit::ShapeDesc& desc, bool setMaterial);
-    // Moves a static shape to the world pose of a local centre.
-    void SetGlobalPoseWithCenter(const Vector3f& center);
+    // Moves a static shape to the world pose of a local centre, turned by a local rotation.
+    void SetGlobalPoseWithCenter(const Vector3f& center, const Quaternionf& turn = Quaternionf::identity);
     uint16_t ResolvedMaterialIndex() const;
     // The shape classes' transform change: the base part, then the static pose and, on a
     // scale change, the scaled dimensions.

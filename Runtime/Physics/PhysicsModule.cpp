@@ -18,6 +18,7 @@
 #include "Runtime/Core/Threads/CountingLock.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Internal/PhysicsClasses.h"
@@ -32,6 +33,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/TerrainCollider.h"
@@ -464,6 +466,10 @@ void RegisterPhysicsClasses(void*)
     configurable.init = [] {};
     configurable.cleanup = [] {};
     InstallClassImplementation(ClassID::ConfigurableJoint, configurable);
+    InstallClassImplementation(ClassID::RaycastCollider, LabelConstructedClass<RaycastCollider>());
+    ClassImplementation characterController = LabelConstructedClass<CharacterController>();
+    characterController.init = &CharacterController::InitializeClass;
+    InstallClassImplementation(ClassID::CharacterController, characterController);
     ClassImplementation terrainCollider = LabelConstructedClass<TerrainCollider>();
     terrainCollider.init = &TerrainCollider::InitializeClass;
     InstallClassImplementation(ClassID::TerrainCollider, terrainCollider);
@@ -488,6 +494,7 @@ void InitializePhysics()
     {
         g_Physics.sdk->setParameter(PhysKit::kStoredParameter98, 0.0f);
         CreateScenes();
+        CreateControllerManager();
     }
     GetGlobalCallbacks().events[kGlobalCallbackLevelObjectsDestroyed].Register(&RecreatePhysicsScenesIfEmpty);
 }
@@ -498,6 +505,8 @@ void CleanupPhysics()
         &RecreatePhysicsScenesIfEmpty);
     SetIRaycast(nullptr);
     SetIPhysics(nullptr);
+    // The controllers' actors go before their scene.
+    DestroyControllerManager();
     if (g_Physics.sdk == nullptr)
         return;
     SavedMaterials saved;

@@ -45,8 +45,7 @@ TEST(CommonScriptingClasses, TheEngineAssemblyFillsEveryRequiredSlotSilently)
     EXPECT_EQ(record.collider, EngineClass("Collider"));
     EXPECT_EQ(record.collision, EngineClass("Collision"));
     EXPECT_EQ(record.contactPoint, EngineClass("ContactPoint"));
-    // Optional entries the engine assembly does not have yet stay empty.
-    EXPECT_EQ(record.controllerColliderHit, nullptr);
+    EXPECT_EQ(record.controllerColliderHit, EngineClass("ControllerColliderHit"));
     // The social platform's Game Center classes, by their own namespace.
     for (ScriptingClassPtr klass : {record.gameCenterPlatform, record.gcScoreData, record.gcAchievementData,
                                     record.gcAchievementDescriptionData, record.gcUserProfileData})
@@ -57,6 +56,7 @@ TEST(CommonScriptingClasses, TheEngineAssemblyFillsEveryRequiredSlotSilently)
     EXPECT_STREQ(mono_class_get_name(record.gameCenterPlatform), "GameCenterPlatform");
     ASSERT_NE(record.fireBannerWasClicked, nullptr);
     EXPECT_STREQ(mono_method_get_name(record.fireBannerWasClicked->monoMethod), "FireBannerWasClicked");
+    // Optional entries the engine assembly does not have stay empty.
     EXPECT_EQ(record.reserved100, nullptr);
     EXPECT_EQ(record.reserved101, nullptr);
 

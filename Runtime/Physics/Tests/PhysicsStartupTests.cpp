@@ -35,11 +35,12 @@ TEST(PhysicsStartup, RegistersTheModulesClassesInItsOrder)
                   "163 SkinnedCloth 183",   "154 TerrainCollider 56",
               }),
               dump);
-    // The manager, the material and the primitive and mesh colliders are built; the abstract
-    // collider base and the classes not built yet make no objects (the test host's stand-in
-    // component is a RaycastCollider).
+    // The manager, the material, the primitive, mesh and ray colliders and the character
+    // controller are built; the abstract collider base and the classes not built yet make no
+    // objects.
     for (int32_t classID : {ClassID::PhysicsManager, ClassID::PhysicMaterial, ClassID::BoxCollider,
-                            ClassID::SphereCollider, ClassID::CapsuleCollider, ClassID::MeshCollider})
+                            ClassID::SphereCollider, ClassID::CapsuleCollider, ClassID::MeshCollider,
+                            ClassID::RaycastCollider, ClassID::CharacterController})
         EXPECT_NE(nullptr, FindClassRecord(classID)->factory) << classID;
     for (int32_t classID : {ClassID::Collider, ClassID::WheelCollider})
         EXPECT_EQ(nullptr, CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault)) << classID;

@@ -1,7 +1,6 @@
 // Starts the object model with the 3D physics module over the recording kit (working, or
 // failing as the executable asks) or over Bullet, the scene classes, the named objects and the player's
-// managers; a test component stands in for a collider class not built here (RaycastCollider) so that the
-// collider message switch can be heard.
+// managers.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +42,6 @@ std::vector<void (*)()>& ExtraTestClasses()
 void InstallTestClasses()
 {
     InstallSceneTestClasses();
-    InstallTestComponentClass<ClassID::RaycastCollider>(true);
     for (void (*install)() : ExtraTestClasses())
         install();
 }

@@ -71,7 +71,7 @@ void ClosestPointOnBounds(ScriptingObjectPtr self, const Vector3f* position, Vec
 }
 
 // The collider's own shape alone; on a hit the hit's collider is the collider given.
-MonoBoolean RaycastCollider(ScriptingObjectPtr self, const Ray* ray, ScriptRaycastHit* hit, float distance)
+MonoBoolean ColliderRaycast(ScriptingObjectPtr self, const Ray* ray, ScriptRaycastHit* hit, float distance)
 {
     const Collider& collider = *kColliderOf(self);
     StoreScriptingReference(&hit->collider, nullptr);
@@ -113,7 +113,7 @@ const ScriptingInternalCall kColliderCalls[] = {
     kCollider.Call("set_sharedMaterial", &SetMaterialFromScript),
     kCollider.Call("INTERNAL_CALL_ClosestPointOnBounds", &ClosestPointOnBounds),
     kCollider.Call("INTERNAL_get_bounds", ScriptingGetter<kColliderOf, &Collider::GetBounds>),
-    kCollider.Call("INTERNAL_CALL_Internal_Raycast", &RaycastCollider),
+    kCollider.Call("INTERNAL_CALL_Internal_Raycast", &ColliderRaycast),
     kBox.Call("INTERNAL_get_center", ScriptingGetter<kBoxOf, &BoxCollider::GetCenter>),
     kBox.Call("INTERNAL_set_center", ScriptingSetter<kBoxOf, &BoxCollider::SetCenter>),
     kBox.Call("INTERNAL_get_size", ScriptingGetter<kBoxOf, &BoxCollider::GetSize>),

@@ -119,6 +119,7 @@ constexpr CollisionScriptingHooks kCollisionScriptingHooks{.createCollision = &N
 void InstallPhysicsScriptHooks()
 {
     HookSlot<CollisionScriptingHooks>::Install(kCollisionScriptingHooks);
+    InstallControllerScriptHooks();
 }
 
 void AddCollisionValueLayouts()

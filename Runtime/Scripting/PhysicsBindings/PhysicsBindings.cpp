@@ -10,6 +10,8 @@ void AddPhysicsScriptBindings()
     AddPhysicMaterialInternalCalls();
     AddRigidbodyInternalCalls();
     AddConstantForceInternalCalls();
+    AddCharacterControllerInternalCalls();
+    AddRaycastColliderInternalCalls();
     AddJointInternalCalls();
     AddCollisionValueLayouts();
 }

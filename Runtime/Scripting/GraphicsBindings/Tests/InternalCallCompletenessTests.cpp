@@ -45,7 +45,6 @@ constexpr const EngineSubsystem* kInternalCallCompletenessTestsRows[] = {&kScrip
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
-    {"VexelEngine.CharacterController", "the 3D physics bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
     {"VexelEngine.ParticleEmitter", "the legacy particle bindings"},
     {"VexelEngine.ParticleSystem", "the particle system bindings"},

@@ -8,6 +8,10 @@ void AddColliderInternalCalls();
 void AddPhysicMaterialInternalCalls();
 void AddRigidbodyInternalCalls();
 void AddConstantForceInternalCalls();
+void AddCharacterControllerInternalCalls();
+void AddRaycastColliderInternalCalls();
+// The controller hit object's maker, installed with the collision hooks.
+void InstallControllerScriptHooks();
 // Also the joint value types' layouts.
 void AddJointInternalCalls();
 void AddCollisionValueLayouts();

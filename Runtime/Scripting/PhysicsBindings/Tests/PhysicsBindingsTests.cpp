@@ -531,6 +531,30 @@ TEST_F(PhysicsBindingTest, ConstantForceVectorsReadBackAndActAtTheNextStep)
     EXPECT_NEAR(0.02f, body.GetVelocity().x, 1e-5f);
     EXPECT_NEAR(0.2f, body.GetVelocity().y, 1e-5f);
 }
+TEST_F(PhysicsBindingTest, CharacterControllerFromScripts)
+{
+    GameObject& ground = scene.CreateGameObject("Ground");
+    ground.GetTransform()->SetPosition(Vector3f(200.0f, -0.5f, 0.0f));
+    scene.AddComponent<BoxCollider>(ground, ClassID::BoxCollider).SetSize(Vector3f(10.0f, 1.0f, 10.0f));
+    GameObject& player = scene.CreateGameObject("Player");
+    player.GetTransform()->SetPosition(Vector3f(200.0f, 1.0f, 0.0f));
+    ScriptingClassPtr klass = GetMonoManager().FindClass("PhysicsBindingTests", "ControllerFixtures");
+    ASSERT_NE(klass, nullptr);
+    void* arguments[] = {Scripting::GetManagedWrapper(&player)};
+    const std::vector<std::string> expected = {
+        "settings: 0.3 2 (0.0, 1.0, 0.0) 50 0.25 True",
+        "flags: Below Below grounded True",
+        "hit Ground: normal y 1.0, point y 0.0, length 2.0, direction y -1.0, push False, controller True, "
+        "rigidbody True, transform Ground, gameObject Ground",
+        "push set: True",
+        "simple move grounded: True",
+        "velocity x positive: True",
+        "radius: NullReferenceException",
+        "null stepOffset: NullReferenceException",
+    };
+    EXPECT_EQ(expected, FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                            CallStaticMethod(klass, "ControllerFixtures", "Drive", arguments))));
+}
 } // namespace
 
 int main(int argc, char** argv)

@@ -28,6 +28,8 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -35,6 +37,7 @@
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
+#include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
@@ -52,9 +55,10 @@ std::vector<LoggedEntry>& Logged()
     return entries;
 }
 
-// The 2D physics module, so that scenes carry real 2D bodies, colliders and joints, and the
-// audio module, so that a sample's sounds are real sources.
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kAudioSubsystem,
+// The 2D physics module, so that scenes carry real 2D bodies, colliders and joints, the 3D
+// one for the platformer's character controller, and the audio module, so that a sample's
+// sounds are real sources.
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DSubsystem, &kPhysicsSubsystem, &kAudioSubsystem,
                                             &kCoreScriptBindingsSubsystem};
 
 // Stands in for the input manager's buttons: every button reads the state the fixture set.
@@ -355,13 +359,18 @@ void CreatePhysics2DManagers()
         CreateObjectOfClass(ClassID::Physics2DSettings, 0, kMemBaseObject, kCreateObjectDefault);
     settings->Reset();
     SetManagerPtrInContext(kPhysics2DSettingsIndex, settings);
+    auto* physics = static_cast<PhysicsManager*>(
+        CreateObjectOfClass(ClassID::PhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
+    physics->PostLoad(kPostLoadCreatedFromCode);
+    SetManagerPtrInContext(kPhysicsManagerIndex, physics);
     static NoDriverKitPort port;
     AudioManager* audio = nullptr;
     ASSERT_TRUE(StartPullModeAudioManager(audio, &port));
 }
 
 void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings,
-                               &AddPhysics2DScriptBindings, &AddAudioScriptBindings};
+                               &AddPhysics2DScriptBindings, &AddPhysicsScriptBindings,
+                               &AddAudioScriptBindings};
 } // namespace
 
 void StartRigComponentRuntime()

@@ -89,6 +89,16 @@ TEST(SampleTest, PlatformerRunsJumpsAndLands)
     ExpectComponentFixtureCases("SampleFixtures", "Platformer", cases);
 }
 
+TEST(SampleTest, PlatformerOnACharacterControllerLandsRunsAndJumps)
+{
+    const FixtureCase cases[] = {
+        {"landed", 1},       {"standing a skin above the floor", 0.08}, {"fully right: 10 units/s", 10},
+        {"run", 1},          {"take-off leaves the ground", 0},         {"up in the air", 1},
+        {"landed again", 1},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "PlatformerOnController", cases);
+}
+
 TEST(SampleTest, PlatformerFootstepEventPlaysTheFootstepSound)
 {
     const FixtureCase cases[] = {

@@ -294,6 +294,48 @@ namespace RigComponentTests
             return End();
         }
 
+        // The platformer on a real character controller over a floor box: it lands, runs at
+        // its run speed, leaves the ground on a jump and lands again.
+        public static double[] PlatformerOnController()
+        {
+            Begin();
+            Native.SetFrameRate(50);
+            Native.SetAxis(0);
+            Native.SetButtons(false, false);
+            GameObject floor = new GameObject("floor");
+            floor.transform.position = new Vector3(0, -0.5f, 0);
+            floor.AddComponent<BoxCollider>().size = new Vector3(400, 1, 20);
+            SkeletonAnimation animation = MakeAnimated("controller platformer", kPlatformer);
+            animation.loopAnimation = true;
+            GameObject body = animation.gameObject;
+            body.transform.position = new Vector3(0, 1, 0);
+            CharacterController controller = body.AddComponent<CharacterController>();
+            controller.radius = 0.3f;
+            controller.height = 2;
+            controller.center = new Vector3(0, 1, 0);
+            RigSamplePlatformer sample = body.AddComponent<RigSamplePlatformer>();
+            sample.skeletonAnimation = animation;
+            PumpUntilGrounded(sample);
+            Put(controller.isGrounded);
+            Put(System.Math.Round(body.transform.position.y, 2));
+            Native.SetAxis(1);
+            Pump(1);
+            float x = body.transform.position.x;
+            Pump(10);
+            Put(System.Math.Round((body.transform.position.x - x) / 0.2f, 2));
+            Put(Current(animation, 0) == "run");
+            Native.SetButtons(true, false);
+            Pump(1);
+            Native.SetButtons(false, false);
+            Put(controller.isGrounded);
+            Pump(5);
+            Put(body.transform.position.y > 1);
+            PumpUntilGrounded(sample);
+            Put(controller.isGrounded);
+            Native.SetAxis(0);
+            return End();
+        }
+
         public static double[] TwoTracks()
         {
             Begin();
