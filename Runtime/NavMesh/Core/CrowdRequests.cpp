@@ -92,8 +92,8 @@ void CrowdSimulation::FailMemberPath(int idx, dtPolyHandle first, const float* p
     member.remainingDistance = -1.0f;
 }
 
-void CrowdSimulation::SetMemberPath(int idx, const float* start, const float* end, const dtPolyHandle* polygons,
-                                    int n, bool partial)
+void CrowdSimulation::SetMemberPath(int idx, const float* start, const float* end,
+                                    const dtPolyHandle* polygons, int n, bool partial)
 {
     CompleteTraversal(idx);
     CrowdMember& member = m_members[idx];
@@ -138,8 +138,8 @@ void CrowdSimulation::SetMemberPath(int idx, const float* start, const float* en
             return;
         }
     }
-    member.corridor.FindCorners(member.corners, member.cornerFlags, member.cornerPolygons, &member.cornerCount,
-                                CrowdMember::kMaxCorners, query);
+    member.corridor.FindCorners(member.corners, member.cornerFlags, member.cornerPolygons,
+                                &member.cornerCount, CrowdMember::kMaxCorners, query);
     member.state = kMemberMoving;
     member.remainingDistance = -1.0f;
 }
@@ -209,7 +209,8 @@ void CrowdSimulation::CollectPath(MoveRequest& request)
         return;
     int count = 0;
     uint32_t revision = 0;
-    const NavStatus fetched = m_queue.GetPathResult(request.pathRequest, m_pathResult, &count, &revision, kMaxPath);
+    const NavStatus fetched =
+        m_queue.GetPathResult(request.pathRequest, m_pathResult, &count, &revision, kMaxPath);
     request.pathRequest = 0;
     request.state = MoveRequest::kFinished;
     if (!NavStatusSucceeded(fetched))
@@ -230,7 +231,8 @@ void CrowdSimulation::CollectPath(MoveRequest& request)
     float target[3];
     navmath::copy(target, request.targetPosition);
     if (m_pathResult[count - 1] != request.target &&
-        NavStatusFailed(m_mainQuery->nearestPointOnPoly(m_pathResult[count - 1], request.targetPosition, target)))
+        NavStatusFailed(
+            m_mainQuery->nearestPointOnPoly(m_pathResult[count - 1], request.targetPosition, target)))
         return;
     corridor.SetPath(target, *m_mainQuery, m_pathResult, count, (status & kNavPartialResult) != 0);
     corridor.SetStamp(revision);
@@ -264,12 +266,13 @@ void CrowdSimulation::ProcessMoveRequests()
                 dtPolyHandle visited[kSlideVisited];
                 int visitedCount = 0;
                 const NavStatus slid = query.slideAlongSurface(
-                    request.shortPath[request.shortCount - 1], request.targetPosition, request.adjustedPosition,
-                    filter, end, visited, &visitedCount, kSlideVisited);
+                    request.shortPath[request.shortCount - 1], request.targetPosition,
+                    request.adjustedPosition, filter, end, visited, &visitedCount, kSlideVisited);
                 if (NavStatusSucceeded(slid))
                 {
-                    request.shortCount = MergeCorridorEnd(request.shortPath, request.shortCount,
-                                                          MoveRequest::kShortPathCapacity, visited, visitedCount);
+                    request.shortCount =
+                        MergeCorridorEnd(request.shortPath, request.shortCount,
+                                         MoveRequest::kShortPathCapacity, visited, visitedCount);
                     navmath::copy(request.targetPosition, end);
                 }
                 request.adjustedTarget = 0;
@@ -335,9 +338,8 @@ void CrowdSimulation::OptimizeOneTopology(float dt)
 void CrowdSimulation::FillGrid()
 {
     // Non-finite positions or velocities stay out: nothing of them reaches a neighbour.
-    auto usable = [](const float* p, const float* v, float r) {
-        return finite3(p) && finite3(v) && std::isfinite(r);
-    };
+    auto usable = [](const float* p, const float* v, float r)
+    { return finite3(p) && finite3(v) && std::isfinite(r); };
     float sizeX = 0.0f, sizeZ = 0.0f;
     for (int i = 0; i < m_activeMemberCount; ++i)
     {
@@ -356,7 +358,8 @@ void CrowdSimulation::FillGrid()
         sizeZ = std::max(sizeZ, 2.0f * o.radius + 2.0f * std::fabs(o.velocity[2]));
     }
     m_grid.Clear(sizeX > 0.0f ? sizeX : 1.0f, sizeZ > 0.0f ? sizeZ : 1.0f);
-    auto add = [this](int id, const float* p, const float* v, float r) {
+    auto add = [this](int id, const float* p, const float* v, float r)
+    {
         const float ex = p[0] + 2.0f * v[0], ez = p[2] + 2.0f * v[2];
         m_grid.AddItem(static_cast<uint16_t>(id), std::min(p[0], ex) - r, std::min(p[2], ez) - r,
                        std::max(p[0], ex) + r, std::max(p[2], ez) + r);

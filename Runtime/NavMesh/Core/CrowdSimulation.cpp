@@ -18,8 +18,7 @@ constexpr int kQueueSearchNodes = 4096;
 
 // Grows a labelled array to count elements keeping its contents; false (array unchanged)
 // when the block cannot be had.
-template <typename T>
-bool growArray(T*& array, int count)
+template <typename T> bool growArray(T*& array, int count)
 {
     void* block = ReallocateWithLabel(array, sizeof(T) * static_cast<size_t>(count), 16, kMemNavigation,
                                       kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
@@ -29,8 +28,7 @@ bool growArray(T*& array, int count)
     return true;
 }
 
-template <typename T>
-void freeArray(T*& array)
+template <typename T> void freeArray(T*& array)
 {
     FreeWithLabel(array, kMemNavigation);
     array = nullptr;
@@ -195,7 +193,8 @@ bool CrowdSimulation::GrowObstacles(int capacity)
         !growArray(m_activeObstacles, capacity))
         return false;
     std::memset(m_obstacleInUse + old, 0, static_cast<size_t>(capacity - old));
-    std::memset(static_cast<void*>(m_obstacles + old), 0, sizeof(CrowdObstacle) * static_cast<size_t>(capacity - old));
+    std::memset(static_cast<void*>(m_obstacles + old), 0,
+                sizeof(CrowdObstacle) * static_cast<size_t>(capacity - old));
     m_obstacleCapacity = capacity;
     return RebuildGrid();
 }
@@ -365,8 +364,9 @@ float CrowdSimulation::PathLengthThroughCorners(int idx, const float* corners, c
     const CrowdMember& member = m_members[idx];
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     if (count == 0)
-        return member.corridor.Count() == 1 ? std::sqrt(navmath::distSqr(member.position, member.corridor.Target()))
-                                            : kInfinity;
+        return member.corridor.Count() == 1
+                   ? std::sqrt(navmath::distSqr(member.position, member.corridor.Target()))
+                   : kInfinity;
     if ((flags[count - 1] & CornerEnd) == 0)
         return kInfinity;
     float length = std::sqrt(navmath::distSqr(member.position, corners));
@@ -389,7 +389,8 @@ bool CrowdSimulation::AddObstacle(int* outIdx)
     int slot = -1;
     if (m_obstaclesInUse < m_obstacleCapacity)
     {
-        slot = static_cast<int>(std::find(m_obstacleInUse, m_obstacleInUse + m_obstacleCapacity, 0) - m_obstacleInUse);
+        slot = static_cast<int>(std::find(m_obstacleInUse, m_obstacleInUse + m_obstacleCapacity, 0) -
+                                m_obstacleInUse);
     }
     else
     {

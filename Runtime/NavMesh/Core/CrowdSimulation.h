@@ -276,6 +276,10 @@ public:
     const OccupiedLinkSet& OccupiedConnections() const { return m_occupied; }
     const NeighbourGrid& Grid() const { return m_grid; }
     int LastBatchCount() const { return m_batchCount; }
+    // Seconds spent in stages A to F (D planning and integration together) since the last
+    // reset; the benchmarks' per-stage figures.
+    const double* StageSeconds() const { return m_stageSeconds; }
+    void ResetStageSeconds();
     const MemberBatch* Batches() const { return m_batches; }
     const float* SearchExtents() const { return m_extents; }
     dtNavMeshQuery* MainQuery() const { return m_mainQuery.get(); }
@@ -300,9 +304,18 @@ private:
     void PlanVelocities(const MemberBatch& batch);
     void Integrate(const MemberBatch& batch);
     void FinishMovement(const MemberBatch& batch, dtNavMeshQuery& query);
-    // Position, radius, velocity, desired velocity and priority of a neighbour id.
-    void NeighbourOf(uint32_t id, const float** position, float* radius, const float** velocity,
-                     const float** desiredVelocity, int* priority, int* index) const;
+    // What steering reads of a neighbour id: a member, or an obstacle (priority value 255, its
+    // velocity as desired velocity, the active member count as its slot).
+    struct NeighbourView
+    {
+        const float* position;
+        const float* velocity;
+        const float* desiredVelocity;
+        float radius;
+        int priority;
+        int slot;
+    };
+    NeighbourView NeighbourOf(uint32_t id) const;
 
     JobScheduler* m_scheduler;
     const dtNavMesh* m_mesh = nullptr;
@@ -334,4 +347,5 @@ private:
     std::unique_ptr<dtNavMeshQuery> m_jobQueries[kJobQueries];
     MemberBatch m_batches[kJobQueries] = {};
     int32_t m_batchCount = 0;
+    double m_stageSeconds[6] = {};
 };

@@ -4,6 +4,7 @@
 // traversals (main thread), F sliding the corridors (parallel).
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -79,7 +80,8 @@ void CrowdSimulation::RunParallel(int stage, float dt)
         m_batches[b].dt = dt;
     }
     const int group = m_batchCount > 1 ? m_scheduler->BeginGroup(m_batchCount) : -1;
-    if (group < 0 || !m_scheduler->SubmitJobs(group, &RunBatchJob, m_batches, sizeof(MemberBatch), m_batchCount))
+    if (group < 0 ||
+        !m_scheduler->SubmitJobs(group, &RunBatchJob, m_batches, sizeof(MemberBatch), m_batchCount))
     {
         if (group >= 0)
             m_scheduler->WaitForGroup(group);
@@ -102,16 +104,36 @@ void CrowdSimulation::RunStages(float dt)
     for (int b = 0, first = 0; b < m_batchCount; first += sizes[b], ++b)
         m_batches[b] = MemberBatch{this, first, sizes[b], b, 0, dt};
 
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = Clock::now();
+    auto lap = [&](int stage)
+    {
+        const Clock::time_point now = Clock::now();
+        m_stageSeconds[stage] += std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
     RunParallel(MemberBatch::kNeighboursAndCorners, dt);
+    lap(0);
     TriggerLinkTraversals();
+    lap(1);
     for (int i = 0; i < m_activeMemberCount; ++i)
         navmath::copy(m_positionCopy + 3 * i, m_members[m_activeMembers[i]].position);
     RunParallel(MemberBatch::kDesiredVelocities, dt);
+    lap(2);
+    // Planning reads the neighbours' velocities: all of it before any integration.
     RunParallel(MemberBatch::kPlanning, dt);
     RunParallel(MemberBatch::kIntegration, dt);
+    lap(3);
     ResolveCollisions();
     AnimateTraversals(dt);
+    lap(4);
     RunParallel(MemberBatch::kFinish, dt);
+    lap(5);
+}
+
+void CrowdSimulation::ResetStageSeconds()
+{
+    std::fill(std::begin(m_stageSeconds), std::end(m_stageSeconds), 0.0);
 }
 
 // Stage A.
@@ -153,8 +175,8 @@ void CrowdSimulation::UpdateCornersAndShortcuts(const MemberBatch& batch, dtNavM
             continue;
         PolygonCorridor& corridor = member.corridor;
         const dtQueryFilter& filter = m_filters[slot];
-        const NavStatus status = corridor.FindCorners(member.corners, member.cornerFlags, member.cornerPolygons,
-                                                      &member.cornerCount, 3, query);
+        const NavStatus status = corridor.FindCorners(member.corners, member.cornerFlags,
+                                                      member.cornerPolygons, &member.cornerCount, 3, query);
         if (member.cornerCount == 0)
             continue;
         if (member.cornerCount == 1)
@@ -171,8 +193,8 @@ void CrowdSimulation::UpdateCornersAndShortcuts(const MemberBatch& batch, dtNavM
             continue;
         float t = 0.0f, direct = 0.0f;
         uint32_t mask = 0;
-        if (NavStatusFailed(query.castRayWithCost(corridor.FirstPolygon(), corridor.Position(), second, filter, &t,
-                                                  nullptr, &mask, &direct, nullptr)) ||
+        if (NavStatusFailed(query.castRayWithCost(corridor.FirstPolygon(), corridor.Position(), second,
+                                                  filter, &t, nullptr, &mask, &direct, nullptr)) ||
             t != 1.0f)
             continue;
         float toFirst = 0.0f, onward = 0.0f;
@@ -260,7 +282,8 @@ void CrowdSimulation::AnimateTraversals(float dt)
         const int slot = m_activeMembers[k];
         CrowdMember& member = m_members[slot];
         LinkTraversal& traversal = m_traversals[slot];
-        if (member.stopped != 0 || traversal.connection == 0 || (member.updateFlags & kCrowdAutoTraverse) == 0)
+        if (member.stopped != 0 || traversal.connection == 0 ||
+            (member.updateFlags & kCrowdAutoTraverse) == 0)
             continue;
         traversal.progress += dt * 2.0f * member.maxSpeed;
         if (traversal.progress > traversal.length)
@@ -315,8 +338,9 @@ void CrowdSimulation::FinishMovement(const MemberBatch& batch, dtNavMeshQuery& q
         }
         member.corridor.MovePosition(member.position, query, m_filters[slot]);
         navmath::copy(member.position, member.corridor.Position());
-        member.corridor.FindCorners(member.corners, member.cornerFlags, member.cornerPolygons, &member.cornerCount,
-                                    CrowdMember::kMaxCorners, query);
-        member.remainingDistance = PathLengthThroughCorners(slot, member.corners, member.cornerFlags, member.cornerCount);
+        member.corridor.FindCorners(member.corners, member.cornerFlags, member.cornerPolygons,
+                                    &member.cornerCount, CrowdMember::kMaxCorners, query);
+        member.remainingDistance =
+            PathLengthThroughCorners(slot, member.corners, member.cornerFlags, member.cornerCount);
     }
 }

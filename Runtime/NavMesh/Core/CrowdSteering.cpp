@@ -11,7 +11,7 @@
 namespace
 {
 constexpr int kMaxGridIds = 64;
-// An obstacle's priority value in the collision passes: below every member's.
+// An obstacle's priority value in the collision passes: less important than any member.
 constexpr int kObstaclePriority = 255;
 constexpr int kCollisionPassesMax = 16;
 
@@ -51,27 +51,18 @@ void approach(float* velocity, const float* target, float a)
 }
 } // namespace
 
-void CrowdSimulation::NeighbourOf(uint32_t id, const float** position, float* radius, const float** velocity,
-                                  const float** desiredVelocity, int* priority, int* index) const
+CrowdSimulation::NeighbourView CrowdSimulation::NeighbourOf(uint32_t id) const
 {
     if (id < static_cast<uint32_t>(m_activeMemberCount))
     {
         const CrowdMember& other = m_members[m_activeMembers[id]];
-        *position = other.position;
-        *radius = other.radius;
-        *velocity = other.velocity;
-        *desiredVelocity = other.desiredVelocity;
-        *priority = other.priority;
-        *index = m_activeMembers[id];
-        return;
+        return NeighbourView{other.position, other.velocity, other.desiredVelocity,
+                             other.radius,   other.priority, m_activeMembers[id]};
     }
-    const CrowdObstacle& obstacle = m_obstacles[m_activeObstacles[id - static_cast<uint32_t>(m_activeMemberCount)]];
-    *position = obstacle.position;
-    *radius = obstacle.radius;
-    *velocity = obstacle.velocity;
-    *desiredVelocity = obstacle.velocity;
-    *priority = kObstaclePriority;
-    *index = m_activeMemberCount;
+    const CrowdObstacle& obstacle =
+        m_obstacles[m_activeObstacles[id - static_cast<uint32_t>(m_activeMemberCount)]];
+    return NeighbourView{obstacle.position, obstacle.velocity, obstacle.velocity,
+                         obstacle.radius,   kObstaclePriority, m_activeMemberCount};
 }
 
 void CrowdSimulation::FindNeighbours(int activeIndex, CrowdMember& member)
@@ -107,7 +98,8 @@ void CrowdSimulation::FindNeighbours(int activeIndex, CrowdMember& member)
         }
         else
         {
-            const CrowdObstacle& obstacle = m_obstacles[m_activeObstacles[id - static_cast<uint32_t>(m_activeMemberCount)]];
+            const CrowdObstacle& obstacle =
+                m_obstacles[m_activeObstacles[id - static_cast<uint32_t>(m_activeMemberCount)]];
             op = obstacle.position;
             ov = obstacle.velocity;
             otherRadius = obstacle.radius;
@@ -181,7 +173,7 @@ void CrowdSimulation::ComputeDesiredVelocities(const MemberBatch& batch)
         float direction[3] = {0.0f, 0.0f, 0.0f};
         if (member.state == kMemberMoving)
         {
-            const float* toward = member.cornerCount > 0           ? member.corners
+            const float* toward = member.cornerCount > 0        ? member.corners
                                   : member.corridor.Count() > 0 ? member.corridor.Target()
                                                                 : nullptr;
             if (toward != nullptr)
@@ -196,7 +188,8 @@ void CrowdSimulation::ComputeDesiredVelocities(const MemberBatch& batch)
                 }
             }
         }
-        float speed = (member.stopped != 0 || member.state == kMemberWaitingAtConnection) ? 0.0f : member.maxSpeed;
+        float speed =
+            (member.stopped != 0 || member.state == kMemberWaitingAtConnection) ? 0.0f : member.maxSpeed;
         if ((member.updateFlags & kCrowdArrivalBraking) != 0)
         {
             const float r2 = 2.0f * member.radius;
@@ -240,7 +233,8 @@ void CrowdSimulation::ComputeDesiredVelocities(const MemberBatch& batch)
             if (ss < 1e-5f * 1e-5f || ss > range * range)
                 continue;
             const float s = std::sqrt(ss);
-            const float f = priorityFactor(member.priority, m_members[m_activeMembers[id]].priority, 1.0f, 2.0f);
+            const float f =
+                priorityFactor(member.priority, m_members[m_activeMembers[id]].priority, 1.0f, 2.0f);
             const float w = SeparationWeight(s, member.radius, f);
             sum[0] += dx * w / s;
             sum[1] += dz * w / s;
@@ -280,17 +274,12 @@ void CrowdSimulation::PlanVelocities(const MemberBatch& batch)
         sampler.Clear();
         for (int i = 0; i < member.neighbourCount; ++i)
         {
-            const float* position;
-            const float* velocity;
-            const float* desired;
-            float radius = 0.0f;
-            int priority = 0, index = 0;
             const uint32_t id = member.neighbours[i].id;
-            NeighbourOf(id, &position, &radius, &velocity, &desired, &priority, &index);
+            const NeighbourView other = NeighbourOf(id);
             const float weight = id < static_cast<uint32_t>(m_activeMemberCount)
-                                     ? priorityFactor(member.priority, priority, 0.5f, 1.0f)
+                                     ? priorityFactor(member.priority, other.priority, 0.5f, 1.0f)
                                      : 1.0f;
-            sampler.AddCircle(position, radius, weight, velocity, desired);
+            sampler.AddCircle(other.position, other.radius, weight, other.velocity, other.desiredVelocity);
         }
         const float* x = member.position;
         for (int i = 0; i < member.walls.SegmentCount(); ++i)
@@ -354,28 +343,23 @@ void CrowdSimulation::ResolveCollisions(int passes)
             int pushes = 0;
             for (int i = 0; i < member.neighbourCount; ++i)
             {
-                const float* position;
-                const float* velocity;
-                const float* desired;
-                float radius = 0.0f;
-                int priority = 0, index = 0;
-                NeighbourOf(member.neighbours[i].id, &position, &radius, &velocity, &desired, &priority, &index);
-                const float reach = member.radius + radius;
-                const float dx = member.position[0] - position[0];
-                const float dz = member.position[2] - position[2];
+                const NeighbourView other = NeighbourOf(member.neighbours[i].id);
+                const float reach = member.radius + other.radius;
+                const float dx = member.position[0] - other.position[0];
+                const float dz = member.position[2] - other.position[2];
                 const float s = std::sqrt(dx * dx + dz * dz);
                 if (!(s <= reach))
                     continue;
                 if (s < 1e-4f)
                 {
                     const float* d = member.desiredVelocity;
-                    const float side = slot > index ? 1.0f : -1.0f;
+                    const float side = slot > other.slot ? 1.0f : -1.0f;
                     sum[0] += -d[2] * side * 0.01f;
                     sum[1] += d[0] * side * 0.01f;
                 }
                 else
                 {
-                    const float f = priorityFactor(member.priority, priority, 0.5f, 1.0f);
+                    const float f = priorityFactor(member.priority, other.priority, 0.5f, 1.0f);
                     const float scale = (reach - s) * f * 0.7f / s;
                     sum[0] += dx * scale;
                     sum[1] += dz * scale;

@@ -18,13 +18,12 @@ bool NeighbourGrid::Init(int itemCapacity)
     int buckets = 1;
     while (buckets < itemCapacity)
         buckets <<= 1;
-    auto* items = static_cast<Item*>(AllocateWithLabelOptions(sizeof(Item) * static_cast<size_t>(itemCapacity),
-                                                              16, kMemNavigation,
-                                                              kAllocateOptionReturnNullIfOutOfMemory,
-                                                              __FILE__, __LINE__));
-    auto* bucketArray = static_cast<uint16_t*>(AllocateWithLabelOptions(
-        sizeof(uint16_t) * static_cast<size_t>(buckets), 16, kMemNavigation,
-        kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    auto* items = static_cast<Item*>(
+        AllocateWithLabelOptions(sizeof(Item) * static_cast<size_t>(itemCapacity), 16, kMemNavigation,
+                                 kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+    auto* bucketArray = static_cast<uint16_t*>(
+        AllocateWithLabelOptions(sizeof(uint16_t) * static_cast<size_t>(buckets), 16, kMemNavigation,
+                                 kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
     if (items == nullptr || bucketArray == nullptr)
     {
         FreeWithLabel(items, kMemNavigation);

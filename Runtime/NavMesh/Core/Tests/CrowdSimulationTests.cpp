@@ -115,7 +115,8 @@ TEST(CrowdMembers, TheNinthRequestWaitsForAQueueSlot)
     }
     EXPECT_EQ(c.crowd.Requests()[8].state, MoveRequest::kTargetSet);
     ASSERT_TRUE(c.RunUntil(
-        [&] {
+        [&]
+        {
             for (int i = 0; i < c.crowd.RequestCount(); ++i)
                 if (c.crowd.Requests()[i].member == members[8])
                     return c.crowd.Requests()[i].state == MoveRequest::kWaitingForPath;
@@ -199,7 +200,8 @@ TEST(CrowdConnections, AMemberEntersAFreeConnectionAndAnotherWaits)
     // Without automatic traversal the first stays on it; the second waits at its start.
     const int second = c.Add(6.0f, 5.0f);
     ASSERT_TRUE(c.Request(second, 25.0f, 5.0f));
-    ASSERT_TRUE(c.RunUntil([&] { return c.crowd.GetMember(second).state == kMemberWaitingAtConnection; }, 120));
+    ASSERT_TRUE(
+        c.RunUntil([&] { return c.crowd.GetMember(second).state == kMemberWaitingAtConnection; }, 120));
     c.crowd.Update(kDt);
     EXPECT_EQ(c.crowd.GetMember(second).state, kMemberWaitingAtConnection);
     EXPECT_EQ(c.crowd.GetMember(second).desiredSpeed, 0.0f);
@@ -211,7 +213,8 @@ TEST(CrowdConnections, AMemberEntersAFreeConnectionAndAnotherWaits)
     ASSERT_TRUE(c.RunUntil([&] { return c.crowd.GetMember(second).state == kMemberOnConnection; }, 30));
     float lastProgress = 0.0f;
     ASSERT_TRUE(c.RunUntil(
-        [&] {
+        [&]
+        {
             if (c.crowd.GetLinkTraversal(second).connection != 0)
             {
                 lastProgress = c.crowd.GetLinkTraversal(second).progress;

@@ -42,8 +42,7 @@ struct CrowdOnMesh
         return crowd.RequestMoveTarget(idx, ref, point);
     }
     // Runs whole updates until done() or frames ran out; answers whether done() held.
-    template <typename Done>
-    bool RunUntil(Done done, int frames, float dt = 1.0f / 30.0f)
+    template <typename Done> bool RunUntil(Done done, int frames, float dt = 1.0f / 30.0f)
     {
         for (int i = 0; i < frames; ++i)
         {
