@@ -232,20 +232,36 @@ TEST(CrowdConnections, AMemberEntersAFreeConnectionAndAnotherWaits)
 
 TEST(CrowdConnections, AConnectionOfNoLengthPutsTheMemberAtItsEnd)
 {
+    // A floor and, one unit above, a deck over its right half: the connection goes straight up.
     TileSetSpec set = Link(true);
-    set.tiles[0].connections[0].end = {9.0f, 0.0f, 5.0f};
-    set.tiles[0].connections[0].start = {9.0f, 0.0f, 5.0f};
-    AddQuad(set.tiles[0], 10.0f, 0.0f, 20.0f, 10.0f, 0.0f);
+    TileSpec& tile = set.tiles[0];
+    tile.verts.clear();
+    tile.polys.clear();
+    AddQuad(tile, 0.0f, 0.0f, 10.0f, 10.0f, 0.0f);
+    AddQuad(tile, 8.0f, 0.0f, 18.0f, 10.0f, 1.0f);
+    tile.connections[0].start = {9.0f, 0.0f, 5.0f};
+    tile.connections[0].end = {9.0f, 1.0f, 5.0f};
+    tile.connections[0].bidirectional = false;
     CrowdOnMesh c(set);
-    const int idx = c.Add(6.0f, 5.0f);
+    const int idx = c.Add(3.0f, 5.0f);
     ASSERT_GE(idx, 0);
-    // Whether or not the path takes the connection, no frame gives a non-finite position.
-    ASSERT_TRUE(c.Request(idx, 25.0f, 5.0f));
+    float point[3];
+    const float deck[3] = {16.0f, 1.0f, 5.0f};
+    dtPolyHandle ref = 0;
+    c.crowd.MainQuery()->findNearestPoly(deck, c.crowd.SearchExtents(), PassAllFilter(), &ref, point);
+    ASSERT_EQ(ref, c.mesh.polyRef(0, 1));
+    ASSERT_TRUE(c.crowd.RequestMoveTarget(idx, ref, point));
+    // It enters and completes in one frame, standing on the connection's end.
+    bool landed = false;
     for (int i = 0; i < 90; ++i)
     {
         c.crowd.Update(kDt);
-        ASSERT_TRUE(Finite3(c.crowd.GetMember(idx).position)) << i;
+        const float* p = c.crowd.GetMember(idx).position;
+        ASSERT_TRUE(Finite3(p)) << i;
+        landed = landed || (std::fabs(p[0] - 9.0f) < 1e-4f && p[1] == 1.0f && std::fabs(p[2] - 5.0f) < 1e-4f);
     }
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(c.crowd.GetMember(idx).corridor.FirstPolygon(), ref);
 }
 
 // Steering.
@@ -364,6 +380,35 @@ TEST(CrowdSteering, SeparationWeightAndNoAvoidance)
         ASSERT_EQ(m.neighbourCount, 0);
         EXPECT_EQ(std::memcmp(m.plannedVelocity, m.desiredVelocity, sizeof(m.desiredVelocity)), 0);
     }
+}
+
+TEST(CrowdSteering, AvoidanceTypesAboveFourTakeTheLastProfile)
+{
+    // Two members walking at each other plan the same with type 7 as with type 4.
+    std::vector<float> positions[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        CrowdOnMesh c(GridSet(2, 8, true));
+        AvoidanceProfile coarse;
+        coarse.divisions = 5;
+        coarse.rings = 1;
+        coarse.depth = 1;
+        for (int i = 0; i < 4; ++i)
+            c.crowd.SetAvoidanceProfile(i, AvoidanceProfile{});
+        c.crowd.SetAvoidanceProfile(4, coarse);
+        MemberParameters parameters = AgentParameters();
+        parameters.avoidanceType = run == 0 ? 4 : 7;
+        const int a = c.Add(4.0f, 5.0f, parameters);
+        const int b = c.Add(12.0f, 5.1f, parameters);
+        ASSERT_TRUE(c.Request(a, 14.0f, 5.0f));
+        ASSERT_TRUE(c.Request(b, 2.0f, 5.0f));
+        for (int i = 0; i < 60; ++i)
+            c.crowd.Update(kDt);
+        for (int idx : {a, b})
+            positions[run].insert(positions[run].end(), c.crowd.GetMember(idx).position,
+                                  c.crowd.GetMember(idx).position + 3);
+    }
+    EXPECT_EQ(positions[0], positions[1]);
 }
 
 TEST(CrowdSteering, ArrivalBrakingStopsOnTheGoal)
