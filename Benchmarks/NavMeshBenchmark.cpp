@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/NavMeshPeerReport.h"
 #include "Runtime/NavMesh/Core/NavMesh.h"
 #include "Runtime/NavMesh/Core/NavMeshQuery.h"
 #include "Runtime/NavMesh/Core/PathRequestQueue.h"
@@ -106,23 +107,9 @@ constexpr int kPairs = 1000, kSearchNodes = 2048, kMaxPath = 256;
 constexpr float kGridExtent = 320.0f;
 const float kAgentExtents[3] = {0.5f, 1.0f, 0.5f};
 
-// One counter of a peer benchmark from the peer program's JSON report; 0 when it cannot run.
 double peerCounter(const char* benchmarkName, const char* counter)
 {
-    const std::string command = std::string("'") + VEXEL_NAVMESH_PEER + "' --benchmark_filter='^" +
-                                benchmarkName + "$' --benchmark_format=json 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return 0.0;
-    std::string report;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        report.append(buffer, n);
-    if (pclose(pipe) != 0)
-        return 0.0;
-    const std::string key = std::string("\"") + counter + "\": ";
-    const size_t at = report.find(key);
-    return at == std::string::npos ? 0.0 : std::strtod(report.c_str() + at + key.size(), nullptr);
+    return NavMeshPeerCounter(VEXEL_NAVMESH_PEER, benchmarkName, counter);
 }
 
 dtQueryFilter passAll()

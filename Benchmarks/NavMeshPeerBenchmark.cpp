@@ -1,13 +1,15 @@
 // The navigation benchmarks' peer: Debian's Detour (the system's tile library, never linked
 // into the engine) attaching a 32 x 32 grid of the same 64-polygon tiles that
 // NavMeshBenchmark's BM_AttachTileSet loads, and searching paths and nearest polygons on it
-// from the same points as BM_PathSearch and BM_FindNearestPoly. A program of its own: the
-// library's class names are the runtime's. NavMeshBenchmark runs it for its ratios and reads
+// from the same points as BM_PathSearch and BM_FindNearestPoly; it also moves a crowd of
+// 1,000 members for NavMeshCrowdBenchmark. A program of its own: the library's class names are
+// the runtime's. NavMeshBenchmark and NavMeshCrowdBenchmark run it for their ratios and read
 // the per-call counters from its JSON.
 
 #include <benchmark/benchmark.h>
 
 #include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -197,12 +199,9 @@ BENCHMARK(BM_FindNearestPolyPeer);
 
 // The peer's adaptive sampler at divisions 7, rings 3, depth 3 with the scene's neighbours,
 // refilled for every member as a crowd does.
-void BM_SampleVelocityPeer(benchmark::State& state)
+// Our avoidance profile 4 in the peer's terms: its adaptive sampler at 7, 3, 3.
+dtObstacleAvoidanceParams profile4Params()
 {
-    constexpr int kMembers = 1000;
-    const AvoidanceScene scene;
-    dtObstacleAvoidanceQuery* sampler = dtAllocObstacleAvoidanceQuery();
-    sampler->init(AvoidanceScene::kCircles, AvoidanceScene::kSegments);
     dtObstacleAvoidanceParams params{};
     params.velBias = 0.7f;
     params.weightDesVel = 0.2f;
@@ -214,6 +213,16 @@ void BM_SampleVelocityPeer(benchmark::State& state)
     params.adaptiveDivs = 7;
     params.adaptiveRings = 3;
     params.adaptiveDepth = 3;
+    return params;
+}
+
+void BM_SampleVelocityPeer(benchmark::State& state)
+{
+    constexpr int kMembers = 1000;
+    const AvoidanceScene scene;
+    dtObstacleAvoidanceQuery* sampler = dtAllocObstacleAvoidanceQuery();
+    sampler->init(AvoidanceScene::kCircles, AvoidanceScene::kSegments);
+    const dtObstacleAvoidanceParams params = profile4Params();
     float planned[3];
     int64_t samples = 0;
     const Clock::time_point t0 = Clock::now();
@@ -236,5 +245,68 @@ void BM_SampleVelocityPeer(benchmark::State& state)
     dtFreeObstacleAvoidanceQuery(sampler);
 }
 BENCHMARK(BM_SampleVelocityPeer);
+
+// NavMeshCrowdBenchmark's scene at 1,000 members: the same tiles, starts and targets (new every
+// 90 frames), profile 3 with the adaptive sampler at 7, 3, 3 as our profile 4.
+void BM_CrowdUpdatePeer(benchmark::State& state)
+{
+    constexpr int kAgents = 1000;
+    constexpr float kArea = 100.0f, kDt = 1.0f / 30.0f;
+    std::vector<std::vector<unsigned char>> tiles = peerTiles(true);
+    dtNavMesh* mesh = peerMesh(tiles);
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(kAgents, 0.5f, mesh);
+    const dtObstacleAvoidanceParams params = profile4Params();
+    crowd->setObstacleAvoidanceParams(3, &params);
+    dtCrowdAgentParams agent{};
+    agent.radius = 0.5f;
+    agent.height = 2.0f;
+    agent.maxAcceleration = 8.0f;
+    agent.maxSpeed = 3.5f;
+    agent.collisionQueryRange = 0.5f * 12.0f;
+    agent.pathOptimizationRange = 0.5f * 30.0f;
+    agent.separationWeight = 2.0f;
+    agent.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    agent.obstacleAvoidanceType = 3;
+    const auto starts = RandomGridPoints(kAgents, kArea, 1);
+    std::vector<int> agents;
+    for (const auto& start : starts)
+    {
+        const int idx = crowd->addAgent(start.data(), &agent);
+        if (idx >= 0)
+            agents.push_back(idx);
+    }
+    const dtQueryFilter* filter = crowd->getFilter(0);
+    int frame = 0;
+    auto step = [&]
+    {
+        if (frame % 90 == 0)
+        {
+            const auto targets = RandomGridPoints(static_cast<int>(agents.size()), kArea,
+                                                  100 + static_cast<uint32_t>(frame / 90));
+            for (size_t i = 0; i < agents.size(); ++i)
+            {
+                dtPolyRef ref = 0;
+                float point[3];
+                crowd->getNavMeshQuery()->findNearestPoly(targets[i].data(), crowd->getQueryExtents(), filter,
+                                                          &ref, point);
+                crowd->requestMoveTarget(agents[i], ref, point);
+            }
+        }
+        crowd->update(kDt, nullptr);
+        ++frame;
+    };
+    for (int i = 0; i < 30; ++i)
+        step();
+    const Clock::time_point t0 = Clock::now();
+    for (auto _ : state)
+        step();
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    state.counters["ns_per_frame"] = ns / static_cast<double>(state.iterations());
+    dtFreeCrowd(crowd);
+    dtFreeNavMesh(mesh);
+}
+BENCHMARK(BM_CrowdUpdatePeer)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -29,6 +29,7 @@ public:
     {
         return m_query->finishPathSearch(outPath, outCount, maxPath);
     }
+    void SetHeightQuery(const dtHeightQuery* heightQuery) override { m_query->setHeightQuery(heightQuery); }
 
 private:
     std::unique_ptr<dtNavMeshQuery> m_query;
@@ -56,6 +57,12 @@ PathRequestQueue::PathRequestQueue() : m_nextId(1), m_maxPath(0), m_counter(0), 
 PathRequestQueue::~PathRequestQueue()
 {
     Purge();
+}
+
+void PathRequestQueue::SetHeightQuery(const dtHeightQuery* heightQuery)
+{
+    if (m_search)
+        m_search->SetHeightQuery(heightQuery);
 }
 
 bool PathRequestQueue::Init(int maxPath, int maxNodes, const dtNavMesh* mesh)

@@ -14,6 +14,8 @@ public:
                             const float* endPos, const dtQueryFilter& filter) = 0;
     virtual NavStatus Continue(int maxIterations, int* outDoneIterations) = 0;
     virtual NavStatus Finish(dtPolyHandle* outPath, int* outCount, int maxPath) = 0;
+    // The ground heights the search's polygons are measured with; a wrapper may ignore it.
+    virtual void SetHeightQuery(const dtHeightQuery*) {}
 };
 
 // Up to eight path searches waiting their turn on one shared query, served a fixed budget
@@ -34,6 +36,7 @@ public:
     // The same over the given search (tests count its iterations through it).
     bool InitWithSearch(int maxPath, std::unique_ptr<PathSearchSlices> search, const dtNavMesh* mesh);
     void Purge();
+    void SetHeightQuery(const dtHeightQuery* heightQuery);
 
     // 0 when every slot is busy.
     uint32_t Request(dtPolyHandle startPolygon, dtPolyHandle endPolygon, const float* startPosition,

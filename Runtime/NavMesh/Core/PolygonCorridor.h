@@ -44,6 +44,8 @@ public:
     void SetPartial(bool partial);
     bool IsStale() const;
     void MarkStale(bool stale);
+    // The mesh revision the path was searched on (0: stale).
+    void SetStamp(uint32_t stamp) { m_stamp = stamp; }
 
     bool IsValid() const { return (m_flags & kValid) != 0; }
     bool IsPartial() const { return (m_flags & kPartial) != 0; }
