@@ -64,6 +64,11 @@ public:
     // particle from a record whose lifetime is first limited to its start lifetime.
     void Emit(int32_t count);
     void EmitParticle(SystemParticleRecord& record);
+    // Scripts' copies of the live particles. Writing limits each record's lifetime to its
+    // start lifetime (in the caller's records too), makes the store n particles long and
+    // kills those with a negative lifetime; reading copies the first n.
+    void SetParticles(SystemParticleRecord* records, uint32_t n);
+    void GetParticles(SystemParticleRecord* records, uint32_t n);
     void RendererBecameVisible();
     void RendererBecameInvisible();
     // The renderer's side: set by the renderer component, read at the next preparation.

@@ -48,7 +48,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.CharacterController", "the 3D physics bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
     {"VexelEngine.ParticleEmitter", "the legacy particle bindings"},
-    {"VexelEngine.ParticleSystem", "the particle system bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"
