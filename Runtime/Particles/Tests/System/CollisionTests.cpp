@@ -73,16 +73,9 @@ ParticleSystem& AddColliding(SceneBuilder& builder, const char* name, int32_t ty
     return system;
 }
 
-void AddParticle(ParticleSystem& system, const Vector3f& position, const Vector3f& velocity,
-                 float lifetime = 10.0f)
+void AddParticle(ParticleSystem& system, const Vector3f& position, const Vector3f& velocity)
 {
-    SystemParticleRecord record{};
-    record.position = position;
-    record.velocity = velocity;
-    record.size = 1.0f;
-    record.lifetime = lifetime;
-    record.startLifetime = lifetime;
-    system.EmitParticle(record);
+    AddTestParticle(system, position, velocity, 10.0f);
 }
 
 // A floor plane through the origin (its transform's up axis).

@@ -87,6 +87,18 @@ ParticleSystem& AddStoppedSystem(SceneBuilder& builder, const char* name, bool a
     return system;
 }
 
+void AddTestParticle(ParticleSystem& system, const Vector3f& position, const Vector3f& velocity,
+                     float lifetime)
+{
+    SystemParticleRecord record{};
+    record.position = position;
+    record.velocity = velocity;
+    record.size = 1.0f;
+    record.lifetime = lifetime;
+    record.startLifetime = lifetime;
+    system.EmitParticle(record);
+}
+
 void AdvanceFrameClock(float dt)
 {
     TimeManager& time = GetTimeManager();

@@ -27,6 +27,11 @@ constexpr int32_t kColliderStandInClassID = ClassID::BoxCollider;
 std::vector<std::string>& ParticleCollisionMessages();
 std::function<void(GameObject& receiver)>& ParticleCollisionHook();
 
+// Starts one particle through the script path: at rest in its rotation, size 1, its start
+// lifetime its lifetime.
+void AddTestParticle(ParticleSystem& system, const Vector3f& position, const Vector3f& velocity,
+                     float lifetime);
+
 // Moves the frame clock on by dt (the frame's delta time becomes dt).
 void AdvanceFrameClock(float dt);
 // A frame of the particle cycle: the clock, BeginUpdateAll, EndUpdateAll.

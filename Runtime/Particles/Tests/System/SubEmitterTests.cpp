@@ -38,17 +38,6 @@ ParticleSystem& AddTarget(SceneBuilder& builder, const char* name, int burst, fl
     return target;
 }
 
-void AddParticle(ParticleSystem& system, const Vector3f& position, const Vector3f& velocity, float lifetime)
-{
-    SystemParticleRecord record{};
-    record.position = position;
-    record.velocity = velocity;
-    record.size = 1.0f;
-    record.lifetime = lifetime;
-    record.startLifetime = lifetime;
-    system.EmitParticle(record);
-}
-
 uint32_t CountAll(ParticleSystem& system)
 {
     return system.GetStores().live.GetCount() + system.GetStores().staged.GetCount();
@@ -67,7 +56,7 @@ TEST(SubEmitter, DeathBurstStartsAtEachDyingParent)
     parent.GetSubModule().subEmitterDeath = Ref(target);
     const Vector3f places[] = {{1.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, -3.0f}};
     for (const Vector3f& p : places)
-        AddParticle(parent, p, Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
+        AddTestParticle(parent, p, Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
     parent.UpdateOnce(0.02f, false, false, 0);
     EXPECT_EQ(0u, parent.GetParticleCount());
     const ParticleArrays& staged = target.GetStores().staged;
@@ -76,8 +65,8 @@ TEST(SubEmitter, DeathBurstStartsAtEachDyingParent)
         EXPECT_EQ(10, std::count(staged.positions.begin(), staged.positions.end(), p));
     // At rest: the target's own orientation (its particles head along +z).
     target.GetInitialModule().startSpeed.scalar = 1.0f;
-    AddParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
-    AddParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(4.0f, 0.0f, 0.0f), 0.01f);
+    AddTestParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
+    AddTestParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(4.0f, 0.0f, 0.0f), 0.01f);
     parent.UpdateOnce(0.02f, false, false, 0);
     ASSERT_EQ(50u, staged.GetCount());
     for (uint32_t i = 30; i < 40; ++i)
@@ -96,7 +85,7 @@ TEST(SubEmitter, BirthEmitsAlongThePathAtTheTargetsRate)
     ParticleSystem& target = AddTarget(builder, "target", 0, 20.0f);
     parent.GetSubModule().subEmitterBirth = Ref(target);
     parent.UpdateOnce(0.02f, false, false, 0);
-    AddParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f), 1.0f);
+    AddTestParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f), 1.0f);
     for (int i = 0; i < 60; ++i)
         parent.UpdateOnce(0.02f, false, false, 0);
     EXPECT_EQ(0u, parent.GetParticleCount());
@@ -117,7 +106,7 @@ TEST(SubEmitter, BirthTargetEmitsOnlyBetweenItsDelayAndItsEnd)
     target.GetSettings().looping = false;
     parent.GetSubModule().subEmitterBirth = Ref(target);
     parent.UpdateOnce(0.02f, false, false, 0);
-    AddParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 3.0f);
+    AddTestParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 3.0f);
     // Steps of 1/64 s: every age is exact.
     const float dt = 1.0f / 64.0f;
     float first = FLT_MAX;
@@ -147,7 +136,8 @@ TEST(SubEmitter, FullQueueDropsTheLaterEvents)
     ParticleSystem& target = AddTarget(builder, "target", 10, 0.0f);
     parent.GetSubModule().subEmitterDeath = Ref(target);
     for (int i = 0; i < 5; ++i)
-        AddParticle(parent, Vector3f(static_cast<float>(i), 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
+        AddTestParticle(parent, Vector3f(static_cast<float>(i), 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f),
+                        0.01f);
     ParticleSystemPlayState& state = parent.GetPlayState();
     state.deferSubEmitterEvents = true;
     parent.PrepareUpdate(0.02f, false);
@@ -168,7 +158,7 @@ TEST(SubEmitter, QueuedEventOfAVanishedSlotIsSkipped)
     ParticleSystem& parent = AddParent(builder, "parent");
     ParticleSystem& target = AddTarget(builder, "target", 10, 0.0f);
     parent.GetSubModule().subEmitterDeath = Ref(target);
-    AddParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
+    AddTestParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
     parent.GetPlayState().deferSubEmitterEvents = true;
     parent.PrepareUpdate(0.02f, false);
     parent.UpdateStep(0.02f, false, false, 0);
@@ -192,8 +182,8 @@ TEST(SubEmitter, DeliveryKeepsToTheTargetsCap)
         ParticleSystem& target = AddTarget(builder, "target", 10, 0.0f);
         target.GetInitialModule().maxNumParticles = c.cap;
         parent.GetSubModule().subEmitterDeath = Ref(target);
-        AddParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
-        AddParticle(parent, Vector3f(1.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
+        AddTestParticle(parent, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
+        AddTestParticle(parent, Vector3f(1.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f), 0.01f);
         parent.UpdateOnce(0.02f, false, false, 0);
         EXPECT_EQ(c.expected, CountAll(target)) << c.cap;
     }
