@@ -15,6 +15,7 @@
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Particles/CollisionEventBuffers.h"
 #include "Runtime/Particles/SystemParticleRecord.h"
 
 struct ParticleArrays
@@ -39,6 +40,7 @@ struct ParticleArrays
     bool usesAxisOfRotation = false;
     bool usesRotationalSpeed = false;
     bool usesCollisionEvents = false;
+    CollisionEventBuffers collisionEvents;
     int32_t numEmitAccumulators = 0;
 
     uint32_t GetCount() const { return positions.size(); }
@@ -63,7 +65,13 @@ struct ParticleArrays
     // The accumulators between the old and the new count are sized to the particle count
     // and zeroed; lowering the count keeps the arrays. Clamped to 0..2.
     void SetAccumulatorCount(int32_t n);
-    void SetUsesCollisionEvents(bool uses) { usesCollisionEvents = uses; }
+    // A store that stops using collision events forgets the ones it has.
+    void SetUsesCollisionEvents(bool uses)
+    {
+        if (usesCollisionEvents && !uses)
+            collisionEvents.Clear();
+        usesCollisionEvents = uses;
+    }
 
     // Bytes a view of n particles takes with the present arrays.
     size_t GetBufferSize(uint32_t n) const;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -63,6 +64,11 @@ public:
     // particle from a record whose lifetime is first limited to its start lifetime.
     void Emit(int32_t count);
     void EmitParticle(SystemParticleRecord& record);
+    // Scripts' copies of the live particles. Writing limits each record's lifetime to its
+    // start lifetime (in the caller's records too), makes the store n particles long and
+    // kills those with a negative lifetime; reading copies the first n.
+    void SetParticles(SystemParticleRecord* records, uint32_t n);
+    void GetParticles(SystemParticleRecord* records, uint32_t n);
     void RendererBecameVisible();
     void RendererBecameInvisible();
     // The renderer's side: set by the renderer component, read at the next preparation.
@@ -103,6 +109,8 @@ public:
     // Chooses the time a restarted fast-forward simulates and primes the emission pair;
     // false when nothing would be alive at T or the times are too large for float steps.
     bool SetupFastForward(float requestedTime, float& simulateTime);
+    // The longest start lifetime among the sub-emitters, followed through their own; a
+    // system met before on the way (a cycle) adds nothing.
     float MaxSubEmitterLifetime() const;
     // An upper estimate of the particles that may trigger sub-emitters in a frame of dt.
     int64_t EstimateStepEmissions(float dt, bool fixedSubSteps);
@@ -115,6 +123,21 @@ public:
     void ApplyEventModules(ParticleArrays& store, uint32_t from, float dt);
     // Death sub-emitters first, then the last of count particles takes its place.
     void KillParticle(ParticleArrays& store, uint32_t index, uint32_t& count);
+
+    // Sub-emitters. The trigger runs the slot's emission over [t0, min(t0 + dt, limit)] for
+    // particle index of store and queues the result (deferred) or delivers it into the
+    // target's staged store at once; spacing and carry are the emission pair in and out.
+    void TriggerSubEmitter(float& spacing, float& carry, SubEmitterSlot& slot, const ParticleArrays& store,
+                           int32_t kind, int32_t slotIndex, uint32_t index, float t0, float dt, float limit);
+    // Each slot of the kind once for particle index: the target's time-0 bursts (collisions
+    // and deaths).
+    void TriggerInstantSubEmitters(int32_t kind, const ParticleArrays& store, uint32_t index);
+    // Starts event.count particles of target at the event's place and orientation, into its
+    // staged or live store, then simulates them by the event's age.
+    static void EmitSubEmitterParticles(ParticleSystem& target, const SubEmitterEvent& event, bool staged);
+    // World-space position and velocity (with animated velocity) of particle index.
+    void GetParticleWorldState(const ParticleArrays& store, uint32_t index, Vector3f& position,
+                               Vector3f& velocity) const;
 
     // Draw time: colours, sizes and frames of store[from, to) into output (sized for its
     // count); the store is not changed. Main thread, after SyncJobs.
@@ -163,6 +186,11 @@ private:
 
     void InitializeNewParticles(ParticleArrays& store, const Matrix4x4f& M, uint32_t from, float dt, float t,
                                 int32_t numContinuous, float remaining);
+    // The same with a given emission pair and emitter velocity (sub-emitter delivery).
+    void InitializeNewParticles(ParticleArrays& store, const Matrix4x4f& M, uint32_t from, float dt, float t,
+                                int32_t numContinuous, float remaining, float spacing, float carry,
+                                const Vector3f& emitterVelocity);
+    float MaxSubEmitterLifetime(std::vector<const ParticleSystem*>& visited) const;
     void MergeStagedParticles();
     // Takes localToWorld, worldToLocal and worldScale from the transform.
     void TakeTransform();
@@ -175,7 +203,9 @@ private:
     int32_t CountSubEmitterSlots() const;
     void ProcessSubEmitterEvents();
     void ReleaseSubEmitterData();
-    void SendCollisionMessages();
+    // Swaps the collision events of the system with this instance ID and sends one message
+    // pair per body; nothing when the system has gone.
+    static void SendCollisionMessages(int32_t instanceID);
 
     ParticleStores m_Stores;
     std::unique_ptr<ParticleSystemSettings> m_Settings;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Particles/ParticleGuards.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/TimeManager.h"
@@ -54,7 +55,7 @@ void ParticleSystem::RecordEmissionBatch(float dt, int32_t numContinuous, int32_
     int64_t total = 0;
     for (const EmissionBatch& batch : state.batches)
         total += batch.count;
-    const int64_t cap = std::max<int32_t>(m_InitialModule.maxNumParticles, 0);
+    const int64_t cap = EffectiveCap(m_InitialModule.maxNumParticles);
     const int64_t next = std::min<int64_t>(total + count, cap);
     if (next <= total)
         return;

@@ -6,6 +6,7 @@
 // job owns it; otherwise the main thread.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -55,13 +56,16 @@ struct ParticleSystemPlayState
     ParticleRendererSettings renderer;
     // Position inside the current cycle, seconds.
     float time = 0.0f;
-    dynamic_array<SubEmitterSlot> birthSlots;
-    dynamic_array<SubEmitterSlot> collisionSlots;
-    dynamic_array<SubEmitterSlot> deathSlots;
+    // This frame's sub-emitter slots (they own copies of curves, hence vectors).
+    std::vector<SubEmitterSlot> birthSlots;
+    std::vector<SubEmitterSlot> collisionSlots;
+    std::vector<SubEmitterSlot> deathSlots;
     // From the preparation of a step to its end; the job reads only this copy.
     dynamic_array<WindZoneSnapshot> windZones;
     dynamic_array<ParticleCollisionPlane> collisionPlanes;
     dynamic_array<SubEmitterEvent> subEmitterEvents;
+    // How many events the queue takes this frame; a full queue drops the rest.
+    int32_t subEmitterEventCapacity = 0;
     dynamic_array<EmissionBatch> batches;
     // The emission accumulator: the share of a step per continuous particle, and the
     // fractional particle carried into the next step.

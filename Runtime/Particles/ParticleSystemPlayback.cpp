@@ -165,3 +165,37 @@ void ParticleSystem::EmitParticle(SystemParticleRecord& record)
     if (!state.playing)
         UpdateBounds();
 }
+
+void ParticleSystem::SetParticles(SystemParticleRecord* records, uint32_t n)
+{
+    m_Stores.EnsureAxesOfRotation();
+    m_Stores.SetAccumulatorCount(ParticleArrays::kMaxEmitAccumulators);
+    ParticleSystemPlayState& state = *m_PlayState;
+    state.proceduralBlocked = true;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        records[i].lifetime = std::min(records[i].lifetime, records[i].startLifetime);
+        state.maxScriptedSize = std::max(state.maxScriptedSize, records[i].size);
+    }
+    ParticleArrays& store = m_Stores.live;
+    store.Resize(n);
+    store.CopyFromScript(records, n);
+    uint32_t count = n;
+    for (uint32_t i = 0; i < count;)
+    {
+        if (store.lifetimes[i] < 0.0f)
+            KillParticle(store, i, count);
+        else
+            ++i;
+    }
+    store.Resize(count);
+    if (!state.playing)
+        UpdateBounds();
+}
+
+void ParticleSystem::GetParticles(SystemParticleRecord* records, uint32_t n)
+{
+    m_Stores.EnsureAxesOfRotation();
+    m_Stores.SetAccumulatorCount(ParticleArrays::kMaxEmitAccumulators);
+    m_Stores.live.CopyToScript(records, std::min(n, m_Stores.live.GetCount()));
+}

@@ -69,6 +69,7 @@ void ParticleSystem::PrepareUpdate(float dt, bool fixedSubSteps)
         const int64_t events = std::min<int64_t>(EstimateStepEmissions(dt, fixedSubSteps) * slots, 1024);
         state.subEmitterEvents.reserve(static_cast<size_t>(events));
         state.subEmitterEvents.resize_uninitialized(0);
+        state.subEmitterEventCapacity = static_cast<int32_t>(events);
     }
     if (m_CollisionModule->GetEnabled())
         m_CollisionModule->BuildPlanes(*m_Settings, state);
@@ -221,11 +222,19 @@ void ParticleSystem::InitializeNewParticles(ParticleArrays& store, const Matrix4
                                             float dt, float t, int32_t numContinuous, float remaining)
 {
     const ParticleSystemPlayState& state = *m_PlayState;
+    InitializeNewParticles(store, M, from, dt, t, numContinuous, remaining, state.emitSpacing,
+                           state.emitCarry, state.emitterVelocity);
+}
+
+void ParticleSystem::InitializeNewParticles(ParticleArrays& store, const Matrix4x4f& M, uint32_t from,
+                                            float dt, float t, int32_t numContinuous, float remaining,
+                                            float spacing, float carry, const Vector3f& emitterVelocity)
+{
     m_InitialModule.Start(*m_Settings, store, M, from, t);
     if (m_ShapeModule.GetEnabled())
         m_ShapeModule.Start(*m_PlayState, store, M, from);
 
-    const Vector3f v = state.emitterVelocity;
+    const Vector3f v = emitterVelocity;
     const float tn = t / m_Settings->lengthInSec;
     const Vector3f inherited = m_InitialModule.inheritVelocity * v;
     uint32_t count = store.GetCount();
@@ -244,7 +253,7 @@ void ParticleSystem::InitializeNewParticles(ParticleArrays& store, const Matrix4
         float f = 0.0f;
         if (k < numContinuous)
         {
-            f = std::min(1.0f, (static_cast<float>(k) + state.emitCarry) * state.emitSpacing);
+            f = std::min(1.0f, (static_cast<float>(k) + carry) * spacing);
             f = f > 0.0f ? f : 0.0f;
         }
         const float age = f * dt;
@@ -260,7 +269,7 @@ void ParticleSystem::InitializeNewParticles(ParticleArrays& store, const Matrix4
         if (store.usesRotationalSpeed)
             store.rotations[i] += store.rotationalSpeeds[i] * age;
         if (m_SubModule->GetEnabled())
-            m_SubModule->Update(*m_Settings, *m_PlayState, store, i, i + 1, age);
+            SubModule::Update(*this, store, i, i + 1, age);
         ++i;
     }
     store.Resize(count);
@@ -336,14 +345,9 @@ void ParticleSystem::AgeAndIntegrate(ParticleArrays& store, uint32_t from, float
 void ParticleSystem::ApplyEventModules(ParticleArrays& store, uint32_t from, float dt)
 {
     if (m_SubModule->GetEnabled())
-        m_SubModule->Update(*m_Settings, *m_PlayState, store, from, store.GetCount(), dt);
+        SubModule::Update(*this, store, from, store.GetCount(), dt);
     if (m_CollisionModule->GetEnabled())
-        m_CollisionModule->Update(*m_Settings, *m_PlayState, store, from, dt);
-}
-
-void ParticleSystem::KillParticle(ParticleArrays& store, uint32_t index, uint32_t& count)
-{
-    store.OverwriteWithLast(index, count);
+        m_CollisionModule->Update(*this, store, from, dt);
 }
 
 void ParticleSystem::MergeStagedParticles()
@@ -444,17 +448,25 @@ bool ParticleSystem::SetupFastForward(float requestedTime, float& simulateTime)
 
 float ParticleSystem::MaxSubEmitterLifetime() const
 {
+    std::vector<const ParticleSystem*> visited{this};
+    return MaxSubEmitterLifetime(visited);
+}
+
+float ParticleSystem::MaxSubEmitterLifetime(std::vector<const ParticleSystem*>& visited) const
+{
     if (!m_SubModule->GetEnabled())
         return 0.0f;
     ParticleSystem* systems[SubModule::kMaxSubEmitters];
-    m_SubModule->GetAllSubEmitters(systems);
+    const int32_t count = m_SubModule->GetAllSubEmitters(systems);
     float longest = 0.0f;
-    for (ParticleSystem* system : systems)
+    for (int32_t i = 0; i < count; ++i)
     {
-        if (system == nullptr || system == this)
+        const ParticleSystem* system = systems[i];
+        if (std::find(visited.begin(), visited.end(), system) != visited.end())
             continue;
+        visited.push_back(system);
         longest = std::max(longest, system->m_InitialModule.startLifetime.GetRange().second);
-        longest = std::max(longest, system->MaxSubEmitterLifetime());
+        longest = std::max(longest, system->MaxSubEmitterLifetime(visited));
     }
     return longest;
 }

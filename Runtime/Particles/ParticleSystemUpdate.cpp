@@ -78,6 +78,8 @@ private:
     // This frame's jobs of each group; read by the jobs until the group is waited for.
     dynamic_array<ParticleSystem*> m_CastingJobs{kMemDynamicArray};
     dynamic_array<ParticleSystem*> m_OtherJobs{kMemDynamicArray};
+    // The instance IDs of the systems sending collision messages this frame.
+    dynamic_array<int32_t> m_MessageSenders{kMemDynamicArray};
     int32_t m_GroupA = -1;
     int32_t m_GroupB = -1;
     bool m_JobsRunning = false;
@@ -189,9 +191,14 @@ void ParticleSystemUpdateList::Sync()
 void ParticleSystemUpdateList::EndUpdate()
 {
     Sync();
+    // Handlers may stop, emit into or destroy any system, this list included: the senders are
+    // taken by instance ID first and each is looked up again before it sends.
+    m_MessageSenders.resize_uninitialized(0);
     for (ParticleSystem* system : m_Systems)
-        if (system->IsGameObjectActive() && system->m_CollisionModule->GetSendsCollisionMessages())
-            system->SendCollisionMessages();
+        if (system->m_CollisionModule->GetSendsCollisionMessages())
+            m_MessageSenders.push_back(system->GetInstanceID());
+    for (int32_t instanceID : m_MessageSenders)
+        ParticleSystem::SendCollisionMessages(instanceID);
     for (size_t i = 0; i < m_Systems.size();)
     {
         ParticleSystem& system = *m_Systems[i];

@@ -82,5 +82,202 @@ namespace VexelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern Collider InstanceIDToCollider(int instanceID);
+
+        // The natives of the system's members; the public members that wrap the calls come
+        // with the graphics script API.
+        internal extern float startDelay
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern bool isPlaying
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        internal extern bool isStopped
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        internal extern bool isPaused
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        internal extern bool loop
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern bool playOnAwake
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern float time
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern float duration
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        internal extern float playbackSpeed
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern int particleCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        internal extern int safeCollisionEventSize
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        internal extern bool enableEmission
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern float emissionRate
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern float startSpeed
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern float startSize
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_get_startColor(ParticleSystem self, out Color value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_set_startColor(ParticleSystem self, ref Color value);
+
+        internal extern float startRotation
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern float startLifetime
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern float gravityModifier
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern int maxParticles
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern int simulationSpace
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        internal extern uint randomSeed
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void SetParticles(ParticleSystem self, Particle[] particles, int size);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int GetParticles(ParticleSystem self, Particle[] particles);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int GetCollisionEvents(ParticleSystem self, GameObject go, CollisionEvent[] collisionEvents);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Simulate(ParticleSystem self, float t, bool restart);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Play(ParticleSystem self);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Stop(ParticleSystem self);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Pause(ParticleSystem self);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Clear(ParticleSystem self);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool Internal_IsAlive(ParticleSystem self);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Emit(ParticleSystem self, int count);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Emit(ParticleSystem self, ref Particle particle);
     }
 }

@@ -12,8 +12,11 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 #include "Runtime/Player/PlayerClasses.h"
-#if VEXEL_PHYSICS_TEST_MESHES
+#if VEXEL_PHYSICS_TEST_MESHES || VEXEL_PHYSICS_TEST_PARTICLES
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#endif
+#if VEXEL_PHYSICS_TEST_PARTICLES
+#include "Runtime/Particles/ParticleClasses.h"
 #endif
 
 namespace
@@ -50,7 +53,11 @@ void InstallTestClasses()
 constexpr const EngineSubsystem* kKitNeeds[] = {&kNamedObjectsSubsystem, &kPlayerManagersSubsystem};
 constexpr EngineSubsystem kKitRow = {.name = "3D physics", .needs = kKitNeeds, .startModule = &ChooseKit};
 constexpr EngineSubsystem kTestClassesRow = {.name = "Test classes", .install = &InstallTestClasses};
-#if VEXEL_PHYSICS_TEST_MESHES
+#if VEXEL_PHYSICS_TEST_PARTICLES
+// The particle collision tests: the particle systems and the meshes they need.
+constexpr const EngineSubsystem* kRows[] = {&kKitRow, &kMeshesSubsystem, &kParticlesSubsystem,
+                                            &kTestClassesRow};
+#elif VEXEL_PHYSICS_TEST_MESHES
 // The mesh colliders' tests: the meshes too.
 constexpr const EngineSubsystem* kRows[] = {&kKitRow, &kMeshesSubsystem, &kTestClassesRow};
 #else

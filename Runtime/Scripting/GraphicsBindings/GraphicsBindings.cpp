@@ -13,6 +13,7 @@ void AddGraphicsScriptBindings()
     AddLensFlareInternalCalls();
     AddLightInternalCalls();
     AddLineRendererInternalCalls();
+    AddParticleSystemInternalCalls();
     AddLODGroupInternalCalls();
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();

@@ -4,6 +4,9 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Particles/ParticleClasses.h"
@@ -14,12 +17,38 @@ namespace
 {
 constexpr const EngineSubsystem* kRows[] = {&kParticlesSubsystem};
 
+void RecordParticleCollision(Object* receiver, int32_t, MessageData& data)
+{
+    GameObject* own = static_cast<Component*>(receiver)->GetGameObjectOrNull();
+    const auto* other = static_cast<const GameObject*>(data.value.pointer);
+    ParticleCollisionMessages().push_back(std::string(own != nullptr ? own->GetName() : "?") + " " +
+                                          (other != nullptr ? other->GetName() : "?"));
+    if (own != nullptr && ParticleCollisionHook())
+        ParticleCollisionHook()(*own);
+}
+
+void RegisterBodyStandInMessages()
+{
+    RegisterMessageCallback(kBodyStandInClassID, kOnParticleCollision, &RecordParticleCollision,
+                            ClassID::GameObject);
+}
+
+void InstallPhysicsStandIns()
+{
+    ClassImplementation body;
+    body.factory = &scene_test_detail::CreateTestObject<TestComponent, kBodyStandInClassID>;
+    body.size = static_cast<int32_t>(sizeof(TestComponent));
+    body.init = &RegisterBodyStandInMessages;
+    InstallClassImplementation(kBodyStandInClassID, body);
+    InstallTestComponentClass<kColliderStandInClassID>(false);
+}
+
 class ParticleEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
-        StartSceneRuntime(kRows);
+        StartSceneRuntime(kRows, &InstallPhysicsStandIns);
         for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
                                              std::pair{ClassID::QualitySettings, kQualitySettingsIndex}})
         {
@@ -34,6 +63,18 @@ public:
 const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new ParticleEnvironment);
 } // namespace
 
+std::vector<std::string>& ParticleCollisionMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+std::function<void(GameObject& receiver)>& ParticleCollisionHook()
+{
+    static std::function<void(GameObject&)> hook;
+    return hook;
+}
+
 ParticleSystem& AddStoppedSystem(SceneBuilder& builder, const char* name, bool active)
 {
     GameObject& gameObject = builder.CreateGameObject(name, nullptr, active);
@@ -44,6 +85,18 @@ ParticleSystem& AddStoppedSystem(SceneBuilder& builder, const char* name, bool a
     state.emissionStopped = false;
     state.delayLeft = 0.0f;
     return system;
+}
+
+void AddTestParticle(ParticleSystem& system, const Vector3f& position, const Vector3f& velocity,
+                     float lifetime)
+{
+    SystemParticleRecord record{};
+    record.position = position;
+    record.velocity = velocity;
+    record.size = 1.0f;
+    record.lifetime = lifetime;
+    record.startLifetime = lifetime;
+    system.EmitParticle(record);
 }
 
 void AdvanceFrameClock(float dt)

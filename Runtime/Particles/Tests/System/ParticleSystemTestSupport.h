@@ -6,6 +6,7 @@
 // records what the frame asks of it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,20 @@
 // A system on a new game object, stopped as after construction (playOnAwake has not
 // started it) and out of the update list.
 ParticleSystem& AddStoppedSystem(SceneBuilder& builder, const char* name, bool active = true);
+
+// Stand-ins for the physics classes, installed under their class IDs: kBodyStandInClassID
+// ("Rigidbody") and kColliderStandInClassID ("BoxCollider") are TestComponents. The body
+// stand-in records each "OnParticleCollision" it receives as "<receiver> <other>" (game
+// object names), then runs the hook, if any, with the receiving game object.
+constexpr int32_t kBodyStandInClassID = ClassID::Rigidbody;
+constexpr int32_t kColliderStandInClassID = ClassID::BoxCollider;
+std::vector<std::string>& ParticleCollisionMessages();
+std::function<void(GameObject& receiver)>& ParticleCollisionHook();
+
+// Starts one particle through the script path: at rest in its rotation, size 1, its start
+// lifetime its lifetime.
+void AddTestParticle(ParticleSystem& system, const Vector3f& position, const Vector3f& velocity,
+                     float lifetime);
 
 // Moves the frame clock on by dt (the frame's delta time becomes dt).
 void AdvanceFrameClock(float dt);

@@ -16,6 +16,8 @@ void AddLODGroupInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
+// The particle system and its renderer.
+void AddParticleSystemInternalCalls();
 // The occlusion area and portal.
 void AddOcclusionInternalCalls();
 // The procedural material and its generated textures.

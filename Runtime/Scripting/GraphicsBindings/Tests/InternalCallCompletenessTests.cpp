@@ -47,7 +47,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
     {"VexelEngine.ParticleEmitter", "the legacy particle bindings"},
-    {"VexelEngine.ParticleSystem", "the particle system bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"
