@@ -12,8 +12,6 @@
 
 namespace
 {
-const bool g_Installed = (AddPhysicsTestClasses(&InstallClothClasses), true);
-
 RecordingKit::RecordingCloth& KitOf(const Vexel::Cloth& cloth)
 {
     return *static_cast<RecordingKit::RecordingCloth*>(cloth.GetKitCloth());

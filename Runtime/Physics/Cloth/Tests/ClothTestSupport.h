@@ -19,6 +19,9 @@
 #include "Runtime/Physics/Cloth/InteractiveCloth.h"
 #include "Runtime/Physics/Tests/PhysicsTestSupport.h"
 
+// The cloth classes join the physics test classes of every cloth test program.
+inline const bool g_ClothClassesAdded = (AddPhysicsTestClasses(&InstallClothClasses), true);
+
 struct ClothMeshSpec
 {
     std::vector<Vector3f> points;
