@@ -98,6 +98,9 @@ public:
     const dynamic_array<Vector3f>& GetSimulationNormals() const { return m_SimulationNormals; }
     const dynamic_array<uint16_t>& GetSimulationIndices() const { return m_SimulationIndices; }
     bool DrawsSimulationArrays() const { return m_DrawnPositions == &m_SimulationPositions; }
+    // Counts the simulation meshes built: drawn indices of another build differ even where
+    // their address and count do not.
+    uint32_t GetMeshGeneration() const { return m_MeshGeneration; }
     uint32_t GetSyncedVertexCount() const { return m_SyncedVertexCount; }
     uint32_t GetSyncedIndexCount() const { return m_SyncedIndexCount; }
     uint32_t GetRenderVertexCount() const { return m_RenderVertexCount; }
@@ -146,6 +149,7 @@ protected:
     uint32_t m_KitIndexCount = 0;
     uint32_t m_RenderIndexCount = 0;
     uint32_t m_KitParentIndexCount = 0;
+    uint32_t m_MeshGeneration = 0;
 
 private:
     void UpdatePause();

@@ -53,6 +53,8 @@ void ClothRenderer::PostLoad(int32_t mode)
         m_VertexBuffer->SetIndicesDynamic(true);
     }
     m_BufferChannels = 0;
+    m_UploadedIndices = nullptr;
+    m_UploadedIndexCount = -1;
 }
 
 InteractiveCloth* ClothRenderer::GetCloth() const
@@ -168,7 +170,16 @@ void ClothRenderer::FillBuffer(InteractiveCloth& cloth, uint32_t requested)
     }
     m_VertexBuffer->UnmapVertexStream(0);
     m_BufferChannels = channels;
-    m_VertexBuffer->UpdateIndexData(indices);
+    // The indices change only when the cloth is built again or tears: a refill of the
+    // positions alone leaves them in the buffer.
+    if (indices.indices != m_UploadedIndices || indices.count != m_UploadedIndexCount ||
+        cloth.GetMeshGeneration() != m_UploadedGeneration || m_VertexBuffer->IsIndexBufferLost())
+    {
+        m_VertexBuffer->UpdateIndexData(indices);
+        m_UploadedIndices = indices.indices;
+        m_UploadedIndexCount = indices.count;
+        m_UploadedGeneration = cloth.GetMeshGeneration();
+    }
 }
 
 void ClothRenderer::Render(int32_t, const VertexChannelMap& channels)

@@ -46,6 +46,10 @@ private:
 
     VBO* m_VertexBuffer = nullptr;
     uint32_t m_BufferChannels = 0;
+    // What the buffer's indices were last given.
+    const uint16_t* m_UploadedIndices = nullptr;
+    int32_t m_UploadedIndexCount = -1;
+    uint32_t m_UploadedGeneration = 0;
     AABB m_Bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     bool m_PauseWhenNotVisible = true;
     bool m_PausedByInvisibility = false;

@@ -54,6 +54,7 @@ bool Cloth::BuildSimulationMesh(bool toWorld, bool simulationOnly, int tearCapac
     if (mesh == nullptr ||
         !ExtractCollisionMeshData(*mesh, m_SimulationPositions, m_SimulationIndices, m_Remap))
         return false;
+    ++m_MeshGeneration;
     const uint32_t meshVertices = mesh->GetVertexCount();
     const uint32_t welded = static_cast<uint32_t>(m_SimulationPositions.size());
     const uint32_t indexCount = static_cast<uint32_t>(m_SimulationIndices.size());
