@@ -183,8 +183,9 @@ void BM_ClothStepRatio(benchmark::State& state)
     }
     const double ratio = bareTime > 0.0 ? engineTime / bareTime : 0.0;
     state.counters["ratio"] = ratio;
-    std::printf("cloth step 33x33: engine / bare soft body = %.3f (goal <= 1.2), bare step %.1f us\n", ratio,
-                1e6 * bareTime / (double(state.iterations()) * kBlock));
+    std::fprintf(stderr,
+                 "cloth step 33x33: engine / bare soft body = %.3f (goal <= 1.2), bare step %.1f us\n", ratio,
+                 1e6 * bareTime / (double(state.iterations()) * kBlock));
 }
 BENCHMARK(BM_ClothStepRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -253,9 +254,11 @@ void BM_ClothBufferFillRatio(benchmark::State& state)
         const double perFill = double(allocations) / (double(state.iterations()) * kBlock);
         state.counters["ratio"] = ratio;
         state.counters["allocations"] = perFill;
-        std::printf("cloth buffer fill, %u vertices, 6 channels: fill / memcpy = %.3f (goal <= 2), "
-                    "allocations per fill %.2f%s\n",
-                    vertices, ratio, perFill, AllocationCountingAvailable() ? "" : " (counting unavailable)");
+        std::fprintf(stderr,
+                     "cloth buffer fill, %u vertices, 6 channels: fill / memcpy = %.3f (goal <= 2), "
+                     "allocations per fill %.2f%s\n",
+                     vertices, ratio, perFill,
+                     AllocationCountingAvailable() ? "" : " (counting unavailable)");
         DestroyObjectChecked(mesh);
     }
     SetGfxDevice(previous);

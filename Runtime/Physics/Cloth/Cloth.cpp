@@ -253,6 +253,19 @@ void Cloth::ChangeKitFlags(uint32_t set, uint32_t clear)
         m_KitCloth->setFlags((m_KitCloth->getFlags() | set) & ~clear);
 }
 
+void Cloth::SetKitValueAndFlag(bool on, void (PhysKit::Cloth::*set)(float), float value, uint32_t flag)
+{
+    if (m_KitCloth == nullptr)
+        return;
+    if (on)
+    {
+        (m_KitCloth->*set)(value);
+        ChangeKitFlags(flag, 0);
+    }
+    else
+        ChangeKitFlags(0, flag);
+}
+
 void Cloth::SetThickness(float value)
 {
     value = Positive(value);
@@ -270,15 +283,7 @@ void Cloth::SetBendingStiffness(float value)
     value = UnitRange(value);
     SetWakeRequested(value != m_BendingStiffness);
     m_BendingStiffness = value;
-    if (m_KitCloth == nullptr)
-        return;
-    if (value > 0.0f)
-    {
-        m_KitCloth->setBendingStiffness(value);
-        ChangeKitFlags(PhysKit::kClothBending, 0);
-    }
-    else
-        ChangeKitFlags(0, PhysKit::kClothBending);
+    SetKitValueAndFlag(value > 0.0f, &PhysKit::Cloth::setBendingStiffness, value, PhysKit::kClothBending);
 }
 
 void Cloth::SetStretchingStiffness(float value)
@@ -300,15 +305,7 @@ void Cloth::SetDamping(float value)
     value = UnitRange(value);
     SetWakeRequested(value != m_Damping);
     m_Damping = value;
-    if (m_KitCloth == nullptr)
-        return;
-    if (value > 0.0f)
-    {
-        m_KitCloth->setDampingCoefficient(value);
-        ChangeKitFlags(PhysKit::kClothDamping, 0);
-    }
-    else
-        ChangeKitFlags(0, PhysKit::kClothDamping);
+    SetKitValueAndFlag(value > 0.0f, &PhysKit::Cloth::setDampingCoefficient, value, PhysKit::kClothDamping);
 }
 
 void Cloth::SetUseGravity(bool value)

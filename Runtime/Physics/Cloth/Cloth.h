@@ -131,6 +131,9 @@ protected:
     PhysKit::ClothMesh* CookClothMesh(bool tearable);
     // flags |= set, then &= ~clear, through the kit cloth's setFlags.
     void ChangeKitFlags(uint32_t set, uint32_t clear);
+    // On: the kit's setter with the value, then the flag set; off: the flag cleared. Nothing
+    // without a kit cloth.
+    void SetKitValueAndFlag(bool on, void (PhysKit::Cloth::*set)(float), float value, uint32_t flag);
     void SetWakeRequested(bool changed)
     {
         if (changed)

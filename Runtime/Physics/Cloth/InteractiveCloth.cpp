@@ -242,15 +242,8 @@ void InteractiveCloth::SetPressure(float value)
     value = NotNegative(value);
     SetWakeRequested(value != m_Pressure);
     m_Pressure = value;
-    if (m_KitCloth == nullptr)
-        return;
-    if (value > 0.0f && !m_Teared)
-    {
-        m_KitCloth->setPressure(value);
-        ChangeKitFlags(PhysKit::kClothPressure, 0);
-    }
-    else
-        ChangeKitFlags(0, PhysKit::kClothPressure);
+    SetKitValueAndFlag(value > 0.0f && !m_Teared, &PhysKit::Cloth::setPressure, value,
+                       PhysKit::kClothPressure);
 }
 
 void InteractiveCloth::SetCollisionResponse(float value)
@@ -258,15 +251,8 @@ void InteractiveCloth::SetCollisionResponse(float value)
     value = NotNegative(value);
     SetWakeRequested(value != m_CollisionResponse);
     m_CollisionResponse = value;
-    if (m_KitCloth == nullptr)
-        return;
-    if (value > 0.0f)
-    {
-        m_KitCloth->setCollisionResponseCoefficient(value);
-        ChangeKitFlags(PhysKit::kClothCollisionTwoWay, 0);
-    }
-    else
-        ChangeKitFlags(0, PhysKit::kClothCollisionTwoWay);
+    SetKitValueAndFlag(value > 0.0f, &PhysKit::Cloth::setCollisionResponseCoefficient, value,
+                       PhysKit::kClothCollisionTwoWay);
 }
 
 void InteractiveCloth::SetTearFactor(float value)

@@ -16,9 +16,15 @@ public:
         ++uploads;
         NullVBO::UpdateVertexData(data);
     }
+    void UpdateIndexData(const IndexBufferData& data) override
+    {
+        ++indexUploads;
+        NullVBO::UpdateIndexData(data);
+    }
     bool IsVertexBufferLost() const override { return lost; }
 
     int uploads = 0;
+    int indexUploads = 0;
     bool lost = false;
 };
 
@@ -107,6 +113,15 @@ TEST_F(ClothRendererTest, RebuildsOnlyForNewResultsMissingChannelsOrALostBuffer)
     EXPECT_EQ(kPositionNormalUV0, renderer.GetBufferChannels());
     ASSERT_FALSE(vbo.GetDraws().empty());
     EXPECT_EQ(24u, vbo.GetDraws().back().indexCount);
+
+    // The indices went up once; another mesh of as many indices sends them again.
+    EXPECT_EQ(1, vbo.indexUploads);
+    ClothMeshSpec turned = PlaneSpec(3);
+    std::reverse(turned.indices.begin(), turned.indices.end());
+    cloth.SetMesh(PPtr<Mesh>(MakeMesh(turned).GetInstanceID()));
+    renderer.Render(0, Channels(kPositionNormalUV0));
+    EXPECT_EQ(2, vbo.indexUploads);
+    EXPECT_EQ(cloth.GetDrawnIndices()[0], vbo.GetIndices()[0]);
 }
 
 TEST_F(ClothRendererTest, AMeshWithoutColoursDrawsOpaqueWhite)
