@@ -15,6 +15,7 @@
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Physics/PhysKitCloth.h"
 #include "Runtime/Physics/PhysKitJoints.h"
 
 namespace PhysKit
@@ -746,6 +747,11 @@ public:
     virtual uint32_t overlapBoundsShapes(const Vector3f& minimum, const Vector3f& maximum, uint32_t groupMask,
                                          bool staticOnly, Shape** shapes, uint32_t capacity) const = 0;
 
+    // Cloth: null when the kit refuses the descriptor (ClothDesc::isValid; reported to the
+    // SDK's output stream). Releasing the scene releases its cloths.
+    virtual Cloth* createCloth(const ClothDesc& desc) = 0;
+    virtual void releaseCloth(Cloth& cloth) = 0;
+
 protected:
     ~Scene() = default;
 };
@@ -777,6 +783,10 @@ public:
     virtual ConvexMesh* createConvexMesh(Stream& stream) = 0;
     virtual void releaseTriangleMesh(TriangleMesh& mesh) = 0;
     virtual void releaseConvexMesh(ConvexMesh& mesh) = 0;
+    // Cloth meshes, cooked and read like the others.
+    virtual bool cookClothMesh(const ClothMeshDesc& desc, Stream& stream) = 0;
+    virtual ClothMesh* createClothMesh(Stream& stream) = 0;
+    virtual void releaseClothMesh(ClothMesh& mesh) = 0;
     // Releases the SDK and everything it still holds.
     virtual void release() = 0;
 

@@ -60,6 +60,7 @@ void BulletSDK::release()
         releaseTriangleMesh(*m_TriangleMeshes[m_TriangleMeshes.size() - 1]);
     while (m_ConvexMeshes.size() > 0)
         releaseConvexMesh(*m_ConvexMeshes[m_ConvexMeshes.size() - 1]);
+    ReleaseClothMeshes();
     KitDelete(this);
 }
 

@@ -26,6 +26,7 @@ BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
     // Triangle meshes on moving bodies.
     btGImpactCollisionAlgorithm::registerAlgorithm(&m_Dispatcher);
     m_World.setGravity(ToBullet(desc.gravity));
+    m_World.getWorldInfo().m_gravity = ToBullet(desc.gravity);
     m_World.setInternalTickCallback(&BulletScene::AfterInternalStep, this, false);
     m_World.setInternalTickCallback(&BulletScene::BeforeInternalStep, this, true);
     // The bounce threshold is the kit's own, applied per contact.
@@ -36,6 +37,7 @@ BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
 
 BulletScene::~BulletScene()
 {
+    ReleaseCloths();
     while (m_Joints.size() > 0)
         releaseJoint(m_Joints[m_Joints.size() - 1]->AsJoint());
     while (m_Actors.size() > 0)
@@ -48,6 +50,8 @@ void BulletScene::setGravity(const Vector3f& gravity)
 {
     m_Gravity = gravity;
     m_World.setGravity(ToBullet(gravity));
+    // Soft bodies read their gravity from the world info, not from the world.
+    m_World.getWorldInfo().m_gravity = ToBullet(gravity);
     // Bullet gives the new gravity to awake bodies only; sleeping ones take it too, so that
     // they fall by it once woken.
     for (int i = 0; i < m_Actors.size(); ++i)
@@ -96,6 +100,7 @@ void BulletScene::simulate(float elapsed)
     const float step = elapsed / static_cast<float>(steps);
     for (uint32_t i = 0; i < steps; ++i)
         m_World.stepSimulation(step, 0, step);
+    WriteClothResults();
     ReportBrokenJoints();
     m_Reports.Report(*this, m_World, step);
 }
@@ -105,6 +110,7 @@ void BulletScene::BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep)
     auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
     for (int i = 0; i < scene->m_Joints.size(); ++i)
         scene->m_Joints[i]->BeforeStep(timeStep);
+    scene->StepCloths(timeStep);
 }
 
 void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar timeStep)

@@ -271,6 +271,61 @@ public:
 // The recording joint behind a kit joint made by a recording scene.
 RecordingJoint& AsRecording(PhysKit::Joint& joint);
 
+// A cloth mesh: what its cooking was given.
+class RecordingClothMesh final : public PhysKit::ClothMesh
+{
+public:
+    uint32_t getNbVertices() const override { return uint32_t(points.size()); }
+    uint32_t getNbTriangles() const override { return uint32_t(triangles.size() / 3); }
+    std::vector<Vector3f> points;
+    std::vector<uint16_t> triangles;
+    uint32_t flags = 0;
+};
+
+// A cloth that keeps its descriptor and its settings and logs the calls: "setThickness 0.5",
+// "setFlags 288", "wakeUp 0.4", "putToSleep", "setExternalAcceleration 0 1 0",
+// "attachToShape 3", "detachFromShape", "addDirectedForceAtPos 1 2 3 0 1 0 0.5 0".
+class RecordingCloth final : public PhysKit::Cloth
+{
+public:
+    explicit RecordingCloth(const PhysKit::ClothDesc& clothDesc) : desc(clothDesc), flags(clothDesc.flags) {}
+
+    PhysKit::ClothMesh* getClothMesh() const override { return desc.clothMesh; }
+    void setThickness(float value) override;
+    void setSelfCollisionThickness(float value) override;
+    void setBendingStiffness(float value) override;
+    void setStretchingStiffness(float value) override;
+    void setDampingCoefficient(float value) override;
+    void setFriction(float value) override;
+    void setPressure(float value) override;
+    void setTearFactor(float value) override;
+    void setAttachmentTearFactor(float value) override;
+    void setCollisionResponseCoefficient(float value) override;
+    void setAttachmentResponseCoefficient(float value) override;
+    float getDensity() const override { return desc.density; }
+    uint32_t getFlags() const override { return flags; }
+    void setFlags(uint32_t value) override;
+    void setExternalAcceleration(const Vector3f& acceleration) override;
+    void wakeUp(float wakeCounter) override;
+    void putToSleep() override;
+    bool isSleeping() const override { return sleeping; }
+    void attachToShape(const PhysKit::Shape* shape, uint32_t attachmentFlags) override;
+    void detachFromShape(const PhysKit::Shape* shape) override;
+    void addDirectedForceAtPos(const Vector3f& position, const Vector3f& force, float radius,
+                               int32_t mode) override;
+
+    // What the kit writes after a step: the first vertices positions and normals, the counts
+    // (vertices beyond the cooked ones are torn off their parents).
+    void Report(const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals,
+                const std::vector<uint16_t>& indices, const std::vector<uint16_t>& parents);
+
+    PhysKit::ClothDesc desc;
+    uint32_t flags;
+    bool sleeping = false;
+    Vector3f externalAcceleration = Vector3f(0.0f, 0.0f, 0.0f);
+    std::vector<std::pair<const PhysKit::Shape*, uint32_t>> attachments;
+};
+
 class RecordingScene final : public PhysKit::Scene
 {
 public:
@@ -310,6 +365,10 @@ public:
     PhysKit::Joint* createJoint(const PhysKit::JointDesc& desc) override;
     void releaseJoint(PhysKit::Joint& joint) override;
     uint32_t getNbJoints() const override { return static_cast<uint32_t>(joints.size()); }
+    // "createCloth", or "createCloth refused" with an error on the SDK's output stream;
+    // "releaseCloth".
+    PhysKit::Cloth* createCloth(const PhysKit::ClothDesc& desc) override;
+    void releaseCloth(PhysKit::Cloth& cloth) override;
     bool raycastClosestShape(const Vector3f&, const Vector3f&, float, uint32_t, PhysKit::RayHit&) override
     {
         return false;
@@ -358,6 +417,7 @@ public:
     std::vector<PhysKit::Actor*> actorPointers;
     // The live joints, oldest first.
     std::vector<std::unique_ptr<RecordingJoint>> joints;
+    std::vector<std::unique_ptr<RecordingCloth>> cloths;
     // Refuse every new material (null from createMaterial).
     bool refuseMaterials = false;
     // The descriptors of createActor, in order.
@@ -435,10 +495,16 @@ public:
     PhysKit::ConvexMesh* createConvexMesh(PhysKit::Stream& stream) override;
     void releaseTriangleMesh(PhysKit::TriangleMesh& mesh) override;
     void releaseConvexMesh(PhysKit::ConvexMesh& mesh) override;
+    // "cookClothMesh <vertices> <triangles> <flags>", "createClothMesh <vertices>",
+    // "releaseClothMesh"; with cookingRefuses set, cooking fails.
+    bool cookClothMesh(const PhysKit::ClothMeshDesc& desc, PhysKit::Stream& stream) override;
+    PhysKit::ClothMesh* createClothMesh(PhysKit::Stream& stream) override;
+    void releaseClothMesh(PhysKit::ClothMesh& mesh) override;
     void release() override;
 
     std::vector<std::unique_ptr<RecordingTriangleMesh>> triangleMeshes;
     std::vector<std::unique_ptr<RecordingConvexMesh>> convexMeshes;
+    std::vector<std::unique_ptr<RecordingClothMesh>> clothMeshes;
     bool cookingRefuses = false;
 
     std::vector<std::unique_ptr<RecordingHeightField>> heightFields;

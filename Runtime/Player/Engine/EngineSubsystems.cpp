@@ -24,6 +24,7 @@
 #include "Runtime/NavMesh/NavigationModule.h"
 #include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Particles/ParticleClasses.h"
+#include "Runtime/Physics/Cloth/ClothClasses.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
@@ -135,6 +136,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kAssetBundleCompatibilityRow,
     &kGraphicsStateRow,
     &kPhysicsSubsystem,
+    &kClothSubsystem,
     &kPhysics2DSubsystem,
     &kTerrainSubsystem,
     &kNavMeshSubsystem,

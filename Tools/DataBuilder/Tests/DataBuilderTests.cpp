@@ -404,7 +404,7 @@ TEST(DataBuilder, RefusesBadDescriptionsNamingFileAndLine)
     };
     const Case cases[] = {
         {"file \"f\"\nobject Nonsense\n", "t:2: unknown class 'Nonsense'"},
-        {"file \"f\"\nobject InteractiveCloth\n", "t:2: the class 'InteractiveCloth' cannot be created"},
+        {"file \"f\"\nobject SkinnedCloth\n", "t:2: the class 'SkinnedCloth' cannot be created"},
         {"file \"f\"\nobject TimeManager\n  m_Speed = 1\n", "t:3: 'TimeManager' has no field 'm_Speed'"},
         {"file \"f\"\nobject TimeManager\n  m_TimeScale = \"fast\"\n",
          "t:3: 'm_TimeScale' (float) cannot be set from a string"},

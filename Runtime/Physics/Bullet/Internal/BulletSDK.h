@@ -6,6 +6,7 @@
 
 namespace PhysKit
 {
+class BulletClothMesh;
 class BulletConvexMesh;
 class BulletHeightField;
 class BulletTriangleMesh;
@@ -40,9 +41,13 @@ public:
     ConvexMesh* createConvexMesh(Stream& stream) override;
     void releaseTriangleMesh(TriangleMesh& mesh) override;
     void releaseConvexMesh(ConvexMesh& mesh) override;
+    bool cookClothMesh(const ClothMeshDesc& desc, Stream& stream) override;
+    ClothMesh* createClothMesh(Stream& stream) override;
+    void releaseClothMesh(ClothMesh& mesh) override;
     void release() override;
 
     OutputStream& GetOutput() const { return m_Output; }
+    void ReleaseClothMeshes();
 
 private:
     OutputStream& m_Output;
@@ -52,5 +57,6 @@ private:
     btAlignedObjectArray<BulletHeightField*> m_HeightFields;
     btAlignedObjectArray<BulletTriangleMesh*> m_TriangleMeshes;
     btAlignedObjectArray<BulletConvexMesh*> m_ConvexMeshes;
+    btAlignedObjectArray<BulletClothMesh*> m_ClothMeshes;
 };
 } // namespace PhysKit

@@ -17,6 +17,7 @@ namespace PhysKit
 {
 class BulletSDK;
 class BulletJointBase;
+class BulletCloth;
 
 // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, and its
 // pool allocator writes its free list through all of them: megabytes touched by every
@@ -125,6 +126,8 @@ public:
                                  uint32_t capacity) override;
     uint32_t overlapBoundsShapes(const Vector3f& minimum, const Vector3f& maximum, uint32_t groupMask,
                                  bool staticOnly, Shape** shapes, uint32_t capacity) const override;
+    Cloth* createCloth(const ClothDesc& desc) override;
+    void releaseCloth(Cloth& cloth) override;
     // Bullet misses rays of huge length: a ray is cut where it leaves the broadphase's bounds
     // (plus 1).
     float ClipRayLength(const Vector3f& origin, float maxDistance);
@@ -142,6 +145,11 @@ public:
     BulletReports& GetReports() { return m_Reports; }
 
 private:
+    // The cloths' accelerations before each internal step; their receive buffers after
+    // simulate; all of them at the scene's end.
+    void StepCloths(float timeStep);
+    void WriteClothResults();
+    void ReleaseCloths();
     static void BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep);
     static void AfterInternalStep(btDynamicsWorld* world, btScalar timeStep);
     // The joints that broke in this simulate heard of, and released when the notification
@@ -176,5 +184,6 @@ private:
     btAlignedObjectArray<BulletJointBase*> m_BrokenJoints;
     btAlignedObjectArray<float> m_BreakImpulses;
     BulletReports m_Reports;
+    btAlignedObjectArray<BulletCloth*> m_Cloths;
 };
 } // namespace PhysKit
