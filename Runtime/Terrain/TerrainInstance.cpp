@@ -96,7 +96,11 @@ void TerrainInstance::SetLightmapIndex(int32_t index)
 {
     m_LightmapIndex = index;
     for (CameraRenderers& record : m_Renderers)
+    {
         record.terrainRenderer->SetLightmapIndex(index);
+        if (record.treeRenderer)
+            record.treeRenderer->SetLightmapIndex(index);
+    }
 }
 
 void TerrainInstance::SetDetailObjectDensity(float value)
@@ -183,6 +187,8 @@ void TerrainInstance::ApplyDirtyFlags()
     {
         if (m_DirtyFlags & kTerrainChangedDelayedHeightmap)
             record.terrainRenderer->ReloadPrecomputedError();
+        if ((m_DirtyFlags & (kTerrainChangedHeightmap | kTerrainChangedTreeInstances)) && record.treeRenderer)
+            record.treeRenderer->ReloadAll();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
             record.terrainRenderer->ReloadAll();
     }
@@ -209,6 +215,8 @@ CameraRenderers* TerrainInstance::GetRenderers(int32_t cameraInstanceID, uint32_
     CameraRenderers record;
     record.cameraInstanceID = cameraInstanceID;
     record.terrainRenderer.reset(new TerrainRenderer(m_TerrainData, m_Position, m_LightmapIndex));
+    record.treeRenderer.reset(
+        new TreeRenderer(ResolveData()->GetTreeDatabase(), m_Position, m_LightmapIndex));
     record.lastUsedFrame = frame;
     m_Renderers.reserve(m_Renderers.size() + 1);
     m_Renderers.push_back(std::move(record));

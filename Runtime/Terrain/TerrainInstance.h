@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 class GameObject;
 class Material;
@@ -33,6 +34,7 @@ struct CameraRenderers
 {
     int32_t cameraInstanceID = 0;
     std::unique_ptr<TerrainRenderer> terrainRenderer;
+    std::unique_ptr<TreeRenderer> treeRenderer;
     int32_t lastUsedFrame = 0;
 };
 

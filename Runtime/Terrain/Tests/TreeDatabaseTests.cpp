@@ -16,6 +16,8 @@
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 
@@ -421,5 +423,46 @@ TEST_F(TreeRendererTest, InjectedTreesJoinAndBadPrototypesAreSkipped)
     inert.Render(View(Vector3f(0.0f, 0.0f, 0.0f)), 50.0f, 5000.0f, 5.0f);
     inert.InjectTree();
     inert.ReloadAll();
+}
+// The cull draws the trees and answers the near trees' nodes as the camera's terrain nodes;
+// a tree change waits for the next cull.
+TEST_F(TreeRendererTest, TheCullHandsTheNearTreesToTheCamera)
+{
+    Plant({{160.0f, 160.0f}, {170.0f, 160.0f}, {300.0f, 300.0f}});
+    GameObject& camera = m_Scene.CreateGameObject("Camera");
+    GameObject& gameObject = m_Scene.CreateGameObject("Terrain");
+    auto terrain = std::make_unique<TerrainInstance>(&gameObject);
+    terrain->SetTerrainData(PPtr<TerrainData>(m_Data.GetInstanceID()));
+    auto& manager = static_cast<TerrainManager&>(*GetITerrainManager());
+    manager.AddTerrain(terrain.get());
+    const TreeFrameView trees = View(Vector3f(160.0f, 20.0f, 160.0f));
+    TerrainCullView view;
+    view.cameraInstanceID = camera.GetInstanceID();
+    view.cullingMask = 1u;
+    view.trees = &trees;
+    terrain->SetEditorRenderFlags(kTerrainRenderTrees);
+    manager.CullTerrains(view);
+    ASSERT_EQ(terrain->GetRecords().size(), 1u);
+    TreeRenderer& renderer = *terrain->GetRecords()[0].treeRenderer;
+    const SceneNode* nodes = nullptr;
+    const AABB* bounds = nullptr;
+    int32_t count = -1;
+    manager.CollectCameraTreeData(nodes, bounds, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(nodes[0].renderer, renderer.GetTreeRenderer(0, 0));
+    EXPECT_EQ(nodes[1].renderer, renderer.GetTreeRenderer(1, 0));
+    ASSERT_NE(bounds, nullptr);
+
+    // A reload asked for now runs at the next cull.
+    const TreeBinaryTree* before = renderer.GetRoot();
+    terrain->OnTerrainChanged(kTerrainChangedTreeInstances);
+    EXPECT_EQ(renderer.GetRoot(), before);
+    terrain->SetDrawTreesAndFoliage(false);
+    manager.CullTerrains(view);
+    EXPECT_NE(renderer.GetRoot(), before);
+    manager.CollectCameraTreeData(nodes, bounds, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(nodes, nullptr);
+    manager.RemoveTerrain(terrain.get());
 }
 } // namespace
