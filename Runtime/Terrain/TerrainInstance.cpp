@@ -100,6 +100,8 @@ void TerrainInstance::SetLightmapIndex(int32_t index)
         record.terrainRenderer->SetLightmapIndex(index);
         if (record.treeRenderer)
             record.treeRenderer->SetLightmapIndex(index);
+        if (record.detailRenderer)
+            record.detailRenderer->SetLightmapIndex(index);
     }
 }
 
@@ -110,15 +112,17 @@ void TerrainInstance::SetDetailObjectDensity(float value)
     if (clamped == m_DetailObjectDensity)
         return;
     m_DetailObjectDensity = clamped;
-    // The detail renderers reload here once they draw.
+    for (CameraRenderers& record : m_Renderers)
+        if (record.detailRenderer)
+            record.detailRenderer->ReloadAllDetails();
 }
 
 void TerrainInstance::OnTerrainChanged(int32_t flags)
 {
     if (flags & kTerrainChangedRemoveDirtyDetails)
-    {
-        // The detail renderers reload their dirty patches here once they draw.
-    }
+        for (CameraRenderers& record : m_Renderers)
+            if (record.detailRenderer)
+                record.detailRenderer->ReloadDirtyDetails();
     if (flags & (kTerrainChangedFlushEverything | kTerrainChangedWillBeDestroyed))
     {
         // The asset is going: nothing waits for a cull that would find it gone.
@@ -145,6 +149,8 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     {
         record.terrainRenderer->ReloadPrecomputedError();
         record.terrainRenderer->ReloadBounds();
+        if (record.detailRenderer)
+            record.detailRenderer->ReloadAllDetails();
     }
 }
 
@@ -189,6 +195,8 @@ void TerrainInstance::ApplyDirtyFlags()
             record.terrainRenderer->ReloadPrecomputedError();
         if ((m_DirtyFlags & (kTerrainChangedHeightmap | kTerrainChangedTreeInstances)) && record.treeRenderer)
             record.treeRenderer->ReloadAll();
+        if ((m_DirtyFlags & kTerrainChangedHeightmap) && record.detailRenderer)
+            record.detailRenderer->ReloadAllDetails();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
             record.terrainRenderer->ReloadAll();
     }

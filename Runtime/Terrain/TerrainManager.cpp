@@ -150,6 +150,18 @@ void TerrainManager::CullTerrains(const TerrainCullView& view)
             records[i]->terrainRenderer->Render(*view.list, int32_t(terrain.GetLayer()),
                                                 terrain.GetCastShadows(), material);
         }
+        if ((terrain.GetEditorRenderFlags() & kTerrainRenderDetails) && terrain.GetDrawTreesAndFoliage() &&
+            terrain.GetDetailObjectDistance() > 0.001f && records[i]->detailRenderer)
+        {
+            DetailRenderer& details = *records[i]->detailRenderer;
+            const float distance = terrain.GetDetailObjectDistance(),
+                        density = terrain.GetDetailObjectDensity();
+            const int32_t layer = int32_t(terrain.GetLayer());
+            if (view.details != nullptr)
+                details.Render(*view.details, distance, layer, density, terrain.GetCollectDetailPatches());
+            else if (view.camera != nullptr)
+                details.Render(*view.camera, distance, layer, density, terrain.GetCollectDetailPatches());
+        }
         if ((terrain.GetEditorRenderFlags() & kTerrainRenderTrees) && terrain.GetDrawTreesAndFoliage() &&
             terrain.GetTreeDistance() > 0.001f && records[i]->treeRenderer)
             DrawTrees(terrain, *records[i]->treeRenderer, view);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 
@@ -24,9 +25,11 @@ struct TerrainCullView
     int32_t frame = 0;
     // Where the patch renderers are queued.
     IntermediateRenderers* list = nullptr;
-    // The camera the trees are drawn for; without one, `trees` stands in (tests).
+    // The camera trees and details are drawn for; without one, `trees` and `details` stand
+    // in (tests).
     Camera* camera = nullptr;
     const TreeFrameView* trees = nullptr;
+    const DetailFrameView* details = nullptr;
 };
 
 class TerrainManager final : public ITerrainManager
