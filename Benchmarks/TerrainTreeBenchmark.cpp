@@ -113,8 +113,10 @@ void BM_TreeCullRatio(benchmark::State& state)
     const double ratio = bareTime > 0.0 ? cullTime / bareTime : 0.0;
     state.counters["ratio"] = ratio;
     state.counters["steadyLeafRewrites"] = rewrites;
-    std::fprintf(stderr, "tree cull of 10k trees / bare classification: %.3f (goal <= 0.25); steady leaf rewrites %d\n",
-                 ratio, rewrites);
+    std::fprintf(
+        stderr,
+        "tree cull of 10k trees / bare classification: %.3f (goal <= 0.25); steady leaf rewrites %d\n", ratio,
+        rewrites);
 }
 BENCHMARK(BM_TreeCullRatio)->Unit(benchmark::kMicrosecond);
 } // namespace

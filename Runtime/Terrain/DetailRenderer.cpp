@@ -119,10 +119,20 @@ void DetailRenderer::Remove(std::map<int32_t, DetailPatchRecord>& patches,
 DetailPatchRecord& DetailRenderer::GetPatch(int32_t x, int32_t z, int32_t lightmapIndex, int32_t mode,
                                             float density)
 {
-    TerrainData& data = *ResolveData();
-    DetailDatabase& db = data.GetDetailDatabase();
+    auto hint = m_Patches[mode].end();
+    return GetPatch(ResolveData()->GetDetailDatabase(), x, z, lightmapIndex, mode, density, hint);
+}
+
+DetailPatchRecord& DetailRenderer::GetPatch(DetailDatabase& db, int32_t x, int32_t z, int32_t lightmapIndex,
+                                            int32_t mode, float density,
+                                            std::map<int32_t, DetailPatchRecord>::iterator& hint)
+{
     const int32_t key = x + z * db.GetPatchCount();
-    DetailPatchRecord& record = m_Patches[mode][key];
+    // The draw fetches in ascending key order: with the hint at the record after the last
+    // one, finding the next is constant time.
+    const auto at = m_Patches[mode].try_emplace(hint, key);
+    hint = std::next(at);
+    DetailPatchRecord& record = at->second;
     if (!record.initialized)
     {
         record.mesh = db.BuildPatchMesh(x, z, m_TerrainSize, lightmapIndex, mode, density);
@@ -196,13 +206,16 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
     const bool billboardsSupported = m_Materials[0] != nullptr && m_Materials[0]->GetShader() != nullptr &&
                                      m_Materials[0]->GetShader()->IsSupported();
 
+    std::map<int32_t, DetailPatchRecord>::iterator hints[kModeCount];
+    for (int32_t mode = 0; mode < kModeCount; ++mode)
+        hints[mode] = m_Patches[mode].begin();
     const auto visit = [&](int32_t x, int32_t z)
     {
         if (db.IsPatchEmpty(x, z))
             return;
         for (int32_t mode = billboardsSupported ? 0 : 1; mode < kModeCount; ++mode)
         {
-            DetailPatchRecord& record = GetPatch(x, z, m_LightmapIndex, mode, d);
+            DetailPatchRecord& record = GetPatch(db, x, z, m_LightmapIndex, mode, d, hints[mode]);
             if (!window.Contains(x, z) || record.empty)
             {
                 record.visible = false;
@@ -250,31 +263,33 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
         const float upValues[4] = {up.x, up.y, up.z, 0.0f};
         block.AddVector(names.cameraRight, rightValues);
         block.AddVector(names.cameraUp, upValues);
-        for (const auto& [key, record] : m_Patches[mode])
+        // Queued in key order; in collecting mode the records this draw did not fetch go after.
+        std::map<int32_t, DetailPatchRecord>& patches = m_Patches[mode];
+        for (auto at = patches.begin(); at != patches.end();)
         {
-            if (!record.visible || record.mesh == nullptr)
-                continue;
-            m_Queued[mode].push_back(&record);
-            if (view.camera == nullptr || m_Materials[mode] == nullptr)
-                continue;
-            MeshIntermediateRenderer* renderer = DrawMeshIntermediate(
-                matrix, record.mesh, m_Materials[mode]->GetInstanceID(), layer, false, true, 0, view.camera);
-            if (renderer == nullptr)
-                continue;
-            renderer->SetPropertyBlock(block);
-            renderer->SetLightmapIndex(m_LightmapIndex == 0xFF ? -1 : m_LightmapIndex);
+            const auto next = std::next(at);
+            const DetailPatchRecord& record = at->second;
+            if (record.visible && record.mesh != nullptr)
+                Queue(record, mode, matrix, layer, block, view.camera);
+            if (collectPatches && record.lastUsedFrame < m_RenderCount)
+                Remove(patches, at);
+            at = next;
         }
     }
+}
 
-    if (collectPatches)
-        for (std::map<int32_t, DetailPatchRecord>& patches : m_Patches)
-            for (auto at = patches.begin(); at != patches.end();)
-            {
-                auto next = std::next(at);
-                if (at->second.lastUsedFrame < m_RenderCount)
-                    Remove(patches, at);
-                at = next;
-            }
+void DetailRenderer::Queue(const DetailPatchRecord& record, int32_t mode, const Matrix4x4f& matrix,
+                           int32_t layer, const MaterialPropertyBlock& block, Camera* camera)
+{
+    m_Queued[mode].push_back(&record);
+    if (camera == nullptr || m_Materials[mode] == nullptr)
+        return;
+    MeshIntermediateRenderer* renderer = DrawMeshIntermediate(
+        matrix, record.mesh, m_Materials[mode]->GetInstanceID(), layer, false, true, 0, camera);
+    if (renderer == nullptr)
+        return;
+    renderer->SetPropertyBlock(block);
+    renderer->SetLightmapIndex(m_LightmapIndex == 0xFF ? -1 : m_LightmapIndex);
 }
 
 void DetailRenderer::Render(Camera& camera, float detailDistance, int32_t layer, float density,

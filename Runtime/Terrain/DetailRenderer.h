@@ -16,6 +16,9 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class Camera;
+class DetailDatabase;
+class MaterialPropertyBlock;
+struct Matrix4x4f;
 class Material;
 class Mesh;
 class TerrainData;
@@ -77,6 +80,10 @@ public:
 
 private:
     TerrainData* ResolveData() const;
+    DetailPatchRecord& GetPatch(DetailDatabase& db, int32_t x, int32_t z, int32_t lightmapIndex, int32_t mode,
+                                float density, std::map<int32_t, DetailPatchRecord>::iterator& hint);
+    void Queue(const DetailPatchRecord& record, int32_t mode, const Matrix4x4f& matrix, int32_t layer,
+               const MaterialPropertyBlock& block, Camera* camera);
     void Remove(std::map<int32_t, DetailPatchRecord>& patches,
                 std::map<int32_t, DetailPatchRecord>::iterator at);
 
