@@ -16,12 +16,12 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Terrain/DetailWindow.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainObjectFlags.h"
+#include "Runtime/Terrain/TerrainShaders.h"
 
 namespace
 {
@@ -46,12 +46,6 @@ const DetailPropertyNames& Names()
     return names;
 }
 
-Shader* FindShaderNamed(const char* name)
-{
-    ScriptMapper* mapper = GetScriptMapper();
-    return mapper != nullptr ? mapper->FindShader(name) : nullptr;
-}
-
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
@@ -74,10 +68,10 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
     bool fallback = false;
     for (int32_t mode = 0; mode < kModeCount; ++mode)
     {
-        Shader* shader = FindShaderNamed(kShaderNames[mode]);
+        Shader* shader = FindTerrainShader(kShaderNames[mode]);
         if (shader == nullptr)
         {
-            shader = FindShaderNamed("Diffuse");
+            shader = FindTerrainShader("Diffuse");
             fallback = true;
         }
         if (shader == nullptr)
@@ -87,9 +81,7 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
             m_Materials[mode]->SetFloat(Names().cutoff, 0.375f);
     }
     if (fallback)
-        ErrorString("Unable to find shaders used for the terrain engine. Please include "
-                    "Nature/Terrain/Diffuse shader "
-                    "in Graphics settings.");
+        ErrorString(kMissingTerrainShaders);
 }
 
 DetailRenderer::~DetailRenderer()

@@ -16,8 +16,8 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainShaders.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeImposterLayout.h"
 #include "Runtime/Terrain/TreeShading.h"
@@ -96,12 +96,6 @@ const TreePropertyNames& Names()
     return names;
 }
 
-Shader* FindShaderNamed(const char* name)
-{
-    ScriptMapper* mapper = GetScriptMapper();
-    return mapper != nullptr ? mapper->FindShader(name) : nullptr;
-}
-
 void DestroyMesh(Mesh* mesh)
 {
     if (mesh != nullptr)
@@ -140,13 +134,11 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainPositi
     m_Database = &database;
     m_TerrainSize = database.GetTerrainData().GetHeightmap().GetSize();
     m_TerrainPosition = terrainPosition;
-    Shader* shader = FindShaderNamed("Hidden/TerrainEngine/BillboardTree");
+    Shader* shader = FindTerrainShader("Hidden/TerrainEngine/BillboardTree");
     if (shader == nullptr)
     {
-        ErrorString("Unable to find shaders used for the terrain engine. Please include "
-                    "Nature/Terrain/Diffuse shader "
-                    "in Graphics settings.");
-        shader = FindShaderNamed("Diffuse");
+        ErrorString(kMissingTerrainShaders);
+        shader = FindTerrainShader("Diffuse");
     }
     if (shader != nullptr)
         m_BillboardMaterial = Material::CreateMaterial(shader, 13);
