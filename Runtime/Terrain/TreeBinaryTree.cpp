@@ -101,10 +101,7 @@ bool InsertIntoTreeBinaryTree(TreeBinaryTree* root, const TreeSet& set, int32_t 
         node = node->PlaneSide(position) > 0.0f ? node->positive.get() : node->negative.get();
     }
     node->lastOctant = -1;
-    if (node->leafMesh != nullptr && destroyLeafMesh != nullptr)
-        destroyLeafMesh(node->leafMesh);
-    node->leafMesh = nullptr;
-    node->visibleState = 0;
+    DropLeafMeshes(*node, destroyLeafMesh);
     if (!node->instances.empty() && int32_t(node->instances.size()) >= 2 * leafLimit)
         return false;
     node->instances.push_back(index);
@@ -112,12 +109,23 @@ bool InsertIntoTreeBinaryTree(TreeBinaryTree* root, const TreeSet& set, int32_t 
     return true;
 }
 
+void DropLeafMeshes(TreeBinaryTree& node, void (*destroyLeafMesh)(Mesh*))
+{
+    if (destroyLeafMesh != nullptr)
+    {
+        if (node.leafMesh != nullptr)
+            destroyLeafMesh(node.leafMesh);
+        for (Mesh* mesh : node.moreLeafMeshes)
+            destroyLeafMesh(mesh);
+    }
+    node.leafMesh = nullptr;
+    node.moreLeafMeshes.clear();
+    node.visibleState = 0;
+}
+
 void ReleaseTreeLeafMeshes(TreeBinaryTree& node, void (*destroyLeafMesh)(Mesh*))
 {
-    if (node.leafMesh != nullptr && destroyLeafMesh != nullptr)
-        destroyLeafMesh(node.leafMesh);
-    node.leafMesh = nullptr;
-    node.visibleState = 0;
+    DropLeafMeshes(node, destroyLeafMesh);
     if (node.positive)
         ReleaseTreeLeafMeshes(*node.positive, destroyLeafMesh);
     if (node.negative)

@@ -37,6 +37,9 @@ struct TreeBinaryTree
     std::vector<int32_t> instances;
     AABB bounds;
     Mesh* leafMesh = nullptr;
+    // A leaf of more trees than one mesh may index (trees at one point are never split): its
+    // quads past the first mesh's, a mesh per further chunk.
+    std::vector<Mesh*> moreLeafMeshes;
     int32_t lastOctant = -1;
     int32_t octant = -1;
     // 0 no leaf mesh, 1 drawn this frame, -1 drawn last frame (released unless drawn again).
@@ -59,5 +62,7 @@ std::unique_ptr<TreeBinaryTree> BuildTreeBinaryTree(const TreeSet& set,
 // dropped: destroyLeafMesh runs on its mesh, if any.
 bool InsertIntoTreeBinaryTree(TreeBinaryTree* root, const TreeSet& set, int32_t index,
                               void (*destroyLeafMesh)(Mesh*), int32_t leafLimit = TreeBinaryTree::kLeafLimit);
+// Runs destroyLeafMesh on the node's leaf meshes and forgets them (visible state 0).
+void DropLeafMeshes(TreeBinaryTree& node, void (*destroyLeafMesh)(Mesh*));
 // Runs destroyLeafMesh on every leaf mesh left in the tree.
 void ReleaseTreeLeafMeshes(TreeBinaryTree& node, void (*destroyLeafMesh)(Mesh*));

@@ -298,23 +298,33 @@ void TreeRenderer::UpdateLeafMeshes()
     const TreeSet set = MakeSet();
     const TreeBillboardSource source = MakeBillboardSource(set);
     for (TreeBinaryTree* leaf : m_Cull.releasedLeaves)
-    {
-        DestroyMesh(leaf->leafMesh);
-        leaf->leafMesh = nullptr;
-    }
+        DropLeafMeshes(*leaf, DestroyMesh);
     for (TreeBinaryTree* leaf : m_Cull.newLeaves)
     {
-        DestroyMesh(leaf->leafMesh);
+        DropLeafMeshes(*leaf, DestroyMesh);
+        leaf->visibleState = 1;
         leaf->leafMesh = NewBillboardMesh();
+        for (int32_t c = 1; c < TreeBillboardChunkCount(int32_t(leaf->instances.size())); ++c)
+            if (Mesh* mesh = NewBillboardMesh())
+                leaf->moreLeafMeshes.push_back(mesh);
         ++m_LeafMeshesMade;
     }
-    // A leaf's quads follow its list: a reordered leaf gets its quads and indices rewritten.
+    // A leaf's quads follow its list: a reordered leaf gets its quads and indices rewritten,
+    // chunk by chunk.
     for (TreeBinaryTree* leaf : m_Cull.reorderedLeaves)
     {
-        if (leaf->leafMesh == nullptr)
-            continue;
-        BuildTreeBillboardMesh(*leaf->leafMesh, source, leaf->instances.data(),
-                               int32_t(leaf->instances.size()), true);
+        const int32_t count = int32_t(leaf->instances.size());
+        for (int32_t c = 0; c < TreeBillboardChunkCount(count); ++c)
+        {
+            Mesh* mesh = c == 0                                        ? leaf->leafMesh
+                         : size_t(c - 1) < leaf->moreLeafMeshes.size() ? leaf->moreLeafMeshes[size_t(c - 1)]
+                                                                       : nullptr;
+            if (mesh == nullptr)
+                continue;
+            const int32_t first = c * kMaxBillboardsPerMesh;
+            BuildTreeBillboardMesh(*mesh, source, leaf->instances.data() + first,
+                                   std::min(kMaxBillboardsPerMesh, count - first), true);
+        }
         ++m_LeafRewrites;
     }
 }
@@ -422,10 +432,15 @@ void TreeRenderer::Render(const TreeFrameView& view, float billboardDistance, fl
     UpdateLeafMeshes();
     if (view.camera != nullptr && m_BillboardMaterial != nullptr)
         for (TreeBinaryTree* leaf : m_Cull.visibleLeaves)
+        {
             if (leaf->leafMesh != nullptr)
                 DrawMeshIntermediate(Matrix4x4f::identity, leaf->leafMesh,
                                      m_BillboardMaterial->GetInstanceID(), view.layer, true, true, 0,
                                      view.camera);
+            for (Mesh* mesh : leaf->moreLeafMeshes)
+                DrawMeshIntermediate(Matrix4x4f::identity, mesh, m_BillboardMaterial->GetInstanceID(),
+                                     view.layer, true, true, 0, view.camera);
+        }
     BuildFrameBillboards(view);
     UpdateNearTrees(view);
 }

@@ -465,4 +465,23 @@ TEST_F(TreeRendererTest, TheCullHandsTheNearTreesToTheCamera)
     EXPECT_EQ(nodes, nullptr);
     manager.RemoveTerrain(terrain.get());
 }
+TEST_F(TreeRendererTest, ALeafPastOneMeshIsDrawnInChunks)
+{
+    dynamic_array<TreeInstance> trees(kMemTerrain);
+    trees.resize_initialized(16390, Tree(Vector3f(0.05f, 0.0f, 0.05f), 0));
+    Trees().SetTreeInstances(trees);
+    TreeRenderer renderer(Trees(), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    ASSERT_TRUE(renderer.GetRoot()->IsLeaf());
+    renderer.Render(View(Vector3f(300.0f, 20.0f, 300.0f)), 50.0f, 5000.0f, 5.0f);
+    ASSERT_EQ(renderer.GetVisibleLeaves().size(), 1u);
+    const TreeBinaryTree& leaf = *renderer.GetVisibleLeaves()[0];
+    ASSERT_NE(leaf.leafMesh, nullptr);
+    ASSERT_EQ(leaf.moreLeafMeshes.size(), 1u);
+    EXPECT_EQ(leaf.leafMesh->GetVertexCount(), 4u * 16383u);
+    EXPECT_EQ(leaf.moreLeafMeshes[0]->GetVertexCount(), 4u * 7u);
+    EXPECT_EQ(leaf.moreLeafMeshes[0]->GetSubMeshIndexCount(0), 6u * 7u);
+    const int32_t before = BillboardMeshCount();
+    renderer.Render(View(Vector3f(300.0f, 20.0f, 300.0f), false), 50.0f, 5000.0f, 5.0f);
+    EXPECT_EQ(BillboardMeshCount(), before - 2);
+}
 } // namespace
