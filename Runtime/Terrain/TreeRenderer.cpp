@@ -9,13 +9,20 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
+#include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/Camera/WindZone.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainShaders.h"
 #include "Runtime/Terrain/TreeDatabase.h"
@@ -445,9 +452,46 @@ void TreeRenderer::Render(const TreeFrameView& view, float billboardDistance, fl
     UpdateNearTrees(view);
 }
 
+void TreeRenderer::ApplyLights(int32_t layer)
+{
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    GetLightManager().GetLights(Light::kDirectional, layer, lights);
+    const int32_t count = int32_t(std::min<size_t>(lights.size(), 4));
+    const bool linear = IsLinearProject();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Transform* transform = lights[size_t(i)]->GetGameObject().GetTransform();
+        const Vector3f forward =
+            transform != nullptr ? RotateVectorByQuat(transform->GetRotation(), Vector3f(0.0f, 0.0f, 1.0f))
+                                 : Vector3f(0.0f, 0.0f, 1.0f);
+        SetTreeLightSlot(m_Lights, i, forward, lights[size_t(i)]->GetColor(),
+                         lights[size_t(i)]->GetIntensity(), linear);
+    }
+    ClearTreeLightSlots(m_Lights, count);
+    ShaderKit::PropertySheet* sheet = ShaderKit::GetGlobalPropertySheet();
+    if (sheet == nullptr)
+        return;
+    static const FastPropertyName directions[4] = {InternPropertyName("_TerrainTreeLightDirections0"),
+                                                   InternPropertyName("_TerrainTreeLightDirections1"),
+                                                   InternPropertyName("_TerrainTreeLightDirections2"),
+                                                   InternPropertyName("_TerrainTreeLightDirections3")};
+    static const FastPropertyName colors[4] = {
+        InternPropertyName("_TerrainTreeLightColors0"), InternPropertyName("_TerrainTreeLightColors1"),
+        InternPropertyName("_TerrainTreeLightColors2"), InternPropertyName("_TerrainTreeLightColors3")};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        sheet->SetVector(directions[i], m_Lights.directions[i]);
+        const ColorRGBAf& c = m_Lights.colors[i];
+        sheet->SetVector(colors[i], Vector4f(c.r, c.g, c.b, c.a));
+    }
+}
+
 void TreeRenderer::Render(Camera& camera, float billboardDistance, float treeDistance, float crossFadeLength,
                           int32_t layer)
 {
+    if (IsInert())
+        return;
+    ApplyLights(layer);
     TreeFrameView view;
     view.cull.position = camera.GetPosition();
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), view.cull.planes);

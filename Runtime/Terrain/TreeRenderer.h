@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Terrain/TreeBillboardMesh.h"
 #include "Runtime/Terrain/TreeCulling.h"
+#include "Runtime/Terrain/TreeShading.h"
 
 class Camera;
 class Material;
@@ -86,6 +87,8 @@ private:
     };
 
     TreeSet MakeSet();
+    // The first four directional lights of the layer as the global tree light vectors.
+    void ApplyLights(int32_t layer);
     void CreateRenderers(int32_t instance);
     void DestroyRenderers();
     void UpdateLeafMeshes();
@@ -113,6 +116,7 @@ private:
     std::vector<AABB> m_PrototypeBounds;
     std::vector<float> m_TreeHeight, m_TreeWidth, m_TreeVisibleHeight;
     std::vector<Vector4f> m_Areas;
+    TreeLightVectors m_Lights;
     int32_t m_LeafRewrites = 0;
     int32_t m_LeafMeshesMade = 0;
 };
