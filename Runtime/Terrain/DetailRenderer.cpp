@@ -198,7 +198,10 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
     const bool billboardsSupported = m_Materials[0] != nullptr && m_Materials[0]->GetShader() != nullptr &&
                                      m_Materials[0]->GetShader()->IsSupported();
 
+    // Every record's visible flag is set by its visit: a record not visited this draw is one
+    // the collecting mode removes below, so the visited visible records are all that is drawn.
     std::map<int32_t, DetailPatchRecord>::iterator hints[kModeCount];
+    size_t fetched[kModeCount] = {};
     for (int32_t mode = 0; mode < kModeCount; ++mode)
         hints[mode] = m_Patches[mode].begin();
     const auto visit = [&](int32_t x, int32_t z)
@@ -208,6 +211,7 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
         for (int32_t mode = billboardsSupported ? 0 : 1; mode < kModeCount; ++mode)
         {
             DetailPatchRecord& record = GetPatch(db, x, z, m_LightmapIndex, mode, d, hints[mode]);
+            ++fetched[mode];
             if (!window.Contains(x, z) || record.empty)
             {
                 record.visible = false;
@@ -221,6 +225,9 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
             }
             box.m_Center += m_Position;
             record.visible = IntersectAABBFrustum(box, view.planes);
+            // Visited in ascending key order, so the visible list is in the map's order.
+            if (record.visible)
+                m_Queued[mode].push_back(&record);
         }
     };
     if (collectPatches)
@@ -255,15 +262,22 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
         const float upValues[4] = {up.x, up.y, up.z, 0.0f};
         block.AddVector(names.cameraRight, rightValues);
         block.AddVector(names.cameraUp, upValues);
-        // Queued in key order; in collecting mode the records this draw did not fetch go after.
-        std::map<int32_t, DetailPatchRecord>& patches = m_Patches[mode];
+        for (const DetailPatchRecord* record : m_Queued[mode])
+            Queue(*record, mode, matrix, layer, block, view.camera);
+    }
+
+    if (!collectPatches)
+        return;
+    for (std::map<int32_t, DetailPatchRecord>& patches : m_Patches)
+    {
+        // Each visit fetches a record of its own: with as many fetches as records (a steady
+        // camera) none is stale.
+        if (fetched[&patches - m_Patches] == patches.size())
+            continue;
         for (auto at = patches.begin(); at != patches.end();)
         {
             const auto next = std::next(at);
-            const DetailPatchRecord& record = at->second;
-            if (record.visible && record.mesh != nullptr)
-                Queue(record, mode, matrix, layer, block, view.camera);
-            if (collectPatches && record.lastUsedFrame < m_RenderCount)
+            if (at->second.lastUsedFrame < m_RenderCount)
                 Remove(patches, at);
             at = next;
         }
@@ -273,7 +287,6 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
 void DetailRenderer::Queue(const DetailPatchRecord& record, int32_t mode, const Matrix4x4f& matrix,
                            int32_t layer, const MaterialPropertyBlock& block, Camera* camera)
 {
-    m_Queued[mode].push_back(&record);
     if (camera == nullptr || m_Materials[mode] == nullptr)
         return;
     MeshIntermediateRenderer* renderer = DrawMeshIntermediate(
