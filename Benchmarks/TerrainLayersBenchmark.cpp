@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Runtime/Core/Geometry/Intersection.h"
 #include "Runtime/Core/Math/PerlinNoise.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -27,6 +28,8 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/DetailWindow.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainModule.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -380,7 +383,71 @@ void BM_HeightPatchMeshRatio(benchmark::State& state)
 }
 } // namespace
 
+// A steady camera's detail draw over 128 x 128 patches (2000 units, distance 80, every cell
+// holding a mode-2 object) against a bare scan of the same window: the empty test, then per
+// mode the distance and frustum tests on boxes kept in a flat array.
+void BM_DetailDrawRatio(benchmark::State& state)
+{
+    StartTerrainRuntime();
+    TerrainData& data = NewTerrain();
+    data.GetHeightmap().SetSize(Vector3f(2000.0f, 50.0f, 2000.0f));
+    DetailDatabase& details = data.GetDetailDatabase();
+    Texture2D* texture = LayerTexture(5);
+    dynamic_array<DetailPrototype> prototypes(kMemTerrain);
+    prototypes.resize_initialized(1);
+    prototypes[0].prototypeTexture = PPtr<Texture2D>(texture->GetInstanceID());
+    prototypes[0].renderMode = 2;
+    details.SetDetailPrototypes(prototypes);
+    details.SetDetailResolution(1024, 8);
+    const std::vector<int32_t> counts(size_t(1024) * 1024, 1);
+    details.SetLayers(0, 0, 1024, 1024, 0, counts.data());
+    DetailRenderer renderer(PPtr<TerrainData>(data.GetInstanceID()), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    DetailFrameView view;
+    view.position = Vector3f(1000.0f, 30.0f, 1000.0f);
+    for (Plane& plane : view.planes)
+        plane = Plane(Vector3f(0.0f, 0.0f, 1.0f), -990.0f); // looking along +z from z = 990
+    renderer.Render(view, 80.0f, 0, 1.0f, true);
+
+    const int32_t P = details.GetPatchCount();
+    const Vector3f size = data.GetHeightmap().GetSize();
+    std::vector<AABB> boxes(size_t(P) * size_t(P) * 2);
+    for (int32_t mode = 1; mode < 3; ++mode)
+        for (const auto& [key, record] : renderer.GetPatches(mode))
+            if (record.mesh != nullptr)
+                boxes[size_t(key) * 2 + size_t(mode - 1)] = record.mesh->GetLocalAABB();
+    double drawTime = 0.0, bareTime = 0.0;
+    size_t sink = 0;
+    for (auto _ : state)
+    {
+        auto begin = std::chrono::steady_clock::now();
+        const DetailWindow window = ComputeDetailWindow(P, view.position, size, 80.0f);
+        for (int32_t z = window.minZ; z <= window.maxZ; ++z)
+            for (int32_t x = window.minX; x <= window.maxX; ++x)
+            {
+                if (details.IsPatchEmpty(x, z))
+                    continue;
+                for (size_t mode = 0; mode < 2; ++mode)
+                {
+                    const AABB& box = boxes[(size_t(x) + size_t(z) * size_t(P)) * 2 + mode];
+                    if (SqrDistancePointAABB(view.position, box) <= 6400.0f &&
+                        IntersectAABBFrustum(box, view.planes))
+                        ++sink;
+                }
+            }
+        bareTime += Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        renderer.Render(view, 80.0f, 0, 1.0f, true);
+        drawTime += Seconds(begin);
+        sink += renderer.GetQueued(2).size();
+    }
+    benchmark::DoNotOptimize(sink);
+    const double ratio = bareTime > 0.0 ? drawTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "steady detail draw of 128^2 patches / bare window scan: %.3f (goal <= 2)\n", ratio);
+}
+
 BENCHMARK(BM_BasemapRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatchMeshRatio)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TerrainCullRatio)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeightPatchMeshRatio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetailDrawRatio)->Unit(benchmark::kMicrosecond);

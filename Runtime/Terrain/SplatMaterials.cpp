@@ -8,12 +8,12 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainObjectFlags.h"
+#include "Runtime/Terrain/TerrainShaders.h"
 
 namespace
 {
@@ -31,12 +31,6 @@ const SplatPropertyNames& Names()
 {
     static const SplatPropertyNames names;
     return names;
-}
-
-Shader* FindShaderNamed(const char* name)
-{
-    ScriptMapper* mapper = GetScriptMapper();
-    return mapper != nullptr ? mapper->FindShader(name) : nullptr;
 }
 
 void DestroyMaterial(Material*& material)
@@ -93,20 +87,18 @@ void SplatMaterials::LoadSplatShaders(Material* templateMaterial)
         m_BaseMapShader = shader->FindDependency("BaseMapShader");
     }
     if (m_BaseMapShader == nullptr)
-        m_BaseMapShader = FindShaderNamed("Diffuse");
+        m_BaseMapShader = FindTerrainShader("Diffuse");
     if (m_FirstPassShader == nullptr)
-        m_FirstPassShader = FindShaderNamed("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
+        m_FirstPassShader = FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
     if (m_AddPassShader == nullptr)
-        m_AddPassShader = FindShaderNamed("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        m_AddPassShader = FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
     if (m_FirstPassShader == nullptr || m_AddPassShader == nullptr)
     {
         if (m_FirstPassShader == nullptr)
-            m_FirstPassShader = FindShaderNamed("Diffuse");
+            m_FirstPassShader = FindTerrainShader("Diffuse");
         if (m_AddPassShader == nullptr)
-            m_AddPassShader = FindShaderNamed("Diffuse");
-        ErrorString(
-            "Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
-            "shader in Graphics settings.");
+            m_AddPassShader = FindTerrainShader("Diffuse");
+        ErrorString(kMissingTerrainShaders);
     }
 }
 

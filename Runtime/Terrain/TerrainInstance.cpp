@@ -115,7 +115,13 @@ void TerrainInstance::SetLightmapIndex(int32_t index)
 {
     m_LightmapIndex = index;
     for (CameraRenderers& record : m_Renderers)
+    {
         record.terrainRenderer->SetLightmapIndex(index);
+        if (record.treeRenderer)
+            record.treeRenderer->SetLightmapIndex(index);
+        if (record.detailRenderer)
+            record.detailRenderer->SetLightmapIndex(index);
+    }
 }
 
 void TerrainInstance::SetDetailObjectDensity(float value)
@@ -125,15 +131,17 @@ void TerrainInstance::SetDetailObjectDensity(float value)
     if (clamped == m_DetailObjectDensity)
         return;
     m_DetailObjectDensity = clamped;
-    // The detail renderers reload here once they draw.
+    for (CameraRenderers& record : m_Renderers)
+        if (record.detailRenderer)
+            record.detailRenderer->ReloadAllDetails();
 }
 
 void TerrainInstance::OnTerrainChanged(int32_t flags)
 {
     if (flags & kTerrainChangedRemoveDirtyDetails)
-    {
-        // The detail renderers reload their dirty patches here once they draw.
-    }
+        for (CameraRenderers& record : m_Renderers)
+            if (record.detailRenderer)
+                record.detailRenderer->ReloadDirtyDetails();
     if (flags & (kTerrainChangedFlushEverything | kTerrainChangedWillBeDestroyed))
     {
         // The asset is going: nothing waits for a cull that would find it gone.
@@ -165,6 +173,8 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     {
         record.terrainRenderer->ReloadPrecomputedError();
         record.terrainRenderer->ReloadBounds();
+        if (record.detailRenderer)
+            record.detailRenderer->ReloadAllDetails();
     }
 }
 
@@ -220,6 +230,10 @@ void TerrainInstance::ApplyDirtyFlags()
     {
         if (m_DirtyFlags & kTerrainChangedDelayedHeightmap)
             record.terrainRenderer->ReloadPrecomputedError();
+        if ((m_DirtyFlags & (kTerrainChangedHeightmap | kTerrainChangedTreeInstances)) && record.treeRenderer)
+            record.treeRenderer->ReloadAll();
+        if ((m_DirtyFlags & kTerrainChangedHeightmap) && record.detailRenderer)
+            record.detailRenderer->ReloadAllDetails();
         if (m_DirtyFlags & kTerrainChangedHeightmap)
             record.terrainRenderer->ReloadAll();
         if (m_DirtyFlags & kPendingHeightsReload)
@@ -251,6 +265,8 @@ CameraRenderers* TerrainInstance::GetRenderers(int32_t cameraInstanceID, uint32_
     CameraRenderers record;
     record.cameraInstanceID = cameraInstanceID;
     record.terrainRenderer.reset(new TerrainRenderer(m_TerrainData, m_Position, m_LightmapIndex));
+    record.treeRenderer.reset(
+        new TreeRenderer(ResolveData()->GetTreeDatabase(), m_Position, m_LightmapIndex));
     record.lastUsedFrame = frame;
     m_Renderers.reserve(m_Renderers.size() + 1);
     m_Renderers.push_back(std::move(record));

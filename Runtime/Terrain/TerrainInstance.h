@@ -15,7 +15,9 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 class GameObject;
 class Material;
@@ -37,6 +39,8 @@ struct CameraRenderers
 {
     int32_t cameraInstanceID = 0;
     std::unique_ptr<TerrainRenderer> terrainRenderer;
+    std::unique_ptr<TreeRenderer> treeRenderer;
+    std::unique_ptr<DetailRenderer> detailRenderer;
     int32_t lastUsedFrame = 0;
 };
 

@@ -90,11 +90,14 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
     view.lod = MakeTerrainLODView(*camera);
     view.frame = GetTimeManager().GetFrameCount();
     view.list = &camera->GetIntermediateRenderers();
+    view.camera = camera;
     CullTerrains(view);
 }
 
 void TerrainManager::CullTerrains(const TerrainCullView& view)
 {
+    m_TreeNodes.clear();
+    m_TreeBounds.clear();
     std::vector<TerrainInstance*> seen;
     for (TerrainInstance* terrain : m_ActiveTerrains)
         if (view.cullingMask & (1u << terrain->GetLayer()))
@@ -137,15 +140,50 @@ void TerrainManager::CullTerrains(const TerrainCullView& view)
             records[i]->terrainRenderer->EnforceLevelDifference();
     for (size_t i = 0; i < seen.size(); ++i)
     {
-        if (records[i] == nullptr || !(seen[i]->GetEditorRenderFlags() & kTerrainRenderHeightmap) ||
-            view.list == nullptr)
+        if (records[i] == nullptr)
             continue;
-        auto* material =
-            dynamic_cast<Material*>(InstanceIDToObject(seen[i]->GetMaterialTemplate().GetInstanceID()));
-        records[i]->terrainRenderer->Render(*view.list, int32_t(seen[i]->GetLayer()),
-                                            seen[i]->GetCastShadows(), material);
-        // Details and trees draw here once their renderers exist.
+        TerrainInstance& terrain = *seen[i];
+        if ((terrain.GetEditorRenderFlags() & kTerrainRenderHeightmap) && view.list != nullptr)
+        {
+            auto* material =
+                dynamic_cast<Material*>(InstanceIDToObject(terrain.GetMaterialTemplate().GetInstanceID()));
+            records[i]->terrainRenderer->Render(*view.list, int32_t(terrain.GetLayer()),
+                                                terrain.GetCastShadows(), material);
+        }
+        if ((terrain.GetEditorRenderFlags() & kTerrainRenderDetails) && terrain.GetDrawTreesAndFoliage() &&
+            terrain.GetDetailObjectDistance() > 0.001f && records[i]->detailRenderer)
+        {
+            DetailRenderer& details = *records[i]->detailRenderer;
+            const float distance = terrain.GetDetailObjectDistance(),
+                        density = terrain.GetDetailObjectDensity();
+            const int32_t layer = int32_t(terrain.GetLayer());
+            if (view.details != nullptr)
+                details.Render(*view.details, distance, layer, density, terrain.GetCollectDetailPatches());
+            else if (view.camera != nullptr)
+                details.Render(*view.camera, distance, layer, density, terrain.GetCollectDetailPatches());
+        }
+        if ((terrain.GetEditorRenderFlags() & kTerrainRenderTrees) && terrain.GetDrawTreesAndFoliage() &&
+            terrain.GetTreeDistance() > 0.001f && records[i]->treeRenderer)
+            DrawTrees(terrain, *records[i]->treeRenderer, view);
     }
+}
+
+void TerrainManager::DrawTrees(TerrainInstance& terrain, TreeRenderer& trees, const TerrainCullView& view)
+{
+    const int32_t layer = int32_t(terrain.GetLayer());
+    if (view.trees != nullptr)
+    {
+        TreeFrameView frame = *view.trees;
+        frame.layer = layer;
+        trees.Render(frame, terrain.GetTreeBillboardDistance(), terrain.GetTreeDistance(),
+                     terrain.GetTreeCrossFadeLength());
+    }
+    else if (view.camera != nullptr)
+        trees.Render(*view.camera, terrain.GetTreeBillboardDistance(), terrain.GetTreeDistance(),
+                     terrain.GetTreeCrossFadeLength(), layer);
+    else
+        return;
+    trees.CollectTreeRenderers(m_TreeNodes, m_TreeBounds);
 }
 
 void TerrainManager::UnloadTerrainsFromGfxDevice()
@@ -186,9 +224,9 @@ void TerrainManager::RemoveTerrain(TerrainInstance* terrain)
 
 void TerrainManager::CollectCameraTreeData(const SceneNode*& nodes, const AABB*& bounds, int32_t& count)
 {
-    nodes = nullptr;
-    bounds = nullptr;
-    count = 0;
+    nodes = m_TreeNodes.empty() ? nullptr : m_TreeNodes.data();
+    bounds = m_TreeBounds.empty() ? nullptr : m_TreeBounds.data();
+    count = int32_t(m_TreeNodes.size());
 }
 
 void CreateTerrainManager()

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
+class Camera;
 class IntermediateRenderers;
+class TerrainInstance;
 
 // What one cull of the terrains reads of its camera.
 struct TerrainCullView
@@ -21,6 +25,11 @@ struct TerrainCullView
     int32_t frame = 0;
     // Where the patch renderers are queued.
     IntermediateRenderers* list = nullptr;
+    // The camera trees and details are drawn for; without one, `trees` and `details` stand
+    // in (tests).
+    Camera* camera = nullptr;
+    const TreeFrameView* trees = nullptr;
+    const DetailFrameView* details = nullptr;
 };
 
 class TerrainManager final : public ITerrainManager
@@ -52,7 +61,11 @@ public:
     void GetTreePlacements(Object* terrainData, std::vector<TerrainTreePlacement>& trees) override;
 
 private:
+    void DrawTrees(TerrainInstance& terrain, TreeRenderer& trees, const TerrainCullView& view);
     std::vector<TerrainInstance*> m_ActiveTerrains;
+    // The near trees' render nodes of the last cull, for the camera's culling input.
+    std::vector<SceneNode> m_TreeNodes;
+    std::vector<AABB> m_TreeBounds;
     TerrainInstance* m_ActiveTerrain = nullptr;
 };
 

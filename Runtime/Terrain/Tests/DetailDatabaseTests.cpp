@@ -10,6 +10,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
 
 namespace
@@ -363,5 +364,127 @@ TEST_F(DetailDatabaseTest, StoredPatchesThatDisagreeAreRepaired)
     EXPECT_TRUE(Supported(0, 0, 8, 8).empty());
     EXPECT_EQ(Details().BuildPatchMesh(0, 0, Vector3f(1, 1, 1), 0, 2, 1.0f), nullptr);
     EXPECT_EQ(Details().GetPatches()[0].numberOfObjects.size(), 64u);
+}
+// A detail renderer over 16 x 16 patches of 6.25 units, every cell holding one mode-2 object.
+class DetailRendererTest : public DetailDatabaseTest
+{
+protected:
+    DetailRendererTest()
+    {
+        m_Data.GetHeightmap().SetResolution(33);
+        m_Data.GetHeightmap().SetSize(Vector3f(100.0f, 10.0f, 100.0f));
+        SetUpGrid(1);
+        Details().SetDetailResolution(128, 8);
+        Fill(0, 0, 128, 128, 0, 1);
+        Details().ResetDirtyDetails();
+    }
+    static DetailFrameView View(const Vector3f& position)
+    {
+        DetailFrameView view;
+        view.position = position;
+        for (Plane& plane : view.planes)
+            plane = Plane(Vector3f(0.0f, 1.0f, 0.0f), 1e6f);
+        view.deltaTime = 1.0f;
+        return view;
+    }
+    static size_t Meshes(const DetailRenderer& renderer)
+    {
+        size_t count = 0;
+        for (int32_t mode = 0; mode < DetailRenderer::kModeCount; ++mode)
+            for (const auto& [key, record] : renderer.GetPatches(mode))
+                count += record.mesh != nullptr;
+        return count;
+    }
+};
+
+TEST_F(DetailRendererTest, CollectingKeepsTheWindowAroundTheCamera)
+{
+    DetailRenderer renderer(PPtr<TerrainData>(m_Data.GetInstanceID()), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    const int32_t before = FindAllDerivedObjectIDs(ClassID::Mesh, nullptr, false);
+    renderer.Render(View(Vector3f(3.0f, 5.0f, 3.0f)), 10.0f, 0, 1.0f, true);
+    // rx = ceil(16 x 10 / 100) + 1 = 3 around patch 0: patches 0..3 both ways, one mode with meshes.
+    EXPECT_EQ(Meshes(renderer), 16u);
+    EXPECT_EQ(FindAllDerivedObjectIDs(ClassID::Mesh, nullptr, false), before + 16);
+    // No billboard shader: mode 0 is neither fetched nor made.
+    EXPECT_TRUE(renderer.GetPatches(0).empty());
+    EXPECT_EQ(renderer.GetPatches(1).size(), 16u);
+    const uint64_t first = Checksum(*renderer.GetPatches(2).at(0).mesh);
+    EXPECT_FALSE(renderer.GetQueued(2).empty());
+    for (const DetailPatchRecord* record : renderer.GetQueued(2))
+        EXPECT_TRUE(record->visible);
+
+    renderer.Render(View(Vector3f(90.0f, 5.0f, 90.0f)), 10.0f, 0, 1.0f, true);
+    EXPECT_EQ(renderer.GetPatches(2).count(0), 0u);
+    EXPECT_EQ(Meshes(renderer), 25u); // patches 11..15 (the window clamped at the edge)
+    renderer.Render(View(Vector3f(3.0f, 5.0f, 3.0f)), 10.0f, 0, 1.0f, true);
+    ASSERT_EQ(renderer.GetPatches(2).count(0), 1u);
+    EXPECT_EQ(Checksum(*renderer.GetPatches(2).at(0).mesh), first);
+}
+
+TEST_F(DetailRendererTest, WithoutCollectingEveryPatchIsMadeAndDirtyOnesReload)
+{
+    DetailRenderer renderer(PPtr<TerrainData>(m_Data.GetInstanceID()), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    renderer.Render(View(Vector3f(3.0f, 5.0f, 3.0f)), 10.0f, 0, 1.0f, false);
+    EXPECT_EQ(Meshes(renderer), 256u);
+    // Only patches within the window and the distance are drawn.
+    for (const DetailPatchRecord* record : renderer.GetQueued(2))
+        EXPECT_LE(std::max(record->x, record->z), 3);
+    EXPECT_FALSE(renderer.GetQueued(2).empty());
+
+    Mesh* kept = renderer.GetPatches(2).at(5).mesh;
+    // The dirty flags live while the change is announced.
+    OnTerrainMessage() = [&renderer](GameObject&, int32_t flags)
+    {
+        if (flags & kTerrainChangedRemoveDirtyDetails)
+            renderer.ReloadDirtyDetails();
+    };
+    Fill(0, 0, 8, 8, 0, 2); // patch (0, 0) only
+    OnTerrainMessage() = nullptr;
+    EXPECT_EQ(renderer.GetPatches(2).count(0), 0u);
+    EXPECT_EQ(renderer.GetPatches(2).at(5).mesh, kept);
+    EXPECT_EQ(Meshes(renderer), 255u);
+    renderer.ReloadAllDetails();
+    EXPECT_EQ(Meshes(renderer), 0u);
+}
+
+TEST_F(DetailRendererTest, WavesAndCameraVectors)
+{
+    DetailRenderer renderer(PPtr<TerrainData>(m_Data.GetInstanceID()), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    Details().SetWavingGrassStrength(0.0f);
+    renderer.Render(View(Vector3f(3.0f, 5.0f, 3.0f)), 10.0f, 0, 1.0f, true);
+    EXPECT_EQ(renderer.GetWaveTime(), 0.0f);
+    Details().SetWavingGrassStrength(0.5f);
+    Details().SetWavingGrassSpeed(0.5f);
+    Details().SetWavingGrassAmount(0.5f);
+    renderer.Render(View(Vector3f(3.0f, 5.0f, 3.0f)), 10.0f, 0, 1.0f, true);
+    EXPECT_FLOAT_EQ(renderer.GetWaveTime(), 0.025f);
+    for (int32_t mode = 0; mode < 3; ++mode)
+    {
+        const Vector4f wave = renderer.GetWaveAndDistance(mode);
+        EXPECT_FLOAT_EQ(wave.x, 0.025f);
+        EXPECT_FLOAT_EQ(wave.y, 0.2f);
+        EXPECT_FLOAT_EQ(wave.z, mode == 1 ? 0.0f : 3.0f);
+        EXPECT_FLOAT_EQ(wave.w, 100.0f);
+    }
+    EXPECT_FLOAT_EQ(renderer.GetCameraPosition().x, 3.0f);
+    EXPECT_FLOAT_EQ(renderer.GetCameraPosition().w, 0.01f);
+    EXPECT_EQ(renderer.GetRenderCount(), 2);
+
+    DetailFrameView down = View(Vector3f(0.0f, 50.0f, 0.0f));
+    down.forward = Vector3f(0.0f, -1.0f, 0.0f);
+    down.up = Vector3f(0.0f, 0.0f, 1.0f);
+    Vector3f up, right;
+    ComputeDetailCameraVectors(down, up, right);
+    for (int a = 0; a < 3; ++a)
+        EXPECT_TRUE(std::isfinite(up[a]) && std::isfinite(right[a]));
+    DetailFrameView level = View(Vector3f(0.0f, 50.0f, 0.0f));
+    ComputeDetailCameraVectors(level, up, right);
+    EXPECT_FLOAT_EQ(up.y, 1.0f);
+    EXPECT_FLOAT_EQ(right.x, 1.0f);
+
+    // A terrain without x size draws nothing.
+    m_Data.GetHeightmap().SetSize(Vector3f(0.0f, 10.0f, 100.0f));
+    renderer.Render(View(Vector3f(3.0f, 5.0f, 3.0f)), 10.0f, 0, 1.0f, true);
+    EXPECT_TRUE(renderer.GetQueued(2).empty());
 }
 } // namespace

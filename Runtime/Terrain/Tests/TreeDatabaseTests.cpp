@@ -12,10 +12,14 @@
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Terrain/TerrainInstance.h"
+#include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/Tests/TerrainEnvironment.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 namespace
 {
@@ -265,5 +269,219 @@ TEST_F(TreePrototypeMaterialTest, TheImposterCopyTakesTheBillboardShader)
     const TreeDatabase::Prototype& prototype = Trees().GetRuntimePrototypes()[0];
     EXPECT_EQ(prototype.materials[0]->GetShaderReference(), bark.GetShaderReference());
     EXPECT_EQ(prototype.imposterMaterials[0]->GetShaderReference(), billboard.GetShaderReference());
+}
+// A tree renderer over one prototype (the bark material, a mesh of one sub-mesh centred at
+// (0, 5, 0) with extents (2, 5, 1)) on a 320 x 320 terrain.
+class TreeRendererTest : public TreePrototypeMaterialTest
+{
+protected:
+    void SetUp() override
+    {
+        TreePrototypeMaterialTest::SetUp();
+        m_Data.GetHeightmap().SetResolution(33);
+        m_Data.GetHeightmap().SetSize(Vector3f(320.0f, 100.0f, 320.0f));
+        Material& bark = MakeMaterial(kBark);
+        GameObject& oak = MakePrefab("Oak", {bark.GetInstanceID()});
+        Mesh* mesh =
+            dynamic_cast<Mesh*>(InstanceIDToObject(oak.QueryComponent<MeshFilter>()->GetMeshReference()));
+        mesh->SetSubMeshCount(1);
+        LogCapture quiet;
+        UsePrefabs({&oak});
+    }
+    void Plant(std::initializer_list<Vector2f> places)
+    {
+        dynamic_array<TreeInstance> trees(kMemTerrain);
+        for (const Vector2f& place : places)
+        {
+            TreeInstance tree = Tree(Vector3f(place.x / 320.0f, 0.0f, place.y / 320.0f), 0);
+            tree.widthScale = 2.0f;
+            tree.heightScale = 3.0f;
+            tree.color = ColorRGBA32{0xFF0080FFu};
+            tree.lightmapColor = ColorRGBA32{0xFFFFFFFFu};
+            trees.push_back(tree);
+        }
+        Trees().SetTreeInstances(trees);
+    }
+    static TreeFrameView View(const Vector3f& position, bool seeAll = true)
+    {
+        TreeFrameView view;
+        view.cull.position = position;
+        for (Plane& plane : view.cull.planes)
+            plane = Plane(Vector3f(0.0f, 1.0f, 0.0f), seeAll ? 1e6f : -1e6f);
+        return view;
+    }
+    static int32_t BillboardMeshCount()
+    {
+        dynamic_array<int32_t> ids(kMemTempAlloc);
+        FindAllDerivedObjectIDs(ClassID::Mesh, &ids, false);
+        int32_t count = 0;
+        for (const int32_t id : ids)
+        {
+            auto* mesh = dynamic_cast<Mesh*>(InstanceIDToObject(id));
+            if (mesh != nullptr && std::string(mesh->GetName()) == "tree billboard" &&
+                mesh->GetHideFlags() == 4)
+                ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(TreeRendererTest, NearTreesTakeTheirProperties)
+{
+    Plant({{160.0f, 160.0f}, {220.0f, 160.0f}});
+    TreeRenderer renderer(Trees(), Vector3f(0.0f, 0.0f, 0.0f), 3);
+    ASSERT_FALSE(renderer.IsInert());
+    renderer.Render(View(Vector3f(160.0f, 20.0f, 160.0f)), 50.0f, 5000.0f, 5.0f);
+    ASSERT_EQ(renderer.GetNearTrees(), (std::vector<int32_t>{0}));
+    ASSERT_EQ(renderer.GetBillboards(), (std::vector<int32_t>{1}));
+    TreeMeshIntermediateRenderer* near = renderer.GetTreeRenderer(0, 0);
+    ASSERT_NE(near, nullptr);
+    const MaterialPropertyBlock* block = near->GetCustomProperties();
+    ASSERT_NE(block, nullptr);
+    ColorRGBAf colour;
+    ASSERT_TRUE(block->GetColor(InternPropertyName("_Color"), colour));
+    // The bark's (0.5, 0.25, 1, 1) times the tint (1, 128/255, 0, 1).
+    EXPECT_FLOAT_EQ(colour.r, 0.5f);
+    EXPECT_FLOAT_EQ(colour.g, 0.25f * 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(colour.b, 0.0f);
+    EXPECT_FLOAT_EQ(*block->GetFloat(InternPropertyName("_Cutoff")), 0.25f);
+    const float* scale = block->GetVector(InternPropertyName("_Scale"));
+    EXPECT_EQ(std::vector<float>(scale, scale + 4), (std::vector<float>{2, 3, 2, 1}));
+    EXPECT_FLOAT_EQ(*block->GetFloat(InternPropertyName("_SquashAmount")), 1.0f);
+    const float* bend = block->GetMatrix(InternPropertyName("_TerrainEngineBendTree"));
+    EXPECT_EQ(std::vector<float>(bend, bend + 16),
+              std::vector<float>(Matrix4x4f::identity.GetPtr(), Matrix4x4f::identity.GetPtr() + 16));
+    EXPECT_EQ(near->GetLightmapIndex(), 254);
+    EXPECT_TRUE(near->GetCastShadows());
+
+    // At 52.5 the tree is half faded, squashed and without shadows; the other is then 0.
+    renderer.Render(View(Vector3f(160.0f, 20.0f, 160.0f - 52.5f)), 50.0f, 5000.0f, 5.0f);
+    ASSERT_EQ(renderer.GetNearTrees().size(), 1u);
+    EXPECT_NEAR(*near->GetCustomProperties()->GetFloat(InternPropertyName("_SquashAmount")), 0.52f, 1e-4f);
+    EXPECT_FALSE(near->GetCastShadows());
+
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+    renderer.CollectTreeRenderers(nodes, bounds);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].renderer, near);
+    EXPECT_NEAR(bounds[0].m_Extent.y, 15.0f, 1e-4f); // heightScale 3 x 5
+    TreeRenderer unlit(Trees(), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    unlit.Render(View(Vector3f(160.0f, 20.0f, 160.0f)), 50.0f, 5000.0f, 5.0f);
+    EXPECT_EQ(unlit.GetTreeRenderer(0, 0)->GetLightmapIndex(), -1);
+}
+
+TEST_F(TreeRendererTest, LeafMeshesLiveWhileDrawnAndReorderOnOctantChanges)
+{
+    Plant({{10.0f, 10.0f}, {20.0f, 30.0f}, {30.0f, 15.0f}});
+    TreeRenderer renderer(Trees(), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    const int32_t before = BillboardMeshCount();
+    const Vector3f far(300.0f, 20.0f, 300.0f);
+    renderer.Render(View(far), 50.0f, 5000.0f, 5.0f);
+    ASSERT_EQ(renderer.GetVisibleLeaves().size(), 1u);
+    Mesh* mesh = renderer.GetVisibleLeaves()[0]->leafMesh;
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(BillboardMeshCount(), before + 1);
+    EXPECT_EQ(mesh->GetSubMeshIndexCount(0), 18u);
+    EXPECT_EQ(renderer.GetLeafRewriteCount(), 1);
+    renderer.Render(View(far + Vector3f(5.0f, 0.0f, 1.0f)), 50.0f, 5000.0f, 5.0f);
+    EXPECT_EQ(renderer.GetVisibleLeaves()[0]->leafMesh, mesh);
+    EXPECT_EQ(renderer.GetLeafRewriteCount(), 1); // steady octant
+    renderer.Render(View(Vector3f(-300.0f, 20.0f, 300.0f)), 50.0f, 5000.0f, 5.0f);
+    EXPECT_EQ(renderer.GetLeafRewriteCount(), 2); // crossed into another octant
+    EXPECT_EQ(BillboardMeshCount(), before + 1);
+    renderer.Render(View(far, false), 50.0f, 5000.0f, 5.0f);
+    EXPECT_TRUE(renderer.GetVisibleLeaves().empty());
+    EXPECT_EQ(BillboardMeshCount(), before);
+    // Without imposters nothing beyond the billboard distance is drawn.
+    TreeFrameView plain = View(far);
+    plain.imposterEnabled = false;
+    renderer.Render(plain, 50.0f, 5000.0f, 5.0f);
+    EXPECT_TRUE(renderer.GetVisibleLeaves().empty());
+    EXPECT_TRUE(renderer.GetBillboards().empty());
+    EXPECT_FLOAT_EQ(renderer.GetDistances().sqrTreeDistance, 2500.0f);
+}
+
+TEST_F(TreeRendererTest, InjectedTreesJoinAndBadPrototypesAreSkipped)
+{
+    Plant({{10.0f, 10.0f}});
+    TreeRenderer renderer(Trees(), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    TreeInstance added = Tree(Vector3f(0.5f, 0.0f, 0.5f), 0);
+    added.widthScale = added.heightScale = 1.0f;
+    ASSERT_TRUE(Trees().AddTree(added));
+    renderer.InjectTree();
+    renderer.Render(View(Vector3f(160.0f, 20.0f, 160.0f)), 50.0f, 5000.0f, 5.0f);
+    EXPECT_EQ(renderer.GetNearTrees(), (std::vector<int32_t>{1}));
+    EXPECT_NE(renderer.GetTreeRenderer(1, 0), nullptr);
+    EXPECT_EQ(renderer.GetTreeRenderer(1, 1), nullptr);
+    EXPECT_EQ(renderer.GetTreeRenderer(7, 0), nullptr);
+
+    // No prototype with a material: inert.
+    UsePrefabs({});
+    TreeRenderer inert(Trees(), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    EXPECT_TRUE(inert.IsInert());
+    inert.Render(View(Vector3f(0.0f, 0.0f, 0.0f)), 50.0f, 5000.0f, 5.0f);
+    inert.InjectTree();
+    inert.ReloadAll();
+}
+// The cull draws the trees and answers the near trees' nodes as the camera's terrain nodes;
+// a tree change waits for the next cull.
+TEST_F(TreeRendererTest, TheCullHandsTheNearTreesToTheCamera)
+{
+    Plant({{160.0f, 160.0f}, {170.0f, 160.0f}, {300.0f, 300.0f}});
+    GameObject& camera = m_Scene.CreateGameObject("Camera");
+    GameObject& gameObject = m_Scene.CreateGameObject("Terrain");
+    auto terrain = std::make_unique<TerrainInstance>(&gameObject);
+    terrain->SetTerrainData(PPtr<TerrainData>(m_Data.GetInstanceID()));
+    auto& manager = static_cast<TerrainManager&>(*GetITerrainManager());
+    manager.AddTerrain(terrain.get());
+    const TreeFrameView trees = View(Vector3f(160.0f, 20.0f, 160.0f));
+    TerrainCullView view;
+    view.cameraInstanceID = camera.GetInstanceID();
+    view.cullingMask = 1u;
+    view.trees = &trees;
+    terrain->SetEditorRenderFlags(kTerrainRenderTrees);
+    manager.CullTerrains(view);
+    ASSERT_EQ(terrain->GetRecords().size(), 1u);
+    TreeRenderer& renderer = *terrain->GetRecords()[0].treeRenderer;
+    const SceneNode* nodes = nullptr;
+    const AABB* bounds = nullptr;
+    int32_t count = -1;
+    manager.CollectCameraTreeData(nodes, bounds, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(nodes[0].renderer, renderer.GetTreeRenderer(0, 0));
+    EXPECT_EQ(nodes[1].renderer, renderer.GetTreeRenderer(1, 0));
+    ASSERT_NE(bounds, nullptr);
+
+    // A reload asked for now runs at the next cull.
+    const TreeBinaryTree* before = renderer.GetRoot();
+    terrain->OnTerrainChanged(kTerrainChangedTreeInstances);
+    EXPECT_EQ(renderer.GetRoot(), before);
+    terrain->SetDrawTreesAndFoliage(false);
+    manager.CullTerrains(view);
+    EXPECT_NE(renderer.GetRoot(), before);
+    manager.CollectCameraTreeData(nodes, bounds, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(nodes, nullptr);
+    manager.RemoveTerrain(terrain.get());
+}
+TEST_F(TreeRendererTest, ALeafPastOneMeshIsDrawnInChunks)
+{
+    dynamic_array<TreeInstance> trees(kMemTerrain);
+    trees.resize_initialized(16390, Tree(Vector3f(0.05f, 0.0f, 0.05f), 0));
+    Trees().SetTreeInstances(trees);
+    TreeRenderer renderer(Trees(), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    ASSERT_TRUE(renderer.GetRoot()->IsLeaf());
+    renderer.Render(View(Vector3f(300.0f, 20.0f, 300.0f)), 50.0f, 5000.0f, 5.0f);
+    ASSERT_EQ(renderer.GetVisibleLeaves().size(), 1u);
+    const TreeBinaryTree& leaf = *renderer.GetVisibleLeaves()[0];
+    ASSERT_NE(leaf.leafMesh, nullptr);
+    ASSERT_EQ(leaf.moreLeafMeshes.size(), 1u);
+    EXPECT_EQ(leaf.leafMesh->GetVertexCount(), 4u * 16383u);
+    EXPECT_EQ(leaf.moreLeafMeshes[0]->GetVertexCount(), 4u * 7u);
+    EXPECT_EQ(leaf.moreLeafMeshes[0]->GetSubMeshIndexCount(0), 6u * 7u);
+    const int32_t before = BillboardMeshCount();
+    renderer.Render(View(Vector3f(300.0f, 20.0f, 300.0f), false), 50.0f, 5000.0f, 5.0f);
+    EXPECT_EQ(BillboardMeshCount(), before - 2);
 }
 } // namespace
