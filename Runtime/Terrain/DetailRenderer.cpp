@@ -100,8 +100,7 @@ TerrainData* DetailRenderer::ResolveData() const
     return dynamic_cast<TerrainData*>(InstanceIDToObject(m_TerrainData.GetInstanceID()));
 }
 
-void DetailRenderer::Remove(std::map<int32_t, DetailPatchRecord>& patches,
-                            std::map<int32_t, DetailPatchRecord>::iterator at)
+void DetailRenderer::Remove(DetailPatchMap& patches, DetailPatchMap::iterator at)
 {
     if (at->second.mesh != nullptr)
         DeleteObject(at->second.mesh);
@@ -116,8 +115,7 @@ DetailPatchRecord& DetailRenderer::GetPatch(int32_t x, int32_t z, int32_t lightm
 }
 
 DetailPatchRecord& DetailRenderer::GetPatch(DetailDatabase& db, int32_t x, int32_t z, int32_t lightmapIndex,
-                                            int32_t mode, float density,
-                                            std::map<int32_t, DetailPatchRecord>::iterator& hint)
+                                            int32_t mode, float density, DetailPatchMap::iterator& hint)
 {
     const int32_t key = x + z * db.GetPatchCount();
     // The draw fetches in ascending key order: with the hint at the record after the last
@@ -139,7 +137,7 @@ DetailPatchRecord& DetailRenderer::GetPatch(DetailDatabase& db, int32_t x, int32
 
 void DetailRenderer::ReloadAllDetails()
 {
-    for (std::map<int32_t, DetailPatchRecord>& patches : m_Patches)
+    for (DetailPatchMap& patches : m_Patches)
     {
         for (auto& [key, record] : patches)
             if (record.mesh != nullptr)
@@ -156,7 +154,7 @@ void DetailRenderer::ReloadDirtyDetails()
     if (data == nullptr)
         return;
     const DetailDatabase& db = data->GetDetailDatabase();
-    for (std::map<int32_t, DetailPatchRecord>& patches : m_Patches)
+    for (DetailPatchMap& patches : m_Patches)
         for (auto at = patches.begin(); at != patches.end();)
         {
             auto next = std::next(at);
@@ -200,7 +198,7 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
 
     // Every record's visible flag is set by its visit: a record not visited this draw is one
     // the collecting mode removes below, so the visited visible records are all that is drawn.
-    std::map<int32_t, DetailPatchRecord>::iterator hints[kModeCount];
+    DetailPatchMap::iterator hints[kModeCount];
     size_t fetched[kModeCount] = {};
     for (int32_t mode = 0; mode < kModeCount; ++mode)
         hints[mode] = m_Patches[mode].begin();
@@ -268,7 +266,7 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
 
     if (!collectPatches)
         return;
-    for (std::map<int32_t, DetailPatchRecord>& patches : m_Patches)
+    for (DetailPatchMap& patches : m_Patches)
     {
         // Each visit fetches a record of its own: with as many fetches as records (a steady
         // camera) none is stale.

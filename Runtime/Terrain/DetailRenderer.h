@@ -1,19 +1,20 @@
 #pragma once
 
 // Draws one terrain's detail layers for one camera: per render mode a cache of patch meshes
-// made lazily by the detail database, the patches within the detail distance and the
-// frustum queued as one-frame mesh draws with a property block of camera vectors and waving
-// parameters. With patch collection on, only the window of patches around the camera is
-// kept; otherwise every non-empty patch is made on the first draw and kept. Main thread.
+// (a `DetailPatchMap`, its nodes from the shared pool) made lazily by the detail database,
+// the patches within the detail distance and the frustum queued as one-frame mesh draws with
+// a property block of camera vectors and waving parameters. With patch collection on, only the window of
+// patches around the camera is kept; otherwise every non-empty patch is made on the first draw and kept. Main
+// thread.
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Terrain/DetailPatchMap.h"
 
 class Camera;
 class DetailDatabase;
@@ -22,16 +23,6 @@ struct Matrix4x4f;
 class Material;
 class Mesh;
 class TerrainData;
-
-struct DetailPatchRecord
-{
-    Mesh* mesh = nullptr;
-    bool visible = false;
-    bool empty = false;
-    bool initialized = false;
-    int32_t lastUsedFrame = 0;
-    int32_t x = 0, z = 0;
-};
 
 // What one draw needs of the camera.
 struct DetailFrameView
@@ -68,7 +59,7 @@ public:
     void ReloadDirtyDetails();
     void SetLightmapIndex(int32_t index) { m_LightmapIndex = uint8_t(index); }
 
-    const std::map<int32_t, DetailPatchRecord>& GetPatches(int32_t mode) const { return m_Patches[mode]; }
+    const DetailPatchMap& GetPatches(int32_t mode) const { return m_Patches[mode]; }
     Material* GetMaterial(int32_t mode) const { return m_Materials[mode]; }
     float GetWaveTime() const { return m_WaveTime; }
     int32_t GetRenderCount() const { return m_RenderCount; }
@@ -81,17 +72,16 @@ public:
 private:
     TerrainData* ResolveData() const;
     DetailPatchRecord& GetPatch(DetailDatabase& db, int32_t x, int32_t z, int32_t lightmapIndex, int32_t mode,
-                                float density, std::map<int32_t, DetailPatchRecord>::iterator& hint);
+                                float density, DetailPatchMap::iterator& hint);
     void Queue(const DetailPatchRecord& record, int32_t mode, const Matrix4x4f& matrix, int32_t layer,
                const MaterialPropertyBlock& block, Camera* camera);
-    void Remove(std::map<int32_t, DetailPatchRecord>& patches,
-                std::map<int32_t, DetailPatchRecord>::iterator at);
+    void Remove(DetailPatchMap& patches, DetailPatchMap::iterator at);
 
     Material* m_Materials[kModeCount] = {};
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize = Vector3f(0.0f, 0.0f, 0.0f);
     uint8_t m_LightmapIndex = 0xFF;
-    std::map<int32_t, DetailPatchRecord> m_Patches[kModeCount];
+    DetailPatchMap m_Patches[kModeCount];
     Vector3f m_Position;
     int32_t m_RenderCount = 0;
     float m_WaveTime = 0.0f;
