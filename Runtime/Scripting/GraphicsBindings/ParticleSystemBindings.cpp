@@ -128,7 +128,7 @@ void GetStartColor(ScriptingObjectPtr self, ColorRGBAf* result)
     const float channels[4] = {static_cast<float>(rgba & 0xFFu), static_cast<float>((rgba >> 8) & 0xFFu),
                                static_cast<float>((rgba >> 16) & 0xFFu), static_cast<float>(rgba >> 24)};
     *result =
-        ColorRGBAf(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
+        ColorRGBAf{channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
 }
 
 void SetStartColor(ScriptingObjectPtr self, const ColorRGBAf& value)
