@@ -16,6 +16,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Physics/PhysKitJoints.h"
+#include "Runtime/Physics/PhysKitWheel.h"
 
 namespace PhysKit
 {
@@ -174,6 +175,9 @@ enum ShapeType : int32_t
     kShapeConvex = 5,
     // Over a TriangleMesh.
     kShapeTriangleMesh = 6,
+    // A vehicle wheel (WheelDesc): a ray down the shape's -Y for queries of the ground, a flat
+    // cylinder about the shape's X for the scene's queries; it pushes nothing itself.
+    kShapeWheel = 7,
 };
 
 // The kit's byte stream of cooked data, in the machine's byte order. The typed reads and
@@ -364,6 +368,8 @@ struct ShapeDesc
     // Convex and triangle-mesh shapes: the mesh (not owned; it must outlive the shape).
     ConvexMesh* convexMesh = nullptr;
     TriangleMesh* triangleMesh = nullptr;
+    // Wheel shapes.
+    WheelDesc wheel;
 
     // The kit's check: a finite local pose, a group below 32, a known type, a material
     // index other than 0xFFFF, and finite geometry (box extents at least 0, sphere and
@@ -425,6 +431,8 @@ public:
     // This shape alone against a ray of unit direction, up to maxDistance.
     virtual bool raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                          RayHit& hit) const = 0;
+    // The wheel part of a wheel shape; null for the other types.
+    virtual WheelShape* getWheel() { return nullptr; }
 
 protected:
     ~Shape() = default;
@@ -810,6 +818,8 @@ inline bool ShapeDesc::isValid() const
         return convexMesh != nullptr;
     case kShapeTriangleMesh:
         return triangleMesh != nullptr;
+    case kShapeWheel:
+        return std::isfinite(dimensions.x) && dimensions.x > 0.0f && wheel.isValid();
     case kShapeHeightField:
         return heightField != nullptr && std::isfinite(heightScale) && std::isfinite(rowScale) &&
                std::isfinite(columnScale) && rowScale > 0.0f && columnScale > 0.0f;

@@ -10,6 +10,7 @@
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
 #include "Runtime/Physics/Bullet/Internal/BulletJoint.h"
 #include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
+#include "Runtime/Physics/Bullet/Internal/BulletWheel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,10 @@ void BulletScene::BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep)
     auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
     for (int i = 0; i < scene->m_Joints.size(); ++i)
         scene->m_Joints[i]->BeforeStep(timeStep);
+    for (int i = 0; i < scene->m_Wheels.size(); ++i)
+        scene->m_Wheels[i]->Sense(*world, timeStep);
+    for (int i = 0; i < scene->m_Wheels.size(); ++i)
+        scene->m_Wheels[i]->Push();
 }
 
 void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar timeStep)
