@@ -17,6 +17,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Physics/PhysKitCloth.h"
 #include "Runtime/Physics/PhysKitJoints.h"
+#include "Runtime/Physics/PhysKitWheel.h"
 
 namespace PhysKit
 {
@@ -175,6 +176,9 @@ enum ShapeType : int32_t
     kShapeConvex = 5,
     // Over a TriangleMesh.
     kShapeTriangleMesh = 6,
+    // A vehicle wheel (WheelDesc): a ray down the shape's -Y for queries of the ground, a flat
+    // cylinder about the shape's X for the scene's queries; it pushes nothing itself.
+    kShapeWheel = 7,
 };
 
 // The kit's byte stream of cooked data, in the machine's byte order. The typed reads and
@@ -365,6 +369,8 @@ struct ShapeDesc
     // Convex and triangle-mesh shapes: the mesh (not owned; it must outlive the shape).
     ConvexMesh* convexMesh = nullptr;
     TriangleMesh* triangleMesh = nullptr;
+    // Wheel shapes.
+    WheelDesc wheel;
 
     // The kit's check: a finite local pose, a group below 32, a known type, a material
     // index other than 0xFFFF, and finite geometry (box extents at least 0, sphere and
@@ -426,6 +432,8 @@ public:
     // This shape alone against a ray of unit direction, up to maxDistance.
     virtual bool raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                          RayHit& hit) const = 0;
+    // The wheel part of a wheel shape; null for the other types.
+    virtual WheelShape* getWheel() { return nullptr; }
 
 protected:
     ~Shape() = default;
@@ -820,6 +828,8 @@ inline bool ShapeDesc::isValid() const
         return convexMesh != nullptr;
     case kShapeTriangleMesh:
         return triangleMesh != nullptr;
+    case kShapeWheel:
+        return std::isfinite(dimensions.x) && dimensions.x > 0.0f && wheel.isValid();
     case kShapeHeightField:
         return heightField != nullptr && std::isfinite(heightScale) && std::isfinite(rowScale) &&
                std::isfinite(columnScale) && rowScale > 0.0f && columnScale > 0.0f;

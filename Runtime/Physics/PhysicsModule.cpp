@@ -34,6 +34,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/RaycastCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics/TerrainCollider.h"
@@ -467,6 +468,7 @@ void RegisterPhysicsClasses(void*)
     configurable.cleanup = [] {};
     InstallClassImplementation(ClassID::ConfigurableJoint, configurable);
     InstallClassImplementation(ClassID::RaycastCollider, LabelConstructedClass<RaycastCollider>());
+    InstallClassImplementation(ClassID::WheelCollider, LabelConstructedClass<WheelCollider>());
     ClassImplementation characterController = LabelConstructedClass<CharacterController>();
     characterController.init = &CharacterController::InitializeClass;
     InstallClassImplementation(ClassID::CharacterController, characterController);

@@ -229,6 +229,7 @@ Shape* BulletActor::createShape(const ShapeDesc& desc)
         shape->child->setMargin(m_Scene.GetSDK().getParameter(kSkinWidth));
     static_cast<btCompoundShape*>(m_Shape)->addChildShape(shape->LocalTransform(), shape->child);
     m_BodyShapes.push_back(shape);
+    shape->AttachWheel();
     if (m_BodyShapes.size() == 1)
     {
         m_MaterialIndex = desc.materialIndex;
@@ -265,9 +266,9 @@ void BulletActor::RefreshShapeState()
     m_HasTrigger = false;
     for (int i = 0; i < m_BodyShapes.size(); ++i)
     {
-        const bool trigger = static_cast<BulletShape*>(m_BodyShapes[i])->IsTrigger();
-        solid = solid || !trigger;
-        m_HasTrigger = m_HasTrigger || trigger;
+        const auto* shape = static_cast<BulletShape*>(m_BodyShapes[i]);
+        solid = solid || !shape->PushesNothing();
+        m_HasTrigger = m_HasTrigger || shape->IsTrigger();
     }
     int flags = m_Body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (!solid || (m_ActorFlags & kActorDisableCollision) != 0)

@@ -19,7 +19,7 @@ bool TouchesTrigger(const btPersistentManifold& manifold)
     const btManifoldPoint& point = manifold.getContactPoint(0);
     const BulletShape* shape0 = actor0->ShapeAt(point.m_index0);
     const BulletShape* shape1 = actor1->ShapeAt(point.m_index1);
-    return (shape0 != nullptr && shape0->IsTrigger()) || (shape1 != nullptr && shape1->IsTrigger());
+    return (shape0 != nullptr && shape0->PushesNothing()) || (shape1 != nullptr && shape1->PushesNothing());
 }
 } // namespace
 

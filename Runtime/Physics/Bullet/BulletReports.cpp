@@ -185,7 +185,7 @@ void BulletReports::ReportContactGroup(BulletScene& scene, const ContactEntry* b
             BulletShape* shape0;
             BulletShape* shape1;
             ShapesOf(body0, body1, point, shape0, shape1);
-            if (shape0 == nullptr || shape1 == nullptr || shape0->IsTrigger() || shape1->IsTrigger())
+            if (shape0 == nullptr || shape1 == nullptr || shape0->PushesNothing() || shape1->PushesNothing())
                 continue;
             // Bullet's normal points from body 1 towards body 0.
             const btVector3 normal = entry->swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;

@@ -10,6 +10,7 @@
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
 #include "Runtime/Physics/Bullet/Internal/BulletJoint.h"
 #include "Runtime/Physics/Bullet/Internal/BulletSDK.h"
+#include "Runtime/Physics/Bullet/Internal/BulletWheel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,10 @@ void BulletScene::BeforeInternalStep(btDynamicsWorld* world, btScalar timeStep)
     for (int i = 0; i < scene->m_Joints.size(); ++i)
         scene->m_Joints[i]->BeforeStep(timeStep);
     scene->StepCloths(timeStep);
+    for (int i = 0; i < scene->m_Wheels.size(); ++i)
+        scene->m_Wheels[i]->Sense(*world, timeStep);
+    for (int i = 0; i < scene->m_Wheels.size(); ++i)
+        scene->m_Wheels[i]->Push();
 }
 
 void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar timeStep)

@@ -8,9 +8,16 @@
 #include "Runtime/Physics/Bullet/Internal/BulletHeightField.h"
 #include "Runtime/Physics/Bullet/Internal/BulletMesh.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
+#include "Runtime/Physics/Bullet/Internal/BulletWheel.h"
 
 namespace PhysKit
 {
+namespace
+{
+// A wheel's half width over its radius.
+constexpr float kWheelWidthShare = 0.1f;
+} // namespace
+
 btCollisionShape* CreateShape(const ShapeDesc& desc, bool moving)
 {
     switch (desc.type)
@@ -27,6 +34,10 @@ btCollisionShape* CreateShape(const ShapeDesc& desc, bool moving)
         return KitNew<btCapsuleShape>(desc.dimensions.x, desc.height);
     case kShapeHeightField:
         return CreateHeightFieldShape(desc);
+    case kShapeWheel:
+        // What the scene's queries see: a flat disc about the axle.
+        return KitNew<btCylinderShapeX>(
+            btVector3(desc.dimensions.x * kWheelWidthShare, desc.dimensions.x, desc.dimensions.x));
     case kShapeSphere:
     default:
         return KitNew<btSphereShape>(desc.dimensions.x);
@@ -53,6 +64,22 @@ float ShapeVolume(const ShapeDesc& desc)
     default:
         return 0.0f;
     }
+}
+
+BulletShape::~BulletShape()
+{
+    KitDelete(m_Wheel);
+}
+
+WheelShape* BulletShape::getWheel()
+{
+    return m_Wheel;
+}
+
+void BulletShape::AttachWheel()
+{
+    if (m_Desc.type == kShapeWheel && m_Wheel == nullptr)
+        m_Wheel = KitNew<BulletWheel>(*this, m_Desc.wheel);
 }
 
 Actor& BulletShape::getActor() const

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Physics/Joints/JointTransfer.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
 

@@ -23,7 +23,7 @@ class RecordingActor;
 
 // A shape that keeps what the engine gives it; its calls go to Calls(), for example
 // "setDimensions 1 4 1.5", "setFlag 7 1", "setGroup 8".
-class RecordingShape final : public PhysKit::Shape
+class RecordingShape final : public PhysKit::Shape, public PhysKit::WheelShape
 {
 public:
     RecordingShape(RecordingActor& owner, const PhysKit::ShapeDesc& shapeDesc) : actor(owner), desc(shapeDesc)
@@ -50,9 +50,32 @@ public:
     // A box or sphere around the actor's position (half extents, or the radius on each axis).
     void getWorldBounds(Vector3f& minimum, Vector3f& maximum) const override;
     bool raycast(const Vector3f&, const Vector3f&, float, PhysKit::RayHit&) const override { return false; }
+    PhysKit::WheelShape* getWheel() override { return desc.type == PhysKit::kShapeWheel ? this : nullptr; }
+
+    // The wheel part (RecordingWheel.cpp) keeps its values in desc.wheel; calls such as
+    // "setSteerAngle 0.5235988", "setInverseWheelMass 100000".
+    void setSuspensionTravel(float travel) override;
+    float getSuspensionTravel() const override { return desc.wheel.suspensionTravel; }
+    void setSuspension(float spring, float damper, float targetValue) override;
+    void setLongitudalTireForceFunction(const PhysKit::TireFunctionDesc& function) override;
+    void setLateralTireForceFunction(const PhysKit::TireFunctionDesc& function) override;
+    void setInverseWheelMass(float inverseMass) override;
+    float getInverseWheelMass() const override { return desc.wheel.inverseWheelMass; }
+    void setMotorTorque(float torque) override;
+    float getMotorTorque() const override { return desc.wheel.motorTorque; }
+    void setBrakeTorque(float torque) override;
+    float getBrakeTorque() const override { return desc.wheel.brakeTorque; }
+    void setSteerAngle(float radians) override;
+    float getSteerAngle() const override { return desc.wheel.steerAngle; }
+    float getAxleSpeed() const override { return axleSpeed; }
+    PhysKit::Shape* getContact(PhysKit::WheelContactData& data) const override;
 
     RecordingActor& actor;
     PhysKit::ShapeDesc desc;
+    // What a wheel answers, as a test sets it.
+    float axleSpeed = 0.0f;
+    PhysKit::Shape* contactShape = nullptr;
+    PhysKit::WheelContactData contact;
 };
 
 // A CCD skeleton: the mesh it was made from.

@@ -35,15 +35,13 @@ TEST(PhysicsStartup, RegistersTheModulesClassesInItsOrder)
                   "163 SkinnedCloth 183",   "154 TerrainCollider 56",
               }),
               dump);
-    // The manager, the material, the primitive, mesh and ray colliders and the character
-    // controller are built; the abstract collider base and the classes not built yet make no
-    // objects.
+    // The manager, the material, the primitive, mesh, ray and wheel colliders and the character
+    // controller are built; the abstract collider base makes no objects.
     for (int32_t classID : {ClassID::PhysicsManager, ClassID::PhysicMaterial, ClassID::BoxCollider,
                             ClassID::SphereCollider, ClassID::CapsuleCollider, ClassID::MeshCollider,
-                            ClassID::RaycastCollider, ClassID::CharacterController})
+                            ClassID::RaycastCollider, ClassID::CharacterController, ClassID::WheelCollider})
         EXPECT_NE(nullptr, FindClassRecord(classID)->factory) << classID;
-    for (int32_t classID : {ClassID::Collider, ClassID::WheelCollider})
-        EXPECT_EQ(nullptr, CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault)) << classID;
+    EXPECT_EQ(nullptr, CreateObjectOfClass(ClassID::Collider, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
 TEST(PhysicsStartup, PublishesItsInterfacesAndMakesTheScenesQuietly)

@@ -12,6 +12,7 @@ void AddPhysicsScriptBindings()
     AddConstantForceInternalCalls();
     AddCharacterControllerInternalCalls();
     AddRaycastColliderInternalCalls();
+    AddWheelColliderInternalCalls();
     AddJointInternalCalls();
     AddCollisionValueLayouts();
 }

@@ -18,6 +18,7 @@ namespace PhysKit
 class BulletSDK;
 class BulletJointBase;
 class BulletCloth;
+class BulletWheel;
 
 // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, and its
 // pool allocator writes its free list through all of them: megabytes touched by every
@@ -143,6 +144,8 @@ public:
     void ApplySleepingThresholds();
     void ReapplyAnisotropy(uint16_t materialIndex);
     BulletReports& GetReports() { return m_Reports; }
+    // The wheel shapes, stepped before each internal step.
+    btAlignedObjectArray<BulletWheel*>& Wheels() { return m_Wheels; }
 
 private:
     // The cloths' accelerations before each internal step; their receive buffers after
@@ -180,6 +183,7 @@ private:
     btAlignedObjectArray<BulletMaterial*> m_Materials;
     btAlignedObjectArray<Actor*> m_Actors;
     btAlignedObjectArray<BulletJointBase*> m_Joints;
+    btAlignedObjectArray<BulletWheel*> m_Wheels;
     // Broken in this simulate, not yet reported: the joint and its impulse.
     btAlignedObjectArray<BulletJointBase*> m_BrokenJoints;
     btAlignedObjectArray<float> m_BreakImpulses;

@@ -7,6 +7,7 @@
 namespace PhysKit
 {
 class BulletActor;
+class BulletWheel;
 
 // The Bullet shape of a descriptor (the kit's allocation); moving: the shape of a dynamic,
 // non-kinematic body.
@@ -22,6 +23,7 @@ class BulletShape final : public Shape
 {
 public:
     BulletShape(BulletActor& actor, const ShapeDesc& desc) : m_Actor(actor), m_Desc(desc) {}
+    ~BulletShape();
 
     Actor& getActor() const override;
     void* getUserData() const override { return m_Desc.userData; }
@@ -43,10 +45,15 @@ public:
     void getWorldBounds(Vector3f& minimum, Vector3f& maximum) const override;
     bool raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                  RayHit& hit) const override;
+    WheelShape* getWheel() override;
+    // A wheel shape's model joins the world.
+    void AttachWheel();
 
     const ShapeDesc& GetDesc() const { return m_Desc; }
     bool HidesFromRaycasts() const { return (m_Desc.flags & kShapeDisableRaycasting) != 0; }
     bool IsTrigger() const { return (m_Desc.flags & kShapeTriggerFlags) != 0; }
+    // Triggers and wheels (whose model pushes instead) take no part in contacts.
+    bool PushesNothing() const { return IsTrigger() || m_Desc.type == kShapeWheel; }
     bool InMask(uint32_t groupMask) const
     {
         return m_Desc.group < 32 && ((groupMask >> m_Desc.group) & 1u) != 0;
@@ -70,5 +77,6 @@ private:
 
     BulletActor& m_Actor;
     ShapeDesc m_Desc;
+    BulletWheel* m_Wheel = nullptr;
 };
 } // namespace PhysKit

@@ -10,6 +10,7 @@ void AddRigidbodyInternalCalls();
 void AddConstantForceInternalCalls();
 void AddCharacterControllerInternalCalls();
 void AddRaycastColliderInternalCalls();
+void AddWheelColliderInternalCalls();
 // The controller hit object's maker, installed with the collision hooks.
 void InstallControllerScriptHooks();
 // Also the joint value types' layouts.

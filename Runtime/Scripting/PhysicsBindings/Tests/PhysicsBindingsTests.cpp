@@ -36,6 +36,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -554,6 +555,37 @@ TEST_F(PhysicsBindingTest, CharacterControllerFromScripts)
     };
     EXPECT_EQ(expected, FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
                             CallStaticMethod(klass, "ControllerFixtures", "Drive", arguments))));
+}
+
+TEST_F(PhysicsBindingTest, WheelColliderFromScripts)
+{
+    GameObject& ground = scene.CreateGameObject("Ground");
+    ground.GetTransform()->SetPosition(Vector3f(-200.0f, -0.5f, 0.0f));
+    scene.AddComponent<BoxCollider>(ground, ClassID::BoxCollider).SetSize(Vector3f(10.0f, 1.0f, 10.0f));
+    GameObject& car = scene.CreateGameObject("Car");
+    car.GetTransform()->SetPosition(Vector3f(-200.0f, 0.5f, 0.0f));
+    scene.AddComponent<Rigidbody>(car, ClassID::Rigidbody);
+    ScriptingClassPtr klass = GetMonoManager().FindClass("PhysicsBindingTests", "WheelFixtures");
+    ASSERT_NE(klass, nullptr);
+    void* arguments[] = {Scripting::GetManagedWrapper(&car)};
+    EXPECT_EQ((std::vector<std::string>{
+                  "settings: 0.4 0.3 100 10 1E-05 2 20000 (0.0, 0.1, 0.0)",
+                  "kit: 30.0000 100 5 0 False",
+                  "no contact: False force 7",
+                  "forwardSlip 0.25 force 7",
+              }),
+              FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                  CallStaticMethod(klass, "WheelFixtures", "Build", arguments))));
+    GetTimeManager().SetFixedTimestep(0.02f);
+    for (int i = 0; i < 5; ++i)
+        manager->FixedUpdate();
+    EXPECT_EQ((std::vector<std::string>{
+                  "ground: True True Ground normal y 1.0 force positive True",
+                  "radius: NullReferenceException",
+                  "null rpm: NullReferenceException",
+              }),
+              FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                  CallStaticMethod(klass, "WheelFixtures", "Ground", arguments))));
 }
 } // namespace
 
