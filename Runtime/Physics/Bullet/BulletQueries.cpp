@@ -1,6 +1,8 @@
 // The scene's queries: rays, sweeps and overlaps, filtered by shape group, and an actor's
 // sweep along a direction.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "Runtime/Physics/Bullet/Internal/BulletActor.h"
 #include "Runtime/Physics/Bullet/Internal/BulletConversions.h"
 #include "Runtime/Physics/Bullet/Internal/BulletScene.h"
@@ -14,12 +16,24 @@ namespace PhysKit
 {
 namespace
 {
+// Rays of everyday length meet convex shapes through the GJK cast: Bullet's default one misses
+// a face when the ray starts within the shape's collision margin of it, and grazes past very
+// large boxes. The GJK cast loses its precision over rays of hundreds of kilometres, where the
+// default one holds: those keep it.
+constexpr float kLongestGjkRay = 10000.0f;
+
+unsigned int RayCastFlags(float length)
+{
+    return length <= kLongestGjkRay ? btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest : 0u;
+}
+
 // The nearest hit of one ray; reports only what the filter lets through.
 struct ClosestShapeCallback final : btCollisionWorld::ClosestRayResultCallback
 {
-    ClosestShapeCallback(const btVector3& from, const btVector3& to, uint32_t mask)
+    ClosestShapeCallback(const btVector3& from, const btVector3& to, uint32_t mask, float length)
         : ClosestRayResultCallback(from, to), groupMask(mask)
     {
+        m_flags |= RayCastFlags(length);
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
@@ -76,6 +90,7 @@ struct AllShapesCallback final : btCollisionWorld::RayResultCallback
                       uint32_t room)
         : rayFrom(from), rayTo(to), groupMask(mask), rayLength(length), hits(out), capacity(room)
     {
+        m_flags |= RayCastFlags(length);
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
@@ -148,7 +163,7 @@ bool BulletScene::raycastClosestShape(const Vector3f& origin, const Vector3f& di
         return false;
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * length);
-    ClosestShapeCallback callback(from, to, groupMask);
+    ClosestShapeCallback callback(from, to, groupMask, length);
     m_World.rayTest(from, to, callback);
     if (!callback.hasHit())
         return false;

@@ -75,6 +75,35 @@ TEST_F(PhysicsQueryTest, NearestHitIsTheTriggerUnlessTriggersAreSkipped)
     }
 }
 
+// A ray that starts a hair in front of a face, within the kit's collision margin, still hits
+// the face at its true distance: the default convex cast missed those, and near-horizontal
+// rays along a very large box.
+TEST_F(PhysicsQueryTest, RaysStartingJustOffAFaceHitItAtItsDistance)
+{
+    AddBox("Unit", 0.0f, 0, false);
+    BoxCollider& ground = AddBox("Ground", 0.0f, 0, false, 100.0f);
+    ground.SetSize(Vector3f(20000.0f, 1.0f, 20000.0f));
+    ground.GetGameObject().GetTransform()->SetPosition(Vector3f(0.0f, -100.5f, 0.0f));
+    struct Case
+    {
+        Vector3f origin, direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {Vector3f(0.0f, 0.0f, -0.501f), Vector3f(0.0f, 0.0f, 1.0f), 0.001f},
+        {Vector3f(0.0f, 0.0f, -0.52f), Vector3f(0.0f, 0.0f, 1.0f), 0.02f},
+        {Vector3f(0.2f, 0.53f, 0.1f), Vector3f(0.0f, -1.0f, 0.0f), 0.03f},
+        {Vector3f(0.0f, -99.9f, 0.0f), Normalize(Vector3f(1.0f, -0.01f, 0.0f)), 0.1f / 0.01f * 1.00005f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        PhysKit::RayHit hit;
+        ASSERT_TRUE(manager->Raycast({c.origin, c.direction}, 50.0f, -1, hit));
+        EXPECT_NEAR(c.distance, hit.distance, 1e-3f + c.distance * 1e-3f);
+    }
+}
+
 TEST_F(PhysicsQueryTest, DirectionsAreNormalisedAndTooShortOnesHitNothing)
 {
     BuildRow(true);
