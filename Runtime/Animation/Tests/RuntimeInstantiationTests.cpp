@@ -84,10 +84,10 @@ FixtureController Parameters(std::vector<FixtureParameter> parameters, std::vect
 }
 
 // The whole run-time record set in the animator's order of creation.
-struct Runtime
+struct RuntimeRecords
 {
-    Runtime(const AvatarConstant& avatar, ControllerFixture& controller,
-            zarvik::memory::Allocator& allocator_)
+    RuntimeRecords(const AvatarConstant& avatar, ControllerFixture& controller,
+                   zarvik::memory::Allocator& allocator_)
         : allocator(allocator_)
     {
         clipSet = CreateControllerClipSet(controller.constant, 7, allocator);
@@ -104,7 +104,7 @@ struct Runtime
             CreateControllerWorkspace(controller.constant, avatar, *clipSet, *evaluationValues, allocator);
         output->m_Values = CreateValueArray(*evaluationValues, allocator);
     }
-    ~Runtime()
+    ~RuntimeRecords()
     {
         DestroyControllerWorkspace(workspace->m_ControllerWorkspace, allocator);
         DestroyClipOutputs(clipOutputs, allocator);
@@ -163,11 +163,11 @@ TEST(RuntimeInstantiation, TriggerResetFlagsExistOnlyForBoolAndTriggerParameters
         {FixtureState::Playing(1, LeafTree(10))}));
     ControllerFixture shared(SharedMachine());
     {
-        Runtime runtime(*avatar.constant, floats, memory.allocator);
+        RuntimeRecords runtime(*avatar.constant, floats, memory.allocator);
         EXPECT_EQ(runtime.workspace->m_ControllerWorkspace->m_TriggerResetCount, 0u);
         EXPECT_EQ(runtime.workspace->m_ControllerWorkspace->m_TriggerResets, nullptr);
     }
-    Runtime runtime(*avatar.constant, shared, memory.allocator);
+    RuntimeRecords runtime(*avatar.constant, shared, memory.allocator);
     EXPECT_EQ(runtime.workspace->m_ControllerWorkspace->m_TriggerResetCount, 2u);
     EXPECT_NE(runtime.workspace->m_ControllerWorkspace->m_TriggerResets, nullptr);
 }
@@ -214,7 +214,7 @@ TEST(RuntimeInstantiation, EachKindOfAvatarGetsOnlyItsRecords)
         SCOPED_TRACE(int(c.kind));
         TestAvatar avatar(c.kind, memory.allocator);
         ASSERT_NE(avatar.constant, nullptr);
-        Runtime runtime(*avatar.constant, fixture, memory.allocator);
+        RuntimeRecords runtime(*avatar.constant, fixture, memory.allocator);
         const AvatarOutput& output = *runtime.output;
         const AvatarWorkspace& workspace = *runtime.workspace;
         const ControllerWorkspace& controller = *workspace.m_ControllerWorkspace;
@@ -249,7 +249,9 @@ TEST(RuntimeInstantiation, EachKindOfAvatarGetsOnlyItsRecords)
                 EXPECT_EQ(avatar.constant->m_HumanSkeletonIndexArray.Get()[i], int32_t(i));
         }
         if (c.kind == AvatarKind::GenericWithRootMotion)
+        {
             EXPECT_EQ(avatar.constant->m_RootMotionSkeletonIndexArray.Get()[2], 2);
+        }
     }
     EXPECT_EQ(memory.counter.GetLive(), live);
 }
@@ -259,7 +261,7 @@ TEST(RuntimeInstantiation, FreshRecordsHoldTheirDefaults)
     CountedAllocator memory;
     TestAvatar avatar(AvatarKind::GenericWithoutRootMotion, memory.allocator);
     ControllerFixture fixture(SharedMachine());
-    Runtime runtime(*avatar.constant, fixture, memory.allocator);
+    RuntimeRecords runtime(*avatar.constant, fixture, memory.allocator);
     const math::xform identity;
     const AvatarMemory& avatarMemory = *runtime.memory;
     EXPECT_EQ(avatarMemory.m_PivotWeight, 0.5f);
