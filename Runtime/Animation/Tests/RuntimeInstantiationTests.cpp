@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animation/Testing/ControllerFixture.h"
-#include "Runtime/Animation/Testing/HumanoidAvatar.h"
+#include "Runtime/Animation/Tests/AnimatorRuntimeTestSupport.h"
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
 #include "Runtime/Animation/kinetra/AvatarRuntime.h"
 #include "Runtime/Animation/kinetra/ControllerRuntime.h"
@@ -12,48 +12,6 @@
 namespace
 {
 constexpr uint32_t kSpeed = 0x30u, kJump = 0x31u, kGrounded = 0x32u;
-
-enum class AvatarKind
-{
-    GenericWithoutRootMotion,
-    GenericWithRootMotion,
-    Human,
-};
-
-// A chain root - hips - bone of the given kind; the human one is the humanoid fixture.
-struct TestAvatar
-{
-    TestAvatar(AvatarKind kind, zarvik::memory::Allocator& allocator_) : allocator(allocator_)
-    {
-        if (kind == AvatarKind::Human)
-        {
-            humanoid = std::make_unique<HumanoidAvatar>(allocator);
-            constant = CreateAvatarConstant(humanoid->fixture.skeleton, humanoid->fixture.localPose,
-                                            humanoid->fixture.localPose, humanoid->human, nullptr, -1,
-                                            math::xform(), allocator);
-            return;
-        }
-        skeleton = Skeleton::Create(3, 0, allocator);
-        for (uint32_t i = 0; i < 3; ++i)
-            skeleton->m_ID.Get()[i] = 100 + i;
-        pose = SkeletonPose::Create(*skeleton, allocator);
-        const bool rootMotion = kind == AvatarKind::GenericWithRootMotion;
-        constant = CreateAvatarConstant(skeleton, pose, pose, nullptr, rootMotion ? skeleton : nullptr,
-                                        rootMotion ? 2 : -1, math::xform(), allocator);
-    }
-    ~TestAvatar()
-    {
-        DestroyAvatarConstant(constant, allocator);
-        SkeletonPose::Destroy(pose, allocator);
-        Skeleton::Destroy(skeleton, allocator);
-    }
-
-    zarvik::memory::Allocator& allocator;
-    std::unique_ptr<HumanoidAvatar> humanoid;
-    Skeleton* skeleton = nullptr;
-    SkeletonPose* pose = nullptr;
-    AvatarConstant* constant = nullptr;
-};
 
 // One machine of two states; layer 0 owns it, layer 1 (synchronised) uses motion set 1.
 // State 0 plays a 1D tree over three clips in set 0 and one clip in set 1, state 1 one clip
@@ -83,50 +41,6 @@ FixtureController Parameters(std::vector<FixtureParameter> parameters, std::vect
     return description;
 }
 
-// The whole run-time record set in the animator's order of creation.
-struct RuntimeRecords
-{
-    RuntimeRecords(const AvatarConstant& avatar, ControllerFixture& controller,
-                   zarvik::memory::Allocator& allocator_)
-        : allocator(allocator_)
-    {
-        clipSet = CreateControllerClipSet(controller.constant, 7, allocator);
-        evaluationValues = CreateValueArrayConstant(ValueTypeFloat, 4, allocator);
-        memory = CreateAvatarMemory(avatar, allocator);
-        input = CreateAvatarInput(avatar, allocator);
-        workspace = CreateAvatarWorkspace(avatar, allocator);
-        output = CreateAvatarOutput(avatar, true, allocator);
-        controllerMemory =
-            CreateControllerMemory(controller.constant, avatar, *clipSet, *evaluationValues, allocator);
-        memory->m_ControllerMemory.Set(controllerMemory);
-        clipOutputs = CreateClipOutputs(*clipSet, false, allocator);
-        workspace->m_ControllerWorkspace =
-            CreateControllerWorkspace(controller.constant, avatar, *clipSet, *evaluationValues, allocator);
-        output->m_Values = CreateValueArray(*evaluationValues, allocator);
-    }
-    ~RuntimeRecords()
-    {
-        DestroyControllerWorkspace(workspace->m_ControllerWorkspace, allocator);
-        DestroyClipOutputs(clipOutputs, allocator);
-        DestroyControllerMemory(controllerMemory, allocator);
-        DestroyAvatarOutput(output, allocator);
-        DestroyAvatarWorkspace(workspace, allocator);
-        DestroyAvatarInput(input, allocator);
-        DestroyAvatarMemory(memory, allocator);
-        DestroyValueArrayConstant(evaluationValues, allocator);
-        DestroyControllerClipSet(clipSet, allocator);
-    }
-
-    zarvik::memory::Allocator& allocator;
-    ControllerClipSet* clipSet = nullptr;
-    ValueArrayConstant* evaluationValues = nullptr;
-    AvatarMemory* memory = nullptr;
-    AvatarInput* input = nullptr;
-    AvatarWorkspace* workspace = nullptr;
-    AvatarOutput* output = nullptr;
-    ControllerMemory* controllerMemory = nullptr;
-    ClipOutputs* clipOutputs = nullptr;
-};
 } // namespace
 
 TEST(RuntimeInstantiation, TheBlendCapacityIsTwiceTheMostClipsATreeBlends)

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr uint32_t kValidationNoStateMachine = 0xFFFFFFFFu;
 
 // Values per storage: bool (with triggers), int, float, position, quaternion, scale.
 struct StorageCounts
@@ -223,7 +223,7 @@ bool ValidateControllerConstant(const ControllerConstant& controller, const Cont
         const LayerConstant* layer = controller.m_LayerArray[l].Get();
         if (!check.Present(layer, "layer"))
             return false;
-        if (layer->m_StateMachineIndex == kNone)
+        if (layer->m_StateMachineIndex == kValidationNoStateMachine)
             continue;
         if (!check.Below(layer->m_StateMachineIndex, controller.m_StateMachineCount, "layer state machine") ||
             !check.Below(layer->m_StateMachineMotionSetIndex,
