@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Tests/AnimatorRuntimeTestSupport.h"
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
 #include "Runtime/Animation/kinetra/ControllerEvaluation.h"
+#include "Runtime/Animation/kinetra/FootStabilization.h"
 
 namespace
 {
@@ -133,4 +134,26 @@ TEST(ControllerEvaluation, ClipCurvesBecomeValuesAndBadIntegerSelectorsTheDefaul
     DestroyValueArray(values, memory.allocator);
     DestroyValueArray(defaults, memory.allocator);
     DestroyValueArrayConstant(constant, memory.allocator);
+}
+
+TEST(ControllerEvaluation, NothingIsAllocatedWhileEvaluating)
+{
+    CountedAllocator memory;
+    TestAvatar avatar(AvatarKind::Human, memory.allocator);
+    ControllerFixture fixture(TriggeredRun());
+    RuntimeRecords records(*avatar.constant, fixture, memory.allocator);
+    records.input->m_DeltaTime = 1.0f / 60;
+    records.input->m_StabilizeFeet = true;
+    bool* bools = records.controllerMemory->m_Values->m_BoolValues.Get();
+    const int32_t allocations = memory.counter.GetAllocations();
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        bools[fixture.Slot(kStepTrigger)] = frame % 30 == 0;
+        EvaluateController(*avatar.constant, *records.input, *records.output, *records.memory, *records.workspace,
+                           &fixture.constant, &fixture.clipSet);
+        UpdateAvatarX(*avatar.constant, *records.input, *records.output, *records.memory);
+        StabilizeFoot(true, *avatar.constant, *records.input, *records.memory, *records.workspace, *records.output);
+        records.memory->m_FirstEval = false;
+    }
+    EXPECT_EQ(memory.counter.GetAllocations(), allocations);
 }
