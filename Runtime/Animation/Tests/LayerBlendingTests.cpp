@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
+#include "Runtime/Animation/kinetra/Human.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
 #include "Runtime/Animation/kinetra/LayerBlending.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
@@ -65,4 +66,44 @@ TEST(LayerBlending, HumanPosesFollowTheSameRuleAndTargetIndicesClamp)
     EXPECT_EQ(result.m_DoFArray.data[3], 0.75f);
     for (auto [index, clamped] : {std::pair{-3, 0}, {9, 5}, {2, 2}})
         EXPECT_EQ(ClampTargetIndex(index), clamped);
+}
+
+TEST(LayerBlending, LaterLayersReachPoseAOnlyWhenTheyMoveTheBody)
+{
+    Human human;
+    human.m_HasLeftHand = false;
+    human.m_HasRightHand = true;
+    HumanPose layer, a, b;
+    layer.m_DoFArray.data[0] = 1.0f;
+    layer.m_LeftHandPose.m_DoFArray.data[0] = 1.0f;
+    layer.m_RightHandPose.m_DoFArray.data[0] = 1.0f;
+    HumanPoseMask all;
+    HumanPoseMaskSetAll(all);
+    LayerHumanPoseToAvatar(human, layer, all, 0, 1.0f, false, a, b);
+    for (const HumanPose* pose : {&a, &b})
+    {
+        EXPECT_EQ(pose->m_DoFArray.data[0], 1.0f);
+        // No left hand: its fingers are not copied.
+        EXPECT_EQ(pose->m_LeftHandPose.m_DoFArray.data[0], 0.0f);
+        EXPECT_EQ(pose->m_RightHandPose.m_DoFArray.data[0], 1.0f);
+    }
+
+    // Layer 1 without the root bit: B only. Weight 0: nothing.
+    layer.m_DoFArray.data[0] = 0.0f;
+    HumanPoseMask noRoot = all;
+    HumanPoseMaskSet(noRoot, human::kMaskRootBit, false);
+    LayerHumanPoseToAvatar(human, layer, noRoot, 1, 0.0f, false, a, b);
+    EXPECT_EQ(b.m_DoFArray.data[0], 1.0f);
+    LayerHumanPoseToAvatar(human, layer, noRoot, 1, 1.0f, false, a, b);
+    EXPECT_EQ(a.m_DoFArray.data[0], 1.0f);
+    EXPECT_EQ(b.m_DoFArray.data[0], 0.0f);
+    LayerHumanPoseToAvatar(human, layer, all, 1, 1.0f, false, a, b);
+    EXPECT_EQ(a.m_DoFArray.data[0], 0.0f);
+
+    MotionOutput layerMotion, avatarMotion;
+    layerMotion.m_DX.t = {1, 2, 3, 0};
+    layerMotion.m_GravityWeight = 0.5f;
+    LayerMotionToAvatar(layerMotion, 0, 0.25f, false, avatarMotion, false, true, all);
+    EXPECT_TRUE(NearXform(avatarMotion.m_DX, layerMotion.m_DX, 0));
+    EXPECT_EQ(avatarMotion.m_GravityWeight, 0.5f);
 }

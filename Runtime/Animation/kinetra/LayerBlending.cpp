@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Runtime/Animation/kinetra/Human.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
 #include "Runtime/Animation/kinetra/MotionOutputOps.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
@@ -82,4 +83,39 @@ void BlendInputHumanPoses(const HumanPose* const* inputs, const float* weights, 
 int32_t ClampTargetIndex(int32_t index)
 {
     return std::clamp(index, 0, 5);
+}
+
+void LayerMotionToAvatar(const MotionOutput& layerMotion, uint32_t layerIndex, float weight, bool additive,
+                         MotionOutput& avatarMotion, bool hasRootMotion, bool isHuman,
+                         const HumanPoseMask& mask)
+{
+    if (layerIndex == 0)
+        avatarMotion = layerMotion;
+    else if (weight > 0.0f && additive)
+        ApplyAdditiveMotionLayer(avatarMotion, layerMotion, weight, hasRootMotion, isHuman, mask);
+    else if (weight > 0.0f)
+        ApplyOverrideMotionLayer(avatarMotion, layerMotion, weight, hasRootMotion, isHuman, mask);
+}
+
+void LayerHumanPoseToAvatar(const Human& human, const HumanPose& layerPose, const HumanPoseMask& layerMask,
+                            uint32_t layerIndex, float weight, bool additive, HumanPose& poseA,
+                            HumanPose& poseB)
+{
+    HumanPoseMask mask = layerMask;
+    HumanPoseMaskSet(mask, human::kMaskLeftFingersBit,
+                     human.m_HasLeftHand && HumanPoseMaskGet(mask, human::kMaskLeftFingersBit));
+    HumanPoseMaskSet(mask, human::kMaskRightFingersBit,
+                     human.m_HasRightHand && HumanPoseMaskGet(mask, human::kMaskRightFingersBit));
+    if (layerIndex == 0)
+    {
+        HumanPoseCopyMasked(poseA, layerPose, mask);
+        HumanPoseCopyMasked(poseB, layerPose, mask);
+        return;
+    }
+    if (weight <= 0.0f)
+        return;
+    auto blend = additive ? HumanPoseAdditiveBlend : HumanPoseOverrideBlend;
+    blend(poseB, layerPose, weight, mask);
+    if (HumanPoseMaskGet(mask, human::kMaskRootBit))
+        blend(poseA, layerPose, weight, mask);
 }

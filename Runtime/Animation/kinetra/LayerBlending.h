@@ -26,3 +26,17 @@ void BlendInputHumanPoses(const HumanPose* const* inputs, const float* weights, 
 
 // The body part target matching drives, clamped to the six there are.
 int32_t ClampTargetIndex(int32_t index);
+
+struct Human;
+
+// Layer 0 copies its motion whole; a later layer of weight above 0 is laid over the avatar's
+// additively or by override through the body mask.
+void LayerMotionToAvatar(const MotionOutput& layerMotion, uint32_t layerIndex, float weight, bool additive,
+                         MotionOutput& avatarMotion, bool hasRootMotion, bool isHuman,
+                         const HumanPoseMask& mask);
+// Layer 0 copies its pose through the mask into both avatar poses; a later layer of weight
+// above 0 goes into B always and into A only when the mask holds the root (A keeps the
+// layers that move the body). Finger bits count only for the hands the human has.
+void LayerHumanPoseToAvatar(const Human& human, const HumanPose& layerPose, const HumanPoseMask& layerMask,
+                            uint32_t layerIndex, float weight, bool additive, HumanPose& poseA,
+                            HumanPose& poseB);
