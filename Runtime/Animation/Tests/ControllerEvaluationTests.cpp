@@ -149,11 +149,59 @@ TEST(ControllerEvaluation, NothingIsAllocatedWhileEvaluating)
     for (int frame = 0; frame < 100; ++frame)
     {
         bools[fixture.Slot(kStepTrigger)] = frame % 30 == 0;
-        EvaluateController(*avatar.constant, *records.input, *records.output, *records.memory, *records.workspace,
-                           &fixture.constant, &fixture.clipSet);
+        EvaluateController(*avatar.constant, *records.input, *records.output, *records.memory,
+                           *records.workspace, &fixture.constant, &fixture.clipSet);
         UpdateAvatarX(*avatar.constant, *records.input, *records.output, *records.memory);
-        StabilizeFoot(true, *avatar.constant, *records.input, *records.memory, *records.workspace, *records.output);
+        StabilizeFoot(true, *avatar.constant, *records.input, *records.memory, *records.workspace,
+                      *records.output);
         records.memory->m_FirstEval = false;
     }
     EXPECT_EQ(memory.counter.GetAllocations(), allocations);
+}
+
+TEST(ControllerEvaluation, TheFeetPivotSitsBetweenTheFeetByTheirSpeeds)
+{
+    struct Case
+    {
+        float left, right, weight;
+    };
+    const Case cases[] = {{0, 0, 0.5f}, {1.0f, 0, 1.25f / 1.5f}, {0, 100.0f, 0.25f / 100.5f}};
+    CountedAllocator memory;
+    TestAvatar avatar(AvatarKind::Human, memory.allocator);
+    for (const Case& c : cases)
+    {
+        AvatarInput* input = CreateAvatarInput(*avatar.constant, memory.allocator);
+        AvatarMemory* avatarMemory = CreateAvatarMemory(*avatar.constant, memory.allocator);
+        AvatarWorkspace* workspace = CreateAvatarWorkspace(*avatar.constant, memory.allocator);
+        AvatarOutput* output = CreateAvatarOutput(*avatar.constant, true, memory.allocator);
+        workspace->m_LeftFootSpeedT = c.left;
+        workspace->m_RightFootSpeedT = c.right;
+        output->m_HumanPoseB->m_GoalArray.data[0].m_X.t = {1, 0, 0, 0};
+        output->m_HumanPoseB->m_GoalArray.data[1].m_X.t = {-1, 0, 0, 0};
+        output->m_Motion->m_DX.t = {0, 0, 0.5f, 0};
+        UpdateFeetPivot(*avatar.constant, *input, *output, *avatarMemory, *workspace);
+        EXPECT_NEAR(avatarMemory->m_PivotWeight, c.weight, 1e-6f);
+        EXPECT_NEAR(avatarMemory->m_Pivot.x, 1.0f - 2.0f * c.weight, 1e-6f);
+        // On the first evaluation the motion is not moved; the avatar xform follows it, in
+        // units of the human's scale.
+        const float scale = avatar.humanoid->human->m_Scale;
+        EXPECT_TRUE(Near4(output->m_Motion->m_DX.t, math::float4{0, 0, 0.5f, 0}, 0));
+        EXPECT_TRUE(Near4(workspace->m_AvatarX.t, math::float4{0, 0, 0.5f * scale, 0}, 1e-6f));
+
+        // Next frame, the feet stood where they were: the pivot has moved by the pivot's own
+        // travel relative to the previous feet (here +0.5 x of them), which moves the motion.
+        avatarMemory->m_FirstEval = false;
+        output->m_Motion->m_PrevLeftFootX.t = {0.5f, 0, 0, 0};
+        output->m_Motion->m_PrevRightFootX.t = {-1.5f, 0, 0, 0};
+        output->m_Motion->m_DX.t = {0, 0, 0, 0};
+        const float pivotX = avatarMemory->m_Pivot.x;
+        const float previousX = 0.5f + (-2.0f) * avatarMemory->m_PivotWeight;
+        UpdateFeetPivot(*avatar.constant, *input, *output, *avatarMemory, *workspace);
+        EXPECT_NEAR(output->m_Motion->m_DX.t.x, pivotX - previousX, 1e-6f);
+        EXPECT_EQ(output->m_Motion->m_DX.t.y, 0.0f);
+        DestroyAvatarOutput(output, memory.allocator);
+        DestroyAvatarWorkspace(workspace, memory.allocator);
+        DestroyAvatarMemory(avatarMemory, memory.allocator);
+        DestroyAvatarInput(input, memory.allocator);
+    }
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/kinetra/ControllerEvaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,7 +22,8 @@ GotoStateInfo* FillTimingWeights(const ControllerConstant& controller, uint32_t 
     for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
     {
         const LayerConstant& layer = *controller.m_LayerArray[l].Get();
-        if (layer.m_StateMachineIndex == kEvaluationNoStateMachine || layer.m_StateMachineIndex != stateMachine)
+        if (layer.m_StateMachineIndex == kEvaluationNoStateMachine ||
+            layer.m_StateMachineIndex != stateMachine)
             continue;
         const uint32_t motionSet = layer.m_StateMachineMotionSetIndex;
         if (motionSet == 0)
@@ -46,6 +48,29 @@ void ResetConsumedTriggers(const ValueArrayConstant& constant, const ControllerW
             workspace.m_TriggerResets[value.m_Index])
             values.m_BoolValues.Get()[value.m_Index] = false;
     }
+}
+float HumanScale(const AvatarConstant& avatar)
+{
+    return AvatarIsHuman(avatar) ? avatar.m_Human->m_Scale : 1.0f;
+}
+
+math::vec4 Lerp(const math::float4& a, const math::float4& b, float weight)
+{
+    const math::vec4 va = math::Load(a);
+    return _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(math::Load(b), va), math::Splat(weight)));
+}
+
+// x followed by dx, dx's translation in x's frame and in units of scale.
+math::xform ComposeAvatarX(const math::xform& x, const math::xform& dx, float scale)
+{
+    const math::vec4 q = math::Load(x.q);
+    const math::vec4 s = math::Load(x.s);
+    const math::vec4 step = _mm_mul_ps(_mm_mul_ps(s, math::Load(dx.t)), math::Splat(scale));
+    math::xform out;
+    out.t = math::Store(_mm_add_ps(math::Load(x.t), math::QuatRotate(q, step)));
+    out.q = math::Store(math::normalise(math::QuatMul(q, math::Load(dx.q))));
+    out.s = math::Store(_mm_mul_ps(math::Load(dx.s), s));
+    return out;
 }
 } // namespace
 
@@ -88,17 +113,34 @@ void EvaluateController(const AvatarConstant&, const AvatarInput& input, AvatarO
 void UpdateAvatarX(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output,
                    AvatarMemory& memory)
 {
-    if (output.m_Motion == nullptr)
+    if (output.m_Motion != nullptr)
+        memory.m_AvatarX = ComposeAvatarX(memory.m_AvatarX, output.m_Motion->m_DX, HumanScale(avatar));
+}
+
+void UpdateFeetPivot(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                     AvatarMemory& memory, AvatarWorkspace& workspace)
+{
+    if (!AvatarIsHuman(avatar) || output.m_Motion == nullptr || output.m_HumanPoseB == nullptr)
         return;
-    const math::xform& dx = output.m_Motion->m_DX;
-    math::xform& x = memory.m_AvatarX;
-    const float scale = AvatarIsHuman(avatar) ? avatar.m_Human->m_Scale : 1.0f;
-    const math::vec4 q = math::Load(x.q);
-    const math::vec4 s = math::Load(x.s);
-    const math::vec4 step = _mm_mul_ps(_mm_mul_ps(s, math::Load(dx.t)), math::Splat(scale));
-    x.t = math::Store(_mm_add_ps(math::Load(x.t), math::QuatRotate(q, step)));
-    x.q = math::Store(math::normalise(math::QuatMul(q, math::Load(dx.q))));
-    x.s = math::Store(_mm_mul_ps(math::Load(dx.s), s));
+    MotionOutput& motion = *output.m_Motion;
+    if (!memory.m_FirstEval)
+    {
+        const math::vec4 previous =
+            Lerp(motion.m_PrevLeftFootX.t, motion.m_PrevRightFootX.t, memory.m_PivotWeight);
+        math::float4 d = math::Store(_mm_sub_ps(math::Load(memory.m_Pivot), previous));
+        d = {d.x * input.m_FeetPivotActive, 0.0f, d.z * input.m_FeetPivotActive, 0.0f};
+        const math::vec4 step =
+            math::QuatRotate(math::Load(motion.m_DX.q), _mm_mul_ps(math::Load(motion.m_DX.s), math::Load(d)));
+        motion.m_DX.t = math::Store(_mm_add_ps(math::Load(motion.m_DX.t), step));
+    }
+    const float left = workspace.m_LeftFootSpeedT;
+    const float right = workspace.m_RightFootSpeedT;
+    const float weight = std::clamp((left + 0.25f) / (left + right + 0.5f), 0.0f, 1.0f);
+    const HumanPose& pose = *output.m_HumanPoseB;
+    memory.m_Pivot =
+        math::Store(Lerp(pose.m_GoalArray.data[0].m_X.t, pose.m_GoalArray.data[1].m_X.t, weight));
+    memory.m_PivotWeight = weight;
+    workspace.m_AvatarX = ComposeAvatarX(memory.m_AvatarX, motion.m_DX, HumanScale(avatar));
 }
 
 void ClipOutputToValueArray(const ValueArray& defaults, const ControllerClipRecord& clip,

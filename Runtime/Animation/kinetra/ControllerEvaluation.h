@@ -21,6 +21,13 @@ void EvaluateController(const AvatarConstant& avatar, const AvatarInput& input, 
 void UpdateAvatarX(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
                    AvatarMemory& memory);
 
+// The feet pivot of a human avatar: the frame's motion moves by how far the pivot travelled
+// since the last frame (on the ground plane, times the feet-pivot weight), the new pivot lies
+// between the feet goals of human pose B weighted by the feet's speeds (still feet: halfway),
+// and the workspace's avatar xform becomes m_AvatarX composed with the motion.
+void UpdateFeetPivot(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output,
+                     AvatarMemory& memory, AvatarWorkspace& workspace);
+
 // Each position, quaternion, scale, float and int value of values takes its bound curves of
 // the clip output (setting its mask bit) or its default (clearing it). A bound int selects an
 // entry of the clip's reference table (intStride bytes apart): an index that is negative, not
