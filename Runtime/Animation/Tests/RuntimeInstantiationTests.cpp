@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/Testing/ClipFixture.h"
 #include "Runtime/Animation/Testing/ControllerFixture.h"
 #include "Runtime/Animation/Tests/AnimatorRuntimeTestSupport.h"
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
@@ -244,6 +245,20 @@ TEST(RuntimeInstantiation, EveryCreatorFailsCleanly)
             [&]
             { return CreateControllerWorkspace(fixture.constant, constant, *clipSet, *values, allocator); },
             [&](ControllerWorkspace* record) { DestroyControllerWorkspace(record, allocator); });
+        // One clip of four curves, one record without a clip.
+        ClipFixture clip(ClipFixtureBuilder().Constants({1, 2, 3, 4}));
+        clipSet->m_Clips[0].m_Clip = clip.muscle;
+        for (bool boundOnly : {false, true})
+            ExpectCleanFailures(
+                memory, [&] { return CreateClipOutputs(*clipSet, boundOnly, allocator); },
+                [&](ClipOutputs* record)
+                {
+                    EXPECT_NE(record->m_ClipMemories[0], nullptr);
+                    EXPECT_EQ(record->m_ClipMemories[1], nullptr);
+                    EXPECT_EQ(record->m_Output->m_ValueCount, boundOnly ? 0u : 4u);
+                    DestroyClipOutputs(record, allocator);
+                });
+        clipSet->m_Clips[0].m_Clip = nullptr;
         ExpectCleanFailures(
             memory, [&] { return CreateControllerClipSet(fixture.constant, 3, allocator); },
             [&](ControllerClipSet* record) { DestroyControllerClipSet(record, allocator); });
