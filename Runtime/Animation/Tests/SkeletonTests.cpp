@@ -6,6 +6,8 @@
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
 #include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/Skeleton.h"
+#include "Runtime/Animation/kinetra/SkeletonPoseValues.h"
+#include "Runtime/Animation/kinetra/ValueArray.h"
 
 using math::float4;
 using math::xform;
@@ -305,4 +307,47 @@ TEST_F(SkeletonTest, RotationChainsLeaveTranslationAndScale)
             EXPECT_TRUE(Near4(local->m_X[i].q, out->m_X[i].q, 1e-5f));
     }
     SkeletonPose::Destroy(out, memory.allocator);
+}
+
+TEST(SkeletonPoseValues, ValuesBecomeAPoseWhereBoundAndTheDefaultElsewhere)
+{
+    CountedAllocator memory;
+    auto& allocator = memory.allocator;
+    Skeleton* skeleton = Skeleton::Create(3, 0, allocator);
+    SkeletonPose* defaults = SkeletonPose::Create(*skeleton, allocator);
+    SkeletonPose* source = SkeletonPose::Create(*skeleton, allocator);
+    SkeletonPose* pose = SkeletonPose::Create(*skeleton, allocator);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        defaults->m_X[i].t = {-1, -1, -1, 0};
+        source->m_X[i].t = {float(i), 1, 2, 0};
+        source->m_X[i].q = {0, 0.6f, 0, 0.8f};
+        source->m_X[i].s = {2, 2, 2, 1};
+    }
+    const uint32_t types[] = {ValueTypePosition, ValueTypePosition, ValueTypeQuaternion, ValueTypeScale};
+    ValueArrayConstant* constant = CreateValueArrayConstantFromTypes(types, 4, allocator);
+    ValueArray* values = CreateValueArray(*constant, allocator);
+    // Node 0: position only; node 1: all three; node 2: none.
+    const SkeletonTQSMap map[] = {{0, -1, -1}, {1, 0, 0}, {-1, -1, -1}};
+    SkeletonPoseToValueArray(3, *source, map, *values);
+
+    EXPECT_EQ(ValueArrayToSkeletonPose(3, *defaults, *values, map, *pose, nullptr, 0), 3u);
+    EXPECT_TRUE(
+        NearXform(pose->m_X[0], math::xform{source->m_X[0].t, defaults->m_X[0].q, defaults->m_X[0].s}, 0));
+    EXPECT_TRUE(NearXform(pose->m_X[1], source->m_X[1], 0));
+    EXPECT_TRUE(NearXform(pose->m_X[2], defaults->m_X[2], 0));
+
+    // From node 1 on, node 1 skipped: only node 2 is written.
+    const int32_t skip[] = {-1, 0, -1};
+    SkeletonPose* untouched = SkeletonPose::Create(*skeleton, allocator);
+    ValueArrayToSkeletonPose(3, *source, *values, map, *untouched, skip, 1);
+    EXPECT_TRUE(NearXform(untouched->m_X[0], math::xform(), 0));
+    EXPECT_TRUE(NearXform(untouched->m_X[1], math::xform(), 0));
+    EXPECT_TRUE(NearXform(untouched->m_X[2], source->m_X[2], 0));
+
+    for (SkeletonPose* p : {defaults, source, pose, untouched})
+        SkeletonPose::Destroy(p, allocator);
+    DestroyValueArray(values, allocator);
+    DestroyValueArrayConstant(constant, allocator);
+    Skeleton::Destroy(skeleton, allocator);
 }

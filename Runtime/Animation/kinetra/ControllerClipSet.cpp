@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Runtime/Animation/ControllerConstant.h"
+#include "Runtime/Animation/kinetra/BlendTree.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
 
 namespace
@@ -32,6 +33,7 @@ ControllerClipSet* CreateControllerClipSet(const ControllerConstant& constant, u
     if (memory == nullptr)
         return nullptr;
     auto* set = new (memory) ControllerClipSet();
+    set->m_BlendCapacity = ComputeControllerBlendCapacity(constant);
     set->m_LayerCount = constant.m_LayerCount;
     set->m_ClipCount = clipCount;
     set->m_ValueCount = constant.m_Values.IsNull() ? 0 : constant.m_Values->m_ValueCount;
@@ -66,4 +68,31 @@ void DestroyControllerClipSet(ControllerClipSet* set, zarvik::memory::Allocator&
     Free(allocator, set->m_ValueIndexMap);
     Free(allocator, set->m_Clips);
     allocator.Deallocate(set);
+}
+
+uint32_t ComputeControllerBlendCapacity(const ControllerConstant& controller)
+{
+    uint32_t most = 0;
+    for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
+    {
+        const StateMachineConstant* stateMachine =
+            GetLayerStateMachine(controller, *controller.m_LayerArray[l].Get());
+        for (uint32_t s = 0; stateMachine != nullptr && s < stateMachine->m_StateConstantCount; ++s)
+        {
+            const StateConstant& state = *stateMachine->m_StateConstantArray[s].Get();
+            for (uint32_t t = 0; t < state.m_BlendTreeConstantCount; ++t)
+                if (!state.m_BlendTreeConstantArray[t].IsNull())
+                    most =
+                        std::max(most, GetBlendTreeMaxBlendedClips(*state.m_BlendTreeConstantArray[t].Get()));
+        }
+    }
+    return most == 0 ? 2u : 2u * most;
+}
+
+const StateMachineConstant* GetLayerStateMachine(const ControllerConstant& controller,
+                                                 const LayerConstant& layer)
+{
+    if (layer.m_StateMachineIndex >= controller.m_StateMachineCount)
+        return nullptr;
+    return controller.m_StateMachineArray[layer.m_StateMachineIndex].Get();
 }

@@ -15,6 +15,8 @@
 #include "Runtime/Serialize/PPtr.h"
 
 struct ControllerConstant;
+struct LayerConstant;
+struct StateMachineConstant;
 
 // The value of an index map for a value the clip has no curve for.
 constexpr uint16_t kNoClipCurve = 0xFFFF;
@@ -41,7 +43,7 @@ struct ControllerClipRecord
 
 struct ControllerClipSet
 {
-    // Inputs a layer may blend at once; 2 until blend trees say more.
+    // Inputs a layer may blend at once (ComputeControllerBlendCapacity).
     uint32_t m_BlendCapacity = 2;
     uint32_t m_LayerCount = 0;
     uint32_t m_ClipCount = 0;
@@ -62,6 +64,13 @@ struct ControllerClipSet
 // when the allocator fails.
 ControllerClipSet* CreateControllerClipSet(const ControllerConstant& constant, uint32_t clipCount,
                                            zarvik::memory::Allocator& allocator);
+// Twice the most clips any tree of a state of a state machine some layer plays can blend at
+// once; 2 when that is 0.
+uint32_t ComputeControllerBlendCapacity(const ControllerConstant& constant);
+// The layer's state machine; null for -1 (a layer without one) or past the count.
+const StateMachineConstant* GetLayerStateMachine(const ControllerConstant& controller,
+                                                 const LayerConstant& layer);
+
 // Frees the clip records with their maps, the parameter map, the value constant, the masks
 // and the record; nothing for null.
 void DestroyControllerClipSet(ControllerClipSet* set, zarvik::memory::Allocator& allocator);

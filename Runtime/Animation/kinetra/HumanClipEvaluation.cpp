@@ -5,6 +5,7 @@
 #include "Runtime/Animation/kinetra/ClipPoseSampling.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
 #include "Runtime/Animation/kinetra/HumanTraits.h"
+#include "Runtime/Animation/kinetra/KinetraMath.h"
 #include "Runtime/Animation/kinetra/MuscleCurveSlots.h"
 #include "Runtime/Animation/kinetra/RootMotionMath.h"
 

@@ -20,3 +20,10 @@ struct SkeletonTQSMap
 // Each of the first nodeCount nodes' t, q and s into values at the node's indices (-1 skipped).
 void SkeletonPoseToValueArray(uint32_t nodeCount, const SkeletonPose& pose, const SkeletonTQSMap* bindingMap,
                               ValueArray& values);
+
+// The reverse, for nodes firstNode to nodeCount whose skip mask entry is -1 (every node with
+// no mask): t, q and s from the values where the node's index is not -1, else from the
+// default pose. Answers the node count.
+uint32_t ValueArrayToSkeletonPose(uint32_t nodeCount, const SkeletonPose& defaultPose,
+                                  const ValueArray& values, const SkeletonTQSMap* bindingMap,
+                                  SkeletonPose& pose, const int32_t* skipMask, uint32_t firstNode);
