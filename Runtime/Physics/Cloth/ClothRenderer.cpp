@@ -1,5 +1,7 @@
 #include "Runtime/Physics/Cloth/ClothRenderer.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Core/Geometry/AABB.h"
@@ -77,6 +79,11 @@ void ClothRenderer::TakeResults(InteractiveCloth& cloth)
         for (uint32_t i = 1; i < drawn; ++i)
             box.Encapsulate(positions[i]);
         m_Bounds = AABB(box);
+        // Centre and extent round: widen the extent until the box holds its extreme vertices.
+        for (int axis = 0; axis < 3; ++axis)
+            while (m_Bounds.m_Center[axis] - m_Bounds.m_Extent[axis] > box.m_Min[axis] ||
+                   m_Bounds.m_Center[axis] + m_Bounds.m_Extent[axis] < box.m_Max[axis])
+                m_Bounds.m_Extent[axis] = std::nextafter(m_Bounds.m_Extent[axis], FLT_MAX);
     }
     else
         m_Bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));

@@ -26,10 +26,11 @@ template <class T> T* CreateForTest(int32_t classID)
     return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-class PhysicsTest : public testing::Test
+// A fresh time manager and physics manager published in the manager context while it lives;
+// a fixture on another base (a device's) holds one of its own.
+struct PhysicsManagersInUse
 {
-protected:
-    PhysicsTest()
+    PhysicsManagersInUse()
     {
         SetManagerPtrInContext(kTimeManagerIndex, time);
         SetManagerPtrInContext(kPhysicsManagerIndex, manager);
@@ -38,14 +39,20 @@ protected:
         manager->Reset();
         RecordingKit::Calls().clear();
     }
-    ~PhysicsTest() override
+    ~PhysicsManagersInUse()
     {
         SetManagerPtrInContext(kPhysicsManagerIndex, nullptr);
         SetManagerPtrInContext(kTimeManagerIndex, nullptr);
         DeleteObject(manager);
         DeleteObject(time);
     }
+    PhysicsManagersInUse(const PhysicsManagersInUse&) = delete;
+    PhysicsManagersInUse& operator=(const PhysicsManagersInUse&) = delete;
 
     TimeManager* time = CreateForTest<TimeManager>(ClassID::TimeManager);
     PhysicsManager* manager = CreateForTest<PhysicsManager>(ClassID::PhysicsManager);
+};
+
+class PhysicsTest : public testing::Test, public PhysicsManagersInUse
+{
 };

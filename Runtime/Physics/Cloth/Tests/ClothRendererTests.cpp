@@ -1,6 +1,6 @@
 // The cloth renderer over a counting null device and the recording kit: when the buffer is
 // rebuilt, the colours of a mesh without them, and the bounds the first transform update
-// takes.
+// takes (holding the extreme vertices exactly).
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Physics/Cloth/Tests/ClothTestSupport.h"
@@ -122,6 +122,15 @@ TEST_F(ClothRendererTest, RebuildsOnlyForNewResultsMissingChannelsOrALostBuffer)
     renderer.Render(0, Channels(kPositionNormalUV0));
     EXPECT_EQ(2, vbo.indexUploads);
     EXPECT_EQ(cloth.GetDrawnIndices()[0], vbo.GetIndices()[0]);
+
+    // Extremes whose centre and extent round inwards: the bounds still hold them.
+    std::vector<Vector3f> spread(9, Vector3f(0.0f, 0.0f, 0.0f));
+    spread[0].z = -0.33092856407165527f;
+    spread[1].z = 0.20000000298023224f;
+    kit.Report(spread, spread, {}, {});
+    renderer.Render(0, Channels(kPositionNormalUV0));
+    for (const Vector3f& p : spread)
+        EXPECT_TRUE(renderer.GetClothBounds().IsInside(p)) << p.z;
 }
 
 TEST_F(ClothRendererTest, AMeshWithoutColoursDrawsOpaqueWhite)

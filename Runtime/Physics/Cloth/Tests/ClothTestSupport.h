@@ -2,7 +2,7 @@
 
 // What the cloth tests share: the cloth classes installed with the physics test classes,
 // meshes made from points (with normals and UVs unless asked otherwise), a plane and a cube
-// with UV seams, and cloths on fresh game objects.
+// with UV seams, cloths on fresh game objects (one hanging from a static box), and fixed steps.
 
 #include <algorithm>
 #include <string>
@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Cloth/ClothClasses.h"
 #include "Runtime/Physics/Cloth/ClothRenderer.h"
 #include "Runtime/Physics/Cloth/InteractiveCloth.h"
@@ -73,10 +74,13 @@ inline ClothMeshSpec CubeSpec()
     return spec;
 }
 
-class ClothTest : public PhysicsTest
+// Meshes and cloths of a test; the meshes go with it. A fixture on a device's base holds one
+// while the device is in use.
+class ClothBuilder
 {
-protected:
-    ~ClothTest() override
+public:
+    ClothBuilder() = default;
+    ~ClothBuilder()
     {
         for (Mesh* mesh : meshes)
             DestroyObjectChecked(mesh);
@@ -111,6 +115,39 @@ protected:
             cloth.SetMesh(PPtr<Mesh>(mesh->GetInstanceID()));
         return cloth;
     }
+    // A 1 x 1 cloth of 16 x 16 vertices in the x-z plane at height 2, its edge z = 0 inside a
+    // static box when attached.
+    Vexel::InteractiveCloth& HangingCloth(bool attached)
+    {
+        Vexel::InteractiveCloth& cloth = AddCloth(&MakeMesh(PlaneSpec(16)), Vector3f(0, 2, 0));
+        if (attached)
+        {
+            GameObject& object = scene.CreateGameObject("bar");
+            object.GetTransform()->SetPosition(Vector3f(0.5f, 2.0f, 0.0f));
+            auto& box = scene.AddComponent<BoxCollider>(object, ClassID::BoxCollider);
+            box.SetSize(Vector3f(1.2f, 0.1f, 0.02f));
+            cloth.AttachToCollider(&box, false, false);
+        }
+        return cloth;
+    }
+
+    SceneBuilder scene;
+    std::vector<Mesh*> meshes;
+};
+
+// Fixed steps of the cloth and then of the physics scene, as the player takes them.
+inline void StepCloth(Vexel::Cloth& cloth, PhysicsManager& manager, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        cloth.FixedUpdate();
+        manager.FixedUpdate();
+    }
+}
+
+class ClothTest : public PhysicsTest, public ClothBuilder
+{
+protected:
     static int CountExactly(const std::string& call)
     {
         const auto& calls = RecordingKit::Calls();
@@ -122,7 +159,4 @@ protected:
         return int(std::count_if(calls.begin(), calls.end(),
                                  [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
-
-    SceneBuilder scene;
-    std::vector<Mesh*> meshes;
 };

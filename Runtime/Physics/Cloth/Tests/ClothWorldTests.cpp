@@ -11,29 +11,7 @@ namespace
 class ClothWorldTest : public ClothTest
 {
 protected:
-    // A 1 x 1 cloth of 16 x 16 vertices in the x-z plane at height 2, its edge z = 0 inside a
-    // static box when attached.
-    Vexel::InteractiveCloth& HangingCloth(bool attached)
-    {
-        Vexel::InteractiveCloth& cloth = AddCloth(&MakeMesh(PlaneSpec(16)), Vector3f(0, 2, 0));
-        if (attached)
-        {
-            GameObject& object = scene.CreateGameObject("bar");
-            object.GetTransform()->SetPosition(Vector3f(0.5f, 2.0f, 0.0f));
-            auto& box = scene.AddComponent<BoxCollider>(object, ClassID::BoxCollider);
-            box.SetSize(Vector3f(1.2f, 0.1f, 0.02f));
-            cloth.AttachToCollider(&box, false, false);
-        }
-        return cloth;
-    }
-    void Steps(Vexel::Cloth& cloth, int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            cloth.FixedUpdate();
-            manager->FixedUpdate();
-        }
-    }
+    void Steps(Vexel::Cloth& cloth, int count) { StepCloth(cloth, *manager, count); }
     static float LowestY(const Vexel::Cloth& cloth)
     {
         float lowest = 1e9f;
@@ -56,7 +34,9 @@ TEST_F(ClothWorldTest, AnAttachedClothHangsBelowItsBox)
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
         // The attached edge stays where it was.
         if (i < 16)
+        {
             EXPECT_NEAR(2.0f, p.y, 1e-3f) << i;
+        }
         EXPECT_GT(p.y, 0.8f) << i;
     }
     cloth.UpdateRenderBuffers();
