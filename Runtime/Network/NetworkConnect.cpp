@@ -2,14 +2,13 @@
 #include <limits>
 
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Network/Internal/NetworkConnectSettings.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 
 namespace
 {
-constexpr int kConnectAttempts = 12;
-constexpr int kConnectIntervalMs = 500;
 constexpr int kStartDisconnectMs = 200;
 constexpr uint32_t kViewIDBatchSize = 50;
 constexpr const char* kClientStartFailure = "Failed to initialize network connection before connecting.";

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/Internal/NetworkRPCDefaults.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -29,6 +30,8 @@ NetworkManagerServices DefaultNetworkManagerServices()
         }
         SendMessageToEveryActiveGameObject(message, data);
     };
+    services.havePublicAddress = [] { return HavePublicAddress(); };
+    services.makeTesterPeer = []() -> std::unique_ptr<INetPeer> { return std::make_unique<VexelPeer>(); };
     services.quitRequested = []
     {
         const InputManager* input = GetInputManagerPtr();
@@ -328,6 +331,7 @@ void NetworkManager::NetworkOnApplicationQuit()
         return;
     Disconnect(100, true);
     ResetSettings();
+    m_ConnectionTester.reset();
     m_Pings.StopThread();
 }
 

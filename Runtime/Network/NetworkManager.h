@@ -26,6 +26,7 @@
 
 class BitStream;
 class Component;
+class ConnectionTester;
 class GameObject;
 struct MessageIdentifier;
 class NetworkManager;
@@ -75,6 +76,10 @@ struct NetworkManagerServices
     std::function<void(const MessageIdentifier& message, std::optional<int32_t> argument)> sendToAll;
     // Whether the application asked to quit.
     std::function<bool()> quitRequested;
+    // Whether one of this machine's addresses is public (the connection tester's choice of test).
+    std::function<bool()> havePublicAddress;
+    // The connection tester's own peer.
+    std::function<std::unique_ptr<INetPeer>()> makeTesterPeer;
 };
 NetworkManagerServices DefaultNetworkManagerServices();
 
@@ -109,6 +114,7 @@ public:
     void SetPeer(std::unique_ptr<INetPeer> peer);
     INetPeer& GetPeer() const { return *m_Peer; }
     void SetServices(NetworkManagerServices services) { m_Services = std::move(services); }
+    const NetworkManagerServices& GetServices() const { return m_Services; }
 
     int32_t InitializeServer(int32_t connections, int32_t listenPort, bool useNat);
     int32_t ConnectToSingleIP(const std::string& ip, int32_t remotePort, int32_t listenPort,
@@ -188,6 +194,12 @@ public:
     const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
     int32_t GetTesterStatus() const { return m_TesterStatus; }
+    // Sets the tester's endpoint and forgets the last result.
+    void SetConnectionTesterAddress(const std::string& ip, uint16_t port);
+    // The cached result unless forced or undetermined; else a new test's first result.
+    int32_t TestConnection(bool natTest, bool force);
+    // Null until the first test or tester-address change.
+    ConnectionTester* GetConnectionTester() const { return m_ConnectionTester.get(); }
     PingQueue& GetPingQueue() { return m_Pings; }
 
     // The network prefab table, sorted by GUID; the reverse lookup is rebuilt on every read.
@@ -321,6 +333,12 @@ private:
     double m_InternalPingStart = 0.0;
     std::vector<bool> m_InitIndices;
     int32_t m_TesterStatus = -1;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    // Where the tester's last connection back came from: its end is no player's.
+    SystemAddress m_TesterConnectBack;
+    void CreateConnectionTester();
+    // A connection from the tester while it waits to connect back to this server.
+    bool IsTesterConnectingBack(SystemAddress sender) const;
     SystemAddress m_ConnectionTesterAddress{SystemAddress::kUnassignedIP, kConnectionTesterPort};
     int32_t m_MaxConnections = 0;
     SystemAddress m_ProxyAddress{SystemAddress::kUnassignedIP, kProxyPort};

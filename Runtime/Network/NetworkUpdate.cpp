@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
 
@@ -34,6 +35,8 @@ void NetworkManager::NetworkUpdate()
         FailedToConnect(kConnectionInternalDirectConnectFailed);
     }
     m_Pings.Update();
+    if (m_ConnectionTester != nullptr)
+        m_TesterStatus = m_ConnectionTester->Update();
 
     while (packet != nullptr)
     {
@@ -108,7 +111,15 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         FailedToConnect(kConnectionAlreadyConnected);
         break;
     case kIdNewIncomingConnection:
-        if (IsServer())
+        if (IsTesterConnectingBack(packet.sender))
+        {
+            // The public-address test passed; the connection stays open, its end is ignored.
+            NetworkLogLevel(m_DebugLevel, 1, "Connection tester connected back from %s", sender.c_str());
+            m_TesterStatus = 2;
+            m_TesterConnectBack = packet.sender;
+            m_ConnectionTester->ConnectedBack();
+        }
+        else if (IsServer())
             NetworkLogLevel(m_DebugLevel, 1, "New connection established (%s)", sender.c_str());
         else
         {
@@ -179,7 +190,7 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
 
 void NetworkManager::ConnectionEnded(const NetPacket& packet, uint8_t id)
 {
-    if (packet.sender == m_ConnectionTesterAddress)
+    if (packet.sender == m_ConnectionTesterAddress || packet.sender == m_TesterConnectBack)
         return;
     const std::string sender = SystemAddressToString(packet.sender);
     if (packet.sender == m_ProxyAddress)

@@ -37,6 +37,13 @@ enum NetworkMessageId : uint8_t
     kIdServerWelcome = 129,
     kIdRemoveRPCs = 130,
     kIdClientHello = 131,
+    // The connection tester's protocol: a NAT type request and its answer (the type byte
+    // follows), the public-address test request (the listen port follows as an int32) and
+    // the tester's word that it could not connect back.
+    kIdNatTypeDetectionRequest = 107,
+    kIdNatTypeDetectionResult = 108,
+    kIdConnectionTestRequest = 253,
+    kIdConnectionTestFailed = 254,
 };
 
 // The built-in call that destroys a view's game object on the others.
