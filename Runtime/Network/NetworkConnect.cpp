@@ -51,6 +51,14 @@ int32_t NetworkManager::InitializeServer(int32_t connections, int32_t listenPort
         m_ViewIDAllocator.AddServerBatch(static_cast<uint32_t>(batch));
     m_PeerType = 1;
     NetworkLogLevel(m_DebugLevel, 1, "Running as server. Player ID is 0.");
+    if (m_UseProxy)
+    {
+        const std::string proxy = SystemAddressIP(m_ProxyAddress);
+        if (!m_Peer->Connect(proxy.c_str(), m_ProxyAddress.port, m_ProxyPassword, kConnectAttempts,
+                             kConnectIntervalMs))
+            NetworkLogError("Failed to connect to proxy server at %s",
+                            SystemAddressToString(m_ProxyAddress).c_str());
+    }
     SendToAll(kOnServerInitialized, 0);
     return kConnectionNoError;
 }
@@ -135,6 +143,7 @@ void NetworkManager::Disconnect(int32_t timeoutMs, bool resetSecurity)
     m_SendingGroups = 0;
     m_LevelPrefix = 0;
     m_ServerAddress = SystemAddress{};
+    m_RelayPort = 0;
     m_ConnectPassword.clear();
     m_PlayerID = -1;
     m_LastAssignedPlayerID = 0;

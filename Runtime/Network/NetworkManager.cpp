@@ -188,12 +188,17 @@ int32_t NetworkManager::GetPlayerIDForAddress(SystemAddress address) const
 
 std::string NetworkManager::GetIPAddress(int32_t playerID) const
 {
+    // Player -2 is this server as its proxied clients reach it.
+    if (playerID == kProxyPlayerID)
+        return SystemAddressIP(m_ProxyAddress);
     const PlayerTableEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? SystemAddressIP(entry->systemAddress) : std::string();
 }
 
 int32_t NetworkManager::GetPort(int32_t playerID) const
 {
+    if (playerID == kProxyPlayerID)
+        return m_RelayPort;
     const PlayerTableEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->systemAddress.port : 0;
 }
@@ -323,6 +328,7 @@ void NetworkManager::ResetSettings()
     m_ProxyAddress = SystemAddress{SystemAddress::kUnassignedIP, kProxyPort};
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    m_RelayPort = 0;
 }
 
 void NetworkManager::NetworkOnApplicationQuit()

@@ -101,6 +101,8 @@ public:
     static constexpr uint16_t kFacilitatorPort = 50005;
     static constexpr uint16_t kConnectionTesterPort = 10737;
     static constexpr uint16_t kProxyPort = 10746;
+    // The player ID that names the proxy's side of this server.
+    static constexpr int32_t kProxyPlayerID = -2;
 
     explicit NetworkManager(MemoryLabel label);
     ~NetworkManager() override;
@@ -193,6 +195,7 @@ public:
     void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
     const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
     int32_t GetTesterStatus() const { return m_TesterStatus; }
     // Sets the tester's endpoint and forgets the last result.
     void SetConnectionTesterAddress(const std::string& ip, uint16_t port);
@@ -305,8 +308,12 @@ private:
     void ReceiveNetworkInstantiate(const NetRpcCall& call);
     void SendStates();
     void RequestViewIDBatch(const NetRpcCall& call);
-    // The scratch stream sent to one address, reliable ordered and high priority.
+    // The scratch stream sent to one address, reliable ordered and high priority; to a
+    // proxied player through the proxy (NetworkProxy.cpp).
     bool SendScratch(SystemAddress target);
+    void SendProxyServerInit(SystemAddress proxy);
+    void MsgProxyServerInit(const NetPacket& packet);
+    void MsgRelayedByProxy(const NetPacket& packet);
 
     NetworkManagerServices m_Services;
 
@@ -343,6 +350,10 @@ private:
     int32_t m_MaxConnections = 0;
     SystemAddress m_ProxyAddress{SystemAddress::kUnassignedIP, kProxyPort};
     bool m_UseProxy = false;
+    // The port the proxy relays this server's clients on; 0 until granted.
+    uint16_t m_RelayPort = 0;
+    // While a hello relayed by the proxy runs: its player is reached through the proxy.
+    bool m_HelloThroughProxy = false;
     std::string m_ProxyPassword;
     PingQueue m_Pings;
     core::vector<NetworkPrefabEntry> m_AssetToPrefab;

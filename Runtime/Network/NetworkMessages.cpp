@@ -18,12 +18,6 @@ void MalformedMessage(uint8_t id, SystemAddress sender)
 }
 } // namespace
 
-bool NetworkManager::SendScratch(SystemAddress target)
-{
-    return m_Peer->Send(m_Scratch->GetData(), m_Scratch->GetNumberOfBytesUsed(), NetPriority::kHigh,
-                        NetReliability::kReliableOrdered, 0, target, false);
-}
-
 void NetworkManager::RegisterBuiltInRPCs()
 {
     m_Peer->RegisterRpc(
@@ -99,6 +93,7 @@ void NetworkManager::MsgClientHello(const NetPacket& packet)
     entry.initIndex = AllocateInitIndex();
     entry.systemAddress = packet.sender;
     entry.guid = std::to_string(packet.senderGuid);
+    entry.relayedByProxy = m_HelloThroughProxy;
     m_Players.push_back(entry);
 
     m_Scratch->Reset();

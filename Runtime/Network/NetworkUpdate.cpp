@@ -92,7 +92,9 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         break;
     }
     case kIdConnectionRequestAccepted:
-        if (packet.sender != m_FacilitatorAddress && packet.sender != m_ProxyAddress)
+        if (IsServer() && packet.sender == m_ProxyAddress)
+            SendProxyServerInit(packet.sender);
+        else if (packet.sender != m_FacilitatorAddress && packet.sender != m_ProxyAddress)
             SendClientHello(packet.sender);
         NetworkLogLevel(m_DebugLevel, 1, "Connected to %s\n", sender.c_str());
         break;
@@ -181,6 +183,12 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         break;
     case kIdClientHello:
         MsgClientHello(packet);
+        break;
+    case kIdProxyServerInit:
+        MsgProxyServerInit(packet);
+        break;
+    case kIdRelayedByProxy:
+        MsgRelayedByProxy(packet);
         break;
     default:
         NetworkReport(m_DebugLevel, "Unhandled message %d from %s", id, sender.c_str());

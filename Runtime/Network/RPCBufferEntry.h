@@ -37,6 +37,12 @@ enum NetworkMessageId : uint8_t
     kIdServerWelcome = 129,
     kIdRemoveRPCs = 130,
     kIdClientHello = 131,
+    // The proxy's relay protocol.
+    kIdProxiedClientHello = 132,
+    kIdToServerViaProxy = 133,
+    kIdToClientViaProxy = 134,
+    kIdRelayedByProxy = 135,
+    kIdProxyServerInit = 136,
     // The connection tester's protocol: a NAT type request and its answer (the type byte
     // follows), the public-address test request (the listen port follows as an int32) and
     // the tester's word that it could not connect back.
