@@ -1,4 +1,5 @@
 // The network manager's starts, connects and disconnects.
+#include <arpa/inet.h>
 #include <limits>
 
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
@@ -51,6 +52,8 @@ int32_t NetworkManager::InitializeServer(int32_t connections, int32_t listenPort
         m_ViewIDAllocator.AddServerBatch(static_cast<uint32_t>(batch));
     m_PeerType = 1;
     NetworkLogLevel(m_DebugLevel, 1, "Running as server. Player ID is 0.");
+    if (m_UseNat)
+        ConnectToFacilitator();
     if (m_UseProxy)
     {
         const std::string proxy = SystemAddressIP(m_ProxyAddress);
@@ -78,6 +81,20 @@ int32_t NetworkManager::ConnectToSingleIP(const std::string& ip, int32_t remoteP
 int32_t NetworkManager::ConnectAfterStartup(const std::string& ip, int32_t port, const std::string& password)
 {
     m_UseNat = false;
+    in_addr server{};
+    // Through the proxy: the real server is remembered for the proxied hello.
+    if (m_UseProxy && IsRemotePort(port) && inet_pton(AF_INET, ip.c_str(), &server) == 1)
+    {
+        m_ServerAddress = SystemAddress{server.s_addr, static_cast<uint16_t>(port)};
+        m_ConnectPassword = password;
+        const std::string proxy = SystemAddressIP(m_ProxyAddress);
+        if (m_Peer->Connect(proxy.c_str(), m_ProxyAddress.port, m_ProxyPassword, kConnectAttempts,
+                            kConnectIntervalMs))
+        {
+            NetworkLogLevel(m_DebugLevel, 1, "Running as client. No player ID set yet.");
+            return kConnectionNoError;
+        }
+    }
     if (!IsRemotePort(port) || !m_Peer->Connect(ip.c_str(), static_cast<uint16_t>(port), password,
                                                 kConnectAttempts, kConnectIntervalMs))
     {

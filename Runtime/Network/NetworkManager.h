@@ -126,6 +126,10 @@ public:
     void Disconnect(int32_t timeoutMs, bool resetSecurity);
     void CloseConnection(int32_t playerID, bool notify);
     void InitializeSecurity();
+    // A client's connect through the NAT facilitator to the server with the GUID (decimal text;
+    // anything else is GUID 0, which no server has).
+    int32_t ConnectToGuid(const std::string& guid, int32_t listenPort, const std::string& password);
+    uint64_t GetNatTargetGUID() const { return m_NatTargetGUID; }
 
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
@@ -188,6 +192,7 @@ public:
     static constexpr const char* kDefaultFacilitatorHost = "localhost";
     // With resolve, an unset IP is first resolved from the default host.
     SystemAddress GetFacilitatorAddress(bool resolve);
+    void SetFacilitatorAddress(SystemAddress address) { m_FacilitatorAddress = address; }
     SystemAddress GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
     SystemAddress GetProxyAddress() const { return m_ProxyAddress; }
     void SetProxyAddress(SystemAddress address) { m_ProxyAddress = address; }
@@ -314,6 +319,12 @@ private:
     void SendProxyServerInit(SystemAddress proxy);
     void MsgProxyServerInit(const NetPacket& packet);
     void MsgRelayedByProxy(const NetPacket& packet);
+    void SendProxiedClientHello(SystemAddress proxy);
+    // NAT punch-through (NetworkNat.cpp).
+    void FacilitatorConnected(SystemAddress facilitator);
+    // A server's connection to the facilitator, at start and again when it ends.
+    bool ConnectToFacilitator();
+    void MsgNatOutcome(const NetPacket& packet, uint8_t id);
 
     NetworkManagerServices m_Services;
 
@@ -336,6 +347,7 @@ private:
     uint32_t m_SendingGroups = 0;
     bool m_UseNat = false;
     SystemAddress m_FacilitatorAddress{SystemAddress::kUnassignedIP, kFacilitatorPort};
+    uint64_t m_NatTargetGUID = 0;
     bool m_InternalPingPending = false;
     double m_InternalPingStart = 0.0;
     std::vector<bool> m_InitIndices;

@@ -164,3 +164,22 @@ bool NetworkManager::SendScratch(SystemAddress target)
     return m_Peer->Send(wrapped.GetData(), wrapped.GetNumberOfBytesUsed(), NetPriority::kHigh,
                         NetReliability::kReliableOrdered, 0, m_ProxyAddress, false);
 }
+
+void NetworkManager::SendProxiedClientHello(SystemAddress proxy)
+{
+    m_Scratch->Reset();
+    m_Scratch->WriteUInt8(kIdProxiedClientHello);
+    m_Scratch->WriteUInt32(kProxyProtocolVersion);
+    WriteProxyAddress(*m_Scratch, m_ServerAddress);
+    m_Scratch->WriteBit(!m_ConnectPassword.empty());
+    if (!m_ConnectPassword.empty())
+    {
+        m_Scratch->WriteUInt32(static_cast<uint32_t>(m_ConnectPassword.size()));
+        m_Scratch->WriteBytes(m_ConnectPassword.data(), m_ConnectPassword.size());
+    }
+    m_Scratch->WriteBit(m_UseNat);
+    m_Scratch->WriteUInt32(1);
+    if (!m_Peer->Send(m_Scratch->GetData(), m_Scratch->GetNumberOfBytesUsed(), NetPriority::kHigh,
+                      NetReliability::kReliableOrdered, 0, proxy, false))
+        NetworkLogError("Failed to send client init to proxy server.");
+}

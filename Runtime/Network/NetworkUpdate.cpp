@@ -92,9 +92,16 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         break;
     }
     case kIdConnectionRequestAccepted:
+        if (packet.sender == m_FacilitatorAddress)
+        {
+            FacilitatorConnected(packet.sender);
+            break;
+        }
         if (IsServer() && packet.sender == m_ProxyAddress)
             SendProxyServerInit(packet.sender);
-        else if (packet.sender != m_FacilitatorAddress && packet.sender != m_ProxyAddress)
+        else if (m_UseProxy && packet.sender == m_ProxyAddress)
+            SendProxiedClientHello(packet.sender);
+        else if (packet.sender != m_ProxyAddress)
             SendClientHello(packet.sender);
         NetworkLogLevel(m_DebugLevel, 1, "Connected to %s\n", sender.c_str());
         break;
@@ -184,6 +191,12 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
     case kIdClientHello:
         MsgClientHello(packet);
         break;
+    case kIdNatTargetNotConnected:
+    case kIdNatTargetUnresponsive:
+    case kIdNatPunchthroughFailed:
+    case kIdNatPunchthroughSucceeded:
+        MsgNatOutcome(packet, id);
+        break;
     case kIdProxyServerInit:
         MsgProxyServerInit(packet);
         break;
@@ -201,6 +214,15 @@ void NetworkManager::ConnectionEnded(const NetPacket& packet, uint8_t id)
     if (packet.sender == m_ConnectionTesterAddress || packet.sender == m_TesterConnectBack)
         return;
     const std::string sender = SystemAddressToString(packet.sender);
+    if (packet.sender == m_FacilitatorAddress)
+    {
+        if (IsServer() && m_UseNat)
+        {
+            NetworkLogLevel(m_DebugLevel, 1, "Connection lost to NAT facilitator, reconnecting.\n");
+            ConnectToFacilitator();
+        }
+        return;
+    }
     if (packet.sender == m_ProxyAddress)
     {
         NetworkLogLevel(m_DebugLevel, 2, "Lost connection to proxy server at %s", sender.c_str());
