@@ -1,7 +1,11 @@
 // The manager's connection tester against the stand-in tester on its own thread, over
 // 127.0.0.1 on ports the system picks.
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
@@ -106,4 +110,47 @@ TEST_F(TesterServiceTest, TheTesterConnectsBackToAPublicServer)
     for (int frame = 0; frame < 50; ++frame)
         manager->NetworkUpdate();
     EXPECT_EQ(std::vector{Sent("OnServerInitialized", 0)}, services.messages);
+}
+
+TEST_F(TesterServiceTest, GarbageAndCutRequestsLeaveTheTesterServing)
+{
+    StartTester({TesterBehaviour::kAnswer, 3});
+    // Datagrams that are no connection at all.
+    const int raw = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(tester->GetPort());
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{253}, std::vector<uint8_t>{107, 1, 2, 3},
+                                              std::vector<uint8_t>(600, 0xAB)})
+        sendto(raw, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    close(raw);
+
+    // Requests cut short or naming no port, from a connected peer.
+    VexelPeer client(ShortTimeouts());
+    ASSERT_TRUE(client.Startup(2, 1, 0));
+    ASSERT_TRUE(client.Connect("127.0.0.1", tester->GetPort(), "", 12, 500));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool connected = false;
+    while (!connected && std::chrono::steady_clock::now() < end)
+    {
+        const NetPacketPtr packet = client.Receive();
+        connected = packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(connected);
+    const std::string from = "Malformed message 253 from 127.0.0.1|" + std::to_string(client.GetInternalAddress().port);
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{253, 0, 0}, std::vector<uint8_t>{253, 0, 0, 0, 0},
+                                              std::vector<uint8_t>{253, 0, 1, 0, 0, 0}})
+        client.Send(bytes.data(), bytes.size(), NetPriority::kHigh, NetReliability::kReliableOrdered, 0,
+                    SystemAddress{htonl(INADDR_LOOPBACK), tester->GetPort()}, false);
+    while (log.Count(from) < 3 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(3, log.Count(from));
+    client.Shutdown(0);
+
+    EXPECT_EQ(-1, manager->TestConnection(true, false));
+    ASSERT_TRUE(PumpUntilResult());
+    EXPECT_EQ(5, manager->GetTesterStatus());
 }
