@@ -122,8 +122,8 @@ TEST_F(TesterServiceTest, GarbageAndCutRequestsLeaveTheTesterServing)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(tester->GetPort());
-    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{253}, std::vector<uint8_t>{107, 1, 2, 3},
-                                              std::vector<uint8_t>(600, 0xAB)})
+    for (const std::vector<uint8_t>& bytes :
+         {std::vector<uint8_t>{253}, std::vector<uint8_t>{107, 1, 2, 3}, std::vector<uint8_t>(600, 0xAB)})
         sendto(raw, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof(address));
     close(raw);
 
@@ -136,13 +136,16 @@ TEST_F(TesterServiceTest, GarbageAndCutRequestsLeaveTheTesterServing)
     while (!connected && std::chrono::steady_clock::now() < end)
     {
         const NetPacketPtr packet = client.Receive();
-        connected = packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted;
+        connected =
+            packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(connected);
-    const std::string from = "Malformed message 253 from 127.0.0.1|" + std::to_string(client.GetInternalAddress().port);
-    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{253, 0, 0}, std::vector<uint8_t>{253, 0, 0, 0, 0},
-                                              std::vector<uint8_t>{253, 0, 1, 0, 0, 0}})
+    const std::string from =
+        "Malformed message 253 from 127.0.0.1|" + std::to_string(client.GetInternalAddress().port);
+    for (const std::vector<uint8_t>& bytes :
+         {std::vector<uint8_t>{253, 0, 0}, std::vector<uint8_t>{253, 0, 0, 0, 0},
+          std::vector<uint8_t>{253, 0, 1, 0, 0, 0}})
         client.Send(bytes.data(), bytes.size(), NetPriority::kHigh, NetReliability::kReliableOrdered, 0,
                     SystemAddress{htonl(INADDR_LOOPBACK), tester->GetPort()}, false);
     while (log.Count(from) < 3 && std::chrono::steady_clock::now() < end)
