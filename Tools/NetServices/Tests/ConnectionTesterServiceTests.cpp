@@ -15,14 +15,6 @@
 
 namespace
 {
-VexelPeerSettings ShortTimeouts()
-{
-    VexelPeerSettings settings;
-    settings.connectionTimeoutMs = 1000;
-    settings.attemptTimeoutMs = 600;
-    return settings;
-}
-
 class TesterServiceTest : public testing::Test
 {
 protected:

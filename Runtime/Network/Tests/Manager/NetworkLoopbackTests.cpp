@@ -14,14 +14,6 @@
 
 namespace
 {
-VexelPeerSettings ShortTimeouts()
-{
-    VexelPeerSettings settings;
-    settings.connectionTimeoutMs = 1000;
-    settings.attemptTimeoutMs = 600;
-    return settings;
-}
-
 // A loopback UDP socket on a port of the system's choosing that never answers.
 class SilentHost
 {

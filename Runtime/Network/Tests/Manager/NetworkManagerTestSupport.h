@@ -5,9 +5,19 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Network/Testing/FakePeer.h"
 #include "Runtime/Network/Testing/NetworkTestServices.h"
 #include "Runtime/Player/Testing/PlayerTestSupport.h"
+
+// Real peers' time-outs short enough for a test's failures to end soon.
+inline VexelPeerSettings ShortTimeouts()
+{
+    VexelPeerSettings settings;
+    settings.connectionTimeoutMs = 1000;
+    settings.attemptTimeoutMs = 600;
+    return settings;
+}
 
 inline SystemAddress Loopback(uint16_t port, uint8_t last = 1)
 {
