@@ -1,5 +1,5 @@
-// vexel-netservices as a child process: it prints its ports, serves a test, and ends when
-// its standard input closes.
+// vexel-netservices as a child process: it prints its ports, serves a NAT test and a proxied
+// session, and ends when its standard input closes.
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Network/Tests/Manager/NetworkManagerTestSupport.h"
+#include "Tools/NetServices/Tests/ProxiedSession.h"
 
 namespace
 {
@@ -73,13 +74,15 @@ private:
 };
 } // namespace
 
-TEST(NetServicesProcess, TheChildServesANatTestAndEndsWithItsInput)
+TEST(NetServicesProcess, TheChildServesANatTestAndAProxiedSessionAndEndsWithItsInput)
 {
     ServicesProcess child({"--tester", "0", "--nat-type", "2", "--seconds", "60"});
     const std::string line = child.ReadLine();
     ASSERT_EQ(0u, line.rfind("tester ", 0)) << line;
     const int port = std::stoi(line.substr(7));
     ASSERT_GT(port, 0);
+    const std::string proxyLine = child.ReadLine();
+    ASSERT_EQ(0u, proxyLine.rfind("proxy ", 0)) << proxyLine;
 
     NetworkTestServices services;
     services.makeTesterPeer = [] { return std::make_unique<VexelPeer>(); };
@@ -95,5 +98,8 @@ TEST(NetServicesProcess, TheChildServesANatTestAndEndsWithItsInput)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(8, manager->GetTesterStatus());
+
+    LogCapture log;
+    RunProxiedSession(static_cast<uint16_t>(std::stoi(proxyLine.substr(6))), log);
     EXPECT_EQ(0, child.Stop());
 }
