@@ -1,38 +1,16 @@
 // The server's side of the proxy relay: the init request and its grant of a relay port, the
 // messages the proxy relays from its clients, and the wrap of messages to those clients.
-#include <cstring>
-
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Network/Peer/RelayAddress.h"
 
 namespace
 {
 constexpr uint32_t kProxyProtocolVersion = 1;
 // 135, the client's address (four complemented IP bytes, the port), then its message.
 constexpr size_t kRelayedIdOffset = 1 + 4 + 2;
-
-void WriteProxyAddress(BitStream& stream, SystemAddress address)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&address.binaryAddress);
-    for (int i = 0; i < 4; ++i)
-        stream.WriteUInt8(static_cast<uint8_t>(~bytes[i]));
-    stream.WriteUInt16(address.port);
-}
-
-bool ReadProxyAddress(BitStream& stream, SystemAddress& address)
-{
-    uint8_t bytes[4];
-    for (uint8_t& byte : bytes)
-    {
-        if (!stream.ReadUInt8(byte))
-            return false;
-        byte = static_cast<uint8_t>(~byte);
-    }
-    std::memcpy(&address.binaryAddress, bytes, 4);
-    return stream.ReadUInt16(address.port);
-}
 } // namespace
 
 void NetworkManager::SendProxyServerInit(SystemAddress proxy)
@@ -102,7 +80,7 @@ void NetworkManager::MsgRelayedByProxy(const NetPacket& packet)
     uint8_t id = 0;
     NetPacket inner;
     stream.ReadUInt8(id);
-    ReadProxyAddress(stream, inner.sender);
+    ReadRelayAddress(stream, inner.sender);
     inner.senderGuid = packet.senderGuid;
     inner.data.assign(data.begin() + kRelayedIdOffset, data.end());
     const uint8_t innerId = inner.data[0] == kIdTimestamp ? inner.data[kTimestampedIdOffset] : inner.data[0];
@@ -159,7 +137,7 @@ bool NetworkManager::SendScratch(SystemAddress target)
                             NetReliability::kReliableOrdered, 0, target, false);
     BitStream wrapped;
     wrapped.WriteUInt8(kIdToClientViaProxy);
-    WriteProxyAddress(wrapped, target);
+    WriteRelayAddress(wrapped, target);
     wrapped.WriteBytes(m_Scratch->GetData(), m_Scratch->GetNumberOfBytesUsed());
     return m_Peer->Send(wrapped.GetData(), wrapped.GetNumberOfBytesUsed(), NetPriority::kHigh,
                         NetReliability::kReliableOrdered, 0, m_ProxyAddress, false);
@@ -170,7 +148,7 @@ void NetworkManager::SendProxiedClientHello(SystemAddress proxy)
     m_Scratch->Reset();
     m_Scratch->WriteUInt8(kIdProxiedClientHello);
     m_Scratch->WriteUInt32(kProxyProtocolVersion);
-    WriteProxyAddress(*m_Scratch, m_ServerAddress);
+    WriteRelayAddress(*m_Scratch, m_ServerAddress);
     m_Scratch->WriteBit(!m_ConnectPassword.empty());
     if (!m_ConnectPassword.empty())
     {

@@ -1,9 +1,9 @@
 #include "Tools/NetServices/ProxyService.h"
 
-#include <cstring>
 #include <vector>
 
 #include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Network/Peer/RelayAddress.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Tools/NetServices/ServiceLog.h"
 
@@ -24,27 +24,6 @@ constexpr size_t kAddressSize = 6;
 uint64_t Key(SystemAddress address)
 {
     return (uint64_t{address.binaryAddress} << 16) | address.port;
-}
-
-void WriteAddress(BitStream& stream, SystemAddress address)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&address.binaryAddress);
-    for (int i = 0; i < 4; ++i)
-        stream.WriteUInt8(static_cast<uint8_t>(~bytes[i]));
-    stream.WriteUInt16(address.port);
-}
-
-bool ReadAddress(BitStream& stream, SystemAddress& address)
-{
-    uint8_t bytes[4];
-    for (uint8_t& byte : bytes)
-    {
-        if (!stream.ReadUInt8(byte))
-            return false;
-        byte = static_cast<uint8_t>(~byte);
-    }
-    std::memcpy(&address.binaryAddress, bytes, 4);
-    return stream.ReadUInt16(address.port);
 }
 } // namespace
 
@@ -98,7 +77,7 @@ void ProxyService::RelayToServer(SystemAddress client, const uint8_t* data, size
         return;
     BitStream relayed;
     relayed.WriteUInt8(kRelayedByProxy);
-    WriteAddress(relayed, client);
+    WriteRelayAddress(relayed, client);
     relayed.WriteBytes(data, length);
     Send(relayed.GetData(), relayed.GetNumberOfBytesUsed(), server->second);
 }
@@ -162,7 +141,7 @@ void ProxyService::ClientHello(const NetPacket& packet)
     uint32_t passwordLength = 0;
     bool useNat = false;
     uint32_t last = 0;
-    bool read = stream.ReadUInt8(id) && stream.ReadUInt32(version) && ReadAddress(stream, server) &&
+    bool read = stream.ReadUInt8(id) && stream.ReadUInt32(version) && ReadRelayAddress(stream, server) &&
                 stream.ReadBit(hasPassword);
     if (read && hasPassword)
     {
@@ -197,8 +176,8 @@ void ProxyService::FromServer(const NetPacket& packet)
     BitStream stream(packet.data.data(), packet.data.size());
     uint8_t id = 0;
     SystemAddress client;
-    if (m_Servers.count(Key(packet.sender)) == 0 || !stream.ReadUInt8(id) || !ReadAddress(stream, client) ||
-        packet.data.size() <= 1 + kAddressSize)
+    if (m_Servers.count(Key(packet.sender)) == 0 || !stream.ReadUInt8(id) ||
+        !ReadRelayAddress(stream, client) || packet.data.size() <= 1 + kAddressSize)
     {
         ServiceLogMalformed(kToClientViaProxy, packet.sender);
         return;
