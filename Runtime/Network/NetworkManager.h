@@ -282,6 +282,9 @@ public:
     NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& candidate) const;
     // A scene ID with level prefix 0, one above the largest scene number of the listed views.
     NetworkViewID GetUnusedSceneViewID() const;
+    // A view's state message to a player, medium priority; through the proxy where the player
+    // is reached so (NetworkProxy.cpp).
+    bool SendState(const BitStream& stream, NetReliability reliability, const PlayerTableEntry& player);
     const std::vector<NetworkView*>& GetSynchronisedViews() const { return m_SynchronisedViews; }
     size_t GetInitIndexCount() const { return m_InitIndices.size(); }
     // The stream each view packs its state message into.
@@ -317,6 +320,8 @@ private:
     // proxied player through the proxy (NetworkProxy.cpp).
     bool SendScratch(SystemAddress target);
     void SendProxyServerInit(SystemAddress proxy);
+    // A user or built-in call to one system; through the proxy where the system is reached so.
+    bool SendCall(const std::string& name, const BitStream& payload, bool timestamp, SystemAddress target);
     void MsgProxyServerInit(const NetPacket& packet);
     void MsgRelayedByProxy(const NetPacket& packet);
     void SendProxiedClientHello(SystemAddress proxy);

@@ -161,3 +161,38 @@ void NetworkManager::SendProxiedClientHello(SystemAddress proxy)
                       NetReliability::kReliableOrdered, 0, proxy, false))
         NetworkLogError("Failed to send client init to proxy server.");
 }
+
+bool NetworkManager::SendCall(const std::string& name, const BitStream& payload, bool timestamp,
+                              SystemAddress target)
+{
+    const uint32_t bits = static_cast<uint32_t>(payload.GetNumberOfBitsUsed());
+    // A proxied client's calls to its server, and a server's to a proxied player, go wrapped.
+    if (IsClient() && m_UseProxy && target == m_ProxyAddress)
+        return m_Peer->SendWrappedRpc({kIdToServerViaProxy}, name.c_str(), payload.GetData(), bits, timestamp,
+                                      m_ProxyAddress);
+    const PlayerTableEntry* entry = IsServer() ? FindPlayerByAddress(target) : nullptr;
+    if (entry == nullptr || !entry->relayedByProxy)
+        return m_Peer->SendRpc(name.c_str(), payload.GetData(), bits, timestamp, target, false);
+    BitStream prefix;
+    prefix.WriteUInt8(kIdToClientViaProxy);
+    WriteRelayAddress(prefix, target);
+    return m_Peer->SendWrappedRpc(
+        std::vector<uint8_t>(prefix.GetData(), prefix.GetData() + prefix.GetNumberOfBytesUsed()),
+        name.c_str(), payload.GetData(), bits, timestamp, m_ProxyAddress);
+}
+
+bool NetworkManager::SendState(const BitStream& stream, NetReliability reliability,
+                               const PlayerTableEntry& player)
+{
+    const bool toProxy = IsClient() && m_UseProxy && player.systemAddress == m_ProxyAddress;
+    if (!toProxy && !player.relayedByProxy)
+        return m_Peer->Send(stream.GetData(), stream.GetNumberOfBytesUsed(), NetPriority::kMedium,
+                            reliability, 0, player.systemAddress, false);
+    BitStream wrapped;
+    wrapped.WriteUInt8(toProxy ? kIdToServerViaProxy : kIdToClientViaProxy);
+    if (!toProxy)
+        WriteRelayAddress(wrapped, player.systemAddress);
+    wrapped.WriteBytes(stream.GetData(), stream.GetNumberOfBytesUsed());
+    return m_Peer->Send(wrapped.GetData(), wrapped.GetNumberOfBytesUsed(), NetPriority::kMedium, reliability,
+                        0, m_ProxyAddress, false);
+}

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Network/RPCBufferEntry.h"
 #include "Runtime/Network/Tests/Manager/NetworkManagerTestSupport.h"
 #include "Tools/NetServices/ProxyService.h"
 #include "Tools/NetServices/ServiceThread.h"
@@ -64,6 +66,23 @@ protected:
 void RunProxiedSession(uint16_t proxyPort, LogCapture& log)
 {
     ProxiedSide server(proxyPort), client(proxyPort);
+    std::vector<std::string> ran;
+    const auto hooks = [&ran](const char* side)
+    {
+        NetworkRPCHooks hooks;
+        hooks.viewGroup = [](const NetworkViewID&) { return std::optional<int32_t>(0); };
+        hooks.invoke = [&ran, side](const ReceivedRPC& call)
+        {
+            uint32_t argument = 0;
+            call.arguments->ReadUInt32(argument);
+            ran.push_back(std::string(side) + " " + call.name + " " + std::to_string(argument));
+        };
+        return hooks;
+    };
+    server.manager->SetRPCHooks(hooks("S"));
+    client.manager->SetRPCHooks(hooks("C"));
+    server.manager->RegisterRPC("Hit");
+    client.manager->RegisterRPC("Hit");
     ASSERT_EQ(0, server.manager->InitializeServer(4, 0, false));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto pump = [&](const std::function<bool()>& done)
@@ -91,6 +110,17 @@ void RunProxiedSession(uint16_t proxyPort, LogCapture& log)
     EXPECT_TRUE(server.Got(Sent("OnPlayerConnected", 1)));
     EXPECT_EQ(1, client.manager->GetPlayerID());
     EXPECT_EQ(Loopback(proxyPort), client.manager->GetServerAddress());
+
+    // Calls both ways through the proxy: 133 to it, 135 to the server, 134 back to the client.
+    BitStream argument;
+    argument.WriteUInt32(7);
+    client.manager->CallRPC("Hit", NetworkViewID::Allocated(60), 0, kRPCServer, argument);
+    ASSERT_TRUE(pump([&] { return ran.size() == 1; }));
+    BitStream answer;
+    answer.WriteUInt32(8);
+    server.manager->CallRPC("Hit", NetworkViewID::Allocated(61), 0, kRPCOthers, answer);
+    ASSERT_TRUE(pump([&] { return ran.size() == 2; }));
+    EXPECT_EQ((std::vector<std::string>{"S Hit 7", "C Hit 8"}), ran);
 
     // The client leaves: the proxy tells the server.
     client.manager->Disconnect(200, true);

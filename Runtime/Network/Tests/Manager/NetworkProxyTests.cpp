@@ -1,5 +1,6 @@
 // A server that uses the proxy, on a scripted peer: the init and its grant, the relayed
 // messages of proxied clients and who may send them.
+#include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/RPCBufferEntry.h"
 #include "Runtime/Network/Tests/Manager/NetworkManagerTestSupport.h"
 
@@ -150,4 +151,32 @@ TEST_F(FakePeerManagerTest, OnlyAServerThatUsesTheProxyTakesRelays)
     Receive(Relayed(kClient, kRelayedHello), kProxy);
     EXPECT_TRUE(log.Has("Unhandled message 135 from 127.0.0.7|10746"));
     EXPECT_TRUE(manager->GetPlayerTable().empty());
+}
+
+TEST_F(ProxyServerTest, CallsAndStatesToAProxiedPlayerGoWrappedToTheProxy)
+{
+    Receive(Relayed(kClient, kRelayedHello), kProxy);
+    ASSERT_EQ(1u, manager->GetPlayerTable().size());
+    peer->sent.clear();
+    BitStream state;
+    state.WriteUInt8(kIdStateUpdate);
+    state.WriteUInt32(5);
+    ASSERT_TRUE(
+        manager->SendState(state, NetReliability::kUnreliableSequenced, manager->GetPlayerTable()[0]));
+    manager->RegisterRPC("Hit");
+    manager->SendRPCToPlayer("Hit", manager->GetPlayerTable()[0], state, 0);
+    ASSERT_EQ(2u, peer->sent.size());
+
+    std::vector<uint8_t> wrappedState = {kIdToClientViaProxy};
+    const std::vector<uint8_t> address = ProxyAddress(kClient);
+    wrappedState.insert(wrappedState.end(), address.begin(), address.end());
+    wrappedState.insert(wrappedState.end(), {kIdStateUpdate, 0, 0, 0, 5});
+    EXPECT_EQ(kProxy, peer->sent[0].target);
+    EXPECT_EQ(wrappedState, peer->sent[0].data);
+
+    std::vector<uint8_t> prefix = {kIdToClientViaProxy};
+    prefix.insert(prefix.end(), address.begin(), address.end());
+    EXPECT_EQ(kProxy, peer->sent[1].target);
+    EXPECT_EQ("Hit", peer->sent[1].rpcName);
+    EXPECT_EQ(prefix, peer->sent[1].prefix);
 }
