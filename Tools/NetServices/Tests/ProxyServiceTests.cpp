@@ -67,20 +67,8 @@ void RunProxiedSession(uint16_t proxyPort, LogCapture& log)
 {
     ProxiedSide server(proxyPort), client(proxyPort);
     std::vector<std::string> ran;
-    const auto hooks = [&ran](const char* side)
-    {
-        NetworkRPCHooks hooks;
-        hooks.viewGroup = [](const NetworkViewID&) { return std::optional<int32_t>(0); };
-        hooks.invoke = [&ran, side](const ReceivedRPC& call)
-        {
-            uint32_t argument = 0;
-            call.arguments->ReadUInt32(argument);
-            ran.push_back(std::string(side) + " " + call.name + " " + std::to_string(argument));
-        };
-        return hooks;
-    };
-    server.manager->SetRPCHooks(hooks("S"));
-    client.manager->SetRPCHooks(hooks("C"));
+    server.manager->SetRPCHooks(RecordingRPCHooks(ran, "S"));
+    client.manager->SetRPCHooks(RecordingRPCHooks(ran, "C"));
     server.manager->RegisterRPC("Hit");
     client.manager->RegisterRPC("Hit");
     ASSERT_EQ(0, server.manager->InitializeServer(4, 0, false));

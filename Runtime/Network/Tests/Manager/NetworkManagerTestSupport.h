@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Peer/BitStream.h"
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Network/Testing/FakePeer.h"
 #include "Runtime/Network/Testing/NetworkTestServices.h"
@@ -17,6 +18,21 @@ inline VexelPeerSettings ShortTimeouts()
     settings.connectionTimeoutMs = 1000;
     settings.attemptTimeoutMs = 600;
     return settings;
+}
+
+// Hooks that put every view in group 0 and record each call that runs as "side name N", N
+// the call's one uint32 argument.
+inline NetworkRPCHooks RecordingRPCHooks(std::vector<std::string>& ran, const char* side)
+{
+    NetworkRPCHooks hooks;
+    hooks.viewGroup = [](const NetworkViewID&) { return std::optional<int32_t>(0); };
+    hooks.invoke = [&ran, side](const ReceivedRPC& call)
+    {
+        uint32_t argument = 0;
+        call.arguments->ReadUInt32(argument);
+        ran.push_back(std::string(side) + " " + call.name + " " + std::to_string(argument));
+    };
+    return hooks;
 }
 
 inline SystemAddress Loopback(uint16_t port, uint8_t last = 1)
