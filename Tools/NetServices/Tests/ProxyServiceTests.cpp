@@ -149,3 +149,43 @@ TEST_F(ProxyServiceTest, LosingTheProxyDisconnectsTheClient)
     ASSERT_TRUE(PumpUntil({&client}, [&] { return client.Got(Sent("OnDisconnectedFromServer", 20)); }));
     EXPECT_TRUE(log.Has("Lost connection to proxy server at 127.0.0.1|" + std::to_string(port)));
 }
+
+TEST_F(ProxyServiceTest, CutAndLyingMessagesLeaveTheProxyServing)
+{
+    StartProxy();
+    VexelPeer sender(ShortTimeouts());
+    ASSERT_TRUE(sender.Startup(2, 1, 0));
+    ASSERT_TRUE(sender.Connect("127.0.0.1", proxy->GetPort(), "", 12, 500));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool connected = false;
+    while (!connected && std::chrono::steady_clock::now() < end)
+    {
+        const NetPacketPtr packet = sender.Receive();
+        connected =
+            packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(connected);
+    const std::string from = " from 127.0.0.1|" + std::to_string(sender.GetInternalAddress().port);
+    // A hello cut inside its address, one whose password length runs past its end, a server
+    // init cut short, a wrap from no registered server, a bare 133.
+    const std::vector<std::pair<std::vector<uint8_t>, std::string>> cases = {
+        {{132, 0, 0, 0, 1, 0x80, 0xFF}, "Malformed message 132" + from},
+        {{132, 0, 0, 0, 1, 0x80, 0xFF, 0xFF, 0xFE, 0x61, 0xA8, 0xFF, 0xFF, 0xFF, 0xFF, 0x80},
+         "Malformed message 132" + from},
+        {{136, 0, 0}, "Malformed message 136" + from},
+        {{134, 0x80, 0xFF, 0xFF, 0xFE, 0x61, 0xA8, 9}, "Malformed message 134" + from},
+        {{133}, "Malformed message 133" + from},
+    };
+    for (const auto& [bytes, text] : cases)
+        sender.Send(bytes.data(), bytes.size(), NetPriority::kHigh, NetReliability::kReliableOrdered, 0,
+                    Loopback(proxy->GetPort()), false);
+    for (const auto& [bytes, text] : cases)
+    {
+        while (!log.Has(text) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(log.Has(text)) << text;
+    }
+    sender.Shutdown(0);
+    RunProxiedSession(proxy->GetPort(), log);
+}
