@@ -121,18 +121,8 @@ TEST_F(TesterServiceTest, GarbageAndCutRequestsLeaveTheTesterServing)
 
     // Requests cut short or naming no port, from a connected peer.
     VexelPeer client(ShortTimeouts());
-    ASSERT_TRUE(client.Startup(2, 1, 0));
-    ASSERT_TRUE(client.Connect("127.0.0.1", tester->GetPort(), "", 12, 500));
+    ASSERT_TRUE(ConnectRawPeer(client, tester->GetPort()));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool connected = false;
-    while (!connected && std::chrono::steady_clock::now() < end)
-    {
-        const NetPacketPtr packet = client.Receive();
-        connected =
-            packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(connected);
     const std::string from =
         "Malformed message 253 from 127.0.0.1|" + std::to_string(client.GetInternalAddress().port);
     for (const std::vector<uint8_t>& bytes :

@@ -154,18 +154,8 @@ TEST_F(ProxyServiceTest, CutAndLyingMessagesLeaveTheProxyServing)
 {
     StartProxy();
     VexelPeer sender(ShortTimeouts());
-    ASSERT_TRUE(sender.Startup(2, 1, 0));
-    ASSERT_TRUE(sender.Connect("127.0.0.1", proxy->GetPort(), "", 12, 500));
+    ASSERT_TRUE(ConnectRawPeer(sender, proxy->GetPort()));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool connected = false;
-    while (!connected && std::chrono::steady_clock::now() < end)
-    {
-        const NetPacketPtr packet = sender.Receive();
-        connected =
-            packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(connected);
     const std::string from = " from 127.0.0.1|" + std::to_string(sender.GetInternalAddress().port);
     // A hello cut inside its address, one whose password length runs past its end, a server
     // init cut short, a wrap from no registered server, a bare 133.

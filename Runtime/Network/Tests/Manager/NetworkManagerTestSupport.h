@@ -3,6 +3,9 @@
 // quit request, on a scripted peer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/Peer/BitStream.h"
@@ -33,6 +36,22 @@ inline NetworkRPCHooks RecordingRPCHooks(std::vector<std::string>& ran, const ch
         ran.push_back(std::string(side) + " " + call.name + " " + std::to_string(argument));
     };
     return hooks;
+}
+
+// Starts the peer and connects it to 127.0.0.1 at the port; false when no accept came in 10 s.
+inline bool ConnectRawPeer(VexelPeer& peer, uint16_t port)
+{
+    if (!peer.Startup(2, 1, 0) || !peer.Connect("127.0.0.1", port, "", 12, 500))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const NetPacketPtr packet = peer.Receive();
+        if (packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 inline SystemAddress Loopback(uint16_t port, uint8_t last = 1)
