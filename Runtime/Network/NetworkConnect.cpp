@@ -1,15 +1,15 @@
 // The network manager's starts, connects and disconnects.
+#include <arpa/inet.h>
 #include <limits>
 
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Network/Internal/NetworkConnectSettings.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkView.h"
 
 namespace
 {
-constexpr int kConnectAttempts = 12;
-constexpr int kConnectIntervalMs = 500;
 constexpr int kStartDisconnectMs = 200;
 constexpr uint32_t kViewIDBatchSize = 50;
 constexpr const char* kClientStartFailure = "Failed to initialize network connection before connecting.";
@@ -52,6 +52,16 @@ int32_t NetworkManager::InitializeServer(int32_t connections, int32_t listenPort
         m_ViewIDAllocator.AddServerBatch(static_cast<uint32_t>(batch));
     m_PeerType = 1;
     NetworkLogLevel(m_DebugLevel, 1, "Running as server. Player ID is 0.");
+    if (m_UseNat)
+        ConnectToFacilitator();
+    if (m_UseProxy)
+    {
+        const std::string proxy = SystemAddressIP(m_ProxyAddress);
+        if (!m_Peer->Connect(proxy.c_str(), m_ProxyAddress.port, m_ProxyPassword, kConnectAttempts,
+                             kConnectIntervalMs))
+            NetworkLogError("Failed to connect to proxy server at %s",
+                            SystemAddressToString(m_ProxyAddress).c_str());
+    }
     SendToAll(kOnServerInitialized, 0);
     return kConnectionNoError;
 }
@@ -71,6 +81,20 @@ int32_t NetworkManager::ConnectToSingleIP(const std::string& ip, int32_t remoteP
 int32_t NetworkManager::ConnectAfterStartup(const std::string& ip, int32_t port, const std::string& password)
 {
     m_UseNat = false;
+    in_addr server{};
+    // Through the proxy: the real server is remembered for the proxied hello.
+    if (m_UseProxy && IsRemotePort(port) && inet_pton(AF_INET, ip.c_str(), &server) == 1)
+    {
+        m_ServerAddress = SystemAddress{server.s_addr, static_cast<uint16_t>(port)};
+        m_ConnectPassword = password;
+        const std::string proxy = SystemAddressIP(m_ProxyAddress);
+        if (m_Peer->Connect(proxy.c_str(), m_ProxyAddress.port, m_ProxyPassword, kConnectAttempts,
+                            kConnectIntervalMs))
+        {
+            NetworkLogLevel(m_DebugLevel, 1, "Running as client. No player ID set yet.");
+            return kConnectionNoError;
+        }
+    }
     if (!IsRemotePort(port) || !m_Peer->Connect(ip.c_str(), static_cast<uint16_t>(port), password,
                                                 kConnectAttempts, kConnectIntervalMs))
     {
@@ -136,6 +160,7 @@ void NetworkManager::Disconnect(int32_t timeoutMs, bool resetSecurity)
     m_SendingGroups = 0;
     m_LevelPrefix = 0;
     m_ServerAddress = SystemAddress{};
+    m_RelayPort = 0;
     m_ConnectPassword.clear();
     m_PlayerID = -1;
     m_LastAssignedPlayerID = 0;

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/Internal/NetworkRPCDefaults.h"
 #include "Runtime/Network/NetworkUtility.h"
@@ -29,6 +30,8 @@ NetworkManagerServices DefaultNetworkManagerServices()
         }
         SendMessageToEveryActiveGameObject(message, data);
     };
+    services.havePublicAddress = [] { return HavePublicAddress(); };
+    services.makeTesterPeer = []() -> std::unique_ptr<INetPeer> { return std::make_unique<VexelPeer>(); };
     services.quitRequested = []
     {
         const InputManager* input = GetInputManagerPtr();
@@ -185,12 +188,17 @@ int32_t NetworkManager::GetPlayerIDForAddress(SystemAddress address) const
 
 std::string NetworkManager::GetIPAddress(int32_t playerID) const
 {
+    // Player -2 is this server as its proxied clients reach it.
+    if (playerID == kProxyPlayerID)
+        return SystemAddressIP(m_ProxyAddress);
     const PlayerTableEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? SystemAddressIP(entry->systemAddress) : std::string();
 }
 
 int32_t NetworkManager::GetPort(int32_t playerID) const
 {
+    if (playerID == kProxyPlayerID)
+        return m_RelayPort;
     const PlayerTableEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->systemAddress.port : 0;
 }
@@ -320,6 +328,7 @@ void NetworkManager::ResetSettings()
     m_ProxyAddress = SystemAddress{SystemAddress::kUnassignedIP, kProxyPort};
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    m_RelayPort = 0;
 }
 
 void NetworkManager::NetworkOnApplicationQuit()
@@ -328,6 +337,7 @@ void NetworkManager::NetworkOnApplicationQuit()
         return;
     Disconnect(100, true);
     ResetSettings();
+    m_ConnectionTester.reset();
     m_Pings.StopThread();
 }
 

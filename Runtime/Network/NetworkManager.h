@@ -26,6 +26,7 @@
 
 class BitStream;
 class Component;
+class ConnectionTester;
 class GameObject;
 struct MessageIdentifier;
 class NetworkManager;
@@ -75,6 +76,10 @@ struct NetworkManagerServices
     std::function<void(const MessageIdentifier& message, std::optional<int32_t> argument)> sendToAll;
     // Whether the application asked to quit.
     std::function<bool()> quitRequested;
+    // Whether one of this machine's addresses is public (the connection tester's choice of test).
+    std::function<bool()> havePublicAddress;
+    // The connection tester's own peer.
+    std::function<std::unique_ptr<INetPeer>()> makeTesterPeer;
 };
 NetworkManagerServices DefaultNetworkManagerServices();
 
@@ -96,6 +101,8 @@ public:
     static constexpr uint16_t kFacilitatorPort = 50005;
     static constexpr uint16_t kConnectionTesterPort = 10737;
     static constexpr uint16_t kProxyPort = 10746;
+    // The player ID that names the proxy's side of this server.
+    static constexpr int32_t kProxyPlayerID = -2;
 
     explicit NetworkManager(MemoryLabel label);
     ~NetworkManager() override;
@@ -109,6 +116,7 @@ public:
     void SetPeer(std::unique_ptr<INetPeer> peer);
     INetPeer& GetPeer() const { return *m_Peer; }
     void SetServices(NetworkManagerServices services) { m_Services = std::move(services); }
+    const NetworkManagerServices& GetServices() const { return m_Services; }
 
     int32_t InitializeServer(int32_t connections, int32_t listenPort, bool useNat);
     int32_t ConnectToSingleIP(const std::string& ip, int32_t remotePort, int32_t listenPort,
@@ -118,6 +126,10 @@ public:
     void Disconnect(int32_t timeoutMs, bool resetSecurity);
     void CloseConnection(int32_t playerID, bool notify);
     void InitializeSecurity();
+    // A client's connect through the NAT facilitator to the server with the GUID (decimal text;
+    // anything else is GUID 0, which no server has).
+    int32_t ConnectToGuid(const std::string& guid, int32_t listenPort, const std::string& password);
+    uint64_t GetNatTargetGUID() const { return m_NatTargetGUID; }
 
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
@@ -180,6 +192,7 @@ public:
     static constexpr const char* kDefaultFacilitatorHost = "localhost";
     // With resolve, an unset IP is first resolved from the default host.
     SystemAddress GetFacilitatorAddress(bool resolve);
+    void SetFacilitatorAddress(SystemAddress address) { m_FacilitatorAddress = address; }
     SystemAddress GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
     SystemAddress GetProxyAddress() const { return m_ProxyAddress; }
     void SetProxyAddress(SystemAddress address) { m_ProxyAddress = address; }
@@ -187,7 +200,14 @@ public:
     void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
     const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
     int32_t GetTesterStatus() const { return m_TesterStatus; }
+    // Sets the tester's endpoint and forgets the last result.
+    void SetConnectionTesterAddress(const std::string& ip, uint16_t port);
+    // The cached result unless forced or undetermined; else a new test's first result.
+    int32_t TestConnection(bool natTest, bool force);
+    // Null until the first test or tester-address change.
+    ConnectionTester* GetConnectionTester() const { return m_ConnectionTester.get(); }
     PingQueue& GetPingQueue() { return m_Pings; }
 
     // The network prefab table, sorted by GUID; the reverse lookup is rebuilt on every read.
@@ -262,6 +282,9 @@ public:
     NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& candidate) const;
     // A scene ID with level prefix 0, one above the largest scene number of the listed views.
     NetworkViewID GetUnusedSceneViewID() const;
+    // A view's state message to a player, medium priority; through the proxy where the player
+    // is reached so (NetworkProxy.cpp).
+    bool SendState(const BitStream& stream, NetReliability reliability, const PlayerTableEntry& player);
     const std::vector<NetworkView*>& GetSynchronisedViews() const { return m_SynchronisedViews; }
     size_t GetInitIndexCount() const { return m_InitIndices.size(); }
     // The stream each view packs its state message into.
@@ -293,8 +316,20 @@ private:
     void ReceiveNetworkInstantiate(const NetRpcCall& call);
     void SendStates();
     void RequestViewIDBatch(const NetRpcCall& call);
-    // The scratch stream sent to one address, reliable ordered and high priority.
+    // The scratch stream sent to one address, reliable ordered and high priority; to a
+    // proxied player through the proxy (NetworkProxy.cpp).
     bool SendScratch(SystemAddress target);
+    void SendProxyServerInit(SystemAddress proxy);
+    // A user or built-in call to one system; through the proxy where the system is reached so.
+    bool SendCall(const std::string& name, const BitStream& payload, bool timestamp, SystemAddress target);
+    void MsgProxyServerInit(const NetPacket& packet);
+    void MsgRelayedByProxy(const NetPacket& packet);
+    void SendProxiedClientHello(SystemAddress proxy);
+    // NAT punch-through (NetworkNat.cpp).
+    void FacilitatorConnected(SystemAddress facilitator);
+    // A server's connection to the facilitator, at start and again when it ends.
+    bool ConnectToFacilitator();
+    void MsgNatOutcome(const NetPacket& packet, uint8_t id);
 
     NetworkManagerServices m_Services;
 
@@ -317,14 +352,25 @@ private:
     uint32_t m_SendingGroups = 0;
     bool m_UseNat = false;
     SystemAddress m_FacilitatorAddress{SystemAddress::kUnassignedIP, kFacilitatorPort};
+    uint64_t m_NatTargetGUID = 0;
     bool m_InternalPingPending = false;
     double m_InternalPingStart = 0.0;
     std::vector<bool> m_InitIndices;
     int32_t m_TesterStatus = -1;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    // Where the tester's last connection back came from: its end is no player's.
+    SystemAddress m_TesterConnectBack;
+    void CreateConnectionTester();
+    // A connection from the tester while it waits to connect back to this server.
+    bool IsTesterConnectingBack(SystemAddress sender) const;
     SystemAddress m_ConnectionTesterAddress{SystemAddress::kUnassignedIP, kConnectionTesterPort};
     int32_t m_MaxConnections = 0;
     SystemAddress m_ProxyAddress{SystemAddress::kUnassignedIP, kProxyPort};
     bool m_UseProxy = false;
+    // The port the proxy relays this server's clients on; 0 until granted.
+    uint16_t m_RelayPort = 0;
+    // While a hello relayed by the proxy runs: its player is reached through the proxy.
+    bool m_HelloThroughProxy = false;
     std::string m_ProxyPassword;
     PingQueue m_Pings;
     core::vector<NetworkPrefabEntry> m_AssetToPrefab;

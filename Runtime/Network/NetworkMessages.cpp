@@ -18,12 +18,6 @@ void MalformedMessage(uint8_t id, SystemAddress sender)
 }
 } // namespace
 
-bool NetworkManager::SendScratch(SystemAddress target)
-{
-    return m_Peer->Send(m_Scratch->GetData(), m_Scratch->GetNumberOfBytesUsed(), NetPriority::kHigh,
-                        NetReliability::kReliableOrdered, 0, target, false);
-}
-
 void NetworkManager::RegisterBuiltInRPCs()
 {
     m_Peer->RegisterRpc(
@@ -99,6 +93,7 @@ void NetworkManager::MsgClientHello(const NetPacket& packet)
     entry.initIndex = AllocateInitIndex();
     entry.systemAddress = packet.sender;
     entry.guid = std::to_string(packet.senderGuid);
+    entry.relayedByProxy = m_HelloThroughProxy;
     m_Players.push_back(entry);
 
     m_Scratch->Reset();
@@ -192,7 +187,7 @@ void NetworkManager::RequestViewIDBatch(const NetRpcCall& call)
         return;
     BitStream answer;
     answer.WriteUInt32(static_cast<uint32_t>(batch));
-    if (m_Peer->SendRpc(kReceiveViewIDBatch, answer.GetData(), 32, false, call.sender, false))
+    if (SendCall(kReceiveViewIDBatch, answer, false, call.sender))
         NetworkLogLevel(m_DebugLevel, kNetworkFullLevel, "Sent batch %d of size %d to %d\n", batch,
                         static_cast<int32_t>(m_ViewIDAllocator.GetBatchSize()), playerID);
     else
@@ -220,7 +215,7 @@ NetworkViewID NetworkManager::AllocateViewID()
         m_ViewIDAllocator.AddRequestedBatches(needed);
         for (uint32_t i = 0; i < needed; ++i)
         {
-            if (!m_Peer->SendRpc(kRequestViewIDBatch, nullptr, 0, false, m_ServerAddress, false))
+            if (!SendCall(kRequestViewIDBatch, BitStream(), false, m_ServerAddress))
                 NetworkLogError("Failed to request view id batch");
         }
     }

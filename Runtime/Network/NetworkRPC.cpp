@@ -9,17 +9,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-bool SendCall(INetPeer& peer, const std::string& name, const BitStream& payload, bool timestamp,
-              SystemAddress target)
-{
-    return peer.SendRpc(name.c_str(), payload.GetData(), static_cast<uint32_t>(payload.GetNumberOfBitsUsed()),
-                        timestamp, target, false);
-}
-} // namespace
-
 BitStream StreamOfBits(const uint8_t* data, uint64_t bitCount)
 {
     BitStream stream;
@@ -105,7 +94,7 @@ void NetworkManager::SendRPC(const std::string& name, int32_t mode, const BitStr
     else if (IsClient())
     {
         // The server buffers what it receives; a client never does.
-        if (!SendCall(*m_Peer, name, payload, true, m_ServerAddress))
+        if (!SendCall(name, payload, true, m_ServerAddress))
             NetworkReport(m_DebugLevel, "Couldn't send RPC function '%s' to server\n", name.c_str());
     }
 }
@@ -118,7 +107,7 @@ void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& payl
         if (entry.systemAddress == excluded || entry.isDisconnected ||
             !MaySendGroupTo(entry.systemAddress, group))
             continue;
-        if (!SendCall(*m_Peer, name, payload, timestamp, entry.systemAddress))
+        if (!SendCall(name, payload, timestamp, entry.systemAddress))
             NetworkReport(m_DebugLevel, "Couldn't send RPC function '%s'\n", name.c_str());
     }
 }
@@ -128,7 +117,7 @@ void NetworkManager::SendRPCToPlayer(const std::string& name, const PlayerTableE
 {
     if (!HasGroupBit(entry.sendGroups, group))
         return;
-    if (!SendCall(*m_Peer, name, payload, true, entry.systemAddress))
+    if (!SendCall(name, payload, true, entry.systemAddress))
         NetworkReport(m_DebugLevel, "Couldn't send RPC function '%s'\n", name.c_str());
 }
 
@@ -158,7 +147,7 @@ void NetworkManager::RelayTargetedRPC(const std::string& name, const BitStream& 
                       name.c_str(), targetPlayerID);
         return;
     }
-    if (!SendCall(*m_Peer, name, payload, true, target->systemAddress))
+    if (!SendCall(name, payload, true, target->systemAddress))
         NetworkReport(m_DebugLevel, "Couldn't relay RPC call '%s'", name.c_str());
 }
 

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/Internal/NetworkManagerLog.h"
 #include "Runtime/Network/NetworkManager.h"
 
@@ -34,6 +35,8 @@ void NetworkManager::NetworkUpdate()
         FailedToConnect(kConnectionInternalDirectConnectFailed);
     }
     m_Pings.Update();
+    if (m_ConnectionTester != nullptr)
+        m_TesterStatus = m_ConnectionTester->Update();
 
     while (packet != nullptr)
     {
@@ -89,7 +92,16 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         break;
     }
     case kIdConnectionRequestAccepted:
-        if (packet.sender != m_FacilitatorAddress && packet.sender != m_ProxyAddress)
+        if (packet.sender == m_FacilitatorAddress)
+        {
+            FacilitatorConnected(packet.sender);
+            break;
+        }
+        if (IsServer() && packet.sender == m_ProxyAddress)
+            SendProxyServerInit(packet.sender);
+        else if (m_UseProxy && packet.sender == m_ProxyAddress)
+            SendProxiedClientHello(packet.sender);
+        else if (packet.sender != m_ProxyAddress)
             SendClientHello(packet.sender);
         NetworkLogLevel(m_DebugLevel, 1, "Connected to %s\n", sender.c_str());
         break;
@@ -108,7 +120,15 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
         FailedToConnect(kConnectionAlreadyConnected);
         break;
     case kIdNewIncomingConnection:
-        if (IsServer())
+        if (IsTesterConnectingBack(packet.sender))
+        {
+            // The public-address test passed; the connection stays open, its end is ignored.
+            NetworkLogLevel(m_DebugLevel, 1, "Connection tester connected back from %s", sender.c_str());
+            m_TesterStatus = 2;
+            m_TesterConnectBack = packet.sender;
+            m_ConnectionTester->ConnectedBack();
+        }
+        else if (IsServer())
             NetworkLogLevel(m_DebugLevel, 1, "New connection established (%s)", sender.c_str());
         else
         {
@@ -171,6 +191,18 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
     case kIdClientHello:
         MsgClientHello(packet);
         break;
+    case kIdNatTargetNotConnected:
+    case kIdNatTargetUnresponsive:
+    case kIdNatPunchthroughFailed:
+    case kIdNatPunchthroughSucceeded:
+        MsgNatOutcome(packet, id);
+        break;
+    case kIdProxyServerInit:
+        MsgProxyServerInit(packet);
+        break;
+    case kIdRelayedByProxy:
+        MsgRelayedByProxy(packet);
+        break;
     default:
         NetworkReport(m_DebugLevel, "Unhandled message %d from %s", id, sender.c_str());
         break;
@@ -179,9 +211,18 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
 
 void NetworkManager::ConnectionEnded(const NetPacket& packet, uint8_t id)
 {
-    if (packet.sender == m_ConnectionTesterAddress)
+    if (packet.sender == m_ConnectionTesterAddress || packet.sender == m_TesterConnectBack)
         return;
     const std::string sender = SystemAddressToString(packet.sender);
+    if (packet.sender == m_FacilitatorAddress)
+    {
+        if (IsServer() && m_UseNat)
+        {
+            NetworkLogLevel(m_DebugLevel, 1, "Connection lost to NAT facilitator, reconnecting.\n");
+            ConnectToFacilitator();
+        }
+        return;
+    }
     if (packet.sender == m_ProxyAddress)
     {
         NetworkLogLevel(m_DebugLevel, 2, "Lost connection to proxy server at %s", sender.c_str());

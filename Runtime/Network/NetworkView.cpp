@@ -396,9 +396,7 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
                                                    : NetReliability::kUnreliableSequenced;
             for (const PlayerTableEntry* player : updates)
             {
-                if (!manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(),
-                                             NetPriority::kMedium, reliability, 0, player->systemAddress,
-                                             false))
+                if (!manager->SendState(stream, reliability, *player))
                     NetworkLogError("Failed to send state update");
             }
             // The ID's text only for a line that is logged: every view passes here each tick.
@@ -415,9 +413,7 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
         PackState(stream, empty, m_NextState, kIdInitialState);
         for (const PlayerTableEntry* player : initials)
         {
-            if (!manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(),
-                                         NetPriority::kMedium, NetReliability::kReliableOrdered, 0,
-                                         player->systemAddress, false))
+            if (!manager->SendState(stream, NetReliability::kReliableOrdered, *player))
                 NetworkLogError("Failed to send initial update");
         }
         if (debugLevel >= kNetworkFullLevel)

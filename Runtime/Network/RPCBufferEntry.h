@@ -37,6 +37,26 @@ enum NetworkMessageId : uint8_t
     kIdServerWelcome = 129,
     kIdRemoveRPCs = 130,
     kIdClientHello = 131,
+    // The proxy's relay protocol.
+    kIdProxiedClientHello = 132,
+    kIdToServerViaProxy = 133,
+    kIdToClientViaProxy = 134,
+    kIdRelayedByProxy = 135,
+    kIdProxyServerInit = 136,
+    // The punch-through's: our request to the facilitator (the target GUID follows) and the
+    // outcomes it or the punch reports.
+    kIdNatPunchthroughRequest = 68,
+    kIdNatTargetNotConnected = 69,
+    kIdNatTargetUnresponsive = 71,
+    kIdNatPunchthroughFailed = 73,
+    kIdNatPunchthroughSucceeded = 74,
+    // The connection tester's protocol: a NAT type request and its answer (the type byte
+    // follows), the public-address test request (the listen port follows as an int32) and
+    // the tester's word that it could not connect back.
+    kIdNatTypeDetectionRequest = 107,
+    kIdNatTypeDetectionResult = 108,
+    kIdConnectionTestRequest = 253,
+    kIdConnectionTestFailed = 254,
 };
 
 // The built-in call that destroys a view's game object on the others.

@@ -121,6 +121,10 @@ public:
     // A kIdRpc packet for the named function: optional timestamp, name, bit count, payload.
     virtual bool SendRpc(const char* name, const uint8_t* payload, uint32_t bitCount, bool timestamp,
                          SystemAddress target, bool broadcast) = 0;
+    // The same kIdRpc packet behind the prefix, as one raw send to the target (high priority,
+    // reliable ordered, channel 0): a relay takes calls so wrapped.
+    virtual bool SendWrappedRpc(const std::vector<uint8_t>& prefix, const char* name, const uint8_t* payload,
+                                uint32_t bitCount, bool timestamp, SystemAddress target) = 0;
     // Runs a received kIdRpc packet's function on the caller's thread; the error text, empty
     // when it ran.
     virtual std::string HandleRpcPacket(const uint8_t* data, size_t length, SystemAddress sender) = 0;

@@ -814,6 +814,16 @@ bool VexelPeer::SendRpc(const char* name, const uint8_t* payload, uint32_t bitCo
                 broadcast);
 }
 
+bool VexelPeer::SendWrappedRpc(const std::vector<uint8_t>& prefix, const char* name, const uint8_t* payload,
+                               uint32_t bitCount, bool timestamp, SystemAddress target)
+{
+    std::vector<uint8_t> packet = prefix;
+    const std::vector<uint8_t> call = WriteRpcPacket(name, payload, bitCount, timestamp, GetTime());
+    packet.insert(packet.end(), call.begin(), call.end());
+    return Send(packet.data(), packet.size(), NetPriority::kHigh, NetReliability::kReliableOrdered, 0, target,
+                false);
+}
+
 std::string VexelPeer::HandleRpcPacket(const uint8_t* data, size_t length, SystemAddress sender)
 {
     RpcPacketView view;

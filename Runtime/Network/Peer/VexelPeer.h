@@ -52,6 +52,8 @@ public:
     void RegisterRpc(const char* name, NetRpcFunction function, void* user) override;
     bool SendRpc(const char* name, const uint8_t* payload, uint32_t bitCount, bool timestamp,
                  SystemAddress target, bool broadcast) override;
+    bool SendWrappedRpc(const std::vector<uint8_t>& prefix, const char* name, const uint8_t* payload,
+                        uint32_t bitCount, bool timestamp, SystemAddress target) override;
     std::string HandleRpcPacket(const uint8_t* data, size_t length, SystemAddress sender) override;
     void InitializeSecurity() override;
     void DisableSecurity() override;

@@ -84,6 +84,13 @@ bool FakePeer::SendRpc(const char* name, const uint8_t* payload, uint32_t bitCou
     return Record(FakeSend{target, broadcast, name, timestamp, {}, bitCount}, payload, (bitCount + 7) / 8);
 }
 
+bool FakePeer::SendWrappedRpc(const std::vector<uint8_t>& prefix, const char* name, const uint8_t* payload,
+                              uint32_t bitCount, bool timestamp, SystemAddress target)
+{
+    return Record(FakeSend{target, false, name, timestamp, {}, bitCount, prefix}, payload,
+                  (bitCount + 7) / 8);
+}
+
 // kIdRpc, the stamp flag, 8 bytes of time, the name's length and bytes, 4 bytes of bit
 // count, the payload.
 std::vector<uint8_t> FakePeer::RpcPacket(const FakeSend& call, uint64_t senderTime)

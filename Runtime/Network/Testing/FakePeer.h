@@ -20,6 +20,8 @@ struct FakeSend
     // A raw send's bytes, or a call's payload.
     std::vector<uint8_t> data;
     uint32_t bitCount = 0;
+    // A wrapped call's prefix.
+    std::vector<uint8_t> prefix;
 };
 
 struct FakeConnect
@@ -89,6 +91,8 @@ public:
     void RegisterRpc(const char* name, NetRpcFunction function, void* user) override;
     bool SendRpc(const char* name, const uint8_t* payload, uint32_t bitCount, bool timestamp,
                  SystemAddress target, bool broadcast) override;
+    bool SendWrappedRpc(const std::vector<uint8_t>& prefix, const char* name, const uint8_t* payload,
+                        uint32_t bitCount, bool timestamp, SystemAddress target) override;
     // rpcError when set; otherwise runs the registered function of a packet RpcPacket made.
     std::string HandleRpcPacket(const uint8_t* data, size_t length, SystemAddress sender) override;
     void InitializeSecurity() override { m_Secure = true; }

@@ -1,6 +1,7 @@
 #include "Runtime/Network/Testing/NetworkTestServices.h"
 
 #include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Network/Testing/FakePeer.h"
 
 NetworkManagerServices NetworkTestServices::Make()
 {
@@ -13,6 +14,15 @@ NetworkManagerServices NetworkTestServices::Make()
             onMessage(messages.back());
     };
     services.quitRequested = [this] { return quitRequested; };
+    services.havePublicAddress = [this] { return publicAddress; };
+    services.makeTesterPeer = [this]() -> std::unique_ptr<INetPeer>
+    {
+        if (makeTesterPeer)
+            return makeTesterPeer();
+        auto peer = std::make_unique<FakePeer>();
+        testerPeer = peer.get();
+        return peer;
+    };
     return services;
 }
 

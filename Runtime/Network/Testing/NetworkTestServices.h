@@ -9,6 +9,8 @@
 
 #include "Runtime/Network/NetworkManager.h"
 
+class FakePeer;
+
 struct RecordedNetworkMessage
 {
     std::string name;
@@ -24,6 +26,11 @@ public:
     std::vector<RecordedNetworkMessage> messages;
     // Runs after each message is recorded.
     std::function<void(const RecordedNetworkMessage&)> onMessage;
+    // What the connection tester sees of this machine.
+    bool publicAddress = false;
+    // The tester's peer; when unset, a FakePeer the test reaches through testerPeer.
+    std::function<std::unique_ptr<INetPeer>()> makeTesterPeer;
+    FakePeer* testerPeer = nullptr;
 
     NetworkManagerServices Make();
     std::vector<std::string> Names() const;

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as what another peer sends: the first byte picks the reader (the
 // client's hello, the server's answer, a remote procedure call, the manager's stored form,
 // or a packet the manager's frame takes from a server's peer, a pinging client's or one
-// awaiting its welcome, with the built-in calls and a user call registered). Every read
+// awaiting its welcome, a server on the proxy, a client punching through, or the connection
+// tester's, with the built-in calls and a user call registered). Every read
 // must stay within its bytes, and every packet must be dropped or handled without harm.
 
 #include <cstddef>
@@ -28,6 +29,12 @@ enum class FrameRole
     kServer,
     kClientPinging,
     kClientAwaitingWelcome,
+    // A server that uses the proxy at the sender's IP: relayed messages and grants are read.
+    kProxyServer,
+    // A client that asked the facilitator for a punch.
+    kNatClient,
+    // The connection tester in a NAT test, the bytes from the tester.
+    kTester,
 };
 
 void RunFrame(const uint8_t* data, size_t size, FrameRole role)
@@ -57,6 +64,26 @@ void RunFrame(const uint8_t* data, size_t size, FrameRole role)
         player.systemAddress = SystemAddress{0x0100007Fu, 25001};
         manager.AddPlayer(player);
     }
+    else if (role == FrameRole::kProxyServer)
+    {
+        manager.SetUseProxy(true);
+        manager.SetProxyAddress(SystemAddress{0x0100007Fu, 10746});
+        manager.InitializeServer(4, 0, false);
+    }
+    else if (role == FrameRole::kNatClient)
+    {
+        manager.SetFacilitatorAddress(sender);
+        manager.ConnectToGuid("77", 0, "pw");
+    }
+    else if (role == FrameRole::kTester)
+    {
+        manager.SetConnectionTesterAddress("127.0.0.1", 25001);
+        manager.TestConnection(true, true);
+        services.testerPeer->Push({kIdConnectionRequestAccepted}, sender);
+        services.testerPeer->Push(std::vector<uint8_t>(data, data + size), sender);
+        manager.NetworkUpdate();
+        return;
+    }
     else if (role == FrameRole::kClientPinging)
         manager.ConnectToIPs({"127.0.0.1", "127.0.0.2"}, 25001, 0, "pw");
     else
@@ -80,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t* rest = data + 1;
     const size_t restSize = size - 1;
-    switch (data[0] % 7)
+    switch (data[0] % 10)
     {
     case 0:
     {
@@ -115,6 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 5:
         RunFrame(rest, restSize, FrameRole::kClientPinging);
+        break;
+    case 7:
+        RunFrame(rest, restSize, FrameRole::kProxyServer);
+        break;
+    case 8:
+        RunFrame(rest, restSize, FrameRole::kNatClient);
+        break;
+    case 9:
+        RunFrame(rest, restSize, FrameRole::kTester);
         break;
     default:
         RunFrame(rest, restSize, FrameRole::kClientAwaitingWelcome);

@@ -14,14 +14,6 @@
 
 namespace
 {
-VexelPeerSettings ShortTimeouts()
-{
-    VexelPeerSettings settings;
-    settings.connectionTimeoutMs = 1000;
-    settings.attemptTimeoutMs = 600;
-    return settings;
-}
-
 // A loopback UDP socket on a port of the system's choosing that never answers.
 class SilentHost
 {
@@ -359,21 +351,9 @@ TEST_F(NetworkLoopbackTest, ABufferedCallReachesTheOtherClientAndOneWhoJoinsLate
 {
     Side server, first, second;
     std::vector<std::string> ran;
-    const auto hook = [&ran](const char* name)
-    {
-        NetworkRPCHooks hooks;
-        hooks.viewGroup = [](const NetworkViewID&) { return std::optional<int32_t>(0); };
-        hooks.invoke = [&ran, name](const ReceivedRPC& call)
-        {
-            uint32_t argument = 0;
-            call.arguments->ReadUInt32(argument);
-            ran.push_back(std::string(name) + " " + call.name + " " + std::to_string(argument));
-        };
-        return hooks;
-    };
-    server.manager->SetRPCHooks(hook("S"));
-    first.manager->SetRPCHooks(hook("A"));
-    second.manager->SetRPCHooks(hook("B"));
+    server.manager->SetRPCHooks(RecordingRPCHooks(ran, "S"));
+    first.manager->SetRPCHooks(RecordingRPCHooks(ran, "A"));
+    second.manager->SetRPCHooks(RecordingRPCHooks(ran, "B"));
     for (Side* side : {&server, &first, &second})
         side->manager->RegisterRPC("Hit");
     const uint16_t port = StartServer(server);

@@ -3,11 +3,56 @@
 // quit request, on a scripted peer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/Peer/BitStream.h"
+#include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Network/Testing/FakePeer.h"
 #include "Runtime/Network/Testing/NetworkTestServices.h"
 #include "Runtime/Player/Testing/PlayerTestSupport.h"
+
+// Real peers' time-outs short enough for a test's failures to end soon.
+inline VexelPeerSettings ShortTimeouts()
+{
+    VexelPeerSettings settings;
+    settings.connectionTimeoutMs = 1000;
+    settings.attemptTimeoutMs = 600;
+    return settings;
+}
+
+// Hooks that put every view in group 0 and record each call that runs as "side name N", N
+// the call's one uint32 argument.
+inline NetworkRPCHooks RecordingRPCHooks(std::vector<std::string>& ran, const char* side)
+{
+    NetworkRPCHooks hooks;
+    hooks.viewGroup = [](const NetworkViewID&) { return std::optional<int32_t>(0); };
+    hooks.invoke = [&ran, side](const ReceivedRPC& call)
+    {
+        uint32_t argument = 0;
+        call.arguments->ReadUInt32(argument);
+        ran.push_back(std::string(side) + " " + call.name + " " + std::to_string(argument));
+    };
+    return hooks;
+}
+
+// Starts the peer and connects it to 127.0.0.1 at the port; false when no accept came in 10 s.
+inline bool ConnectRawPeer(VexelPeer& peer, uint16_t port)
+{
+    if (!peer.Startup(2, 1, 0) || !peer.Connect("127.0.0.1", port, "", 12, 500))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const NetPacketPtr packet = peer.Receive();
+        if (packet != nullptr && !packet->data.empty() && packet->data[0] == kIdConnectionRequestAccepted)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 inline SystemAddress Loopback(uint16_t port, uint8_t last = 1)
 {
