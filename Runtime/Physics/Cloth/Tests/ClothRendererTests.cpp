@@ -127,7 +127,9 @@ TEST_F(ClothRendererTest, RebuildsOnlyForNewResultsMissingChannelsOrALostBuffer)
     std::vector<Vector3f> spread(9, Vector3f(0.0f, 0.0f, 0.0f));
     spread[0].z = -0.33092856407165527f;
     spread[1].z = 0.20000000298023224f;
-    kit.Report(spread, spread, {}, {});
+    // The new mesh made a new kit cloth.
+    auto& remade = *static_cast<RecordingKit::RecordingCloth*>(cloth.GetKitCloth());
+    remade.Report(spread, spread, {}, {});
     renderer.Render(0, Channels(kPositionNormalUV0));
     for (const Vector3f& p : spread)
         EXPECT_TRUE(renderer.GetClothBounds().IsInside(p)) << p.z;
