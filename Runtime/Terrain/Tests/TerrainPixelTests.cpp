@@ -25,13 +25,20 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/RenderPaths/CameraRendering.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -39,6 +46,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainModule.h"
+#include "Runtime/Terrain/TreeImposterTexture.h"
 
 namespace
 {
@@ -344,5 +352,115 @@ TEST_F(TerrainSeamPixelTest, JoinedTerrainsShowNoCracksFromLowTiltedPoses)
     // The poses do meet patches of different levels along the seam.
     EXPECT_GT(mixedSeams, 0);
     GetITerrainManager()->RemoveTerrain(&right);
+}
+
+// One tree prototype: a red quad 2 wide and 10 high standing at the origin in the xy plane,
+// its mesh bounds 4 wide (aspect 0.4), so the atlas strip shows the quad in its middle half.
+class TreeImposterPixelTest : public TerrainPixelTest
+{
+protected:
+    void SetUp() override
+    {
+        TerrainPixelTest::SetUp();
+        if (IsSkipped())
+            return;
+        MakeShader("Tree Red", "vec4(1.0, 0.0, 0.0, 1.0)");
+        Material* material = Material::CreateMaterial(static_cast<Shader*>(m_Objects.back()), 0);
+        m_Objects.push_back(material);
+        auto* mesh =
+            static_cast<Mesh*>(CreateObjectOfClass(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->Reset();
+        m_Objects.push_back(mesh);
+        const Vector3f corners[4] = {{-1, 0, 0}, {1, 0, 0}, {1, 10, 0}, {-1, 10, 0}};
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetVertices(corners, 4);
+        mesh->SetSubMeshIndices(0, triangles, 6, kPrimitiveTriangles, 0);
+        mesh->SetBounds(AABB(Vector3f(0.0f, 5.0f, 0.0f), Vector3f(2.0f, 5.0f, 2.0f)));
+        GameObject& prefab = m_Scene->CreateGameObject("Red tree", nullptr, false);
+        m_Scene->AddComponent<MeshFilter>(prefab, ClassID::MeshFilter).SetMesh(mesh);
+        auto& renderer = m_Scene->AddComponent<MeshRenderer>(prefab, ClassID::MeshRenderer);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(material->GetInstanceID(), 0);
+        dynamic_array<TreePrototype> prototypes(kMemTerrain);
+        prototypes.resize_initialized(1);
+        prototypes[0].prefab = PPtr<GameObject>(prefab.GetInstanceID());
+        m_Data->GetTreeDatabase().SetTreePrototypes(prototypes);
+        // Level, looking along +z.
+        m_Camera->GetGameObject().GetTransform()->SetRotation(Quaternionf::identity);
+    }
+    // The atlas's pixels at a mip level, bottom row first.
+    static std::vector<Rgba> AtlasPixels(RenderTexture& texture, int32_t mip, int32_t& width)
+    {
+        RenderTexture::SetActive(&texture, mip);
+        width = texture.GetWidth() >> mip;
+        const int32_t height = texture.GetHeight() >> mip;
+        std::vector<Rgba> pixels(size_t(width * height));
+        GL().glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        RenderTexture::SetActive(nullptr);
+        return pixels;
+    }
+};
+
+TEST_F(TreeImposterPixelTest, TheAtlasShowsThePrototypeInItsStripAndClearsTheRest)
+{
+    if (IsSkipped())
+        GTEST_SKIP();
+    // The OpenGL ES 3.0 capabilities offer no automatic mip generation; the atlas asks for
+    // mips, which the surface code generates when they are offered.
+    const bool autoMips = GetGraphicsCaps().hasAutoMipMapGeneration;
+    GetGraphicsCaps().hasAutoMipMapGeneration = true;
+    TreeImposterTexture imposter(m_Data->GetTreeDatabase());
+    ASSERT_TRUE(imposter.IsEnabled());
+    RenderTexture& texture = *imposter.GetTexture();
+    EXPECT_STREQ(texture.GetName(), "Tree Imposter Texture");
+    EXPECT_EQ(texture.GetHideFlags(), 4u);
+    EXPECT_EQ(texture.GetWidth(), 128);
+    EXPECT_TRUE(texture.GetMipMap());
+    EXPECT_FLOAT_EQ(texture.GetMipMapBias(), -1.0f);
+    Camera& camera = *imposter.GetCamera();
+    EXPECT_STREQ(camera.GetGameObject().GetName(), "Imposter Camera");
+    EXPECT_EQ(camera.GetGameObject().GetHideFlags(), 13u);
+    EXPECT_TRUE(camera.GetOrthographic());
+    EXPECT_EQ(camera.GetCullingMask(), 0u);
+    EXPECT_FALSE(camera.GetEnabled());
+
+    RenderManager& manager = *GetRenderManager();
+    manager.SetCurrentCamera(m_Camera->GetInstanceID());
+    EXPECT_FALSE(imposter.UpdateImposters(*m_Camera));
+    EXPECT_EQ(manager.GetCurrentCamera(), m_Camera->GetInstanceID());
+    EXPECT_EQ(imposter.GetRenderCount(), 1);
+    GL().glFinish();
+
+    const Rgba red{255, 0, 0, 255}, clear{51, 51, 51, 0};
+    int32_t width = 0;
+    const std::vector<Rgba> atlas = AtlasPixels(texture, 0, width);
+    // Margins, the strip beside the quad, the quad's middle: along the middle row and at the top.
+    for (const int32_t y : {128, 8, 248})
+    {
+        const Rgba* row = atlas.data() + y * width;
+        EXPECT_EQ(row[0], clear) << y;
+        EXPECT_EQ(row[127], clear) << y;
+        EXPECT_EQ(row[16], clear) << y;
+        EXPECT_EQ(row[112], clear) << y;
+        EXPECT_EQ(row[64], red) << y;
+    }
+    // The mip chain follows the render.
+    const std::vector<Rgba> half = AtlasPixels(texture, 1, width);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(half[size_t(64 * width + 32)], red);
+    EXPECT_EQ(half[size_t(64 * width + 4)], clear);
+
+    // The same view, a pan and a turn below 0.1 degree render nothing; a turn of 0.1 does.
+    Transform& eye = *m_Camera->GetGameObject().GetTransform();
+    eye.SetPosition(Vector3f(10.0f, 50.0f, 30.0f));
+    imposter.UpdateImposters(*m_Camera);
+    eye.SetRotation(EulerToQuaternion(Vector3f(0.0f, 0.05f * 0.017453292f, 0.0f)));
+    imposter.UpdateImposters(*m_Camera);
+    EXPECT_EQ(imposter.GetRenderCount(), 1);
+    eye.SetRotation(EulerToQuaternion(Vector3f(0.0f, 0.1f * 0.017453292f, 0.0f)));
+    imposter.UpdateImposters(*m_Camera);
+    EXPECT_EQ(imposter.GetRenderCount(), 2);
+    EXPECT_EQ(manager.GetCurrentCamera(), m_Camera->GetInstanceID());
+    GetGraphicsCaps().hasAutoMipMapGeneration = autoMips;
 }
 } // namespace
