@@ -354,18 +354,44 @@ TEST_F(TerrainSeamPixelTest, JoinedTerrainsShowNoCracksFromLowTiltedPoses)
     GetITerrainManager()->RemoveTerrain(&right);
 }
 
+const char kBillboardShader[] =
+    "Shader \"Hidden/TerrainEngine/BillboardTree\" {\n"
+    "Properties { _MainTex (\"Atlas\", 2D) = \"white\" {} }\n"
+    "SubShader { Pass { Cull Off ZTest Always ZWrite Off\n"
+    "Program \"vp\" { SubProgram \"gles3 \" { \"!!GLES3#version 300 es\n"
+    "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 _TreeBillboardCameraRight;\n"
+    "uniform highp vec4 _TreeBillboardCameraUp;\nin highp vec4 _glesVertex;\nin highp vec4 "
+    "_glesMultiTexCoord1;\n"
+    "void main() { highp vec4 p = _glesVertex; p.xyz += _TreeBillboardCameraRight.xyz * "
+    "_glesMultiTexCoord1.x + "
+    "_TreeBillboardCameraUp.xyz * _glesMultiTexCoord1.y; gl_Position = glstate_matrix_mvp * p; }\n"
+    "#endif\n#ifdef FRAGMENT\nuniform lowp sampler2D _MainTex;\nout lowp vec4 _glesFragColor;\n"
+    "void main() { _glesFragColor = texture(_MainTex, vec2(0.5, 0.5)); }\n"
+    "#endif\" } }\n"
+    "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" SetTexture 0 [_MainTex] 2D 0 } } } }\n"
+    "Fallback Off }";
+
 // One tree prototype: a red quad 2 wide and 10 high standing at the origin in the xy plane,
 // its mesh bounds 4 wide (aspect 0.4), so the atlas strip shows the quad in its middle half.
 class TreeImposterPixelTest : public TerrainPixelTest
 {
 protected:
+    const char* FirstPassColour() const override { return "vec4(0.0, 0.0, 1.0, 1.0)"; }
     void SetUp() override
     {
         TerrainPixelTest::SetUp();
         if (IsSkipped())
             return;
         MakeShader("Tree Red", "vec4(1.0, 0.0, 0.0, 1.0)");
-        Material* material = Material::CreateMaterial(static_cast<Shader*>(m_Objects.back()), 0);
+        auto* treeShader = static_cast<Shader*>(m_Objects.back());
+        // Quads expanded from the tree's base along the atlas camera's axes, coloured by the
+        // atlas's centre.
+        auto* billboard =
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+        m_Objects.push_back(billboard);
+        m_Mapper->GetShaders().Add(billboard->GetInstanceID(), "Hidden/TerrainEngine/BillboardTree");
+        billboard->SetScript(kBillboardShader);
+        Material* material = Material::CreateMaterial(treeShader, 0);
         m_Objects.push_back(material);
         auto* mesh =
             static_cast<Mesh*>(CreateObjectOfClass(ClassID::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
@@ -462,5 +488,45 @@ TEST_F(TreeImposterPixelTest, TheAtlasShowsThePrototypeInItsStripAndClearsTheRes
     EXPECT_EQ(imposter.GetRenderCount(), 2);
     EXPECT_EQ(manager.GetCurrentCamera(), m_Camera->GetInstanceID());
     GetGraphicsCaps().hasAutoMipMapGeneration = autoMips;
+}
+
+// Seen level from low over the terrain: a near tree draws its red mesh, a far one a quad of the
+// atlas (rendered inside the camera's cull), one beyond the tree distance nothing.
+TEST_F(TreeImposterPixelTest, NearTreesDrawTheirMeshFarOnesTheAtlasAndNoneBeyond)
+{
+    if (IsSkipped())
+        GTEST_SKIP();
+    const Vector3f places[3] = {{72.0f, 0.0f, 30.0f}, {70.0f, 0.0f, 90.0f}, {50.0f, 0.0f, 125.0f}};
+    dynamic_array<TreeInstance> trees(kMemTerrain);
+    for (const Vector3f& place : places)
+    {
+        TreeInstance tree;
+        tree.position = Vector3f(place.x / 128.0f, 0.0f, place.z / 128.0f);
+        tree.widthScale = 3.0f;
+        tree.heightScale = 3.0f;
+        tree.color = ColorRGBA32{0xFFFFFFFFu};
+        tree.lightmapColor = ColorRGBA32{0xFFFFFFFFu};
+        trees.push_back(tree);
+    }
+    m_Data->GetTreeDatabase().SetTreeInstances(trees);
+    m_Terrain->SetTreeBillboardDistance(50.0f);
+    m_Terrain->SetTreeDistance(100.0f);
+    m_Terrain->SetTreeCrossFadeLength(5.0f);
+    m_Terrain->SetBasemapDistance(1e6f);
+    m_Camera->GetGameObject().GetTransform()->SetPosition(Vector3f(64.0f, 5.0f, 10.0f));
+    m_Camera->SetOrthographic(false);
+    m_Camera->SetFieldOfView(60.0f);
+    m_Camera->SetFar(1000.0f);
+    Renderer::ProcessPendingSceneUpdates();
+    RenderScreenCameras();
+    GL().glFinish();
+    const Rgba red{255, 0, 0, 255};
+    for (int i = 0; i < 3; ++i)
+    {
+        // Inside both the mesh (10 high; the tree shaders apply _Scale) and the quad (30 high).
+        const Vector3f screen = m_Camera->WorldToScreenPoint(places[i] + Vector3f(0.0f, 5.0f, 0.0f));
+        ASSERT_TRUE(screen.x >= 0.0f && screen.x < kSize && screen.y >= 0.0f && screen.y < kSize) << i;
+        EXPECT_EQ(Pixel(int(screen.x), int(screen.y)) == red, i < 2) << i;
+    }
 }
 } // namespace
