@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/WindZone.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainShaders.h"
 #include "Runtime/Terrain/TreeDatabase.h"
@@ -549,6 +552,11 @@ void TreeRenderer::Render(Camera& camera, float billboardDistance, float treeDis
         view.w2 = params.w2;
         view.imposterCameraToWorld = m_Imposter->GetCameraToWorld();
     }
+    // An atlas render may have left the device's ambient to its own camera.
+    if (const RenderSettings* settings = GetRenderSettings())
+        settings->PushAmbientToDevice();
+    if (GetManagerPtrFromContext(kTimeManagerIndex) != nullptr)
+        view.time = float(GetTimeManager().GetTimeSinceLevelLoad());
     view.layer = layer;
     view.camera = &camera;
     Render(view, billboardDistance, treeDistance, crossFadeLength);
