@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -43,6 +44,7 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Terrain/DetailDatabase.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainModule.h"
@@ -528,5 +530,78 @@ TEST_F(TreeImposterPixelTest, NearTreesDrawTheirMeshFarOnesTheAtlasAndNoneBeyond
         ASSERT_TRUE(screen.x >= 0.0f && screen.x < kSize && screen.y >= 0.0f && screen.y < kSize) << i;
         EXPECT_EQ(Pixel(int(screen.x), int(screen.y)) == red, i < 2) << i;
     }
+}
+
+class DetailPixelTest : public TerrainPixelTest
+{
+protected:
+    const char* FirstPassColour() const override { return "vec4(0.0, 0.0, 1.0, 1.0)"; }
+};
+
+// One patch of grass (8 x 8 units, one object per cell) drawn flat green by a fixture shader,
+// seen obliquely: green only within the patch's projected box, and none once the camera is
+// beyond the detail distance.
+TEST_F(DetailPixelTest, AGrassPatchDrawsOnlyInItsFootprintAndNotBeyondTheDistance)
+{
+    if (IsSkipped())
+        GTEST_SKIP();
+    // Drawn after the terrain: the fixture passes test no depth.
+    auto* grass =
+        static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+    m_Objects.push_back(grass);
+    m_Mapper->GetShaders().Add(grass->GetInstanceID(), "Hidden/TerrainEngine/Details/WavingDoublePass");
+    std::string text =
+        FixtureShader("Hidden/TerrainEngine/Details/WavingDoublePass", "vec4(0.0, 1.0, 0.0, 1.0)");
+    text.replace(text.find("SubShader {"), 11, "SubShader { Tags { \"Queue\" = \"Transparent\" }");
+    grass->SetScript(text.c_str());
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    m_Objects.push_back(texture);
+    texture->Reset();
+    texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1);
+    auto* texels = reinterpret_cast<uint32_t*>(texture->GetRawImageData());
+    std::fill(texels, texels + 64, 0xFF00FF00u);
+    DetailDatabase& details = m_Data->GetDetailDatabase();
+    details.SetDetailResolution(128, 8);
+    dynamic_array<DetailPrototype> prototypes(kMemTerrain);
+    prototypes.resize_initialized(1);
+    prototypes[0].prototypeTexture = PPtr<Texture2D>(texture->GetInstanceID());
+    prototypes[0].renderMode = 2;
+    details.SetDetailPrototypes(prototypes);
+    const std::vector<int32_t> cells(64, 1);
+    details.SetLayers(64, 64, 8, 8, 0, cells.data());
+    m_Terrain->SetBasemapDistance(1e6f);
+    m_Terrain->SetDetailObjectDistance(200.0f);
+
+    // Looking 60 degrees down at the patch's centre (68, 0, 68), 32 units across.
+    const Vector3f forward(0.0f, -0.8660254f, 0.5f);
+    m_Camera->GetGameObject().GetTransform()->SetPosition(Vector3f(68.0f, 0.0f, 68.0f) - forward * 50.0f);
+    m_Camera->GetGameObject().GetTransform()->SetRotation(
+        EulerToQuaternion(Vector3f(1.0471976f, 0.0f, 0.0f)));
+    m_Camera->SetOrthographicSize(16.0f);
+    const std::array<int, 4> counts = Count();
+    EXPECT_GT(counts[1], 0);
+    // The patch's box, widened by the largest half width of a quad and 2.5 high.
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const float x : {63.0f, 73.0f})
+        for (const float y : {0.0f, 2.5f})
+            for (const float z : {63.0f, 73.0f})
+            {
+                const Vector3f p = m_Camera->WorldToScreenPoint(Vector3f(x, y, z));
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+    int32_t outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (Pixel(x, y) == Rgba{0, 255, 0, 255} && (float(x) + 0.5f < minX || float(x) + 0.5f > maxX ||
+                                                        float(y) + 0.5f < minY || float(y) + 0.5f > maxY))
+                ++outside;
+    EXPECT_EQ(outside, 0);
+    EXPECT_LT(counts[1], int((maxX - minX) * (maxY - minY)) + 1);
+
+    // The camera is 25 units from the patch's centre horizontally.
+    m_Terrain->SetDetailObjectDistance(10.0f);
+    EXPECT_EQ(Count()[1], 0);
 }
 } // namespace
