@@ -120,13 +120,17 @@ DetailPatchRecord& DetailRenderer::GetPatch(DetailDatabase& db, int32_t x, int32
     const int32_t key = x + z * db.GetPatchCount();
     // The draw fetches in ascending key order: with the hint at the record after the last
     // one, finding the next is constant time.
-    const auto at = m_Patches[mode].try_emplace(hint, key);
+    DetailPatchMap& patches = m_Patches[mode];
+    // A steady camera finds the record at the hint itself, with no insertion search.
+    const auto at = hint != patches.end() && hint->first == key ? hint : patches.try_emplace(hint, key);
     hint = std::next(at);
     DetailPatchRecord& record = at->second;
     if (!record.initialized)
     {
         record.mesh = db.BuildPatchMesh(x, z, m_TerrainSize, lightmapIndex, mode, density);
         record.empty = record.mesh == nullptr;
+        if (record.mesh != nullptr)
+            record.bounds = record.mesh->GetLocalAABB();
         record.x = x;
         record.z = z;
         record.initialized = true;
@@ -215,7 +219,7 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
                 record.visible = false;
                 continue;
             }
-            AABB box = record.mesh->GetLocalAABB();
+            AABB box = record.bounds;
             if (SqrDistancePointAABB(rel, box) > maxDistSqr)
             {
                 record.visible = false;
