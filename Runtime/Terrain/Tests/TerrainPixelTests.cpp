@@ -489,6 +489,14 @@ TEST_F(TreeImposterPixelTest, TheAtlasShowsThePrototypeInItsStripAndClearsTheRes
     imposter.UpdateImposters(*m_Camera);
     EXPECT_EQ(imposter.GetRenderCount(), 2);
     EXPECT_EQ(manager.GetCurrentCamera(), m_Camera->GetInstanceID());
+
+    // A texture no longer on the device is rendered again, unturned.
+    RenderTexture::ReleaseAll();
+    ASSERT_FALSE(texture.IsCreated());
+    imposter.UpdateImposters(*m_Camera);
+    EXPECT_EQ(imposter.GetRenderCount(), 3);
+    GL().glFinish();
+    EXPECT_EQ(AtlasPixels(texture, 0, width)[size_t(128 * width + 64)], red);
     GetGraphicsCaps().hasAutoMipMapGeneration = autoMips;
 }
 
