@@ -118,11 +118,9 @@ DetailPatchRecord& DetailRenderer::GetPatch(DetailDatabase& db, int32_t x, int32
                                             int32_t mode, float density, DetailPatchMap::iterator& hint)
 {
     const int32_t key = x + z * db.GetPatchCount();
-    // The draw fetches in ascending key order: with the hint at the record after the last
-    // one, finding the next is constant time.
-    DetailPatchMap& patches = m_Patches[mode];
-    // A steady camera finds the record at the hint itself, with no insertion search.
-    const auto at = hint != patches.end() && hint->first == key ? hint : patches.try_emplace(hint, key);
+    // The draw makes records in ascending key order: with the hint at the record after the
+    // last one, inserting the next is constant time.
+    const auto at = m_Patches[mode].try_emplace(hint, key);
     hint = std::next(at);
     DetailPatchRecord& record = at->second;
     if (!record.initialized)
@@ -212,7 +210,17 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
             return;
         for (int32_t mode = billboardsSupported ? 0 : 1; mode < kModeCount; ++mode)
         {
-            DetailPatchRecord& record = GetPatch(db, x, z, m_LightmapIndex, mode, d, hints[mode]);
+            // The steady path inline: the record at the hint is the patch's.
+            DetailPatchMap::iterator& hint = hints[mode];
+            DetailPatchRecord* found = nullptr;
+            if (hint != m_Patches[mode].end() && hint->first == x + z * P)
+            {
+                found = &hint->second;
+                found->lastUsedFrame = m_RenderCount;
+                ++hint;
+            }
+            DetailPatchRecord& record =
+                found != nullptr ? *found : GetPatch(db, x, z, m_LightmapIndex, mode, d, hint);
             ++fetched[mode];
             if (!window.Contains(x, z) || record.empty)
             {
