@@ -14,12 +14,15 @@
 #include <new>
 #include <utility>
 
+#include "Runtime/Core/Geometry/AABB.h"
+
 class BlockAllocator;
 class Mesh;
 
 struct DetailPatchRecord
 {
     Mesh* mesh = nullptr; // owned
+    AABB bounds;          // the mesh's local box, kept beside the flags the draw reads
     bool visible = false;
     bool empty = false;       // generation produced no mesh
     bool initialized = false; // generation has run

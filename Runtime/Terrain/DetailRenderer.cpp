@@ -118,8 +118,8 @@ DetailPatchRecord& DetailRenderer::GetPatch(DetailDatabase& db, int32_t x, int32
                                             int32_t mode, float density, DetailPatchMap::iterator& hint)
 {
     const int32_t key = x + z * db.GetPatchCount();
-    // The draw fetches in ascending key order: with the hint at the record after the last
-    // one, finding the next is constant time.
+    // The draw makes records in ascending key order: with the hint at the record after the
+    // last one, inserting the next is constant time.
     const auto at = m_Patches[mode].try_emplace(hint, key);
     hint = std::next(at);
     DetailPatchRecord& record = at->second;
@@ -127,6 +127,8 @@ DetailPatchRecord& DetailRenderer::GetPatch(DetailDatabase& db, int32_t x, int32
     {
         record.mesh = db.BuildPatchMesh(x, z, m_TerrainSize, lightmapIndex, mode, density);
         record.empty = record.mesh == nullptr;
+        if (record.mesh != nullptr)
+            record.bounds = record.mesh->GetLocalAABB();
         record.x = x;
         record.z = z;
         record.initialized = true;
@@ -208,14 +210,24 @@ void DetailRenderer::Render(const DetailFrameView& view, float detailDistance, i
             return;
         for (int32_t mode = billboardsSupported ? 0 : 1; mode < kModeCount; ++mode)
         {
-            DetailPatchRecord& record = GetPatch(db, x, z, m_LightmapIndex, mode, d, hints[mode]);
+            // The steady path inline: the record at the hint is the patch's.
+            DetailPatchMap::iterator& hint = hints[mode];
+            DetailPatchRecord* found = nullptr;
+            if (hint != m_Patches[mode].end() && hint->first == x + z * P)
+            {
+                found = &hint->second;
+                found->lastUsedFrame = m_RenderCount;
+                ++hint;
+            }
+            DetailPatchRecord& record =
+                found != nullptr ? *found : GetPatch(db, x, z, m_LightmapIndex, mode, d, hint);
             ++fetched[mode];
             if (!window.Contains(x, z) || record.empty)
             {
                 record.visible = false;
                 continue;
             }
-            AABB box = record.mesh->GetLocalAABB();
+            AABB box = record.bounds;
             if (SqrDistancePointAABB(rel, box) > maxDistSqr)
             {
                 record.visible = false;

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 
@@ -267,6 +268,7 @@ CameraRenderers* TerrainInstance::GetRenderers(int32_t cameraInstanceID, uint32_
     record.terrainRenderer.reset(new TerrainRenderer(m_TerrainData, m_Position, m_LightmapIndex));
     record.treeRenderer.reset(
         new TreeRenderer(ResolveData()->GetTreeDatabase(), m_Position, m_LightmapIndex));
+    record.detailRenderer.reset(new DetailRenderer(m_TerrainData, m_Position, m_LightmapIndex));
     record.lastUsedFrame = frame;
     m_Renderers.reserve(m_Renderers.size() + 1);
     m_Renderers.push_back(std::move(record));

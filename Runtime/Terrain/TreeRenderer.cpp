@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/WindZone.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
@@ -23,10 +25,13 @@
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainShaders.h"
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "Runtime/Terrain/TreeImposterLayout.h"
+#include "Runtime/Terrain/TreeImposterTexture.h"
 #include "Runtime/Terrain/TreeShading.h"
 
 // Blocks of 8192 bytes (larger for a larger request), allocations aligned for any object and
@@ -147,9 +152,27 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainPositi
         ErrorString(kMissingTerrainShaders);
         shader = FindTerrainShader("Diffuse");
     }
+    m_Imposter = std::make_unique<TreeImposterTexture>(database);
     if (shader != nullptr)
         m_BillboardMaterial = Material::CreateMaterial(shader, 13);
+    AssignImposterTexture();
     ReloadAll();
+}
+
+void TreeRenderer::AssignImposterTexture()
+{
+    static const FastPropertyName mainTex = InternPropertyName("_MainTex");
+    if (m_BillboardMaterial != nullptr && m_Imposter && m_BillboardMaterial->HasProperty(mainTex))
+        m_BillboardMaterial->SetTexture(mainTex, m_Imposter->GetTexture());
+}
+
+void TreeRenderer::DrawBillboardMesh(Mesh* mesh, const TreeFrameView& view)
+{
+    MeshIntermediateRenderer* renderer =
+        DrawMeshIntermediate(Matrix4x4f::identity, mesh, m_BillboardMaterial->GetInstanceID(), view.layer,
+                             true, true, 0, view.camera);
+    if (renderer != nullptr)
+        renderer->SetPropertyBlock(m_BillboardBlock);
 }
 
 TreeRenderer::~TreeRenderer()
@@ -356,9 +379,7 @@ void TreeRenderer::BuildFrameBillboards(const TreeFrameView& view)
         BuildTreeBillboardMesh(*m_BillboardMeshes[size_t(c)], source, m_Cull.billboards.data() + first,
                                std::min(kMaxBillboardsPerMesh, count - first), true);
         if (view.camera != nullptr && m_BillboardMaterial != nullptr)
-            DrawMeshIntermediate(Matrix4x4f::identity, m_BillboardMeshes[size_t(c)],
-                                 m_BillboardMaterial->GetInstanceID(), view.layer, true, true, 0,
-                                 view.camera);
+            DrawBillboardMesh(m_BillboardMeshes[size_t(c)], view);
     }
 }
 
@@ -437,16 +458,34 @@ void TreeRenderer::Render(const TreeFrameView& view, float billboardDistance, fl
               m_Cull);
     m_PreviousLeaves = m_Cull.visibleLeaves;
     UpdateLeafMeshes();
+    m_BillboardBlock.Clear();
+    if (view.imposterEnabled)
+    {
+        static const FastPropertyName right = InternPropertyName("_TreeBillboardCameraRight"),
+                                      up = InternPropertyName("_TreeBillboardCameraUp"),
+                                      front = InternPropertyName("_TreeBillboardCameraFront"),
+                                      position = InternPropertyName("_TreeBillboardCameraPos"),
+                                      distances = InternPropertyName("_TreeBillboardDistances");
+        const Matrix4x4f& m = view.imposterCameraToWorld;
+        const float rightValues[4] = {m.Get(0, 0), m.Get(1, 0), m.Get(2, 0), 0.0f};
+        const float upValues[4] = {m.Get(0, 1), m.Get(1, 1), m.Get(2, 1), view.w2};
+        const float frontValues[4] = {m.Get(0, 2), m.Get(1, 2), m.Get(2, 2), 0.0f};
+        const Vector3f& p = view.cull.position;
+        const float positionValues[4] = {p.x, p.y, p.z, view.w1};
+        const float distanceValues[4] = {m_Distances.sqrTreeDistance, 0.0f, 0.0f, 0.0f};
+        m_BillboardBlock.AddVector(right, rightValues);
+        m_BillboardBlock.AddVector(up, upValues);
+        m_BillboardBlock.AddVector(front, frontValues);
+        m_BillboardBlock.AddVector(position, positionValues);
+        m_BillboardBlock.AddVector(distances, distanceValues);
+    }
     if (view.camera != nullptr && m_BillboardMaterial != nullptr)
         for (TreeBinaryTree* leaf : m_Cull.visibleLeaves)
         {
             if (leaf->leafMesh != nullptr)
-                DrawMeshIntermediate(Matrix4x4f::identity, leaf->leafMesh,
-                                     m_BillboardMaterial->GetInstanceID(), view.layer, true, true, 0,
-                                     view.camera);
+                DrawBillboardMesh(leaf->leafMesh, view);
             for (Mesh* mesh : leaf->moreLeafMeshes)
-                DrawMeshIntermediate(Matrix4x4f::identity, mesh, m_BillboardMaterial->GetInstanceID(),
-                                     view.layer, true, true, 0, view.camera);
+                DrawBillboardMesh(mesh, view);
         }
     BuildFrameBillboards(view);
     UpdateNearTrees(view);
@@ -492,16 +531,32 @@ void TreeRenderer::Render(Camera& camera, float billboardDistance, float treeDis
     if (IsInert())
         return;
     ApplyLights(layer);
+    if (RenderTexture::IsEnabled() != m_Imposter->IsEnabled())
+    {
+        m_Imposter = std::make_unique<TreeImposterTexture>(*m_Database);
+        AssignImposterTexture();
+    }
     TreeFrameView view;
     view.cull.position = camera.GetPosition();
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), view.cull.planes);
     const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
     view.forward =
         NormalizeSafe(Vector3f(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2)));
-    const BillboardParams params =
-        ComputeBillboardParams(std::asin(std::clamp(-view.forward.y, -1.0f, 1.0f)));
-    view.w1 = params.w1;
-    view.w2 = params.w2;
+    view.imposterEnabled = m_Imposter->IsEnabled();
+    if (view.imposterEnabled)
+    {
+        if (m_Imposter->UpdateImposters(camera))
+            AssignImposterTexture();
+        const BillboardParams params = m_Imposter->GetBillboardParams();
+        view.w1 = params.w1;
+        view.w2 = params.w2;
+        view.imposterCameraToWorld = m_Imposter->GetCameraToWorld();
+    }
+    // An atlas render may have left the device's ambient to its own camera.
+    if (const RenderSettings* settings = GetRenderSettings())
+        settings->PushAmbientToDevice();
+    if (GetManagerPtrFromContext(kTimeManagerIndex) != nullptr)
+        view.time = float(GetTimeManager().GetTimeSinceLevelLoad());
     view.layer = layer;
     view.camera = &camera;
     Render(view, billboardDistance, treeDistance, crossFadeLength);

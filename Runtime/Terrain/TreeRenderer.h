@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/TreeBillboardMesh.h"
 #include "Runtime/Terrain/TreeCulling.h"
 #include "Runtime/Terrain/TreeShading.h"
@@ -22,6 +24,7 @@ class Camera;
 class Material;
 class Mesh;
 class TreeDatabase;
+class TreeImposterTexture;
 class TreeRendererArena;
 
 // A mesh renderer kept from frame to frame in the tree renderer's arena: its destruction
@@ -39,8 +42,10 @@ struct TreeFrameView
     Vector3f forward = Vector3f(0.0f, 0.0f, 1.0f);
     float time = 0.0f;
     bool imposterEnabled = true;
-    // The billboard factors of the imposter (w2 1 without one).
+    // The billboard factors of the imposter (w2 1 without one) and the axes of the view the
+    // atlas was rendered with.
     float w1 = 0.0f, w2 = 1.0f;
+    Matrix4x4f imposterCameraToWorld = Matrix4x4f::identity;
     int32_t layer = 0;
     // Queue for this camera only; null queues nothing (tests and benchmarks).
     Camera* camera = nullptr;
@@ -75,6 +80,8 @@ public:
     TreeMeshIntermediateRenderer* GetTreeRenderer(int32_t instance, int32_t k) const;
     const std::vector<Mesh*>& GetBillboardMeshes() const { return m_BillboardMeshes; }
     Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
+    // Null while inert.
+    TreeImposterTexture* GetImposter() const { return m_Imposter.get(); }
     // Leaf index rewrites and leaf meshes made since construction.
     int32_t GetLeafRewriteCount() const { return m_LeafRewrites; }
     int32_t GetLeafMeshesMade() const { return m_LeafMeshesMade; }
@@ -95,12 +102,18 @@ private:
     void BuildFrameBillboards(const TreeFrameView& view);
     void UpdateNearTrees(const TreeFrameView& view);
     TreeBillboardSource MakeBillboardSource(const TreeSet& set) const;
+    // The billboard material's _MainTex becomes the imposter's atlas.
+    void AssignImposterTexture();
+    // Queues a billboard mesh with the frame's billboard properties.
+    void DrawBillboardMesh(Mesh* mesh, const TreeFrameView& view);
 
     TreeDatabase* m_Database = nullptr;
     Material* m_BillboardMaterial = nullptr;
     Vector3f m_TerrainSize = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f m_TerrainPosition = Vector3f(0.0f, 0.0f, 0.0f);
     std::unique_ptr<TreeBinaryTree> m_Root;
+    std::unique_ptr<TreeImposterTexture> m_Imposter;
+    MaterialPropertyBlock m_BillboardBlock;
     TreeDistances m_Distances;
     int32_t m_LightmapIndex = -1;
     TreeCullResult m_Cull;

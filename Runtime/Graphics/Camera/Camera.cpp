@@ -44,6 +44,12 @@ Camera::~Camera()
         release(*this);
 }
 
+void Camera::RenderOnDemand(bool keepCurrent)
+{
+    if (const auto render = HookSlot<CameraFrameHooks>::Get().renderOnDemand)
+        render(*this, keepCurrent);
+}
+
 void Camera::UpdateVelocity()
 {
     const Vector3f position = GetGameObject().GetTransform()->GetPosition();

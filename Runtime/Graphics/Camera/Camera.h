@@ -291,6 +291,13 @@ public:
     CubeFaceState BeginCubeFaces(int32_t cubeTexture);
     void EndCubeFaces(const CubeFaceState& state);
 
+    // Culls and renders now into the camera's target through the frame (CameraFrameHooks),
+    // also inside another camera's cull, for the subsystems that draw into textures of their
+    // own; nothing without a frame. keepCurrent leaves this camera current and the device's
+    // target and viewport as the render leaves them (for immediate draws after it); else the
+    // current camera is put back.
+    void RenderOnDemand(bool keepCurrent);
+
     // The renderers queued for this camera only; they stay until it renders (without
     // kRenderFlagKeepIntermediates) or is destroyed.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }

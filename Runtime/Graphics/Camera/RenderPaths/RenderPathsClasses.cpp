@@ -6,6 +6,8 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/RenderPaths/CameraFrame.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CameraOnDemand.h"
+#include "Runtime/Graphics/Camera/RenderPaths/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderPaths/ImageFilters.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
@@ -33,7 +35,14 @@ constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRender
                                                .addImageFilter = &AddImageFilter,
                                                .removeImageFilter = &RemoveImageFilter};
 
-constexpr CameraFrameHooks kCameraFrameHooks{.releaseCamera = &ReleaseCameraFrameData};
+void RenderOnDemandForFrameHooks(Camera& camera, bool keepCurrent)
+{
+    RenderCameraOnDemand(camera, kRenderFlagSetRenderTarget | (keepCurrent ? kRenderFlagDontRestore : 0), 0,
+                         "");
+}
+
+constexpr CameraFrameHooks kCameraFrameHooks{.releaseCamera = &ReleaseCameraFrameData,
+                                             .renderOnDemand = &RenderOnDemandForFrameHooks};
 
 constexpr const EngineSubsystem* kRenderPathsSubsystemNeeds[] = {&kCameraSubsystem};
 } // namespace
