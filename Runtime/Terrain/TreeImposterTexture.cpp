@@ -139,7 +139,7 @@ bool TreeImposterTexture::UpdateImposters(const Camera& camera)
     RenderManager* manager = GetRenderManager();
     const int32_t previousCamera = manager != nullptr ? manager->GetCurrentCamera() : 0;
     RenderTexture* previousTarget = RenderTexture::GetActive();
-    m_Camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+    m_Camera->SetNormalizedViewportRect(Rectf{0.0f, 0.0f, 1.0f, 1.0f});
     m_Camera->SetClearFlags(Camera::kSolidColor);
     m_Camera->ResetAspect();
     m_Camera->RenderOnDemand(false);
@@ -171,7 +171,7 @@ void TreeImposterTexture::RenderPrototype(size_t index)
     transform.SetPosition(Vector3f(0.0f, prototype.treeVisibleHeight - 0.5f * height, 0.0f) -
                           axis * (2.0f * (height + width)));
     m_Camera->SetClearFlags(Camera::kDontClear);
-    m_Camera->SetNormalizedViewportRect(Rectf(area.x, area.y, area.z, area.w));
+    m_Camera->SetNormalizedViewportRect(Rectf{area.x, area.y, area.z, area.w});
     m_Camera->SetAspect(std::min(prototype.treeAspectRatio, 1.0f));
     m_Camera->SetOrthographicSize(0.5f * std::max(height, width));
     m_Camera->RenderOnDemand(true);
