@@ -49,9 +49,9 @@ void RootMotionBoneToMotionSpace(const BoundOutput& bindings, const math::xform&
     const int32_t bone = int32_t(count) - 1;
     const math::xform boneGlobal = globalPose.m_X.Get()[bone];
     local[0] = motionX;
-    if (bone > 0)
+    const int32_t parent = bone > 0 ? skeleton.m_Node.Get()[bone].m_ParentId : -1;
+    if (parent >= 0 && parent < bone)
     {
-        const int32_t parent = skeleton.m_Node.Get()[bone].m_ParentId;
         SkeletonPose::ChainLocalToGlobal(skeleton, localPose, globalPose, parent, -1);
         local[bone] = math::XformInvMul(globalPose.m_X.Get()[parent], boneGlobal);
     }
