@@ -61,6 +61,9 @@ struct Pipeline
         : avatar(kind, memory.allocator), fixture(description),
           records(*avatar.constant, fixture, memory.allocator)
     {
+        // The fixture's layers mask the whole body out; these move all of it.
+        for (uint32_t l = 0; l < fixture.constant.m_LayerCount; ++l)
+            HumanPoseMaskSetAll(fixture.constant.m_LayerArray[l]->m_BodyMask);
         for (ClipFixtureBuilder& builder : builders)
             clips.push_back(std::make_unique<ClipFixture>(builder));
         ControllerClipSet& set = *records.clipSet;
@@ -217,4 +220,130 @@ TEST(EvaluationPipeline, LayerZeroWithoutClipsResetsTheOutputsAndAMachinelessLay
     EXPECT_EQ(controller.m_ClipEvaluationCount, 2u);
     for (uint32_t i = 0; i < controller.m_ClipEvaluationCount; ++i)
         EXPECT_EQ(controller.m_ClipEvaluations[i].m_LayerIndex, 0);
+}
+
+namespace
+{
+constexpr float kMuscle = 0.3f;
+
+// MovingClip on a humanoid: the body root held at (0, 1, 0) and the first muscles at kMuscle.
+ClipFixtureBuilder MuscleClip(float value, bool still = false)
+{
+    ClipFixtureBuilder builder = MovingClip(value, still);
+    const float root[] = {0, 1, 0, 0, 0, 0, 1};
+    for (int32_t i = 0; i < 7; ++i)
+        builder.ConstantSlot(muscleslot::kRoot + i, root[i]);
+    for (int32_t i = 0; i < 9; ++i)
+        builder.ConstantSlot(muscleslot::kFirstMuscle + i, kMuscle);
+    return builder;
+}
+
+FixtureController OneState(bool ikOnFeet = false)
+{
+    FixtureController description;
+    description.parameters = {FixtureParameter::Make(kSpeed, ValueTypeFloat, 0.5f),
+                              FixtureParameter::Make(kGo, ValueTypeTrigger)};
+    FixtureStateMachine& machine = description.stateMachines.emplace_back();
+    machine.states.push_back(FixtureState::Playing(1, LeafTree(10)));
+    machine.states[0].ikOnFeet = ikOnFeet;
+    description.clipLengths = {{10, 1.0f}};
+    return description;
+}
+} // namespace
+
+TEST(EvaluationPipeline, AMuscleClipPosesTheHumanoidAsItsMusclesSay)
+{
+    Pipeline p(AvatarKind::Human, OneState(), {MuscleClip(0)});
+    for (int frame = 0; frame < 30; ++frame)
+        p.Step();
+    const AvatarOutput& out = *p.records.output;
+    HumanoidAvatar& humanoid = *p.avatar.humanoid;
+    const Human& human = *humanoid.human;
+    HumanPose muscles;
+    HumanPoseCopy(muscles, *out.m_HumanPoseA);
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_NEAR(muscles.m_DoFArray.data[i], kMuscle, 1e-6f) << i;
+
+    HumanPose work;
+    HumanPoseToSkeletonPose(human, muscles, nullptr, p.records.memory->m_AvatarX, work, *humanoid.local,
+                            *humanoid.global);
+    SkeletonPose::LocalToGlobal(*human.m_Skeleton.Get(), *humanoid.local, *humanoid.global);
+    SkeletonPose::LocalToGlobal(*humanoid.fixture.skeleton, *out.m_SkeletonPose, *humanoid.scratch);
+    const int32_t* toAvatar = p.avatar.constant->m_HumanSkeletonIndexArray.Get();
+    for (uint32_t n = 1; n < humanoid.global->m_Count; ++n)
+        EXPECT_TRUE(Near4(humanoid.scratch->m_X.Get()[toAvatar[n]].t, humanoid.global->m_X.Get()[n].t, 1e-4f))
+            << "node " << n;
+    // The body's centre of mass sits at the root the pose carries.
+    const math::float4 centre = HumanCenterOfMass(human, *humanoid.scratch);
+    EXPECT_TRUE(Near4(centre, work.m_RootX.t, 1e-4f));
+}
+
+TEST(EvaluationPipeline, NothingIsAllocatedOverAHundredFrames)
+{
+    for (AvatarKind kind : {AvatarKind::GenericWithRootMotion, AvatarKind::Human})
+    {
+        FixtureController description = BlendThenGo();
+        description.stateMachines[0].states[1].ikOnFeet = true;
+        Pipeline p(kind, description, {MuscleClip(0), MuscleClip(10), MuscleClip(20)});
+        p.records.input->m_StabilizeFeet = true;
+        const int32_t allocations = p.memory.counter.GetAllocations();
+        for (int frame = 0; frame < 100; ++frame)
+        {
+            p.Set(kGo, frame % 30 == 0 ? 1.0f : 0.0f);
+            p.Step();
+        }
+        EXPECT_EQ(p.memory.counter.GetAllocations(), allocations);
+    }
+}
+
+TEST(EvaluationPipeline, DegenerateInputsLeaveEveryOutputFinite)
+{
+    struct Case
+    {
+        const char* name;
+        float clipLength, stateSpeed, deltaTime, rotationW, muscle;
+        uint32_t blendParameter;
+    };
+    const Case cases[] = {
+        {"zero quaternions", 1, 1, kFrame, 0, kMuscle, kSpeed},
+        {"zero durations", 0, 1, kFrame, 1, kMuscle, kSpeed},
+        {"speed 0", 1, 0, kFrame, 1, kMuscle, kSpeed},
+        {"time scale 0", 1, 1, 0, 1, kMuscle, kSpeed},
+        {"straight limbs", 1, 1, kFrame, 1, 1.0f, kSpeed},
+        {"missing blend parameter", 1, 1, kFrame, 1, kMuscle, 0x7777u},
+    };
+    for (const Case& c : cases)
+        for (AvatarKind kind : {AvatarKind::GenericWithRootMotion, AvatarKind::Human})
+        {
+            FixtureController description = BlendThenGo();
+            description.stateMachines[0].states[0] =
+                FixtureState::Playing(1, Tree1D(c.blendParameter, {0, 1}, {10, 11}));
+            description.stateMachines[0].states[0].transitions.push_back(FixtureTransition::Make(
+                1, c.clipLength * 0.25f, {FixtureCondition::Make(ConditionModeIf, kGo)}));
+            description.stateMachines[0].states[1].ikOnFeet = true;
+            for (FixtureState& state : description.stateMachines[0].states)
+                state.speed = c.stateSpeed;
+            for (auto& length : description.clipLengths)
+                length.second = c.clipLength;
+            std::vector<ClipFixtureBuilder> builders;
+            for (float value : {0.0f, 10.0f, 20.0f})
+            {
+                ClipFixtureBuilder builder = MuscleClip(value);
+                builder.ConstantSlot(muscleslot::kMotion + 6, c.rotationW);
+                builder.ConstantSlot(muscleslot::kRoot + 6, c.rotationW);
+                for (int32_t i = 0; i < 9; ++i)
+                    builder.ConstantSlot(muscleslot::kFirstMuscle + i, c.muscle);
+                builder.Span(0, c.clipLength);
+                builders.push_back(builder);
+            }
+            Pipeline p(kind, description, builders);
+            p.records.input->m_DeltaTime = c.deltaTime;
+            p.records.input->m_StabilizeFeet = true;
+            for (int frame = 0; frame < 40; ++frame)
+            {
+                p.Set(kGo, frame == 5 ? 1.0f : 0.0f);
+                p.Step();
+            }
+            ExpectAllFinite(p, c.name);
+        }
 }
