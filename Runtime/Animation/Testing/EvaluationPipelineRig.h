@@ -2,7 +2,7 @@
 
 // The whole evaluation pipeline of one animator for the end-to-end tests and benchmarks: a
 // test avatar, a controller fixture and its run-time records, the clip set's first records
-// playing hand-made clips (their first curve bound to float value 0), and one frame's calls
+// playing hand-made clips (curve k bound to float value k, for the first few), and one frame's calls
 // in the animator's order.
 
 #include <cstdint>
@@ -53,13 +53,13 @@ inline FixtureController BlendThenGo()
 }
 
 // The whole pipeline on one avatar and controller: the clip set's first records play the
-// given clips, their first curve bound to float value 0.
+// given clips, curve v bound to float value v below boundFloats.
 struct Pipeline
 {
     Pipeline(zarvik::memory::Allocator& allocator_, AvatarKind kind, const FixtureController& description,
-             std::vector<ClipFixtureBuilder> builders)
+             std::vector<ClipFixtureBuilder> builders, uint32_t floatCount = 4, uint32_t boundFloats = 1)
         : allocator(allocator_), avatar(kind, allocator), fixture(description),
-          records(*avatar.constant, fixture, allocator)
+          records(*avatar.constant, fixture, allocator, floatCount)
     {
         // The fixture's layers mask the whole body out; these move all of it.
         for (uint32_t l = 0; l < fixture.constant.m_LayerCount; ++l)
@@ -71,15 +71,16 @@ struct Pipeline
         {
             set.m_Clips[i].m_Clip = clips[i]->muscle;
             set.m_Clips[i].m_ClipIndex = int32_t(i);
-            void* map = allocator.Allocate(sizeof(uint16_t) * 4, alignof(uint16_t));
+            void* map = allocator.Allocate(sizeof(uint16_t) * floatCount, alignof(uint16_t));
             set.m_Clips[i].m_FloatIndices = static_cast<uint16_t*>(map);
-            for (uint32_t v = 0; v < 4; ++v)
-                set.m_Clips[i].m_FloatIndices[v] = v == 0 ? 0 : kNoClipCurve;
+            for (uint32_t v = 0; v < floatCount; ++v)
+                set.m_Clips[i].m_FloatIndices[v] = v < boundFloats ? uint16_t(v) : kNoClipCurve;
         }
         DestroyClipOutputs(records.clipOutputs, allocator);
         records.clipOutputs = CreateClipOutputs(set, false, allocator);
         defaults = CreateValueArray(*records.evaluationValues, allocator);
-        defaults->m_FloatValues.Get()[1] = 42.0f;
+        if (floatCount > 1)
+            defaults->m_FloatValues.Get()[1] = 42.0f;
         bindings.valueConstant = records.evaluationValues;
         bindings.values = defaults;
         bindings.avatar = avatar.constant;
