@@ -20,7 +20,9 @@ void RootMotionBoneToMotionSpace(const BoundOutput& bindings, const math::xform&
                                  AvatarWorkspace& workspace)
 {
     const AvatarConstant& avatar = *bindings.avatar;
-    if (avatar.m_RootMotionSkeleton.IsNull() || workspace.m_RootMotionPoses[0] == nullptr)
+    // Without bound transforms the chain has nothing to write back.
+    if (avatar.m_RootMotionSkeleton.IsNull() || workspace.m_RootMotionPoses[0] == nullptr ||
+        bindings.nodeMap == nullptr)
         return;
     const Skeleton& skeleton = *avatar.m_RootMotionSkeleton.Get();
     // Without a default pose of its own the chain rests at identities.
