@@ -542,7 +542,7 @@ struct GenericPipeline
         return clips;
     }
     explicit GenericPipeline(uint32_t)
-        : pipeline(g_Allocator, AvatarKind::GenericWithRootMotion, BlendThenGo(), Clips(), kCurves, kCurves)
+        : pipeline(g_Allocator, AvatarKind::GenericWithoutRootMotion, BlendThenGo(), Clips(), kCurves, kCurves)
     {
     }
     void Kernel() { pipeline.Step(); }
@@ -620,8 +620,12 @@ struct HumanoidPipeline
             else
                 HumanPoseOverrideBlend(*output.m_HumanPoseA, controller.m_BlendHumanPoses[0], 1.0f, all);
         }
-        HumanPoseToSkeletonPose(human, *output.m_HumanPoseA, nullptr, pipeline.records.memory->m_AvatarX,
-                                *output.m_HumanPoseB, *workspace.m_HumanPoses[0], *workspace.m_HumanPoses[1]);
+        // With more than one layer the retarget places the hips from the body layers and takes
+        // the muscles from all layers: two passes of muscles to rotations.
+        HumanPoseCopy(*workspace.m_HumanPose, *output.m_HumanPoseA);
+        HumanPoseToSkeletonPose(human, *output.m_HumanPoseA, workspace.m_HumanPose,
+                                pipeline.records.memory->m_AvatarX, *output.m_HumanPoseB,
+                                *workspace.m_HumanPoses[0], *workspace.m_HumanPoses[1]);
         for (int32_t g = 0; g < 2; ++g)
             output.m_HumanPoseB->m_GoalArray.data[g].m_WeightT =
                 output.m_HumanPoseB->m_GoalArray.data[g].m_WeightR = 1.0f;
