@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
 #include "Runtime/Animation/kinetra/BodyFrame.h"
 #include "Runtime/Animation/kinetra/MuscleSpace.h"
+#include "Runtime/Animation/kinetra/RootMotionBone.h"
 #include "Runtime/Animation/kinetra/ValueArray.h"
 
 namespace
@@ -208,4 +209,39 @@ TEST(EvaluationPipeline, DegenerateInputsLeaveEveryOutputFinite)
             }
             ExpectAllFinite(p, c.name);
         }
+}
+
+TEST(EvaluationPipeline, TheRootMotionBoneKeepsItsWorldPlaceUnderTheMovedRoot)
+{
+    CountedAllocator memory;
+    TestAvatar avatar(AvatarKind::GenericWithRootMotion, memory.allocator);
+    for (uint32_t i = 1; i < 3; ++i)
+        avatar.skeleton->m_Node.Get()[i].m_ParentId = int32_t(i) - 1;
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*avatar.constant, memory.allocator);
+    const uint32_t types[] = {ValueTypePosition, ValueTypePosition};
+    ValueArrayConstant* constant = CreateValueArrayConstantFromTypes(types, 2, memory.allocator);
+    ValueArray* values = CreateValueArray(*constant, memory.allocator);
+    values->m_PositionValues.Get()[0] = {0, 1, 0, 0};
+    values->m_PositionValues.Get()[1] = {1, 0, 0, 0};
+    // Node 1's and the bone's positions are bound; node 0 and every rotation are not.
+    SkeletonTQSMap map[3];
+    map[1].m_TIndex = 0;
+    map[2].m_TIndex = 1;
+    BoundOutput bindings;
+    bindings.avatar = avatar.constant;
+    bindings.nodeMap = map;
+    math::xform motionX;
+    motionX.t = {0, 0, 5, 0};
+    motionX.q = AxisRotation(0, 1, 0, float(M_PI) / 2);
+    RootMotionBoneToMotionSpace(bindings, motionX, *values, *workspace);
+
+    math::xform parent, bone;
+    parent.t = values->m_PositionValues.Get()[0];
+    bone.t = values->m_PositionValues.Get()[1];
+    EXPECT_TRUE(Near4(parent.t, math::float4{0, 1, 0, 0}, 0));
+    const math::xform world = math::XformMul(math::XformMul(motionX, parent), bone);
+    EXPECT_TRUE(Near4(world.t, math::float4{1, 1, 0, 0}, 1e-5f));
+    DestroyValueArray(values, memory.allocator);
+    DestroyValueArrayConstant(constant, memory.allocator);
+    DestroyAvatarWorkspace(workspace, memory.allocator);
 }
