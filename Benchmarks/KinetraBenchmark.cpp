@@ -23,6 +23,12 @@
 // BM_LocalToGlobal/55 on the same skeleton; BM_RetargetRatio, goal <= 12. BM_IKPass solves
 // the four goals and the look-at on the retargeted pose (restoring its local and global
 // poses first, two copies of 55 xforms); BM_IKPassRatio reports it over BM_Retarget, goal <= 2.
+//
+// One animator's frame: BM_EvaluateGeneric (1 layer, a 1D blend of two clips of 60 bound
+// curves with root motion) beside BM_KernelsOnly (the two clips' curves and gathers and the
+// value blend), BM_EvaluateGenericRatio, goal <= 1.5; BM_EvaluateHumanoid3L (3 layers of
+// muscle clips, feet IK) beside BM_HumanKernelsOnly (the clip evaluations, the pose blends,
+// the retarget and the IK pass), BM_EvaluateHumanoid3LRatio, goal <= 1.5.
 
 #include <algorithm>
 #include <chrono>
@@ -34,9 +40,11 @@
 
 #include "Runtime/Animation/Testing/ClipFixture.h"
 #include "Runtime/Animation/Testing/ControllerFixture.h"
+#include "Runtime/Animation/Testing/EvaluationPipelineRig.h"
 #include "Runtime/Animation/Testing/HumanoidAvatar.h"
 #include "Runtime/Animation/kinetra/BlendTree.h"
 #include "Runtime/Animation/kinetra/ClipCurves.h"
+#include "Runtime/Animation/kinetra/HumanClipEvaluation.h"
 #include "Runtime/Animation/kinetra/HumanIK.h"
 #include "Runtime/Animation/kinetra/HumanPoseOps.h"
 #include "Runtime/Animation/kinetra/HumanTwist.h"
@@ -516,6 +524,121 @@ struct IKPassSubject : Humanoid
     void Reference() { Retarget(); }
 };
 
+// One animator's frame through the whole pipeline (Kernel) beside only the kernels it runs
+// (Reference), on the same records and clips.
+struct GenericPipeline
+{
+    static constexpr uint32_t kCurves = 60;
+    static std::vector<ClipFixtureBuilder> Clips()
+    {
+        std::vector<ClipFixtureBuilder> clips;
+        for (float value : {0.0f, 10.0f})
+        {
+            ClipFixtureBuilder builder = MovingClip(value);
+            for (uint32_t k = 2; k < kCurves; ++k)
+                builder.Polynomial(-1, 0, 0, 0.01f * float(k), value + float(k));
+            clips.push_back(builder);
+        }
+        return clips;
+    }
+    explicit GenericPipeline(uint32_t)
+        : pipeline(g_Allocator, AvatarKind::GenericWithoutRootMotion, BlendThenGo(), Clips(), kCurves, kCurves)
+    {
+    }
+    void Kernel() { pipeline.Step(); }
+    // Per clip its curves and the gather into values, then the blend of the two.
+    void Reference()
+    {
+        ControllerWorkspace& controller = *pipeline.records.workspace->m_ControllerWorkspace;
+        const ControllerClipSet& set = *pipeline.records.clipSet;
+        ClipOutputs& outputs = *pipeline.records.clipOutputs;
+        time = std::fmod(time + kPipelineFrame, 1.0f);
+        for (uint32_t k = 0; k < 2; ++k)
+        {
+            EvaluateClip(*set.m_Clips[k].m_Clip->m_Clip.Get(), time, *outputs.m_ClipMemories[k],
+                         outputs.m_Output->m_Values.Get());
+            ClipOutputToValueArray(*pipeline.defaults, set.m_Clips[k], *outputs.m_Output, set.m_IntegerStride,
+                                   *controller.m_BlendValues[k], *controller.m_ClipMask);
+        }
+        const float weights[] = {0.5f, 0.5f};
+        ValueArrayBlend(pipeline.defaults, *pipeline.records.output->m_Values, controller.m_BlendValues,
+                        weights, 2, *controller.m_ClipMask);
+    }
+
+    Pipeline pipeline;
+    float time = 0.0f;
+};
+
+// Three layers, each playing a muscle clip with its feet held by IK.
+struct HumanoidPipeline
+{
+    static FixtureController ThreeLayers()
+    {
+        FixtureController description;
+        description.parameters = {FixtureParameter::Make(kPipelineSpeed, ValueTypeFloat, 0.5f),
+                                  FixtureParameter::Make(kPipelineGo, ValueTypeTrigger)};
+        for (uint32_t l = 0; l < 3; ++l)
+        {
+            FixtureStateMachine& machine = description.stateMachines.emplace_back();
+            machine.states.push_back(FixtureState::Playing(1, LeafTree(10 + l)));
+            machine.states[0].ikOnFeet = true;
+            description.clipLengths[10 + l] = 1.0f;
+        }
+        return description;
+    }
+    explicit HumanoidPipeline(uint32_t)
+        : pipeline(g_Allocator, AvatarKind::Human, ThreeLayers(),
+                   {MuscleClip(0, true), MuscleClip(10, true), MuscleClip(20, true)})
+    {
+    }
+    void Kernel() { pipeline.Step(); }
+    // The clip evaluations, the layers' pose blends, the retarget and the IK pass.
+    void Reference()
+    {
+        ControllerWorkspace& controller = *pipeline.records.workspace->m_ControllerWorkspace;
+        AvatarWorkspace& workspace = *pipeline.records.workspace;
+        AvatarOutput& output = *pipeline.records.output;
+        const ControllerClipSet& set = *pipeline.records.clipSet;
+        ClipOutputs& outputs = *pipeline.records.clipOutputs;
+        const Human& human = *pipeline.avatar.constant->m_Human.Get();
+        ClipEvaluationInput input;
+        input.previousTime = time;
+        time = std::fmod(time + kPipelineFrame, 1.0f);
+        input.time = time;
+        HumanPoseMask all;
+        HumanPoseMaskSetAll(all);
+        for (uint32_t k = 0; k < 3; ++k)
+        {
+            const ClipMuscleConstant& clip = *set.m_Clips[k].m_Clip;
+            ClipMemory& memory = *outputs.m_ClipMemories[k];
+            SamplePreviousRootAndFeet(clip, input, controller.m_BlendMotions[0], memory);
+            EvaluateClip(*clip.m_Clip.Get(), time, memory, outputs.m_Output->m_Values.Get());
+            EvaluateHumanClip(clip, input, outputs.m_Output->m_Values.Get(), controller.m_BlendMotions[0],
+                              controller.m_BlendHumanPoses[0], memory);
+            if (k == 0)
+                HumanPoseCopy(*output.m_HumanPoseA, controller.m_BlendHumanPoses[0]);
+            else
+                HumanPoseOverrideBlend(*output.m_HumanPoseA, controller.m_BlendHumanPoses[0], 1.0f, all);
+        }
+        // With more than one layer the retarget places the hips from the body layers and takes
+        // the muscles from all layers: two passes of muscles to rotations.
+        HumanPoseCopy(*workspace.m_HumanPose, *output.m_HumanPoseA);
+        HumanPoseToSkeletonPose(human, *output.m_HumanPoseA, workspace.m_HumanPose,
+                                pipeline.records.memory->m_AvatarX, *output.m_HumanPoseB,
+                                *workspace.m_HumanPoses[0], *workspace.m_HumanPoses[1]);
+        for (int32_t g = 0; g < 2; ++g)
+            output.m_HumanPoseB->m_GoalArray.data[g].m_WeightT =
+                output.m_HumanPoseB->m_GoalArray.data[g].m_WeightR = 1.0f;
+        SkeletonPose::LocalToGlobal(*human.m_Skeleton.Get(), *workspace.m_HumanPoses[0],
+                                    *workspace.m_HumanPoses[1]);
+        HumanIKPass(human, *output.m_HumanPoseB, *workspace.m_HumanPoses[0], *workspace.m_HumanPoses[1],
+                    *workspace.m_HumanPoses[2]);
+    }
+
+    Pipeline pipeline;
+    float time = 0.0f;
+};
+
 template <class Subject> void RunKernel(benchmark::State& state)
 {
     Subject subject(uint32_t(state.range(0)));
@@ -665,6 +788,30 @@ void BM_BlendTree2DRatio(benchmark::State& state)
 {
     RunRatio<FreeformBlendTree>(state);
 }
+void BM_EvaluateGeneric(benchmark::State& state)
+{
+    RunKernel<GenericPipeline>(state);
+}
+void BM_KernelsOnly(benchmark::State& state)
+{
+    RunReference<GenericPipeline>(state);
+}
+void BM_EvaluateGenericRatio(benchmark::State& state)
+{
+    RunRatio<GenericPipeline>(state);
+}
+void BM_EvaluateHumanoid3L(benchmark::State& state)
+{
+    RunKernel<HumanoidPipeline>(state);
+}
+void BM_HumanKernelsOnly(benchmark::State& state)
+{
+    RunReference<HumanoidPipeline>(state);
+}
+void BM_EvaluateHumanoid3LRatio(benchmark::State& state)
+{
+    RunRatio<HumanoidPipeline>(state);
+}
 } // namespace
 
 BENCHMARK(BM_LocalToGlobal)->Arg(64);
@@ -696,3 +843,9 @@ BENCHMARK(BM_Retarget)->Arg(kHumanoidNodes);
 BENCHMARK(BM_RetargetRatio)->Arg(kHumanoidNodes);
 BENCHMARK(BM_IKPass)->Arg(kHumanoidNodes);
 BENCHMARK(BM_IKPassRatio)->Arg(kHumanoidNodes);
+BENCHMARK(BM_EvaluateGeneric)->Arg(1);
+BENCHMARK(BM_KernelsOnly)->Arg(1);
+BENCHMARK(BM_EvaluateGenericRatio)->Arg(1);
+BENCHMARK(BM_EvaluateHumanoid3L)->Arg(3);
+BENCHMARK(BM_HumanKernelsOnly)->Arg(3);
+BENCHMARK(BM_EvaluateHumanoid3LRatio)->Arg(3);

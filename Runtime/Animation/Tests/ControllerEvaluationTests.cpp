@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/Tests/AnimatorRuntimeTestSupport.h"
+#include "Runtime/Animation/Testing/AnimatorRuntimeTestSupport.h"
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
 #include "Runtime/Animation/kinetra/ControllerEvaluation.h"
 #include "Runtime/Animation/kinetra/FootStabilization.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/Tests/AnimatorRuntimeTestSupport.h"
+#include "Runtime/Animation/Testing/AnimatorRuntimeTestSupport.h"
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
 #include "Runtime/Animation/kinetra/FootStabilization.h"
 #include "Runtime/Animation/kinetra/HumanSetup.h"

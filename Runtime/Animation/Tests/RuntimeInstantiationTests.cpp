@@ -5,7 +5,7 @@
 
 #include "Runtime/Animation/Testing/ClipFixture.h"
 #include "Runtime/Animation/Testing/ControllerFixture.h"
-#include "Runtime/Animation/Tests/AnimatorRuntimeTestSupport.h"
+#include "Runtime/Animation/Testing/AnimatorRuntimeTestSupport.h"
 #include "Runtime/Animation/Tests/KinetraTestSupport.h"
 #include "Runtime/Animation/kinetra/AvatarRuntime.h"
 #include "Runtime/Animation/kinetra/ControllerRuntime.h"

@@ -59,11 +59,11 @@ struct TestAvatar
 struct RuntimeRecords
 {
     RuntimeRecords(const AvatarConstant& avatar, ControllerFixture& controller,
-                   zarvik::memory::Allocator& allocator_)
+                   zarvik::memory::Allocator& allocator_, uint32_t floatCount = 4)
         : allocator(allocator_)
     {
         clipSet = CreateControllerClipSet(controller.constant, 7, allocator);
-        evaluationValues = CreateValueArrayConstant(ValueTypeFloat, 4, allocator);
+        evaluationValues = CreateValueArrayConstant(ValueTypeFloat, floatCount, allocator);
         memory = CreateAvatarMemory(avatar, allocator);
         input = CreateAvatarInput(avatar, allocator);
         workspace = CreateAvatarWorkspace(avatar, allocator);
