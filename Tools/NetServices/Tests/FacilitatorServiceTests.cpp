@@ -10,23 +10,9 @@
 
 namespace
 {
-struct NatSide
+struct NatSide : LoopbackSide
 {
-    explicit NatSide(uint16_t facilitatorPort)
-    {
-        manager->SetServices(services.Make());
-        manager->SetPeer(std::make_unique<VexelPeer>(ShortTimeouts()));
-        manager->SetDebugLevel(1);
-        manager->SetFacilitatorAddress(Loopback(facilitatorPort));
-    }
-    bool Got(const RecordedNetworkMessage& message) const
-    {
-        return std::find(services.messages.begin(), services.messages.end(), message) !=
-               services.messages.end();
-    }
-
-    NetworkTestServices services;
-    ScopedManager<NetworkManager> manager{ClassID::NetworkManager};
+    explicit NatSide(uint16_t facilitatorPort) { manager->SetFacilitatorAddress(Loopback(facilitatorPort)); }
 };
 
 class FacilitatorServiceTest : public testing::Test
@@ -41,16 +27,7 @@ protected:
 
     bool PumpUntil(std::initializer_list<NatSide*> sides, const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            for (NatSide* side : sides)
-                side->manager->NetworkUpdate();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return PumpSidesUntil(sides, done);
     }
 
     FacilitatorService facilitator;
