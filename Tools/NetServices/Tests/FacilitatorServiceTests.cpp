@@ -58,6 +58,19 @@ TEST_F(FacilitatorServiceTest, AClientPunchesThroughToAServerByItsGuid)
 
 TEST_F(FacilitatorServiceTest, AnUnknownGuidIsReportedAsNotConnected)
 {
+    // Garbage and a request cut short first: dropped, the service keeps serving.
+    VexelPeer raw(ShortTimeouts());
+    ASSERT_TRUE(ConnectRawPeer(raw, facilitator.GetPort()));
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{0xEE, 1}, std::vector<uint8_t>{68, 1, 2}})
+        raw.Send(bytes.data(), bytes.size(), NetPriority::kHigh, NetReliability::kReliableOrdered, 0,
+                 Loopback(facilitator.GetPort()), false);
+    const std::string malformed =
+        "Malformed message 68 from 127.0.0.1|" + std::to_string(raw.GetInternalAddress().port);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!log.Has(malformed) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(log.Has(malformed));
+
     NatSide client(facilitator.GetPort());
     ASSERT_EQ(0, client.manager->ConnectToGuid("not a guid", 0, ""));
     ASSERT_TRUE(PumpUntil({&client}, [&] { return client.Got(Sent("OnFailedToConnect", 69)); }));
