@@ -7,6 +7,7 @@
 #include "Runtime/Network/Tests/Manager/NetworkManagerTestSupport.h"
 #include "Tools/NetServices/FacilitatorService.h"
 #include "Tools/NetServices/ServiceThread.h"
+#include "Tools/NetServices/Tests/PunchedSession.h"
 
 namespace
 {
@@ -36,17 +37,18 @@ protected:
 };
 } // namespace
 
-TEST_F(FacilitatorServiceTest, AClientPunchesThroughToAServerByItsGuid)
+void RunPunchedSession(uint16_t facilitatorPort, LogCapture& log)
 {
-    NatSide server(facilitator.GetPort()), client(facilitator.GetPort());
-    const std::string at = "127.0.0.1|" + std::to_string(facilitator.GetPort());
+    NatSide server(facilitatorPort), client(facilitatorPort);
+    const std::string at = "127.0.0.1|" + std::to_string(facilitatorPort);
     ASSERT_EQ(0, server.manager->InitializeServer(4, 0, true));
-    ASSERT_TRUE(PumpUntil({&server}, [&] { return log.Has("Connected to facilitator at " + at + "\n"); }));
+    ASSERT_TRUE(
+        PumpSidesUntil({&server}, [&] { return log.Has("Connected to facilitator at " + at + "\n"); }));
 
     const std::string guid = server.manager->GetLocalGUID();
     ASSERT_EQ(0, client.manager->ConnectToGuid(guid, 0, ""));
     EXPECT_TRUE(log.Has("Sent connect request to facilitator at " + at + "\n"));
-    ASSERT_TRUE(PumpUntil({&server, &client}, [&] { return client.Got(Sent("OnConnectedToServer")); }));
+    ASSERT_TRUE(PumpSidesUntil({&server, &client}, [&] { return client.Got(Sent("OnConnectedToServer")); }));
     EXPECT_TRUE(log.Has("Doing NAT punch through to " + guid + " using " + at + "\n"));
     const std::string serverAt = "127.0.0.1|" + std::to_string(server.manager->GetListenPort());
     EXPECT_TRUE(log.Has("Successfully performed NAT punchthrough to " + serverAt + "\n"));
@@ -54,6 +56,11 @@ TEST_F(FacilitatorServiceTest, AClientPunchesThroughToAServerByItsGuid)
     EXPECT_TRUE(log.Has("Successfully accepted NAT punchthrough connection from " + clientAt + "\n"));
     EXPECT_EQ(1u, server.manager->GetPlayerTable().size());
     EXPECT_EQ(1, client.manager->GetPlayerID());
+}
+
+TEST_F(FacilitatorServiceTest, AClientPunchesThroughToAServerByItsGuid)
+{
+    RunPunchedSession(facilitator.GetPort(), log);
 }
 
 TEST_F(FacilitatorServiceTest, AnUnknownGuidIsReportedAsNotConnected)
