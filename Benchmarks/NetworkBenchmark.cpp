@@ -4,7 +4,8 @@
 // plain pass of the same state. Both sides of each run in one benchmark, in alternating
 // blocks, so the machine's load weighs on both alike; each prints its ratio. Then 1000
 // reliable 64-byte messages from a client to a server on loopback through two VexelPeers
-// against two bare ENet hosts sending the same, serviced by the benchmark's own thread.
+// against two bare ENet hosts sending the same, serviced by the benchmark's own thread. The
+// peers' socket intercept (pings, pongs and NAT punches) sees every datagram, as in a game.
 
 #include <benchmark/benchmark.h>
 

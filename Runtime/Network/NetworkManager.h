@@ -193,6 +193,10 @@ public:
     // With resolve, an unset IP is first resolved from the default host.
     SystemAddress GetFacilitatorAddress(bool resolve);
     void SetFacilitatorAddress(SystemAddress address) { m_FacilitatorAddress = address; }
+    // The master server's redirect: leaves the current facilitator and, when it was connected,
+    // connects to the new one.
+    void ChangeFacilitator(SystemAddress address);
+    SystemAddress GetOldFacilitatorAddress() const { return m_OldFacilitatorAddress; }
     SystemAddress GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
     SystemAddress GetProxyAddress() const { return m_ProxyAddress; }
     void SetProxyAddress(SystemAddress address) { m_ProxyAddress = address; }
@@ -330,6 +334,7 @@ private:
     // A server's connection to the facilitator, at start and again when it ends.
     bool ConnectToFacilitator();
     void MsgNatOutcome(const NetPacket& packet, uint8_t id);
+    void MsgNatPunchTarget(const NetPacket& packet);
 
     NetworkManagerServices m_Services;
 
@@ -352,6 +357,7 @@ private:
     uint32_t m_SendingGroups = 0;
     bool m_UseNat = false;
     SystemAddress m_FacilitatorAddress{SystemAddress::kUnassignedIP, kFacilitatorPort};
+    SystemAddress m_OldFacilitatorAddress{SystemAddress::kUnassignedIP, kFacilitatorPort};
     uint64_t m_NatTargetGUID = 0;
     bool m_InternalPingPending = false;
     double m_InternalPingStart = 0.0;

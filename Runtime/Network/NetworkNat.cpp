@@ -65,6 +65,22 @@ bool NetworkManager::ConnectToFacilitator()
     return false;
 }
 
+void NetworkManager::ChangeFacilitator(SystemAddress address)
+{
+    // Whether the old one was connected is asked before the close: a closed connection is
+    // gone at once.
+    const bool wasConnected = m_Peer->IsActive() && m_Peer->IsConnected(m_FacilitatorAddress);
+    if (wasConnected)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (!wasConnected)
+        return;
+    const std::string ip = SystemAddressIP(address);
+    if (!m_Peer->Connect(ip.c_str(), address.port, "", kConnectAttempts, kConnectIntervalMs))
+        NetworkLogError("Internal problem connecting to new facilitator address");
+}
+
 void NetworkManager::FacilitatorConnected(SystemAddress facilitator)
 {
     const std::string address = SystemAddressToString(facilitator);
@@ -78,6 +94,31 @@ void NetworkManager::FacilitatorConnected(SystemAddress facilitator)
     request.WriteUInt64(m_NatTargetGUID);
     m_Peer->Send(request.GetData(), request.GetNumberOfBytesUsed(), NetPriority::kHigh,
                  NetReliability::kReliableOrdered, 0, facilitator, false);
+}
+
+void NetworkManager::MsgNatPunchTarget(const NetPacket& packet)
+{
+    const std::string sender = SystemAddressToString(packet.sender);
+    // Only the facilitator names whom to punch to.
+    if (packet.sender != m_FacilitatorAddress || !m_UseNat)
+    {
+        NetworkReport(m_DebugLevel, "Unhandled message %d from %s", kIdNatPunchTarget, sender.c_str());
+        return;
+    }
+    BitStream stream(packet.data.data(), packet.data.size());
+    uint8_t id = 0;
+    uint64_t guid = 0;
+    SystemAddress target;
+    bool initiator = false;
+    if (!stream.ReadUInt8(id) || !stream.ReadUInt64(guid) || !stream.ReadUInt32(target.binaryAddress) ||
+        !stream.ReadUInt16(target.port) || !stream.ReadBit(initiator) || !target.IsIPSet() ||
+        target.port == 0)
+    {
+        NetworkLogError("Malformed message %d from %s", kIdNatPunchTarget, sender.c_str());
+        return;
+    }
+    NetworkLogLevel(m_DebugLevel, 2, "Punching through to %s\n", SystemAddressToString(target).c_str());
+    m_Peer->Punch(target, guid, initiator);
 }
 
 void NetworkManager::MsgNatOutcome(const NetPacket& packet, uint8_t id)

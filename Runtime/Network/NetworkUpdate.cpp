@@ -197,6 +197,9 @@ void NetworkManager::ProcessPacket(const NetPacket& packet, uint8_t id)
     case kIdNatPunchthroughSucceeded:
         MsgNatOutcome(packet, id);
         break;
+    case kIdNatPunchTarget:
+        MsgNatPunchTarget(packet);
+        break;
     case kIdProxyServerInit:
         MsgProxyServerInit(packet);
         break;

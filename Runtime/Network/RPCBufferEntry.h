@@ -44,10 +44,12 @@ enum NetworkMessageId : uint8_t
     kIdRelayedByProxy = 135,
     kIdProxyServerInit = 136,
     // The punch-through's: our request to the facilitator (the target GUID follows) and the
-    // outcomes it or the punch reports.
+    // outcomes it or the punch reports; the facilitator's word to punch (the other side's
+    // GUID, IP in network order, port, the initiator bit follow).
     kIdNatPunchthroughRequest = 68,
     kIdNatTargetNotConnected = 69,
     kIdNatTargetUnresponsive = 71,
+    kIdNatPunchTarget = 72,
     kIdNatPunchthroughFailed = 73,
     kIdNatPunchthroughSucceeded = 74,
     // The connection tester's protocol: a NAT type request and its answer (the type byte

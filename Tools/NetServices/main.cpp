@@ -1,8 +1,8 @@
 // vexel-netservices: serves the stand-in outside services on 127.0.0.1 until its standard
 // input closes or the time limit passes, and prints each service's port on a line of its
-// own ("tester PORT", "proxy PORT") once they listen.
+// own ("tester PORT", "proxy PORT", "facilitator PORT") once they listen.
 //   vexel-netservices [--tester PORT] [--nat-type N] [--proxy PORT] [--proxy-password TEXT]
-//                     [--seconds S]
+//                     [--facilitator PORT] [--seconds S]
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Tools/NetServices/ConnectionTesterService.h"
+#include "Tools/NetServices/FacilitatorService.h"
 #include "Tools/NetServices/ProxyService.h"
 #include "Tools/NetServices/ServiceThread.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
 {
     long testerPort = 0;
     long proxyPort = 0;
+    long facilitatorPort = 0;
     std::string proxyPassword;
     ConnectionTesterSettings tester;
     double seconds = 600.0;
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
             proxyPort = std::strtol(value, nullptr, 10);
         else if (std::strcmp(argv[i], "--proxy-password") == 0)
             proxyPassword = value;
+        else if (std::strcmp(argv[i], "--facilitator") == 0)
+            facilitatorPort = std::strtol(value, nullptr, 10);
         else if (std::strcmp(argv[i], "--seconds") == 0)
             seconds = std::strtod(value, nullptr);
         else
@@ -55,7 +59,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (testerPort < 0 || testerPort > 65535 || proxyPort < 0 || proxyPort > 65535 || !(seconds > 0.0))
+    if (testerPort < 0 || testerPort > 65535 || proxyPort < 0 || proxyPort > 65535 || facilitatorPort < 0 ||
+        facilitatorPort > 65535 || !(seconds > 0.0))
     {
         std::fprintf(stderr, "vexel-netservices: a port must be 0 to 65535 and the time above 0\n");
         return 2;
@@ -72,14 +77,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vexel-netservices: cannot listen on port %ld\n", proxyPort);
         return 1;
     }
+    FacilitatorService facilitatorService;
+    if (!facilitatorService.Start(static_cast<uint16_t>(facilitatorPort)))
+    {
+        std::fprintf(stderr, "vexel-netservices: cannot listen on port %ld\n", facilitatorPort);
+        return 1;
+    }
     ServiceThread thread;
     thread.Start(
         [&]
         {
             testerService.Serve();
             proxyService.Serve();
+            facilitatorService.Serve();
         });
-    std::printf("tester %u\nproxy %u\n", testerService.GetPort(), proxyService.GetPort());
+    std::printf("tester %u\nproxy %u\nfacilitator %u\n", testerService.GetPort(), proxyService.GetPort(),
+                facilitatorService.GetPort());
     std::fflush(stdout);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end && !InputClosed(100))
@@ -88,5 +101,6 @@ int main(int argc, char** argv)
     thread.Stop();
     testerService.Stop();
     proxyService.Stop();
+    facilitatorService.Stop();
     return 0;
 }

@@ -100,6 +100,11 @@ public:
     // An unconnected ping; a pong from exactly that address and port arrives as
     // kIdUnconnectedPong. False when the peer is not active or the host does not resolve.
     virtual bool Ping(const char* host, uint16_t port) = 0;
+    // Punches through the NAT to the endpoint the facilitator named, from this peer's own
+    // socket, until a punch from it arrives or the tries run out: the outcome arrives as the
+    // program's 74 (byte 1: initiator) or 73 (a bit: initiator), from the target with its
+    // GUID. The initiator connects once its punch went through. False when not active.
+    virtual bool Punch(SystemAddress target, uint64_t targetGuid, bool initiator) = 0;
     // The last round trip to the target in ms, -1 when none.
     virtual int GetLastPing(SystemAddress target) const = 0;
 

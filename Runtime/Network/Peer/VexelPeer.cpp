@@ -15,6 +15,7 @@
 
 #include "Runtime/Network/Peer/Internal/PeerCrypto.h"
 #include "Runtime/Network/Peer/Internal/PeerHandshake.h"
+#include "Runtime/Network/Peer/Internal/PeerPunch.h"
 #include "Runtime/Network/Peer/Internal/RpcPacket.h"
 
 namespace
@@ -24,6 +25,8 @@ constexpr size_t kChannelCount = 2;
 constexpr uint32_t kClosedData = 1;
 constexpr uint32_t kPingMagic = 0x56585049u; // "VXPI"
 constexpr uint32_t kPongMagic = 0x5658504Fu; // "VXPO"
+// A punch through the NAT, with the sender's GUID.
+constexpr uint32_t kPunchMagic = 0x56585055u; // "VXPU"
 constexpr size_t kPingSize = 12;
 constexpr uint64_t kClockPingIntervalMs = 2000;
 constexpr size_t kClockPingSize = 10;
@@ -135,6 +138,7 @@ struct VexelPeer::State
     ENetHost* host = nullptr;
     std::vector<std::unique_ptr<Connection>> connections;
     std::vector<SystemAddress> pinged;
+    PeerPunches punches;
     std::vector<NetPacketPtr> handed;
     std::string incomingPassword;
     int maxIncoming = 0;
@@ -211,6 +215,8 @@ struct VexelPeer::State
     void SendClockPings();
     bool OnClockPing(Connection& connection, const uint8_t* data, size_t length);
     int Intercept(ENetHost* host);
+    void SendPunch(SystemAddress target);
+    void SendDuePunches();
     void Service();
     void CheckDeadlines();
     void Run();
@@ -409,6 +415,16 @@ int VexelPeer::State::Intercept(ENetHost* enetHost)
         enet_socket_send(enetHost->socket, &enetHost->receivedAddress, &buffer, 1);
         return 1;
     }
+    if (magic == kPunchMagic)
+    {
+        // A stray punch is swallowed; an awaited one ends its attempt, and one goes back.
+        if (NetPacketPtr success = punches.Heard(from))
+        {
+            SendPunch(from);
+            Hand(std::move(success));
+        }
+        return 1;
+    }
     if (magic != kPongMagic)
         return 0;
     // Only a system this peer pinged may answer, and only once.
@@ -423,6 +439,27 @@ int VexelPeer::State::Intercept(ENetHost* enetHost)
     std::memcpy(packet->data.data() + 1, data + 4, kPingSize - 4);
     Hand(std::move(packet));
     return 1;
+}
+
+void VexelPeer::State::SendPunch(SystemAddress target)
+{
+    const std::vector<uint8_t> punch = Datagram(kPunchMagic, guid);
+    ENetBuffer buffer{const_cast<uint8_t*>(punch.data()), punch.size()};
+    ENetAddress address{};
+    address.host = target.binaryAddress;
+    address.port = target.port;
+    enet_socket_send(host->socket, &address, &buffer, 1);
+}
+
+void VexelPeer::State::SendDuePunches()
+{
+    std::vector<SystemAddress> punchNow;
+    std::vector<NetPacketPtr> outcomes;
+    punches.Due(MonotonicMs(), punchNow, outcomes);
+    for (const SystemAddress target : punchNow)
+        SendPunch(target);
+    for (NetPacketPtr& outcome : outcomes)
+        Hand(std::move(outcome));
 }
 
 void VexelPeer::State::CheckDeadlines()
@@ -525,6 +562,7 @@ void VexelPeer::State::Service()
     {
         CheckDeadlines();
         SendClockPings();
+        SendDuePunches();
         enet_host_flush(host);
     }
     PassHanded();
@@ -611,6 +649,7 @@ void VexelPeer::Shutdown(int timeoutMs)
     s.host = nullptr;
     s.connections.clear();
     s.pinged.clear();
+    s.punches.Clear();
     s.slots = 0;
     std::lock_guard<std::mutex> inboxLock(s.inboxMutex);
     s.received.clear();
@@ -720,6 +759,16 @@ bool VexelPeer::Ping(const char* host, uint16_t port)
     if (enet_socket_send(s.host->socket, &address, &buffer, 1) < 0)
         return false;
     s.pinged.push_back(FromENet(address));
+    return true;
+}
+
+bool VexelPeer::Punch(SystemAddress target, uint64_t targetGuid, bool initiator)
+{
+    State& s = *m_State;
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.host == nullptr || !target.IsIPSet() || target.port == 0)
+        return false;
+    s.punches.Begin(target, targetGuid, initiator, MonotonicMs());
     return true;
 }
 

@@ -41,6 +41,7 @@ public:
     int GetMaximumIncomingConnections() const override;
     int GetMaximumConnections() const override;
     bool Ping(const char* host, uint16_t port) override;
+    bool Punch(SystemAddress target, uint64_t targetGuid, bool initiator) override;
     int GetLastPing(SystemAddress target) const override;
     SystemAddress GetInternalAddress() const override;
     SystemAddress GetExternalAddress(SystemAddress target) const override;

@@ -38,6 +38,12 @@ bool FakePeer::Ping(const char* host, uint16_t port)
     return m_Active;
 }
 
+bool FakePeer::Punch(SystemAddress target, uint64_t targetGuid, bool initiator)
+{
+    punches.push_back(FakePunch{target, targetGuid, initiator});
+    return m_Active;
+}
+
 int FakePeer::GetLastPing(SystemAddress target) const
 {
     const auto found = pings.find({target.binaryAddress, target.port});

@@ -2,6 +2,7 @@
 // A peer a test scripts: what it answers, and the packets it hands out, are set by the
 // test; every call that would reach the network is recorded instead. Shutting it down keeps
 // the queued packets, so a test sees which ones the manager left.
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -24,6 +25,13 @@ struct FakeSend
     std::vector<uint8_t> prefix;
 };
 
+struct FakePunch
+{
+    SystemAddress target;
+    uint64_t guid;
+    bool initiator;
+};
+
 struct FakeConnect
 {
     std::string host;
@@ -43,12 +51,15 @@ public:
     uint64_t guid = 1234567;
     uint64_t time = 0;
     std::map<std::pair<uint32_t, uint16_t>, int> pings;
+    // The systems IsConnected answers for.
+    std::vector<SystemAddress> connected;
     // Recorded.
     std::vector<int> startupSlots;
     std::vector<uint16_t> startupPorts;
     std::vector<int> shutdownTimeouts;
     std::vector<FakeConnect> connects;
     std::vector<FakeConnect> pinged;
+    std::vector<FakePunch> punches;
     std::vector<std::pair<SystemAddress, bool>> closed;
     int receives = 0;
     // Every send while active, in order; sendsSucceed false refuses them (still recorded).
@@ -73,13 +84,17 @@ public:
     bool Connect(const char* host, uint16_t port, const std::string& password, int attempts,
                  int intervalMs) override;
     void CloseConnection(SystemAddress target, bool notify) override { closed.emplace_back(target, notify); }
-    bool IsConnected(SystemAddress) const override { return false; }
+    bool IsConnected(SystemAddress target) const override
+    {
+        return std::find(connected.begin(), connected.end(), target) != connected.end();
+    }
     void SetIncomingPassword(const std::string& password) override { m_Password = password; }
     std::string GetIncomingPassword() const override { return m_Password; }
     void SetMaximumIncomingConnections(int count) override { m_MaxIncoming = count; }
     int GetMaximumIncomingConnections() const override { return m_MaxIncoming; }
     int GetMaximumConnections() const override { return m_Slots; }
     bool Ping(const char* host, uint16_t port) override;
+    bool Punch(SystemAddress target, uint64_t targetGuid, bool initiator) override;
     int GetLastPing(SystemAddress target) const override;
     SystemAddress GetInternalAddress() const override { return m_Active ? internalAddress : SystemAddress{}; }
     SystemAddress GetExternalAddress(SystemAddress) const override { return externalAddress; }

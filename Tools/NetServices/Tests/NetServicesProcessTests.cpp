@@ -1,5 +1,5 @@
-// vexel-netservices as a child process: it prints its ports, serves a NAT test and a proxied
-// session, and ends when its standard input closes.
+// vexel-netservices as a child process: it prints its ports, serves a NAT test, a proxied
+// session and a punched one, and ends when its standard input closes.
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include "Runtime/Network/Peer/VexelPeer.h"
 #include "Runtime/Network/Tests/Manager/NetworkManagerTestSupport.h"
 #include "Tools/NetServices/Tests/ProxiedSession.h"
+#include "Tools/NetServices/Tests/PunchedSession.h"
 
 namespace
 {
@@ -74,7 +75,7 @@ private:
 };
 } // namespace
 
-TEST(NetServicesProcess, TheChildServesANatTestAndAProxiedSessionAndEndsWithItsInput)
+TEST(NetServicesProcess, TheChildServesANatTestAProxiedSessionAndAPunchedOneAndEndsWithItsInput)
 {
     ServicesProcess child({"--tester", "0", "--nat-type", "2", "--seconds", "60"});
     const std::string line = child.ReadLine();
@@ -83,6 +84,8 @@ TEST(NetServicesProcess, TheChildServesANatTestAndAProxiedSessionAndEndsWithItsI
     ASSERT_GT(port, 0);
     const std::string proxyLine = child.ReadLine();
     ASSERT_EQ(0u, proxyLine.rfind("proxy ", 0)) << proxyLine;
+    const std::string facilitatorLine = child.ReadLine();
+    ASSERT_EQ(0u, facilitatorLine.rfind("facilitator ", 0)) << facilitatorLine;
 
     NetworkTestServices services;
     services.makeTesterPeer = [] { return std::make_unique<VexelPeer>(); };
@@ -101,5 +104,6 @@ TEST(NetServicesProcess, TheChildServesANatTestAndAProxiedSessionAndEndsWithItsI
 
     LogCapture log;
     RunProxiedSession(static_cast<uint16_t>(std::stoi(proxyLine.substr(6))), log);
+    RunPunchedSession(static_cast<uint16_t>(std::stoi(facilitatorLine.substr(12))), log);
     EXPECT_EQ(0, child.Stop());
 }

@@ -12,24 +12,13 @@
 
 namespace
 {
-struct ProxiedSide
+struct ProxiedSide : LoopbackSide
 {
-    explicit ProxiedSide(uint16_t proxyPort)
+    explicit ProxiedSide(uint16_t proxyPort) : LoopbackSide(ShortTimeouts(), 2)
     {
-        manager->SetServices(services.Make());
-        manager->SetPeer(std::make_unique<VexelPeer>(ShortTimeouts()));
-        manager->SetDebugLevel(2);
         manager->SetUseProxy(true);
         manager->SetProxyAddress(Loopback(proxyPort));
     }
-    bool Got(const RecordedNetworkMessage& message) const
-    {
-        return std::find(services.messages.begin(), services.messages.end(), message) !=
-               services.messages.end();
-    }
-
-    NetworkTestServices services;
-    ScopedManager<NetworkManager> manager{ClassID::NetworkManager};
 };
 
 class ProxyServiceTest : public testing::Test
@@ -45,16 +34,7 @@ protected:
 
     bool PumpUntil(std::initializer_list<ProxiedSide*> sides, const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            for (ProxiedSide* side : sides)
-                side->manager->NetworkUpdate();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return PumpSidesUntil(sides, done);
     }
 
     std::unique_ptr<ProxyService> proxy;

@@ -53,26 +53,7 @@ private:
     uint16_t m_Port = 0;
 };
 
-struct Side
-{
-    explicit Side(const VexelPeerSettings& settings = ShortTimeouts())
-    {
-        manager->SetServices(services.Make());
-        auto owned = std::make_unique<VexelPeer>(settings);
-        peer = owned.get();
-        manager->SetPeer(std::move(owned));
-        manager->SetDebugLevel(1);
-    }
-    bool Got(const RecordedNetworkMessage& message) const
-    {
-        return std::find(services.messages.begin(), services.messages.end(), message) !=
-               services.messages.end();
-    }
-
-    NetworkTestServices services;
-    ScopedManager<NetworkManager> manager{ClassID::NetworkManager};
-    VexelPeer* peer = nullptr;
-};
+using Side = LoopbackSide;
 
 class NetworkLoopbackTest : public testing::Test
 {
@@ -80,16 +61,7 @@ protected:
     // Runs frames of every side until done answers true; false after 10 s of real time.
     bool PumpUntil(std::initializer_list<Side*> sides, const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            for (Side* side : sides)
-                side->manager->NetworkUpdate();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return PumpSidesUntil(sides, done);
     }
     // The server's port, with the server running.
     uint16_t StartServer(Side& side, int32_t connections = 4)

@@ -3,7 +3,9 @@
 // quit request, on a scripted peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -21,6 +23,44 @@ inline VexelPeerSettings ShortTimeouts()
     settings.connectionTimeoutMs = 1000;
     settings.attemptTimeoutMs = 600;
     return settings;
+}
+
+// A manager on a real peer with the test's services; the peer stays reachable.
+struct LoopbackSide
+{
+    explicit LoopbackSide(const VexelPeerSettings& settings = ShortTimeouts(), int debugLevel = 1)
+    {
+        manager->SetServices(services.Make());
+        auto owned = std::make_unique<VexelPeer>(settings);
+        peer = owned.get();
+        manager->SetPeer(std::move(owned));
+        manager->SetDebugLevel(debugLevel);
+    }
+    bool Got(const RecordedNetworkMessage& message) const
+    {
+        return std::find(services.messages.begin(), services.messages.end(), message) !=
+               services.messages.end();
+    }
+
+    NetworkTestServices services;
+    ScopedManager<NetworkManager> manager{ClassID::NetworkManager};
+    VexelPeer* peer = nullptr;
+};
+
+// Runs frames of every side until done answers true; false after 10 s of real time.
+template <typename SideType>
+bool PumpSidesUntil(std::initializer_list<SideType*> sides, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        for (SideType* side : sides)
+            side->manager->NetworkUpdate();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 // Hooks that put every view in group 0 and record each call that runs as "side name N", N

@@ -109,6 +109,50 @@ TEST_F(NatClientTest, EachOutcomeHasItsMessageAndText)
     }
 }
 
+TEST_F(NatClientTest, OnlyTheFacilitatorNamesWhomToPunchTo)
+{
+    ASSERT_EQ(0, manager->ConnectToGuid("5", 0, ""));
+    // 72, GUID 5, 127.0.0.9 in network order, port 0x1234, the initiator bit.
+    BitStream target;
+    target.WriteUInt8(kIdNatPunchTarget);
+    target.WriteUInt64(5);
+    target.WriteUInt32(Loopback(0x1234, 9).binaryAddress);
+    target.WriteUInt16(0x1234);
+    target.Write1();
+    const std::vector<uint8_t> whole(target.GetData(), target.GetData() + target.GetNumberOfBytesUsed());
+    Receive(whole, Loopback(25001));
+    EXPECT_TRUE(log.Has("Unhandled message 72 from 127.0.0.1|25001"));
+    Receive(std::vector<uint8_t>(whole.begin(), whole.end() - 1), kFacilitator);
+    EXPECT_TRUE(log.Has("Malformed message 72 from 127.0.0.6|50005"));
+    EXPECT_TRUE(peer->punches.empty());
+    Receive(whole, kFacilitator);
+    ASSERT_EQ(1u, peer->punches.size());
+    EXPECT_EQ(Loopback(0x1234, 9), peer->punches[0].target);
+    EXPECT_EQ(5u, peer->punches[0].guid);
+    EXPECT_TRUE(peer->punches[0].initiator);
+}
+
+TEST_F(NatClientTest, ChangingTheFacilitatorMovesAConnectionToTheNewOne)
+{
+    const SystemAddress next = Loopback(50006, 8);
+    ASSERT_EQ(0, manager->InitializeServer(4, 25000, true));
+    // Not connected to the old one: only the address changes.
+    manager->ChangeFacilitator(next);
+    EXPECT_EQ(kFacilitator, manager->GetOldFacilitatorAddress());
+    EXPECT_EQ(1u, peer->connects.size());
+    EXPECT_TRUE(peer->closed.empty());
+
+    peer->connected = {next};
+    peer->connectSucceeds = false;
+    manager->ChangeFacilitator(kFacilitator);
+    EXPECT_EQ((std::vector<std::pair<SystemAddress, bool>>{{next, true}}), peer->closed);
+    EXPECT_EQ(next, manager->GetOldFacilitatorAddress());
+    ASSERT_EQ(2u, peer->connects.size());
+    EXPECT_EQ("127.0.0.6", peer->connects[1].host);
+    EXPECT_EQ(50005, peer->connects[1].port);
+    EXPECT_TRUE(log.Has("Internal problem connecting to new facilitator address"));
+}
+
 TEST_F(NatClientTest, AServerReconnectsWhenTheFacilitatorIsLost)
 {
     ASSERT_EQ(0, manager->InitializeServer(4, 25000, true));
