@@ -232,6 +232,29 @@ TEST(BlendTree, MostBlendedClipsFollowsTheBlendKinds)
         BlendTreeRun run(c.tree);
         EXPECT_EQ(GetBlendTreeMaxBlendedClips(run.Tree()), c.expected);
     }
+    // A loaded tree is measured before validation: children that point back, at themselves or
+    // past the nodes count no leaves; children shared along 2^40 paths neither make the count
+    // pass the tree's nodes nor the walk take a step per path.
+    FixtureTree damaged;
+    damaged.nodes.resize(3);
+    damaged.nodes[0].children = {0, 2, 9, 1};
+    damaged.nodes[0].thresholds = {0, 1, 2, 3};
+    damaged.nodes[1].children = {0};
+    damaged.nodes[1].thresholds = {0};
+    damaged.nodes[2].clipID = 100;
+    BlendTreeRun damagedRun(damaged);
+    EXPECT_EQ(GetBlendTreeMaxBlendedClips(damagedRun.Tree()), 1u);
+    FixtureTree ladder;
+    ladder.nodes.resize(41);
+    for (uint32_t i = 0; i < 40; ++i)
+    {
+        ladder.nodes[i].blendType = BlendTypeFreeformCartesian2D;
+        ladder.nodes[i].children = {i + 1, i + 1};
+        ladder.nodes[i].positions = {{0, 0}, {1, 0}};
+    }
+    ladder.nodes[40].clipID = 100;
+    BlendTreeRun ladderRun(ladder);
+    EXPECT_EQ(GetBlendTreeMaxBlendedClips(ladderRun.Tree()), 41u);
     BlendTreeRun run(Tree1D(kBlendX, {0, 1, 2}, {5, 6, 7}));
     ASSERT_EQ(GetBlendTreeLeafCount(run.Tree()), 3u);
     uint32_t ids[3];

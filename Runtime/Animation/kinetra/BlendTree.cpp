@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Animation/kinetra/BlendTree.h"
 #include "Runtime/Animation/kinetra/RecordAllocation.h"
@@ -104,29 +105,58 @@ void GetBlendTreeLeafIDs(const BlendTreeConstant& tree, uint32_t* ids)
             *ids++ = tree.m_NodeArray[i]->m_ClipID;
 }
 
-uint32_t GetMaxSimultaneousLeaves(const BlendTreeConstant& tree, uint32_t node)
+namespace
 {
+// The most leaves a node blends at once, given its children's: a 1D node blends two
+// neighbouring children, the others all of theirs. A child not after its parent counts none:
+// the tree is read before any validation (a loaded controller sizes its clip set with it), and
+// so a damaged one neither recurses for ever nor reads outside its nodes.
+template <class ChildLeaves>
+uint32_t NodeLeaves(const BlendTreeConstant& tree, uint32_t node, const ChildLeaves& childLeaves)
+{
+    if (node >= tree.m_NodeCount || tree.m_NodeArray[node].IsNull())
+        return 0;
     const BlendTreeNodeConstant& record = *tree.m_NodeArray[node].Get();
-    uint32_t result = IsLeaf(record) ? 1 : 0;
+    const auto leavesOf = [&](uint32_t c)
+    {
+        const uint32_t child = record.m_ChildIndices[c];
+        return child > node && child < tree.m_NodeCount ? childLeaves(child) : 0u;
+    };
+    // No more leaves than the tree has nodes: a damaged tree that shares children would
+    // otherwise count one leaf once per path.
+    uint64_t result = IsLeaf(record) ? 1 : 0;
     if (record.m_BlendType != BlendType1D)
     {
         for (uint32_t c = 0; c < record.m_ChildCount; ++c)
-            result += GetMaxSimultaneousLeaves(tree, record.m_ChildIndices[c]);
-        return result;
+            result += leavesOf(c);
+        return static_cast<uint32_t>(std::min<uint64_t>(result, tree.m_NodeCount));
     }
-    uint32_t previous = 0;
+    uint64_t previous = 0;
     for (uint32_t c = 0; c < record.m_ChildCount; ++c)
     {
-        const uint32_t leaves = GetMaxSimultaneousLeaves(tree, record.m_ChildIndices[c]);
+        const uint64_t leaves = leavesOf(c);
         result = std::max(result, c == 0 ? leaves : previous + leaves);
         previous = leaves;
     }
-    return result;
+    return static_cast<uint32_t>(std::min<uint64_t>(result, tree.m_NodeCount));
+}
+} // namespace
+
+uint32_t GetMaxSimultaneousLeaves(const BlendTreeConstant& tree, uint32_t node)
+{
+    return NodeLeaves(tree, node, [&](uint32_t child) { return GetMaxSimultaneousLeaves(tree, child); });
 }
 
+// From the last node back, each node from its children's answers: linear in the tree's size
+// whatever the data, where the walk from the root would visit a shared child once per path.
 uint32_t GetBlendTreeMaxBlendedClips(const BlendTreeConstant& tree)
 {
-    return tree.m_NodeCount == 0 ? 0 : GetMaxSimultaneousLeaves(tree, 0);
+    if (tree.m_NodeCount == 0)
+        return 0;
+    std::vector<uint32_t> most(tree.m_NodeCount, 0u);
+    for (uint32_t node = tree.m_NodeCount; node-- > 0;)
+        most[node] = NodeLeaves(tree, node, [&](uint32_t child) { return most[child]; });
+    return most[0];
 }
 
 BlendTreeNodeConstant* CreateBlendTreeNodeConstant(Allocator& allocator, size_t alignment)
