@@ -27,6 +27,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/NullPhysics.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -55,17 +56,10 @@ public:
 const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new SourceEnvironment);
 
 // Answers a fixed velocity for every rigid body.
-class FakePhysics : public IPhysics
+class FakePhysics : public NullPhysics
 {
 public:
     Vector3f velocity = Vector3f(0.0f, 0.0f, 0.0f);
-    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
-    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
-    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
-    void DeleteCookedStream(CookedShapeStream*) override {}
-    void ReleaseTriangleShape(PhysicsShape*) override {}
-    void ReleaseConvexShape(PhysicsShape*) override {}
-    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
     Vector3f GetRigidbodyVelocity(Component&) override { return velocity; }
 };
 

@@ -6,23 +6,17 @@
 #include <cstdint>
 
 #include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Testing/NullPhysics.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleArrays.h"
 
 // A physics module that has nothing but a gravity, installed for its lifetime.
-class GravityPhysics final : public IPhysics
+class GravityPhysics final : public NullPhysics
 {
 public:
     explicit GravityPhysics(const Vector3f& gravity) : m_Gravity(gravity) { SetIPhysics(this); }
     ~GravityPhysics() override { SetIPhysics(nullptr); }
 
-    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
-    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
-    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
-    void DeleteCookedStream(CookedShapeStream*) override {}
-    void ReleaseTriangleShape(PhysicsShape*) override {}
-    void ReleaseConvexShape(PhysicsShape*) override {}
-    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
     Vector3f GetGravity() override { return m_Gravity; }
 
 private:

@@ -6,12 +6,13 @@
 
 #include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Testing/NullPhysics.h"
 #include "Runtime/Network/Tests/Manager/NetworkViewTestSupport.h"
 
 namespace
 {
 // Bodies' states by component; what is set is recorded.
-class FakePhysics final : public IPhysics
+class FakePhysics final : public NullPhysics
 {
 public:
     void SetRigidbodyState(Component& body, const RigidbodyState& state) override
@@ -25,13 +26,6 @@ public:
         if (onGet)
             onGet();
     }
-    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
-    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
-    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
-    void DeleteCookedStream(CookedShapeStream*) override {}
-    void ReleaseTriangleShape(PhysicsShape*) override {}
-    void ReleaseConvexShape(PhysicsShape*) override {}
-    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
 
     std::map<Component*, RigidbodyState> states;
     int sets = 0;

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/NullPhysics.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -251,15 +252,9 @@ protected:
     }
 };
 
-class FakePhysics : public IPhysics, StubCollisionMaker
+class FakePhysics : public NullPhysics, StubCollisionMaker
 {
 public:
-    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
-    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
-    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
-    void DeleteCookedStream(CookedShapeStream*) override {}
-    void ReleaseTriangleShape(PhysicsShape*) override {}
-    void ReleaseConvexShape(PhysicsShape*) override {}
     ScriptingObject* ConvertCollisionToScripting(void* collision) override { return MakeStub(collision); }
 };
 
