@@ -54,15 +54,13 @@ bool BulletClothMesh::Read(Stream& stream, uint32_t length)
     const uint32_t vertices = stream.readDword();
     if (vertices == 0 || vertices > 65536 || uint64_t(vertices) * 12 + 12 > length)
         return false;
-    m_Points.resize(int(vertices) * 3);
-    if (!stream.readBuffer(&m_Points[0], vertices * 12))
+    if (!ReadCookedArray(stream, m_Points, uint64_t(vertices) * 3))
         return false;
     const uint32_t triangles = stream.readDword();
     if (triangles == 0 || uint64_t(vertices) * 12 + uint64_t(triangles) * 6 + 12 > length)
         return false;
     btAlignedObjectArray<uint16_t> indices;
-    indices.resize(int(triangles) * 3);
-    if (!stream.readBuffer(&indices[0], triangles * 6))
+    if (!ReadCookedArray(stream, indices, uint64_t(triangles) * 3))
         return false;
     m_Triangles.resize(indices.size());
     for (int i = 0; i < indices.size(); ++i)

@@ -51,8 +51,7 @@ bool ReadPoints(Stream& stream, uint32_t& left, btAlignedObjectArray<float>& poi
     left -= 4;
     if (uint64_t(count) * 12u > left)
         return false;
-    points.resize(int(count) * 3);
-    if (count != 0 && !stream.readBuffer(&points[0], count * 12u))
+    if (!ReadCookedArray(stream, points, uint64_t(count) * 3))
         return false;
     left -= count * 12u;
     for (int i = 0; i < points.size(); ++i)
@@ -149,8 +148,7 @@ bool BulletTriangleMesh::Read(Stream& stream, uint32_t length)
     left -= 4;
     if (triangles == 0 || m_SourceTriangles == 0 || uint64_t(triangles) * 6 > left)
         return false;
-    m_Indices.resize(int(triangles) * 3);
-    if (!stream.readBuffer(&m_Indices[0], triangles * 6u))
+    if (!ReadCookedArray(stream, m_Indices, uint64_t(triangles) * 3))
         return false;
     const uint32_t vertices = getNbVertices();
     for (int i = 0; i < m_Indices.size(); ++i)

@@ -11,11 +11,17 @@
 class KitTestAllocator final : public PhysKit::Allocator
 {
 public:
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) / 16 * 16); }
+    void* malloc(size_t size) override
+    {
+        largest = size > largest ? size : largest;
+        return std::aligned_alloc(16, (size + 15) / 16 * 16);
+    }
     void* mallocDEBUG(size_t size, const char*, int32_t) override { return malloc(size); }
     void* realloc(void* block, size_t size) override { return std::realloc(block, size); }
     void free(void* block) override { std::free(block); }
     void check() override {}
+    // The largest block asked for.
+    size_t largest = 0;
 };
 
 class KitTestOutput final : public PhysKit::OutputStream

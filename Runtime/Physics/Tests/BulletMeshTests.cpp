@@ -165,6 +165,14 @@ TEST_F(BulletMeshTest, StreamsCutShortOrNotTheKitsOwnMakeNoMesh)
     std::memcpy(&outside[32 + 9 * 12], &farIndex, 2);
     for (const auto* data : {&truncated, &foreign, &newer, &counted, &outside})
         EXPECT_EQ(nullptr, make(*data));
+    // A body length that lies too lets the count pass its check: the points are read as the
+    // bytes come, so the reader asks for no more memory than they fill.
+    std::vector<uint8_t> lying = counted;
+    const uint32_t longBody = 0xFFFFFFF0u;
+    std::memcpy(&lying[12], &longBody, 4);
+    g_MeshAllocator.largest = 0;
+    EXPECT_EQ(nullptr, make(lying));
+    EXPECT_LT(g_MeshAllocator.largest, size_t(1) << 20);
     EXPECT_NE(nullptr, make(bytes));
     // A triangle mesh's stream is not a convex mesh.
     MemoryStream reader(bytes.data(), uint32_t(bytes.size()));

@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <LinearMath/btAlignedObjectArray.h>
+#include <algorithm>
+#include <cstdint>
 
 #include "Runtime/Physics/PhysKit.h"
 
@@ -76,6 +78,28 @@ bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream);
 bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream);
 // Reads a cooked form's header; the kind's body length, or false for another format.
 bool ReadCookedHeader(Stream& stream, uint32_t kind, uint32_t& length);
+
+// Reads count elements into the array, which grows only as the stream delivers them: a cooked
+// form's counts and lengths are its own word, and a damaged one must not ask for memory its
+// bytes do not fill. False when the stream ends first.
+template <class T> bool ReadCookedArray(Stream& stream, btAlignedObjectArray<T>& array, uint64_t count)
+{
+    constexpr uint64_t kChunk = 16384;
+    if (count > uint64_t(INT32_MAX))
+        return false;
+    array.resize(0);
+    for (uint64_t done = 0; done < count;)
+    {
+        const uint64_t n = std::min(kChunk, count - done);
+        if (uint64_t(array.capacity()) < done + n)
+            array.reserve(int(std::min(count, std::max(done + n, 2 * uint64_t(array.capacity())))));
+        array.resize(int(done + n));
+        if (!stream.readBuffer(&array[int(done)], uint32_t(n * sizeof(T))))
+            return false;
+        done += n;
+    }
+    return true;
+}
 
 // The Bullet shapes over the meshes: a convex hull; a triangle mesh as a view of the shared
 // tree (static and kinematic actors) or as a moving mesh of its own (dynamic bodies).
