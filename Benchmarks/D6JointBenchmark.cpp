@@ -65,9 +65,9 @@ struct EngineDrives
     std::vector<Rigidbody*> bodies;
 };
 
-struct BareDrives
+struct BareDrives : BareJointedBoxes<btGeneric6DofSpring2Constraint>
 {
-    BareDrives()
+    BareDrives() : BareJointedBoxes(GetRuntime().manager->GetSolverIterationCount(), kHalfSize)
     {
         btVector3 inertia;
         shape.calculateLocalInertia(1.0f, inertia);
@@ -101,19 +101,6 @@ struct BareDrives
             world.addConstraint(&joint, true);
         }
     }
-    ~BareDrives()
-    {
-        for (auto& joint : joints)
-            world.removeConstraint(joint.get());
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
-    }
-
-    BareBulletWorld bare{GetRuntime().manager->GetSolverIterationCount()};
-    btDynamicsWorld& world = bare.world;
-    btBoxShape shape{btVector3(kHalfSize, kHalfSize, kHalfSize)};
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
 };
 
 void BM_DrivenSixDegreeJointsStepRatio(benchmark::State& state)

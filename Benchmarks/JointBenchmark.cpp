@@ -60,9 +60,9 @@ struct EngineChain
     std::vector<Rigidbody*> bodies;
 };
 
-struct BareChain
+struct BareChain : BareJointedBoxes<btHingeConstraint>
 {
-    BareChain()
+    BareChain() : BareJointedBoxes(GetRuntime().manager->GetSolverIterationCount(), kHalfSize)
     {
         btVector3 inertia;
         shape.calculateLocalInertia(1.0f, inertia);
@@ -80,24 +80,11 @@ struct BareChain
             const btTransform own(btQuaternion::getIdentity(), btVector3(-kSpacing, 0.0f, 0.0f));
             const btTransform other = btTransform::getIdentity();
             btRigidBody& partner = previous != nullptr ? *previous : btTypedConstraint::getFixedBody();
-            hinges.push_back(std::make_unique<btHingeConstraint>(body, partner, own, other, false));
-            world.addConstraint(hinges.back().get(), true);
+            joints.push_back(std::make_unique<btHingeConstraint>(body, partner, own, other, false));
+            world.addConstraint(joints.back().get(), true);
             previous = &body;
         }
     }
-    ~BareChain()
-    {
-        for (auto& hinge : hinges)
-            world.removeConstraint(hinge.get());
-        for (auto& body : bodies)
-            world.removeRigidBody(body.get());
-    }
-
-    BareBulletWorld bare{GetRuntime().manager->GetSolverIterationCount()};
-    btDynamicsWorld& world = bare.world;
-    btBoxShape shape{btVector3(kHalfSize, kHalfSize, kHalfSize)};
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btHingeConstraint>> hinges;
 };
 
 void BM_HingeChainStepRatio(benchmark::State& state)

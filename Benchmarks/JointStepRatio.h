@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
@@ -27,6 +30,31 @@ struct BareBulletWorld
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+// The bare side of a joint benchmark: boxes of one size and their joints in a bare world, taken
+// out of it again (joints first) when it goes.
+template <class Joint> struct BareJointedBoxes
+{
+    BareJointedBoxes(int solverIterations, float halfSize)
+        : bare(solverIterations), shape(btVector3(halfSize, halfSize, halfSize))
+    {
+    }
+    ~BareJointedBoxes()
+    {
+        for (auto& joint : joints)
+            world.removeConstraint(joint.get());
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+    BareJointedBoxes(const BareJointedBoxes&) = delete;
+    BareJointedBoxes& operator=(const BareJointedBoxes&) = delete;
+
+    BareBulletWorld bare;
+    btDynamicsWorld& world = bare.world;
+    btBoxShape shape;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<Joint>> joints;
 };
 
 // Blocks of 200 steps, bare then engine (woken first); the engine's time over the bare one,

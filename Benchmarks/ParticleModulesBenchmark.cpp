@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Benchmarks/ParticleBenchmarkRuntime.h"
+#include "Benchmarks/StreamCopyPeer.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -69,18 +70,8 @@ std::map<int64_t, double> g_GenericSeconds;
 
 void BM_StreamCopy(benchmark::State& state)
 {
-    const size_t half = static_cast<size_t>(state.range(0) * kConstantBytesPerParticle / 2);
-    std::vector<uint8_t> source(half, 1);
-    std::vector<uint8_t> destination(half, 0);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), source.data(), half);
-        benchmark::ClobberMemory();
-    }
     g_CopyBytesPerSecond[state.range(0)] =
-        static_cast<double>(state.iterations()) * static_cast<double>(2 * half) / Seconds(start);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * half));
+        TimeStreamCopy(state, static_cast<size_t>(state.range(0) * kConstantBytesPerParticle));
 }
 BENCHMARK(BM_StreamCopy)->Arg(10000)->Arg(100000);
 

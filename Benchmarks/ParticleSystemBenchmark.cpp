@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Benchmarks/ParticleBenchmarkRuntime.h"
+#include "Benchmarks/StreamCopyPeer.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -47,18 +48,8 @@ double BytesPerSecond(const benchmark::State& state, int64_t bytesPerIteration, 
 // Half the bytes read and half written, as the pass moves them.
 void BM_StreamCopy(benchmark::State& state)
 {
-    const size_t half = static_cast<size_t>(state.range(0) * kBytesPerParticle / 2);
-    std::vector<uint8_t> source(half, 1);
-    std::vector<uint8_t> destination(half, 0);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-    {
-        std::memcpy(destination.data(), source.data(), half);
-        benchmark::ClobberMemory();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    g_CopyBytesPerSecond[state.range(0)] = BytesPerSecond(state, static_cast<int64_t>(2 * half), seconds);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * half));
+    g_CopyBytesPerSecond[state.range(0)] =
+        TimeStreamCopy(state, static_cast<size_t>(state.range(0) * kBytesPerParticle));
 }
 BENCHMARK(BM_StreamCopy)->Arg(1000)->Arg(10000)->Arg(100000);
 
